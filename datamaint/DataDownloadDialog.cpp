@@ -178,6 +178,7 @@ CDataDownload::CDataDownload(QWidget* parent) : controls::COrvBaseDialog(kDataDo
 }
 
 CDataDownload::~CDataDownload() {
+  CloseBarEditor();
   m_manager.CloseAll();
   FlushStore();
   if (m_forward != nullptr) {
@@ -220,7 +221,7 @@ bool CDataDownload::OnInitDialog() {
   if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(ids::kOperation))) {
     for (const int code : ListedOperationCodes()) combo->addItem(QString::fromUtf8(FindDownloadOperation(code)->text), code);
     combo->setCurrentIndex(combo->findData(110));
-    connect(combo, &QComboBox::currentIndexChanged, this, [this] { EnableControls(true); });
+    connect(combo, &QComboBox::currentIndexChanged, this, [this] { OnOperationChanged(); });
   }
   if (!IsServerAdminMode()) {
     if (QWidget* path = GetDlgItem(ids::kDataPath)) path->hide();

@@ -19,6 +19,8 @@
 #include "controls/dialogs/OrvBaseDialog.h"
 #include "datamaint/DataDownloadRecords.h"
 #include "datamaint/PushRecords.h"
+#include "dialogs/settings/UpdatePanHouData.h"
+#include "marketdata/DayRecord.h"
 #include "foundation/CommManager.h"
 #include "platform/LiveTokens.h"
 
@@ -78,7 +80,7 @@ std::vector<int> ListedOperationCodes();
 bool OperationRange(int code, bool supplementAll, const QDate& start, const QDate& end, std::uint32_t& from,
                     std::uint32_t& to);
 
-class CDataDownload : public controls::COrvBaseDialog, public foundation::CCommSink {
+class CDataDownload : public controls::COrvBaseDialog, public foundation::CCommSink, public dialogs::CServerBarOwner {
  public:
   explicit CDataDownload(QWidget* parent = nullptr);
   ~CDataDownload() override;
@@ -101,6 +103,12 @@ class CDataDownload : public controls::COrvBaseDialog, public foundation::CCommS
   CDataToSrv* OpenForwardWindow();
   CDataToSrv* ForwardWindow() const { return m_forward; }
 
+  // The bar editor of a modification operation (121-129 chosen in the combo), null while none is open.
+  dialogs::CUpdatePanHouData* BarEditor() const { return m_barEditor; }
+  QWidget* OwnerWindow() override { return this; }
+  // Sends the changed bars of an instrument to the server after the user confirmed it: 1 when sent.
+  int UploadBars(int code, const foundation::StockCode& stock, std::span<const marketdata::DayRecord> bars) override;
+
  protected:
   bool OnInitDialog() override;
   void OnCancel() override;
@@ -115,6 +123,8 @@ class CDataDownload : public controls::COrvBaseDialog, public foundation::CCommS
   void Stop(const std::string& message);
   void EnableControls(bool enable);
   void OnSupplementAll();
+  void OnOperationChanged();
+  void CloseBarEditor();
   void OnReconnect();
   void OnCommSettings();
   void OnAddInstrument();
@@ -148,6 +158,7 @@ class CDataDownload : public controls::COrvBaseDialog, public foundation::CCommS
   int m_sitePort = 0;
   ServerSiteRecord m_site;             // the source, as the forwarding window compares it
   CDataToSrv* m_forward = nullptr;     // cleared by the forwarding window when it goes
+  dialogs::CUpdatePanHouData* m_barEditor = nullptr;  // cleared by the editor when it goes
   int m_received = 0;
   int m_expected = 0;
   bool m_listAsked = false;

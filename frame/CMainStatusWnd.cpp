@@ -2,14 +2,21 @@
 
 #include <QtCore/QPointer>
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 
 #include "controls/OrvMenu.h"
+#include "foundation/AsciiText.h"
 #include "foundation/CommManager.h"
 #include "foundation/ProgramPaths.h"
 #include "frame/CMainFrame.h"
 #include "frame/IndexBarSettings.h"
+#include "marketdata/MarketStores.h"
+#include "marketdata/QuoteFieldValues.h"
+#include "marketdata/TradingSessions.h"
+#include "platform/ByteReader.h"
 #include "platform/PopupMenu.h"
 #include "platform/Profile.h"
 #include <QtWidgets/QMdiArea>
@@ -31,7 +38,30 @@ QPointer<CMainStatusWnd>& LastStatusWnd() {
   return window;
 }
 
+std::string IndexBarCodeKey(const foundation::StockCode& code) {
+  return std::string(foundation::TrimWhiteSpace(code.GetCodeText()));
+}
+
+std::string IndexBarNumber(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
 }  // namespace
+
+std::string IndexBarValueText(std::int32_t last, std::int32_t previousClose, double amount, int priceUnit) {
+  if (last <= 0) last = previousClose;  // before the first trade the price stands at the previous close
+  if (last <= 0) return {};
+  const double unit = priceUnit > 0 ? priceUnit : 1;
+  const std::int64_t change = previousClose > 0 ? static_cast<std::int64_t>(last) - previousClose : 0;
+  const std::string sign = change > 0 ? "+" : change < 0 ? "-" : "";
+  const double magnitude = static_cast<double>(change < 0 ? -change : change) / unit;
+  // A wild amount shows as 0.
+  const double hundredMillions = std::isfinite(amount) && amount > 0 && amount < 1e18 ? amount / 1e8 : 0.0;
+  return IndexBarNumber("%.2f", last / unit) + " " + sign + IndexBarNumber("%.2f", magnitude) + " " +
+         IndexBarNumber("%.1f", hundredMillions) + "亿";
+}
 
 IndexBarEditorHook InstallIndexBarEditor(IndexBarEditorHook hook) {
   IndexBarEditorHook previous = std::move(InstalledEditor());
@@ -75,9 +105,55 @@ std::string CMainStatusWnd::GroupText(const IndexBarSettings& settings, int grou
     std::string name = known != nullptr ? known->GetName() : slot.record.GetName();
     const std::string codeText = known != nullptr ? known->GetCodeText() : code.GetCodeText();
     if (name.empty()) name = codeText;
-    return name + " " + codeText;
+    const std::string values = known != nullptr ? ValueText(*known) : std::string();
+    return name + " " + codeText + (values.empty() ? "" : " " + values);
   }
   return {};
+}
+
+std::string CMainStatusWnd::ValueText(const foundation::CStockRecord& stock) const {
+  const foundation::StockCode code = stock.Code();
+  std::int32_t previousClose = stock.PreviousClose();
+  std::int32_t last = 0;
+  double amount = 0;
+  if (const marketdata::StockSummary* summary = marketdata::GetStockSummary(code)) {
+    platform::ByteReader reader{std::span<const std::byte>(summary->bytes)};
+    std::int32_t close = 0;
+    float summaryAmount = 0;
+    reader.Seek(marketdata::summary_field::kPreviousClose);
+    reader.ReadI32LE(close);
+    reader.Seek(marketdata::summary_field::kLast);
+    reader.ReadI32LE(last);
+    reader.Seek(marketdata::summary_field::kAmount);
+    reader.ReadF32LE(summaryAmount);
+    if (close > 0) previousClose = close;
+    amount = summaryAmount;
+  }
+  if (const auto pushed = m_pushed.find(IndexBarCodeKey(code)); pushed != m_pushed.end()) {
+    last = pushed->second.last;
+    amount = pushed->second.amount;
+  }
+  return IndexBarValueText(last, previousClose, amount, marketdata::GetPriceUnit(code.marketType));
+}
+
+void CMainStatusWnd::TakeIndexQuote(const foundation::StockCode& code, std::int32_t last, double amount) {
+  m_pushed[IndexBarCodeKey(code)] = {last, amount};
+  Refresh();
+}
+
+std::vector<const foundation::CStockRecord*> CMainStatusWnd::ShownInstruments() const {
+  const IndexBarSettings& settings = GetIndexBarSettings();
+  std::vector<const foundation::CStockRecord*> shown;
+  for (int group = 0; group < IndexBarSettings::kGroupCount; ++group) {
+    if (!settings.IsGroupShown(group)) continue;
+    for (int position = 0; position < IndexBarSettings::kGroupSize; ++position) {
+      const IndexBarSlot& slot = settings.Slot(group, position);
+      if (slot.IsEmpty()) continue;
+      const foundation::CStockRecord* known = FindIndexBarStock(slot.record.Code());
+      if (known != nullptr && std::find(shown.begin(), shown.end(), known) == shown.end()) shown.push_back(known);
+    }
+  }
+  return shown;
 }
 
 void CMainStatusWnd::Refresh() {

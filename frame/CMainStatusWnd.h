@@ -3,13 +3,20 @@
 // bar (groups one and two always, three and four by their show flags) has a cell; every interval
 // all cells step on to the next filled slot of their group. The settings come from the index
 // bar's file (IndexBarSettings.h); EditIndexBarSettings opens the settings dialog through the
-// installed editor and applies what it returns. User-interface thread only.
+// installed editor and applies what it returns. A cell shows its instrument's price, change and
+// amount from the instrument's summary, overridden by the pushed index quotes handed in.
+// User-interface thread only.
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QWidget>
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
+
+#include "foundation/CStockRecord.h"
 
 class QLabel;
 
@@ -27,6 +34,11 @@ struct IndexBarDialogValues {
 };
 using IndexBarEditorHook = std::function<bool(QWidget* parent, IndexBarDialogValues& values)>;
 IndexBarEditorHook InstallIndexBarEditor(IndexBarEditorHook hook);
+
+// The values part of a cell: the price, the change ("+" or "-" first for a rise or a fall) and the
+// amount in hundred millions, e.g. "3065.43 +15.25 1234.5亿". `priceUnit` ≤ 0 counts as 1; "" while
+// neither a price nor a previous close is known.
+std::string IndexBarValueText(std::int32_t last, std::int32_t previousClose, double amount, int priceUnit);
 
 class CMainStatusWnd : public QWidget {
   Q_OBJECT
@@ -52,6 +64,12 @@ class CMainStatusWnd : public QWidget {
   // Stops stepping, then starts again with the settings' interval when it is above 0.
   void RestartTimer();
 
+  // A pushed quote of an instrument (its last price and amount): the cells show it from now on.
+  void TakeIndexQuote(const foundation::StockCode& code, std::int32_t last, double amount);
+  // The known instruments of the filled slots of the shown groups, each once: the codes whose
+  // quotes the bar asks to be pushed.
+  std::vector<const foundation::CStockRecord*> ShownInstruments() const;
+
   bool IsStepping() const { return m_timer.isActive(); }
   int CellCount() const;
   // The text of a cell: "" for a cell that is hidden.
@@ -63,11 +81,19 @@ class CMainStatusWnd : public QWidget {
  private:
   // The text of a group's slot at the current step: the next filled slot from there on.
   std::string GroupText(const IndexBarSettings& settings, int group);
+  // The values part of a known instrument's cell.
+  std::string ValueText(const foundation::CStockRecord& stock) const;
+
+  struct PushedIndexQuote {
+    std::int32_t last = 0;
+    double amount = 0;
+  };
 
   std::array<QLabel*, 4> m_cells{};
   QTimer m_timer;
   QTimer m_nameRetry;
   bool m_namesMissing = false;
+  std::map<std::string, PushedIndexQuote> m_pushed;  // by trimmed code text
 };
 
 }  // namespace frame

@@ -862,7 +862,8 @@ profit_and_conditions() {
 # Picking from lists: Ctrl+S opens 选择股票 on 系统分类 with the first category's instruments; its
 # tab 系统板块 shows the sectors of "block.def" as a tree; 功能 → 叠加股票 on a Shenzhen share's K-line
 # page opens on 叠加大盘 with the Shenzhen index chosen, and Enter lays it over the chart; 工具 → 指数条设置
-# shows the index bar's four groups, and after OK the status bar's index cells.
+# shows the index bar's four groups, and after OK the status bar's index cells with each index's
+# price, change and amount.
 chooser_steps() {
   act "key ctrl+S"
   focus_dialog "选择股票"
@@ -888,7 +889,7 @@ chooser_steps() {
   sleep 0.5
   shot 65d-index-bar-settings
   act "key Return"
-  ask "await indexbar 上证" "indexbar "
+  ask "await indexbar =亿" "indexbar "
   echo "$reply" >&2
   xdotool windowfocus --sync "$window"
   sleep 0.5

@@ -49,7 +49,12 @@ void InstallChooserCommands() {
   commands::InstallCommandTarget(kCommandOverlay, &RunChooserCommand);
   commands::InstallCommandTarget(kCommandIndexBarSettings, &RunIndexBarCommand);
   controls::GetSectorHooks().chooseContracts = &ChooseContracts;
-  frame::InstallIndexBarEditor(&RunIndexBarDialog);
+  frame::InstallIndexBarEditor([](QWidget* parent, frame::IndexBarDialogValues& values) {
+    if (!RunIndexBarDialog(parent, values)) return false;
+    AskIndexBarQuotes();
+    return true;
+  });
+  InstallIndexBarQuotes();
   // The frame's quick page commands choose with the chooser too.
   InstallPageSpecCommand();
 }

@@ -63,6 +63,11 @@ inline constexpr std::uint32_t kCommandIndexBarSettings = 29992;
 // Installs the work of the three commands, the sector dialogs' contract chooser and the index
 // bar's editor; Remove takes them away again.
 void InstallChooserCommands();
+// The index bar's cells get their instruments' pushed quotes (once; InstallChooserCommands does it).
+void InstallIndexBarQuotes();
+// Asks again for the pushed quotes of the codes the frame watches, the index bar's among them: after
+// its settings changed, its new instruments get theirs at once.
+void AskIndexBarQuotes();
 void RemoveChooserCommands();
 
 // The instrument a message hands a window: a drop ("Compile Drag Data" with a drag-data record) or

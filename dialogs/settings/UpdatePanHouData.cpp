@@ -142,7 +142,7 @@ void CUpdatePanHouData::OnModify() {
   }
   marketdata::DayRecord bar;
   if (!BuildBar(bar)) return;
-  if (m_owner != nullptr) m_owner->UploadBars(m_period, m_instrument.Code(), bar, 1);
+  if (m_owner != nullptr) m_owner->UploadBars(m_period, m_instrument.Code(), std::span(&bar, 1));
 }
 
 void CUpdatePanHouData::OnClear() {

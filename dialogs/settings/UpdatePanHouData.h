@@ -7,6 +7,7 @@
 // destroyed.
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "controls/dialogs/OrvBaseDialog.h"
@@ -38,13 +39,12 @@ inline constexpr int kLastBarPeriod = 129;
 std::string BarPeriodTitle(int period);
 
 // What the bar editor hands a changed bar to: the data maintenance window that sends it to the
-// server (its bar upload, with a count of 1).
+// server (its bar upload, with one bar). 1 when the bars were sent.
 class CServerBarOwner {
  public:
   virtual ~CServerBarOwner() = default;
   virtual QWidget* OwnerWindow() = 0;
-  virtual void UploadBars(int period, const foundation::StockCode& code, const marketdata::DayRecord& bar,
-                          int count) = 0;
+  virtual int UploadBars(int period, const foundation::StockCode& code, std::span<const marketdata::DayRecord> bars) = 0;
 };
 
 class CUpdatePanHouData : public controls::COrvBaseDialog {

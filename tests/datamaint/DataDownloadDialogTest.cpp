@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QPlainTextEdit>
@@ -15,11 +17,13 @@
 #include <filesystem>
 
 #include "datamaint/DataDownloadDialog.h"
+#include "dialogs/settings/UpdatePanHouData.h"
 #include "foundation/SiteSettings.h"
 #include "frame/RegisteredMessages.h"
 #include "marketdata/LocalDataPaths.h"
 #include "marketdata/MarketTables.h"
 #include "marketdata/StockFiles.h"
+#include "marketdata/TradingSessions.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "tests/platform/EventPump.h"
@@ -271,6 +275,95 @@ TEST_F(DataDownloadDialogTest, RefusesBeforeSending) {
   Click(ids::kStartStop);
   EXPECT_EQ(Message(), "用户终止");
   EXPECT_EQ(dialog->GetDlgItemText(ids::kStartStop), "&B开始");
+}
+
+// The modification operations (offered with the administration switch on, here put into the combo
+// as the switch would): each opens the bar editor of its period, and the editor's bar goes to the
+// server only after the question is answered Yes.
+TEST_F(DataDownloadDialogTest, ModificationOperationOpensTheBarEditorWhoseBarIsSentAfterTheQuestion) {
+  platform::MessageBoxRecorder boxes(platform::MessageBoxAnswer::No);
+  Open();
+  ASSERT_TRUE(WaitForList());
+  auto* combo = qobject_cast<QComboBox*>(dialog->GetDlgItem(ids::kOperation));
+  ASSERT_NE(combo, nullptr);
+  for (const int code : {121, 129}) combo->addItem(QString::fromUtf8(FindDownloadOperation(code)->text), code);
+  EXPECT_EQ(dialog->BarEditor(), nullptr);
+
+  combo->setCurrentIndex(combo->findData(121));
+  QPointer<dialogs::CUpdatePanHouData> minute = dialog->BarEditor();
+  ASSERT_NE(minute, nullptr);
+  EXPECT_EQ(minute->windowTitle().toStdString(), "修改1分钟数据");
+  EXPECT_FALSE(dialog->GetDlgItem(ids::kSupplementAll)->isEnabled());
+  EXPECT_FALSE(dialog->GetDlgItem(ids::kStartPicker)->isEnabled());
+  // Another period: its own editor, the first one gone.
+  combo->setCurrentIndex(combo->findData(129));
+  dialogs::CUpdatePanHouData* editor = dialog->BarEditor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->windowTitle().toStdString(), "修改日线");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(minute.isNull());
+
+  const foundation::StockCode pufa(0x1101, "600000");
+  editor->TakeInstrument(pufa);
+  editor->SetDlgItemText(dialogs::bar_editor::kDate, "20240105");
+  editor->SetDlgItemText(dialogs::bar_editor::kOpen, "12.5");
+  editor->SetDlgItemText(dialogs::bar_editor::kClose, "12.8");
+  editor->SetDlgItemText(dialogs::bar_editor::kVolume, "5000");
+  editor->SetDlgItemText(dialogs::bar_editor::kAmount, "123456");
+  dialog->SetDlgItemText(ids::kPassword, "4321");
+  const auto modify = [editor] { qobject_cast<QAbstractButton*>(editor->GetDlgItem(dialogs::bar_editor::kModify))->click(); };
+  const auto modifications = [this] {
+    std::vector<std::string> found;
+    for (const std::string& r : server->ReceivedRequests()) {
+      if (CountOfType({r}, kDataMaintainType) == 1 && r.size() >= 22 && r[20] == kOperationModify) found.push_back(r);
+    }
+    return found;
+  };
+
+  // Answered No: nothing goes out.
+  modify();
+  ASSERT_EQ(boxes.Texts(), std::vector<std::string>{"您执行了修改服务器数据的操作，确认是否继续?"});
+  testpump::PumpUntil([] { return false; }, 200);
+  EXPECT_TRUE(modifications().empty());
+
+  boxes.SetAnswer(platform::MessageBoxAnswer::Yes);
+  modify();
+  ASSERT_TRUE(testpump::PumpUntil([&] { return !modifications().empty(); }));
+  const std::string sent = modifications().front();
+  ASSERT_EQ(sent.size(), 325u + 40u);
+  const auto word = [&sent](std::size_t at) {
+    std::int32_t value = 0;
+    std::memcpy(&value, sent.data() + at, 4);
+    return value;
+  };
+  EXPECT_EQ(sent[16], static_cast<char>(298 & 0xFF));
+  EXPECT_EQ(sent[17], static_cast<char>(298 >> 8));
+  EXPECT_EQ(word(22), 16) << "day bars";
+  EXPECT_EQ(word(34), 4321) << "the password typed";
+  EXPECT_EQ(sent.substr(48, 6), "600000");
+  EXPECT_EQ(word(304), 40);
+  const double unit = marketdata::GetPriceUnitOfCode(&pufa);
+  EXPECT_EQ(word(308), 20240105);
+  EXPECT_EQ(word(312), static_cast<std::int32_t>(12.5 * unit));
+  EXPECT_EQ(word(324), static_cast<std::int32_t>(12.8 * unit));
+  EXPECT_EQ(word(328), 123) << "the amount in thousands";
+  EXPECT_EQ(word(332), 5000);
+  ASSERT_TRUE(testpump::PumpUntil([this] { return Message() == "顺利完成"; })) << Message();
+
+  // The server takes no 120-minute bars: asked, but nothing sent.
+  const marketdata::DayRecord bar;
+  EXPECT_EQ(dialog->UploadBars(126, pufa, std::span(&bar, 1)), 0);
+  EXPECT_EQ(dialog->UploadBars(127, pufa, std::span(&bar, 1)), 1);
+  ASSERT_TRUE(testpump::PumpUntil([&] { return modifications().size() == 2; }));
+  EXPECT_EQ(modifications().back()[40], 7) << "week bars: seven day bars each";
+
+  // Closing the dialog takes the editor with it.
+  QPointer<dialogs::CUpdatePanHouData> last = dialog->BarEditor();
+  dialog->DestroyWindow();
+  // The dialog goes first; its editor then follows.
+  for (int round = 0; round < 2; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(dialog.isNull());
+  EXPECT_TRUE(last.isNull());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Picking instruments from lists and the index bar, reached as the user reaches them: Ctrl+S opens
 // 选择股票 with the categories; 功能 → 叠加股票 on a Shenzhen stock's K-line page offers 叠加大盘
 // with the Shenzhen index chosen, and Enter lays it over the chart; 工具 → 指数条设置 sets the
-// status bar's index cells, whose interval of 0 seconds stops them.
+// status bar's index cells, whose interval of 0 seconds stops them; they show the index's values.
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,10 @@ TEST_F(ChooserEndToEnd, ChooserOverlayAndIndexBar) {
   ASSERT_TRUE(terminal.Do("key ctrl+A"));
   ASSERT_TRUE(terminal.Do("type 0"));
   ASSERT_TRUE(terminal.Do("key Return"));
-  EXPECT_EQ(Await(terminal, "indexbar still", "indexbar "), "indexbar 上证指数 000001||| still");
+  // The first cell shows the index with its price, change and amount from the local store.
+  const std::string still = Await(terminal, "indexbar still", "indexbar ");
+  EXPECT_TRUE(still.starts_with("indexbar 上证指数 000001 ")) << still;
+  EXPECT_TRUE(still.ends_with("亿||| still")) << still;
 
   terminal.Send("menu 系统>退出系统");
   EXPECT_TRUE(terminal.WaitForLine("box 是否退出系统？").has_value());

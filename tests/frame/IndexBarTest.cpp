@@ -4,12 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QApplication>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
 #include <random>
 
 #include "frame/CMainStatusWnd.h"
 #include "frame/IndexBarSettings.h"
+#include "marketdata/MarketTables.h"
+#include "marketdata/StockFiles.h"
+#include "marketdata/TradingSessions.h"
 #include "platform/MessageBox.h"
 #include "tests/support/TestFolder.h"
+#include "tools/sampledata/SampleData.h"
 
 namespace frametest {
 namespace {
@@ -147,6 +155,63 @@ TEST_F(StatusWndTest, SettingsCommandStoresTheDialogsValuesAndAnIntervalOfZeroSt
   ASSERT_TRUE(frame::LoadIndexBarSettings(saved, frame::IndexBarFilePath()));
   EXPECT_EQ(saved.intervalMs, 2000);
   EXPECT_EQ(saved.showGroup3, 1);
+}
+
+TEST(IndexBarValueTextTest, PriceChangeAndAmountOfAQuote) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    std::int32_t last, previousClose;
+    double amount;
+    int unit;
+    const char* text;
+  } const cases[] = {
+      {3065430, 3050180, 1.2345e11, 1000, "3065.43 +15.25 1234.5亿"},
+      {3000000, 3050180, 0, 1000, "3000.00 -50.18 0.0亿"},
+      {0, 3050180, 5e10, 1000, "3050.18 0.00 500.0亿"},  // before the first trade
+      {3065430, 0, 1e8, 1000, "3065.43 0.00 1.0亿"},     // no previous close: no change
+      {1250, 1200, nan, 0, "1250.00 +50.00 0.0亿"},      // unit 0 counts as 1, a wild amount as 0
+      {0, 0, 1e9, 1000, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(frame::IndexBarValueText(c.last, c.previousClose, c.amount, c.unit), c.text) << c.last << " " << c.previousClose;
+  }
+}
+
+TEST_F(StatusWndTest, CellsShowTheInstrumentsValuesAndTakeThePushedQuotes) {
+  sampledata::SampleOptions options;
+  options.years = 1;
+  std::string error;
+  ASSERT_TRUE(sampledata::WriteSampleData(options, nullptr, &error)) << error;
+  marketdata::DestroyAllTables();
+  marketdata::CreateBuiltInTables();
+  marketdata::LoadStockFiles("");
+  frame::CMainStatusWnd status;
+  status.Refresh();
+  const foundation::CStockRecord* shanghai = frame::FindIndexBarStock(StockCode(0x1100, "1A0001"));
+  ASSERT_NE(shanghai, nullptr);
+  const std::string head = shanghai->GetName() + " " + shanghai->GetCodeText() + " ";
+  const int unit = marketdata::GetPriceUnit(shanghai->Code().marketType);
+  EXPECT_TRUE(status.CellText(0).starts_with(head)) << status.CellText(0);
+  EXPECT_NE(status.CellText(0).find("亿"), std::string::npos) << status.CellText(0);
+
+  // Only the shown groups' known instruments are asked for, each once.
+  const std::vector<const foundation::CStockRecord*> shown = status.ShownInstruments();
+  EXPECT_NE(std::find(shown.begin(), shown.end(), shanghai), shown.end());
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), shanghai), 1);
+  const foundation::CStockRecord* smallCaps = frame::FindIndexBarStock(StockCode(0x1200, "399005"));
+  if (smallCaps != nullptr) EXPECT_EQ(std::find(shown.begin(), shown.end(), smallCaps), shown.end()) << "group three is hidden";
+
+  // A pushed quote replaces what the summary said.
+  const std::int32_t previous = shanghai->PreviousClose() > 0 ? shanghai->PreviousClose() : 3000 * unit;
+  const std::int32_t pushed = previous + previous / 200;
+  status.TakeIndexQuote(shanghai->Code(), pushed, 2.5e10);
+  const std::string text = status.CellText(0);
+  EXPECT_TRUE(text.starts_with(head)) << text;
+  EXPECT_TRUE(text.ends_with(" 250.0亿")) << text;
+  char price[32];
+  std::snprintf(price, sizeof price, "%.2f", pushed / static_cast<double>(unit));
+  EXPECT_NE(text.find(std::string(" ") + price + " "), std::string::npos) << text;
+  marketdata::DestroyAllTables();
 }
 
 }  // namespace

@@ -587,8 +587,9 @@ TEST_F(IndexBarDialogTest, CancelKeepsSlotsTheTablesDoNotKnowAndSectorsAreRefuse
 class RecordingOwner : public dialogs::CServerBarOwner {
  public:
   QWidget* OwnerWindow() override { return nullptr; }
-  void UploadBars(int period, const StockCode& code, const marketdata::DayRecord& bar, int count) override {
-    sent.push_back({period, code, bar, count});
+  int UploadBars(int period, const StockCode& code, std::span<const marketdata::DayRecord> bars) override {
+    sent.push_back({period, code, bars.empty() ? marketdata::DayRecord() : bars.front(), static_cast<int>(bars.size())});
+    return 1;
   }
   struct Sent {
     int period;

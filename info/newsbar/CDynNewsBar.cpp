@@ -172,6 +172,8 @@ QRect NewsBarItem::Draw(QPainter& painter, std::uint16_t modeBits, bool measure)
       measured = QRect(rect.left(), rect.top(), bound.width(), bound.height());
     }
     measured.setWidth(measured.width() + 1 + (IsValidImage(image) ? kImageWidth : 0));
+    // One item a line: a stock's columns share the line's width, so none of them runs past its edge.
+    if (vertical && IsStockItem() && rect.width() > 0) measured.setWidth(std::min(measured.width(), rect.width()));
     rect = measured;
     painter.restore();
     return rect;

@@ -329,4 +329,19 @@ TEST_F(DynNewsBarTest, FloatingAndDockingKeepTheBarAndItsItems) {
   EXPECT_EQ(bar->parentWidget(), &m_parent);
 }
 
+TEST_F(DynNewsBarTest, OneItemALineKeepsEveryStockColumnInsideTheLine) {
+  CDynNewsBar* bar = MakeBar(0x0202);
+  bar->RunCommand(newsbar::bar_command::kFloating);
+  bar->RunCommand(newsbar::bar_command::kMultiLine);
+  const int width = bar->ScrollArea().width();
+  ASSERT_GT(width, 0);
+  int stocks = 0;
+  for (const auto& item : bar->Items()) {
+    if (!item->IsStockItem()) continue;
+    ++stocks;
+    EXPECT_LE(item->rect.left() + item->rect.width(), width) << item->text;
+  }
+  EXPECT_GT(stocks, 0);
+}
+
 }  // namespace

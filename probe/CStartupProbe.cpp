@@ -407,6 +407,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("floatwnd"), &FloatCommentaryReport},
       {QStringLiteral("infoindex"), &InfoIndexReport},
       {QStringLiteral("infobrowser"), &InfoBrowserReport},
+      {QStringLiteral("infotreepanel"), &InfoTreePanelReport},
       {QStringLiteral("infomarks"), &InfoMarksReport},
       {QStringLiteral("newsbar"), &NewsBarReport},
       {QStringLiteral("statushtml"), &StatusHtmlReport},

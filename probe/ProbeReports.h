@@ -301,6 +301,7 @@ std::optional<QPoint> FloatRowPoint(int row);
 std::optional<QPoint> InfoIndexRowPoint(int row);
 // The information browser (资讯浏览): its report, its column captions and divider.
 std::string InfoBrowserReport();
+std::string InfoTreePanelReport();
 std::string InfoMarksReport();
 std::optional<QPoint> InfoBrowsePoint(const QStringList& words);
 // The news bar at the bottom of the main window: "newsbar shown:S floating:F multi:M items:N

@@ -1286,7 +1286,7 @@ memo_book_steps() {
 # folder's local provider (本地资讯) as tabs with the first title's text (21g); the HTML title 股东研究
 # shows in the browser pane below the tabs (21h); "配置^" lists the two providers (21i) and its
 # 设置... opens 资讯配置 (21j); 插入内容 → 浏览器 in a split page opens the page as a browser (21k); 系统 → 打开页面 with
-# the page name 信息树浏览 opens the information-tree page, whose browser panel is not there yet (21l).
+# the page name 信息树浏览 opens the information-tree page with the information browser as its empty panel (21l).
 info_page_steps() {
   open_kline 600000
   act "key F10"
@@ -3763,7 +3763,9 @@ quit_terminal
 # main window's corner; 47b: the express notice that the frame's timer fetches from the address of
 # "弹出框请求_URL" (a local HTTP server here) about ten seconds after the start; 47c: a server text
 # message in the notice window, sized to its lines; 47d: an HTML message shown as a page; 47e: an
-# alarm notice of two known instruments and an unknown one in the alarm pop-up.
+# alarm notice of two known instruments and an unknown one in the alarm pop-up. 47f: a click on a
+# pushed prompt of the column 市场快讯 fetches the column's titles in 下载资讯标题 and shows them in
+# the information-tree page, the newest selected with its text below.
 notice_steps() {
   echo 'prompt 3 Info\News\公告0001.txt [公告]系统将于今晚22:00维护' >&"$to_server"
   ask "await infoprompt =server:shown:1" "infoprompt "; echo "$reply" >&2
@@ -3792,6 +3794,13 @@ notice_steps() {
   ask "await alarmpopup =shown:1" "alarmpopup "; echo "$reply" >&2
   sleep 1.5
   shot 47e-alarm-popup-lines
+  echo 'prompt 6 Info\News\市场快讯.txt 今日市场快讯' >&"$to_server"
+  ask "await infoprompt =body=今日市场快讯" "infoprompt "; echo "$reply" >&2
+  click_on left "infoprompt server text"
+  ask "await infotreepanel =text=【" "infotreepanel "; echo "$reply" >&2
+  sleep 1.5
+  xdotool windowfocus --sync "$window"
+  shot 47f-prompt-column-titles-tree-page
 }
 cd "$work/terminal-notice"
 mkdir -p "$work/express"

@@ -113,6 +113,10 @@ class CDlgZQInfoDataBrowse : public controls::COrvBaseDialog {
   // The text answer of an HTTP list, on the dialog's own thread.
   void TakeHttpText(const std::string& url, const std::string& text);
 
+  // The page view that hosts the embedded variant: it takes the focus from the panel and its
+  // Cancel.
+  void SetOwnerView(QWidget* view) { m_ownerView = view; }
+
   // State, for the probe and tests.
   controls::COrvListCtrlBase& TitleList() { return m_titleList; }
   CViewInfo* ContentView() const;

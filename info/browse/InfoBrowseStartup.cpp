@@ -10,6 +10,7 @@
 #include "childframe/CZQChildFrame.h"
 #include "foundation/InfoSites.h"
 #include "info/browse/CDlgZQInfoDataBrowse.h"
+#include "info/browse/InfoTreePanel.h"
 #include "settings/CurrentStock.h"
 #include "settings/InfoUserRights.h"
 #include "views/CZQView.h"
@@ -75,6 +76,8 @@ int OpenChartInfoBrowser(views::CZQView* view, const foundation::InfoRecord* ite
 }
 
 void InstallInfoBrowser(bool on) {
+  // The information-tree page's panel and the column titles it shows.
+  InstallInfoTreePanel(on);
   if (!on) {
     charts::InstallTrendInfoBrowser({});
     charts::InstallIndexInfoBrowser({});

@@ -3765,7 +3765,8 @@ quit_terminal
 # message in the notice window, sized to its lines; 47d: an HTML message shown as a page; 47e: an
 # alarm notice of two known instruments and an unknown one in the alarm pop-up. 47f: a click on a
 # pushed prompt of the column 市场快讯 fetches the column's titles in 下载资讯标题 and shows them in
-# the information-tree page, the newest selected with its text below.
+# the information-tree page, the newest selected with its text below; 47g: 窗口 → 资讯树 and a click on
+# the column 市场评论 list that column's titles there as well.
 notice_steps() {
   echo 'prompt 3 Info\News\公告0001.txt [公告]系统将于今晚22:00维护' >&"$to_server"
   ask "await infoprompt =server:shown:1" "infoprompt "; echo "$reply" >&2
@@ -3801,6 +3802,13 @@ notice_steps() {
   sleep 1.5
   xdotool windowfocus --sync "$window"
   shot 47f-prompt-column-titles-tree-page
+  act "menu 窗口>资讯树"
+  ask "await infotree =shown:1" "infotree "
+  click_on left "treeitem 市场评论"
+  ask "await infotreepanel =text=【" "infotreepanel "; echo "$reply" >&2
+  sleep 1.5
+  shot 47g-left-tree-column-titles
+  act "menu 窗口>资讯树"
 }
 cd "$work/terminal-notice"
 mkdir -p "$work/express"

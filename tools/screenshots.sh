@@ -3763,10 +3763,7 @@ quit_terminal
 # main window's corner; 47b: the express notice that the frame's timer fetches from the address of
 # "弹出框请求_URL" (a local HTTP server here) about ten seconds after the start; 47c: a server text
 # message in the notice window, sized to its lines; 47d: an HTML message shown as a page; 47e: an
-# alarm notice of two known instruments and an unknown one in the alarm pop-up. 47f: a click on a
-# pushed prompt of the column 市场快讯 fetches the column's titles in 下载资讯标题 and shows them in
-# the information-tree page, the newest selected with its text below; 47g: 窗口 → 资讯树 and a click on
-# the column 市场评论 list that column's titles there as well.
+# alarm notice of two known instruments and an unknown one in the alarm pop-up.
 notice_steps() {
   echo 'prompt 3 Info\News\公告0001.txt [公告]系统将于今晚22:00维护' >&"$to_server"
   ask "await infoprompt =server:shown:1" "infoprompt "; echo "$reply" >&2
@@ -3795,20 +3792,6 @@ notice_steps() {
   ask "await alarmpopup =shown:1" "alarmpopup "; echo "$reply" >&2
   sleep 1.5
   shot 47e-alarm-popup-lines
-  echo 'prompt 6 Info\News\市场快讯.txt 今日市场快讯' >&"$to_server"
-  ask "await infoprompt =body=今日市场快讯" "infoprompt "; echo "$reply" >&2
-  click_on left "infoprompt server text"
-  ask "await infotreepanel =text=【" "infotreepanel "; echo "$reply" >&2
-  sleep 1.5
-  xdotool windowfocus --sync "$window"
-  shot 47f-prompt-column-titles-tree-page
-  act "menu 窗口>资讯树"
-  ask "await infotree =shown:1" "infotree "
-  click_on left "treeitem 市场评论"
-  ask "await infotreepanel =text=【" "infotreepanel "; echo "$reply" >&2
-  sleep 1.5
-  shot 47g-left-tree-column-titles
-  act "menu 窗口>资讯树"
 }
 cd "$work/terminal-notice"
 mkdir -p "$work/express"
@@ -3823,6 +3806,31 @@ beside_server "$work/server"
 group notice_steps
 quit_browser_terminal
 kill "$express_server" 2>/dev/null || true
+# The columns' titles in the information-tree page, in a terminal started again without the
+# corner's other pop-ups. 47f: a click on a pushed prompt of the column 市场快讯 fetches the
+# column's titles in 下载资讯标题 and shows them in the information-tree page, the newest selected with
+# its text below; 47g: 窗口 → 资讯树 and a click on the column 市场评论 list that column's titles there
+# as well. The page is closed at the end.
+info_tree_column_steps() {
+  echo 'prompt 6 Info\News\市场快讯.txt 今日市场快讯' >&"$to_server"
+  ask "await infoprompt =body=今日市场快讯" "infoprompt "; echo "$reply" >&2
+  click_on left "infoprompt server text"
+  ask "await infotreepanel =text=【" "infotreepanel "; echo "$reply" >&2
+  sleep 1.5
+  xdotool windowfocus --sync "$window"
+  shot 47f-prompt-column-titles-tree-page
+  act "menu 窗口>资讯树"
+  ask "await infotree =shown:1" "infotree "
+  click_on left "treeitem 市场评论"
+  ask "await infotreepanel =text=【" "infotreepanel "; echo "$reply" >&2
+  sleep 1.5
+  shot 47g-left-tree-column-titles
+  act "menu 窗口>资讯树"
+  act "menu 系统>关闭页面"
+}
+beside_server "$work/server"
+group info_tree_column_steps
+quit_browser_terminal
 # 10. The industry news beside the intraday chart, the quote server serving the program folder's
 # sample feeds (RSSItemData/feeds/) as the news sites of RSSItemData/NewsHosts.ini: 600000's intraday
 # page, the volume pane's button and 行业新闻 turn the lower pane to the news panel, which lists the

@@ -20,6 +20,7 @@
 #include "html/ZQHistoryStore.h"
 #include "html/CZQHtmlView.h"
 #include "html/LinkCommands.h"
+#include "html/ReportLinkHook.h"
 #include "platform/FileBytes.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
@@ -240,7 +241,7 @@ bool CZQIEView::HandleSpecialAddress(const std::string& address, bool& cancel) {
       QTimer::singleShot(0, manager, [page, address] {
         if (!page.isNull()) page->OnClickUrl(0, reinterpret_cast<platform::LParam>(address.c_str()));
       });
-    } else {
+    } else if (!DownloadViewLink(address)) {
       platform::MessageBox(this, "「下载」暂不可用");
     }
     return true;

@@ -8,10 +8,19 @@ ReportLinkHandler& ReportLinkSlot() {
   return handler;
 }
 
+ViewLinkDownloader& ViewLinkSlot() {
+  static ViewLinkDownloader downloader;
+  return downloader;
+}
+
 }  // namespace
 
 void InstallReportLinkHandler(ReportLinkHandler handler) { ReportLinkSlot() = std::move(handler); }
 
 bool HandleReportLink(const std::string& address) { return ReportLinkSlot() && ReportLinkSlot()(address); }
+
+void InstallViewLinkDownloader(ViewLinkDownloader downloader) { ViewLinkSlot() = std::move(downloader); }
+
+bool DownloadViewLink(const std::string& address) { return ViewLinkSlot() && ViewLinkSlot()(address); }
 
 }  // namespace html

@@ -14,4 +14,10 @@ using ReportLinkHandler = std::function<bool(const std::string& address)>;
 void InstallReportLinkHandler(ReportLinkHandler handler);
 bool HandleReportLink(const std::string& address);
 
+// A "ZQINFOZQURL" address clicked in a browser view that is not a tab of the browser page: the
+// start-up installs the opener of the download dialog "下载...". true when it took the address.
+using ViewLinkDownloader = std::function<bool(const std::string& address)>;
+void InstallViewLinkDownloader(ViewLinkDownloader downloader);
+bool DownloadViewLink(const std::string& address);
+
 }  // namespace html

@@ -409,6 +409,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("infobrowser"), &InfoBrowserReport},
       {QStringLiteral("infosend"), &InfoSendReport},
       {QStringLiteral("htmldlg"), &HtmlDialogReport},
+      {QStringLiteral("infotreepanel"), &InfoTreePanelReport},
       {QStringLiteral("infomarks"), &InfoMarksReport},
       {QStringLiteral("newsbar"), &NewsBarReport},
       {QStringLiteral("statushtml"), &StatusHtmlReport},

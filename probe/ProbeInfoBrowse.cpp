@@ -17,6 +17,7 @@
 #include "info/browse/CDlgZQInfoDataBrowse.h"
 #include "info/service/CViewInfo.h"
 #include "info/service/InfoBrowserPane.h"
+#include "info/service/InfoPageViews.h"
 #include "pages/CViewCutPage.h"
 #include "probe/ProbeReports.h"
 
@@ -24,9 +25,10 @@ namespace probe {
 
 // "infobrowser -" without a browser; otherwise its state, the rows (text:author:source:stars:image)
 // and what the content pane shows.
-std::string InfoBrowserReport() {
-  info::CDlgZQInfoDataBrowse* browser = info::InfoBrowserSlot();
-  if (browser == nullptr || !browser->isVisible()) return "infobrowser -";
+namespace {
+
+std::string InfoBrowseStateOf(info::CDlgZQInfoDataBrowse* browser, const std::string& head) {
+  if (browser == nullptr || !browser->isVisible()) return head + " -";
   controls::COrvListCtrlBase& list = browser->TitleList();
   std::string columns;
   for (int c = 0; c < list.GetColumnCount(); ++c) {
@@ -47,13 +49,25 @@ std::string InfoBrowserReport() {
   const std::string page = pane != nullptr && !pane->GetAddress().empty() && content->BrowserMode() != 0
                                ? pane->GetAddress()
                                : std::string("-");
-  return "infobrowser caption=" + browser->windowTitle().toStdString() + " list:" +
+  return head + " caption=" + browser->windowTitle().toStdString() + " list:" +
          (browser->ListEnabled() && list.isVisible() ? "1" : "0") + " rows:" + std::to_string(list.GetItemCount()) +
          " sel:" + std::to_string(list.GetSelectionMark()) + " listh:" + std::to_string(list.height()) +
          " contenttop:" + std::to_string(content != nullptr ? content->y() : -1) + " reports:" +
          std::to_string(browser->ReportsSent()) + " pos:" + std::to_string(browser->x()) + "," +
          std::to_string(browser->y()) + " cols=" + columns + " | title=" + browser->TitleText().text().toStdString() +
          " | page=" + page + " | text=" + text + " | rows=" + rows;
+}
+
+}  // namespace
+
+std::string InfoBrowserReport() { return InfoBrowseStateOf(info::InfoBrowserSlot(), "infobrowser"); }
+
+// "infotreepanel -" unless the active page is the information-tree page with the browser as its
+// panel; otherwise the panel's state as "infobrowser" reports the pop-up's.
+std::string InfoTreePanelReport() {
+  const auto* page = dynamic_cast<const info::CInfoTreeDisp*>(ActivePage());
+  return InfoBrowseStateOf(page != nullptr ? qobject_cast<info::CDlgZQInfoDataBrowse*>(page->Panel()) : nullptr,
+                           "infotreepanel");
 }
 
 // "infomarks GROUPS BARS LAST": the K-line page's information days, the bars they mark and the
@@ -81,8 +95,8 @@ std::string InfoMarksReport() {
          std::to_string(last);
 }
 
-// "infohead N": the caption of column N; "inforow N": row N; "infotool ID": the tool bar button of
-// command ID; "infodivider": the title row;
+// "infohead N": the caption of column N; "inforow N": row N ("infotreerow N" of the information-tree
+// page's panel); "infotool ID": the tool bar button of command ID; "infodivider": the title row;
 // "trendmarker": the marker strip over the intraday page's first minute with information items.
 std::optional<QPoint> InfoBrowsePoint(const QStringList& words) {
   if (words.value(1) == QStringLiteral("trendmarker")) {
@@ -102,6 +116,12 @@ std::optional<QPoint> InfoBrowsePoint(const QStringList& words) {
     return std::nullopt;
   }
   info::CDlgZQInfoDataBrowse* browser = info::InfoBrowserSlot();
+  const bool treeRow = words.value(1) == QStringLiteral("infotreerow");
+  if (treeRow) {
+    // A row of the information-tree page's panel.
+    const auto* page = dynamic_cast<const info::CInfoTreeDisp*>(ActivePage());
+    browser = page != nullptr ? qobject_cast<info::CDlgZQInfoDataBrowse*>(page->Panel()) : nullptr;
+  }
   if (browser == nullptr || !browser->isVisible()) return std::nullopt;
   if (words.value(1) == QStringLiteral("infohead")) {
     QHeaderView* header = browser->TitleList().header();
@@ -122,7 +142,7 @@ std::optional<QPoint> InfoBrowsePoint(const QStringList& words) {
     }
     return std::nullopt;
   }
-  if (words.value(1) == QStringLiteral("inforow")) {
+  if (words.value(1) == QStringLiteral("inforow") || treeRow) {
     controls::COrvListCtrlBase& list = browser->TitleList();
     const QTreeWidgetItem* item = list.topLevelItem(words.value(2).toInt());
     if (item == nullptr) return std::nullopt;

@@ -1199,8 +1199,8 @@ std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame)
   if (what == QStringLiteral("floatrow")) return FloatRowPoint(words.value(2).toInt());
   if (what == QStringLiteral("indexrow")) return InfoIndexRowPoint(words.value(2).toInt());
   if (what == QStringLiteral("infohead") || what == QStringLiteral("inforow") || what == QStringLiteral("infotool") ||
-      what == QStringLiteral("infodivider") ||
-      what == QStringLiteral("trendmarker")) return InfoBrowsePoint(words);
+      what == QStringLiteral("infodivider") || what == QStringLiteral("trendmarker") ||
+      what == QStringLiteral("infotreerow")) return InfoBrowsePoint(words);
   if (what == QStringLiteral("newsbaritem")) return NewsBarItemPoint(words.value(2).toInt());
   if (what == QStringLiteral("infotabrow")) return InfoTabRowPoint(words.value(2).toInt());
   if (what == QStringLiteral("side")) {

@@ -309,6 +309,7 @@ std::string InfoSendReport();
 std::string HtmlDialogReport();
 std::optional<QPoint> InfoEditorPoint();
 std::string HtmlFormReport(const QStringList& fields);
+std::string InfoTreePanelReport();
 std::string InfoMarksReport();
 std::optional<QPoint> InfoBrowsePoint(const QStringList& words);
 // The news bar at the bottom of the main window: "newsbar shown:S floating:F multi:M items:N

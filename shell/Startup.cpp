@@ -427,6 +427,8 @@ void CTerminalStartup::CreateMainFrame() {
     info::ReportLink link;
     return info::ParseReportLink(address, link) && info::OpenReportLink(nullptr, address) != 0;
   });
+  // The same link clicked in a browser view outside the browser page opens its own "下载...".
+  html::InstallViewLinkDownloader([](const std::string& address) { return info::OpenViewLinkDownload(address) != 0; });
   // The status bar's hypertext area (news line and index cell) when the status page is there.
   html::InstallStatusHtmlArea(*frame);
   // The hypertext bars at the top: the HTML tool bar and the top title bar, when their pages are set.
@@ -802,6 +804,7 @@ void CTerminalStartup::Shutdown() {
   info::StockYjbgDialogList::Instance().CloseAll();
   childframe::InstallResearchReportOpener({});
   html::InstallReportLinkHandler({});
+  html::InstallViewLinkDownloader({});
   info::InstallGradeAgreement({});
   InstallInfoBrowserPane(false);
   info::InstallInfoBrowser(false);

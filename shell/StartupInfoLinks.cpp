@@ -8,8 +8,10 @@
 
 #include "html/DlgAutoInfoPrompt.h"
 #include "info/browse/CDlgZQInfoDataBrowse.h"
+#include "info/browse/DlgDownloadAttachFile.h"
 #include "info/browse/InfoBrowseRecords.h"
 #include "info/newsbar/CDynNewsBar.h"
+#include "info/service/InfoPageViews.h"
 #include "info/service/NewsTreeCtrl.h"
 
 namespace startup {
@@ -61,6 +63,11 @@ void InstallInfoBrowserLinks(bool on) {
   newsbar::InstallNoticeOpener(&ShowNoticesInBrowser);
   html::InfoPromptServices services;
   services.selectIndex = [](std::int32_t index) { info::InfoBrowserSelectIndex() = index; };
+  // A server prompt's item opens the information-tree page and fetches its column's titles there.
+  services.openInfoTreeBrowser = [](bool) { return info::OpenInfoTreePage(info::InfoBrowseContent{}) != nullptr; };
+  services.showTitleDownload = [](const std::string& section, const std::string& key) {
+    return info::OpenColumnTitlesDownload(section, key) != 0;
+  };
   html::InstallInfoPromptServices(std::move(services));
 }
 

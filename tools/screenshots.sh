@@ -1341,8 +1341,8 @@ memo_book_steps() {
 # folder's local provider (本地资讯) as tabs with the first title's text (21g); the HTML title 股东研究
 # shows in the browser pane below the tabs (21h); "配置^" lists the two providers (21i) and its
 # 设置... opens 资讯配置 (21j); 插入内容 → 浏览器 in a split page opens the page as a browser (21k); 个股公告 of
-# the left tree bar (窗口 → 资讯树) opens the information-tree page, whose browser panel is not there
-# yet (21l).
+# the left tree bar (窗口 → 资讯树) opens the information-tree page with the information browser as its
+# panel (21l).
 info_page_steps() {
   open_kline 600000
   act "key F10"
@@ -3946,6 +3946,31 @@ beside_server "$work/server"
 group notice_steps
 quit_browser_terminal
 kill "$express_server" 2>/dev/null || true
+# The columns' titles in the information-tree page, in a terminal started again without the
+# corner's other pop-ups. 47f: a click on a pushed prompt of the column 市场快讯 fetches the
+# column's titles in 下载资讯标题 and shows them in the information-tree page, the newest selected with
+# its text below; 47g: 窗口 → 资讯树 and a click on the column 市场评论 list that column's titles there
+# as well. The page is closed at the end.
+info_tree_column_steps() {
+  echo 'prompt 6 Info\News\市场快讯.txt 今日市场快讯' >&"$to_server"
+  ask "await infoprompt =body=今日市场快讯" "infoprompt "; echo "$reply" >&2
+  click_on left "infoprompt server text"
+  ask "await infotreepanel =text=【" "infotreepanel "; echo "$reply" >&2
+  sleep 1.5
+  xdotool windowfocus --sync "$window"
+  shot 47f-prompt-column-titles-tree-page
+  act "menu 窗口>资讯树"
+  ask "await infotree =shown:1" "infotree "
+  click_on left "treeitem 市场评论"
+  ask "await infotreepanel =text=【" "infotreepanel "; echo "$reply" >&2
+  sleep 1.5
+  shot 47g-left-tree-column-titles
+  act "menu 窗口>资讯树"
+  act "menu 系统>关闭页面"
+}
+beside_server "$work/server"
+group info_tree_column_steps
+quit_browser_terminal
 # 10. The industry news beside the intraday chart, the quote server serving the program folder's
 # sample feeds (RSSItemData/feeds/) as the news sites of RSSItemData/NewsHosts.ini: 600000's intraday
 # page, the volume pane's button and 行业新闻 turn the lower pane to the news panel, which lists the

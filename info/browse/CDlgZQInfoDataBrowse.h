@@ -130,6 +130,9 @@ class CDlgZQInfoDataBrowse : public controls::COrvBaseDialog {
   void OnUpgradeGrade();
   // The content pane's text as a file would hold it, and whether it is a page (HTML).
   std::string ShownContent(bool& page) const;
+  // The page view that hosts the embedded variant: it takes the focus from the panel and its
+  // Cancel.
+  void SetOwnerView(QWidget* view) { m_ownerView = view; }
 
   // State, for the probe and tests.
   controls::COrvListCtrlBase& TitleList() { return m_titleList; }

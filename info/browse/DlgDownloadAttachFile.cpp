@@ -3,6 +3,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
 #include <QtWidgets/QAbstractButton>
@@ -19,6 +21,8 @@
 #include "controls/dialogs/DialogTemplate.h"
 #include "foundation/AnswerUnpack.h"
 #include "foundation/CommChannel.h"
+#include "foundation/CurrentSite.h"
+#include "foundation/InfoSites.h"
 #include "foundation/WindowHelpers.h"
 #include "frame/AppProfile.h"
 #include "frame/RegisteredMessages.h"
@@ -39,6 +43,9 @@ constexpr char kAttachDownloadMessageName[] = "Inter_MSG_DownloadFile";
 constexpr char kAttachDefaultReaderPage[] = "https://www.pdfreaders.org/";
 constexpr std::size_t kAttachDataOffset = 420;
 constexpr std::size_t kAttachLengthOffset = 416;
+// The information connection of the manager's ConnectAll.
+constexpr int kAttachConnectionKind = 3;
+constexpr char kAttachTreeFile[] = "InfoTree.ini";
 
 DownloadedFileOpener& AttachOpenerSlot() {
   static DownloadedFileOpener opener;
@@ -53,6 +60,24 @@ ColumnTitlesAnswerHandler& AttachTitlesHandlerSlot() {
 CDlgDownloadAttachFile*& AttachLinkDialogSlot() {
   static CDlgDownloadAttachFile* dialog = nullptr;
   return dialog;
+}
+
+// The download dialog of a link clicked in a browser view outside the browser page.
+CDlgDownloadAttachFile*& AttachViewLinkSlot() {
+  static CDlgDownloadAttachFile* dialog = nullptr;
+  return dialog;
+}
+
+// The title download dialog of an information-tree entry.
+CDlgDownloadAttachFile*& AttachTitlesDialogSlot() {
+  static CDlgDownloadAttachFile* dialog = nullptr;
+  return dialog;
+}
+
+// Closes the dialog of the slot as its 退出 does (a dialog whose fetch thread still runs closes
+// when the thread has ended).
+void AttachCloseSlotDialog(CDlgDownloadAttachFile*& slot) {
+  if (slot != nullptr) slot->OnCancel();
 }
 
 void AttachRegisterTemplate(int id) {
@@ -211,6 +236,7 @@ bool CDlgDownloadAttachFile::DetectionIsLink() const {
   const auto* label = qobject_cast<const QLabel*>(GetDlgItem(attach::kDetection));
   return label != nullptr && label->text().contains(QStringLiteral("<a "));
 }
+std::string CDlgDownloadAttachFile::LabelText() const { return GetDlgItemText(attach::kLabel); }
 bool CDlgDownloadAttachFile::IsFetching() const { return m_thread && !m_thread->HasEnded(); }
 
 void CDlgDownloadAttachFile::SetStatus(const std::string& text) {
@@ -238,13 +264,21 @@ bool CDlgDownloadAttachFile::OnInitDialog() {
   if (!m_caption.empty()) setWindowTitle(QString::fromStdString(m_caption));
   if (!m_label.empty()) SetDlgItemText(attach::kLabel, m_label);
   if (!m_noConnection) {
-    // The information connection (kind 3) of the dialog's own, on the current information site.
+    // An information connection of the dialog's own (on the quote server's protocol), switched to
+    // the current site of the kinds the user has switched on: the server the page frames reach.
     foundation::CCommManager::ConnectAllRequest request;
     request.window = Handle();
     request.message = m_commMessage;
     request.info = 2;
-    m_kind = 3;
+    m_kind = kAttachConnectionKind;
+    m_manager.SetAutoStart(false);
     m_manager.ConnectAll(request);
+    foundation::CommSiteOverride site;
+    if (foundation::FillCurrentSite(site, foundation::CountEnabledKinds())) {
+      m_manager.SwitchSite(m_kind, true, &site, 0);
+    } else {
+      m_manager.SwitchSite(m_kind, true, nullptr, 0);
+    }
   }
   if (auto* name = qobject_cast<QLabel*>(GetDlgItem(attach::kFileName))) {
     name->setText(QString::fromStdString(m_fileName));
@@ -393,7 +427,7 @@ void CDlgDownloadAttachFile::OnCompleteAnswer(const CommEvent& event) {
   if (m_templateId == kAttachmentTemplate) {
     if (AttachReadI32(answer, 4) != m_requester) return;
     if (type != kAttachmentAnswerType) {
-      OnCancel();
+      CloseAfterAnswer();
       return;
     }
     if (answer.size() < kAttachDataOffset) return;
@@ -405,7 +439,7 @@ void CDlgDownloadAttachFile::OnCompleteAnswer(const CommEvent& event) {
     const auto* check = qobject_cast<const QCheckBox*>(GetDlgItem(attach::kAutoOpen));
     if (check != nullptr && check->isChecked()) {
       OpenDataAsTempFile(data, FileSuffix());
-      OnCancel();
+      CloseAfterAnswer();
       return;
     }
     m_kept.assign(data.begin(), data.end());
@@ -413,13 +447,23 @@ void CDlgDownloadAttachFile::OnCompleteAnswer(const CommEvent& event) {
     return;
   }
   if (type == kColumnTitlesAnswerType && static_cast<std::int8_t>(answer[2]) == childframe::AdvanceRequestTag(0)) {
-    if (AttachTitlesHandlerSlot()) {
-      AttachTitlesHandlerSlot()(answer, m_fileName);
-    } else {
-      SetStatus("显示资讯标题暂不可用");
-    }
+    // Shown once the connection's event has returned: the page it opens and the close of the
+    // dialog's connections must not run inside the connection's own call.
+    const std::vector<std::byte> titles(answer.begin(), answer.end());
+    const QPointer<CDlgDownloadAttachFile> self(this);
+    QTimer::singleShot(0, this, [self, titles] {
+      if (self.isNull()) return;
+      if (AttachTitlesHandlerSlot()) AttachTitlesHandlerSlot()(titles, self->m_fileName);
+      if (!self.isNull()) self->OnCancel();
+    });
+    return;
   }
-  OnCancel();
+  CloseAfterAnswer();
+}
+
+void CDlgDownloadAttachFile::CloseAfterAnswer() {
+  // The answer came inside a call of the dialog's own connection, which closing would wait for.
+  platform::PostMessage(Handle(), platform::kMsgCommand, controls::kIdCancel, 0);
 }
 
 void CDlgDownloadAttachFile::OnOK() {
@@ -546,7 +590,8 @@ void CDlgDownloadAttachFile::OnCancel() {
 void CDlgDownloadAttachFile::CloseConnections() { m_manager.CloseAll(); }
 
 void CDlgDownloadAttachFile::PostNcDestroy() {
-  if (m_ownerSlot != nullptr) *m_ownerSlot = nullptr;
+  // A dialog that closes after its successor was made leaves the successor in the slot.
+  if (m_ownerSlot != nullptr && *m_ownerSlot == this) *m_ownerSlot = nullptr;
   deleteLater();
 }
 
@@ -566,6 +611,56 @@ int OpenReportLink(QWidget* parent, const std::string& url) {
   }
   return static_cast<int>(platform::SendMessage(slot->Handle(), platform::RegisterMessage(kAttachClickMessageName), 0,
                                                 reinterpret_cast<platform::LParam>(url.c_str())));
+}
+
+CDlgDownloadAttachFile* ViewLinkDialog() { return AttachViewLinkSlot(); }
+CDlgDownloadAttachFile* TitleDownloadDialog() { return AttachTitlesDialogSlot(); }
+
+int OpenViewLinkDownload(const std::string& url) {
+  std::vector<std::string> fields;
+  std::size_t from = 0;
+  for (std::size_t at; (at = url.find('&', from)) != std::string::npos; from = at + 1) fields.push_back(url.substr(from, at - from));
+  fields.push_back(url.substr(from));
+  if (fields.size() < 2) return 0;
+  CDlgDownloadAttachFile*& slot = AttachViewLinkSlot();
+  AttachCloseSlotDialog(slot);
+  auto* dialog = new CDlgDownloadAttachFile(nullptr, &slot, kTitleDownloadTemplate);
+  dialog->SetCaption("下载...");
+  dialog->SetLabel("文件名");
+  dialog->SetFileName(fields[fields.size() - 2]);
+  dialog->SetNoConnection(true);
+  slot = dialog;
+  if (!dialog->CreateAndShow()) {
+    slot = nullptr;
+    delete dialog;
+    return 0;
+  }
+  platform::SendMessage(dialog->Handle(), platform::RegisterMessage(kAttachClickMessageName), 0,
+                        reinterpret_cast<platform::LParam>(url.c_str()));
+  return 1;
+}
+
+int OpenColumnTitlesDownload(const std::string& section, const std::string& key) {
+  // The column's titles as the information tree asks for them: its entry of "InfoTree.ini" under
+  // the key format of the featured columns.
+  const std::vector<std::byte> request = foundation::BuildInfoFileRequest(
+      nullptr, static_cast<std::uint8_t>(childframe::AdvanceRequestTag(1)), kColumnTitlesAnswerType,
+      foundation::kInfoKeyFeatured, 0, nullptr, section, key, kAttachTreeFile);
+  if (request.empty()) return 0;
+  CDlgDownloadAttachFile*& slot = AttachTitlesDialogSlot();
+  AttachCloseSlotDialog(slot);
+  auto* dialog = new CDlgDownloadAttachFile(nullptr, &slot, kTitleDownloadTemplate);
+  dialog->SetCaption("下载资讯标题");
+  dialog->SetLabel("栏目名称");
+  dialog->SetFileName(key);
+  dialog->SetPreparedRequest(request);
+  slot = dialog;
+  if (!dialog->CreateAndShow()) {
+    slot = nullptr;
+    delete dialog;
+    return 0;
+  }
+  return 1;
 }
 
 }  // namespace info

@@ -117,6 +117,9 @@ class CDlgDownloadAttachFile : public controls::COrvBaseDialog {
   int ProgressValue() const;
   int ProgressMaximum() const;
   bool TimeoutRunning() const { return m_timerId != -1; }
+  const std::string& FileName() const { return m_fileName; }
+  bool NoConnection() const { return m_noConnection; }
+  std::string LabelText() const;
   std::string DetectionText() const;
   bool DetectionIsLink() const;
 
@@ -131,6 +134,7 @@ class CDlgDownloadAttachFile : public controls::COrvBaseDialog {
   struct FetchState;
   platform::LResult OnConnectionEvent(const CommEvent& event);
   void OnCompleteAnswer(const CommEvent& event);
+  void CloseAfterAnswer();
   void OnFetchProgress(std::int32_t total, std::int32_t received);
   void StartTimeout(bool force);
   void StopTimeout();
@@ -171,5 +175,16 @@ std::atomic<bool>& AttachProgressStarted();
 int OpenReportLink(QWidget* parent, const std::string& url);
 // The linked-file dialog open now, or null.
 CDlgDownloadAttachFile* OpenLinkDialog();
+
+// A link "…&ZQINFOZQURL&<id>&<type>" clicked in a browser view outside the browser page: closes
+// the previous such dialog, opens a new "下载..." (label "文件名", the id as file name, no
+// connection) and hands it the link. 0 when the address has no "&".
+int OpenViewLinkDownload(const std::string& url);
+CDlgDownloadAttachFile* ViewLinkDialog();
+// The titles of an information-tree entry (section, key of "InfoTree.ini"): closes the previous
+// title download, opens "下载资讯标题" (label "栏目名称", the key as name) with the request of its
+// titles, sent as soon as its own connection stands. 0 when no request could be made.
+int OpenColumnTitlesDownload(const std::string& section, const std::string& key);
+CDlgDownloadAttachFile* TitleDownloadDialog();
 
 }  // namespace info

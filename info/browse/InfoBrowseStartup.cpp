@@ -15,6 +15,7 @@
 #include "info/browse/CDlgZQInfoDataBrowse.h"
 #include "info/browse/DlgInfoSearch.h"
 #include "info/service/ViewInfoIndex.h"
+#include "info/browse/InfoTreePanel.h"
 #include "settings/CurrentStock.h"
 #include "settings/InfoUserRights.h"
 #include "views/CZQView.h"
@@ -80,6 +81,8 @@ int OpenChartInfoBrowser(views::CZQView* view, const foundation::InfoRecord* ite
 }
 
 void InstallInfoBrowser(bool on) {
+  // The information-tree page's panel and the column titles it shows.
+  InstallInfoTreePanel(on);
   if (!on) {
     charts::InstallTrendInfoBrowser({});
     charts::InstallIndexInfoBrowser({});

@@ -14,7 +14,8 @@ namespace info {
 
 // Fills the browser's grade state from the information server's user.
 void RefreshInfoUserGrade();
-// Installs (on) or removes (off) the intraday pages' hooks.
+// Installs (on) or removes (off) the intraday pages' hooks, the information-tree page's panel and
+// the receiver of column titles.
 void InstallInfoBrowser(bool on);
 // Opens the browser on the information list of the page that shows `view`: the items of its cut
 // (after-close items of a K-line page, intraday items of a trend page) as items of the information

@@ -17,8 +17,8 @@
 #include "foundation/IniFile.h"
 #include "foundation/IniStore.h"
 #include "foundation/ProgramPaths.h"
-#include "frame/CMainFrame.h"
 #include "frame/RegisteredMessages.h"
+#include "info/browse/DlgDownloadAttachFile.h"
 #include "info/service/InfoPageViews.h"
 #include "platform/ByteReader.h"
 #include "platform/Gbk.h"
@@ -134,7 +134,9 @@ void RequestInfoColumnTitles(const std::string& section, const std::string& key,
     PimTitlesRequestSlot()(section, key, treePage);
     return;
   }
-  if (CMainFrame* frame = CMainFrame::Instance()) frame->SetStatusText(QStringLiteral("下载资讯标题暂不可用"));
+  // The answer's first title goes to the information tree page, which the title download opens.
+  (void)treePage;
+  OpenColumnTitlesDownload(section, key);
 }
 
 CPimPrompList::CPimPrompList(QWidget* parent) : COrvBaseDialog(kPromptListTemplate, parent) {

@@ -65,7 +65,7 @@ std::atomic<std::int32_t>& PendingInfoItemId();
 int IsInfoColumnBlocked(std::int32_t column);
 
 // Fetching the titles of an information-tree entry into the information tree page (the title
-// download dialog). Until one is installed the request answers that it is not available yet.
+// download dialog "下载资讯标题"); tests install their own.
 using ColumnTitlesRequest = std::function<void(const std::string& section, const std::string& key, QWidget* treePage)>;
 void InstallColumnTitlesRequest(ColumnTitlesRequest request);
 void RequestInfoColumnTitles(const std::string& section, const std::string& key, QWidget* treePage);

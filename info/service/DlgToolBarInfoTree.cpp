@@ -32,6 +32,9 @@
 namespace info {
 namespace {
 
+// The titles of an information column the tree asked for.
+constexpr std::uint16_t kTreeBarTitlesType = 1282;
+
 using namespace news_tree;
 
 constexpr std::uint16_t kTreeFileAnswer = 0x0505;
@@ -257,6 +260,7 @@ platform::LResult CDlgToolBarInfoTree::OnMessage(platform::MessageId message, pl
     std::uint16_t type = 0;
     if (!reader.ReadU16LE(type)) return 0;
     if (type == kStockPickType) return m_pickTree->OnCommData(0, event);
+    if (type == kTreeBarTitlesType && m_infoTree != nullptr) return m_infoTree->OnCommData(0, event);
     if (type == kTreeFileAnswer) {
       std::string name;
       std::span<const std::byte> data;

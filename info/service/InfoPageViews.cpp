@@ -3,12 +3,20 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QLabel>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "childframe/CZQChildFrame.h"
 #include "childframe/FrameHooks.h"
+#include "foundation/InfoSites.h"
+#include "foundation/MarketType.h"
 #include "grids/controls/CoolTabHosts.h"
 #include "info/service/CViewInfo.h"
+#include "platform/ByteReader.h"
 #include "platform/RuntimeClass.h"
 #include "platform/Window.h"
 
@@ -24,6 +32,17 @@ namespace {
 InfoBrowsePanelHooks& BrowsePanelHooks() {
   static InfoBrowsePanelHooks hooks;
   return hooks;
+}
+
+// Page kind of the featured columns (key format "%s特色资讯路径").
+constexpr int kTitlesFeaturedKind = 101;
+constexpr std::size_t kTitlesAnswerStock = 8;
+constexpr std::size_t kTitlesAnswerEntry = 32;
+constexpr std::size_t kTitlesAnswerEntryBytes = 128;
+constexpr std::uint8_t kTitlesStyle = 1;
+
+bool TitleNamesCode(const foundation::InfoRecord& record, const std::string& code) {
+  return foundation::InfoRecordTitle(record).find(code) != std::string::npos;
 }
 
 void RegisterInfoClass(const platform::CRuntimeClass& record) {
@@ -89,6 +108,37 @@ QWidget* OpenInfoTreePage(const InfoBrowseContent& content) {
   if (!view->IsPanelStandIn() && BrowsePanelHooks().loadContent) BrowsePanelHooks().loadContent(panel, content);
   frame->activateWindow();
   return panel;
+}
+
+bool ReadColumnTitles(std::span<const std::byte> answer, InfoBrowseContent& content) {
+  std::vector<foundation::InfoRecord> titles;
+  if (foundation::ReadInfoIndexAnswer(kTitlesFeaturedKind, answer, &titles, nullptr) == 0) return false;
+  platform::ByteReader reader(answer);
+  std::span<const std::byte> codeBytes;
+  std::string entry;
+  reader.Seek(kTitlesAnswerStock);
+  reader.ReadBytes(foundation::StockCode::kSize, codeBytes);
+  reader.Seek(kTitlesAnswerEntry);
+  reader.ReadGbkText(kTitlesAnswerEntryBytes, entry);
+  if (!reader.Ok()) return false;
+  const foundation::StockCode stock = foundation::StockCode::FromBytes(codeBytes.first<foundation::StockCode::kSize>());
+  // A stock's column keeps only the titles that name the stock.
+  if (foundation::GetMarketClass(stock.marketType) == foundation::kMarketClassStock) {
+    const std::string code = stock.GetCodeText();
+    std::erase_if(titles, [&code](const foundation::InfoRecord& record) { return !TitleNamesCode(record, code); });
+  }
+  if (titles.empty()) return false;
+  const foundation::InfoPathFields fields = foundation::ParseInfoPathEntry(entry);
+  content = InfoBrowseContent{};
+  content.address = fields.keyFormat;
+  content.values[0] = 0;
+  content.stock = stock;
+  content.titles = std::move(titles);
+  content.path = fields.provider;
+  content.text1 = fields.key;
+  content.text2 = fields.file;
+  content.style = kTitlesStyle;
+  return true;
 }
 
 CViewSearch::CViewSearch(QWidget* parent) : pages::CViewCutPage(parent) { setObjectName(QStringLiteral("CViewSearch")); }

@@ -477,6 +477,13 @@ int CNewsTreeCtrl::OnCommData(std::uintptr_t wParam, const CommEvent* event) {
   std::int8_t tag = 0;
   std::uint32_t key = 0;
   if (!reader.ReadU16LE(type) || !reader.ReadI8(tag) || !reader.Seek(4) || !reader.ReadU32LE(key)) return 0;
+  if (type == kInfoTreeRequestType && tag == childframe::AdvanceRequestTag(0)) {
+    // The titles of a column this tree asked for: shown in the information-tree page.
+    const InfoTreeNode* column = platform::ResolveLiveToken<InfoTreeNode>(key);
+    InfoBrowseContent content;
+    if (column == nullptr || !ContainsNodeData(column, nullptr) || !ReadColumnTitles(answer, content)) return 0;
+    return OpenInfoTreePage(content) != nullptr ? 1 : 0;
+  }
   if (type != kStockPickType || tag != childframe::AdvanceRequestTag(0)) return 0;
   const InfoTreeNode* node = platform::ResolveLiveToken<InfoTreeNode>(key);
   childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();

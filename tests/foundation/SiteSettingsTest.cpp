@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "foundation/CommParamsFile.h"
+#include "foundation/CurrentSite.h"
 #include "foundation/IniFile.h"
 #include "foundation/NibbleText.h"
 #include "foundation/SiteSettings.h"
@@ -300,6 +301,35 @@ TEST(PasswordText, OlderReversibleFormStillVerifies) {
   const std::vector<std::byte> old = KeyBytes({0x35, 0x35 ^ 'a', 'a' ^ 'b'});
   EXPECT_TRUE(foundation::VerifyScrambledText("ab", foundation::EncodeNibbleText(old)));
   EXPECT_FALSE(foundation::VerifyScrambledText("ac", foundation::EncodeNibbleText(old)));
+}
+
+// The site a window of its own connections switches to: the current site of the kind that the
+// count of switched-on kinds names, or of the kind asked for.
+TEST(CurrentSite, TheCountedKindsSiteFillsTheSwitchRecord) {
+  foundation::CommSiteOverride site;
+  EXPECT_EQ(foundation::CountEnabledKinds(), 1) << "no file: the first kind counts as on";
+  EXPECT_FALSE(foundation::FillCurrentSite(site, -1));
+  commtest::WriteSite("行情A", "10.0.0.1", 7709);
+  commtest::WriteSite("期货B", "10.0.0.3", 7710);
+  CSiteSettings sites;
+  SitePublicBlock block;
+  block.SetSiteName(1, "行情A");
+  block.SetSiteName(2, "期货B");
+  block.SetKindChoice(0, 1);
+  block.SetKindChoice(1, 1);
+  ASSERT_EQ(sites.SavePublic(block), 1);
+  EXPECT_EQ(foundation::CountEnabledKinds(), 2);
+  ASSERT_TRUE(foundation::FillCurrentSite(site, -1));
+  EXPECT_EQ(site.address, "10.0.0.3");
+  EXPECT_EQ(site.port, 7710);
+  ASSERT_TRUE(foundation::FillCurrentSite(site, 1));
+  EXPECT_EQ(site.address, "10.0.0.1");
+  EXPECT_EQ(site.port, 7709);
+  // No kind switched on: the first counts.
+  block.SetKindChoice(0, 0);
+  block.SetKindChoice(1, 0);
+  ASSERT_EQ(sites.SavePublic(block), 1);
+  EXPECT_EQ(foundation::CountEnabledKinds(), 1);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "html/CZQHtmlManView.h"
 #include "html/CZQHtmlView.h"
 #include "html/CZQIEView.h"
+#include "html/ReportLinkHook.h"
 #include "pages/AnalysisUnitRecord.h"
 #include "platform/Archive.h"
 #include "platform/Gbk.h"
@@ -536,6 +537,40 @@ TEST(BrowserPopups, TheMessagePopUpIsMadeOnceAndTakesEachMessage) {
   user->CloseNow();
   alarmPopup->CloseNow();
   QCoreApplication::processEvents();
+}
+
+// A browser view that is no tab of the browser page: a report link goes to the installed downloader
+// (the download dialog of the start-up) as it was clicked; without one the user is told it is not
+// there; a link of one field only cancels.
+TEST(BrowserViewOutsideAPage, AReportLinkGoesToTheDownloaderOrIsSaidToBeMissing) {
+  FakeHostScope hosts;
+  CZQIEView view;
+  ASSERT_TRUE(view.Create());
+  std::vector<std::string> boxes;
+  platform::MessageBoxAnswerer before = platform::SetMessageBoxAnswerer([&boxes](const platform::MessageBoxRequest& request) {
+    boxes.push_back(request.text);
+    return platform::MessageBoxReply(platform::MessageBoxAnswer::Ok);
+  });
+  std::vector<std::string> taken;
+  html::InstallViewLinkDownloader([&taken](const std::string& address) {
+    taken.push_back(address);
+    return true;
+  });
+  const std::string link = "http://s/getdoc?wjs=4&ZQINFOZQURL&4&2";
+  bool cancel = false;
+  view.OnBeforeNavigate2(link, 1, "", "", "", cancel);
+  EXPECT_TRUE(cancel);
+  EXPECT_EQ(taken, std::vector<std::string>{link});
+  cancel = false;
+  view.OnBeforeNavigate2("http://s/getdoc?ZQINFOZQURL", 1, "", "", "", cancel);
+  EXPECT_TRUE(cancel);
+  EXPECT_EQ(taken.size(), 1u);
+  html::InstallViewLinkDownloader({});
+  cancel = false;
+  view.OnBeforeNavigate2(link, 1, "", "", "", cancel);
+  EXPECT_TRUE(cancel);
+  EXPECT_EQ(boxes, std::vector<std::string>{"「下载」暂不可用"});
+  platform::SetMessageBoxAnswerer(std::move(before));
 }
 
 }  // namespace

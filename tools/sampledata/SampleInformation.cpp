@@ -250,6 +250,47 @@ bool WriteServerInformation(const std::string& folder, const std::vector<SampleS
          WriteFileIfNeeded(folder + textName, texts, replace, error);
 }
 
+// A column of the system's information ("_系统信息_" of "InfoTree.ini") that a pushed notice names
+// by its file: its title index (the column's own name) and its texts ("快讯.txt"); the items name
+// "快讯.txt" as their file.
+const std::vector<SampleTitle>& SampleSystemColumnTitles() {
+  static const std::vector<SampleTitle> titles = {
+      {20240329, 93500, "两市早盘快讯", "【两市早盘快讯】\r\n沪深两市小幅高开，银行板块走强。\r\n"},
+      {20240329, 113000, "午间市场快讯", "【午间市场快讯】\r\n两市早盘震荡上行，成交较昨日放大。\r\n"},
+      {20240328, 150500, "收盘市场快讯", "【收盘市场快讯】\r\n沪指收涨0.8%，北向资金净流入。\r\n"},
+  };
+  return titles;
+}
+
+bool WriteSystemColumn(const std::string& folder, const std::string& column, const std::string& textName,
+                       bool replace, std::string* error) {
+  const std::vector<SampleTitle>& titles = SampleSystemColumnTitles();
+  std::string texts;
+  std::vector<std::byte> index(titles.size() * 256, std::byte{0});
+  platform::ByteWriter writer{std::span<std::byte>(index)};
+  for (std::size_t i = 0; i < titles.size(); ++i) {
+    const std::string text = platform::Utf8ToGbk(titles[i].text);
+    const std::size_t base = i * 256;
+    writer.Seek(base + 3);
+    writer.WriteU32LE(titles[i].date);
+    writer.WriteU32LE(titles[i].time);
+    writer.WriteGbkText(titles[i].title, 64, platform::ByteWriter::TextField::kTerminated);
+    writer.Seek(base + 75);
+    writer.WriteGbkText("快讯.txt", 80, platform::ByteWriter::TextField::kTerminated);
+    writer.Seek(base + 155);
+    writer.WriteU32LE(static_cast<std::uint32_t>(texts.size()));
+    writer.WriteU32LE(static_cast<std::uint32_t>(text.size()));
+    texts += text;
+  }
+  if (!writer.Ok()) {
+    if (error) *error = "cannot build the information column " + column;
+    return false;
+  }
+  const std::string indexBytes(reinterpret_cast<const char*>(index.data()), index.size());
+  return WriteFileIfNeeded(folder + column, indexBytes, replace, error) &&
+         WriteFileIfNeeded(folder + textName, texts, replace, error);
+}
+
 }  // namespace
 
 bool WriteSampleInformation(bool replace, std::string* error) {
@@ -294,6 +335,12 @@ bool WriteSampleInformation(bool replace, std::string* error) {
   }
   if (!WriteServerInformation(infoData + kLocalInfoProvider + "/上证盘后资讯路径/", SampleAfterCloseItems(), replace, error) ||
       !WriteServerInformation(infoData + kLocalInfoProvider + "/上证分时资讯路径/", SampleIntradayItems(), replace, error)) {
+    return false;
+  }
+  // The same titles in the left tree's column 财经资讯 → 市场评论 ("评论;资讯": the index "评论", the
+  // texts "资讯").
+  if (!WriteSystemColumn(infoData + "_系统信息_/市场快讯/", "市场快讯", "快讯.txt", replace, error) ||
+      !WriteSystemColumn(infoData + "财经资讯/市场评论/", "评论", "资讯", replace, error)) {
     return false;
   }
   const std::string userInfo = settings + "userdefinfo.ini";

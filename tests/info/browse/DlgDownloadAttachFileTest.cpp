@@ -285,4 +285,64 @@ TEST_F(AttachDialogTest, AnOldTitleAnswerShowsNothingAndCloses) {
   info::InstallColumnTitlesAnswerHandler({});
 }
 
+// A link clicked in a browser view outside the browser page: a dialog of its own, titled and
+// labelled for a file with the link's id as name and no connection, that fetches the file; a second
+// link replaces the first dialog, a text without "&" opens none.
+TEST_F(AttachDialogTest, AViewLinkOpensItsOwnDownloadThatASecondLinkReplaces) {
+  pimtest::PimLoopbackHttp server;
+  server.Set("/slow", {pimtest::PimLoopbackHttp::Ok(std::string(6000, 's')), 200, 200});
+  server.Set("/f?wjs=7", {pimtest::PimLoopbackHttp::Ok("report seven"), 20, 100});
+  EXPECT_EQ(info::OpenViewLinkDownload("http://127.0.0.1:9/nolink"), 0);
+  EXPECT_EQ(info::ViewLinkDialog(), nullptr);
+
+  ASSERT_EQ(info::OpenViewLinkDownload(server.Url("/slow") + "&ZQINFOZQURL&6&0"), 1);
+  QPointer<CDlgDownloadAttachFile> first = info::ViewLinkDialog();
+  ASSERT_FALSE(first.isNull());
+  EXPECT_EQ(first->windowTitle().toStdString(), "下载...");
+  EXPECT_EQ(first->LabelText(), "文件名");
+  EXPECT_EQ(first->FileName(), "6");
+  EXPECT_TRUE(first->NoConnection());
+  ASSERT_TRUE(AttachAwait([&] { return first->IsFetching(); }));
+
+  ASSERT_EQ(info::OpenViewLinkDownload(server.Url("/f?wjs=7") + "&ZQINFOZQURL&7&1"), 1);
+  QPointer<CDlgDownloadAttachFile> second = info::ViewLinkDialog();
+  ASSERT_FALSE(second.isNull());
+  EXPECT_NE(second.data(), first.data());
+  EXPECT_EQ(second->FileName(), "7");
+  // The first stops without opening anything and leaves the second in the slot; the second's file
+  // arrives, opens and it closes.
+  ASSERT_TRUE(AttachAwait([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return first.isNull();
+  }));
+  EXPECT_TRUE(second.isNull() || info::ViewLinkDialog() == second.data());
+  ASSERT_TRUE(AttachAwait([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return first.isNull() && second.isNull();
+  }));
+  EXPECT_EQ(info::ViewLinkDialog(), nullptr);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].substr(opened[0].size() - 4), ".HTM");
+  EXPECT_EQ(testsupport::ReadFile(opened[0]), "report seven");
+}
+
+// The title download of an information-tree entry asks for nothing that the tree does not hold; an
+// answer of the current request goes to the titles' receiver with the entry, and the dialog closes.
+TEST_F(AttachDialogTest, AColumnTitleAnswerOfTheCurrentRequestIsHandedOnAndCloses) {
+  EXPECT_EQ(info::OpenColumnTitlesDownload("_系统信息_", "无此栏目"), 0);
+  EXPECT_EQ(info::TitleDownloadDialog(), nullptr);
+  std::vector<std::string> shown;
+  info::InstallColumnTitlesAnswerHandler([&shown](std::span<const std::byte>, const std::string& entry) {
+    shown.push_back(entry);
+    return true;
+  });
+  CDlgDownloadAttachFile* dialog = Make(info::kTitleDownloadTemplate, "市场快讯");
+  std::vector<std::byte> answer = Attachment(0, "", 1282);
+  answer[2] = static_cast<std::byte>(childframe::AdvanceRequestTag(0));
+  Event(*dialog, 32, 4, &answer);
+  ASSERT_TRUE(AttachAwait([&] { return Closed(); }));
+  EXPECT_EQ(shown, std::vector<std::string>{"市场快讯"});
+  info::InstallColumnTitlesAnswerHandler({});
+}
+
 }  // namespace

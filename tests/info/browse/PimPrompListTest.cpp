@@ -131,8 +131,15 @@ class PimPromptClick : public ::testing::Test {
     settings::ResetInfoRights();
     settings::SetInfoChecksOn(true);
     info::PendingInfoItemId() = -1;
+    // The titles' download is the start-up's dialog; here the request is only kept.
+    info::InstallColumnTitlesRequest([this](const std::string& section, const std::string& key, QWidget*) {
+      titleRequests.push_back(section + "/" + key);
+    });
   }
-  void TearDown() override { platform::SetMessageBoxAnswerer(previous); }
+  void TearDown() override {
+    info::InstallColumnTitlesRequest({});
+    platform::SetMessageBoxAnswerer(previous);
+  }
   void DoubleClick(info::CPimPrompList& dialog, int row) {
     controls::CListCtrl* list = dialog.List();
     list->setCurrentItem(list->topLevelItem(row));
@@ -147,6 +154,7 @@ class PimPromptClick : public ::testing::Test {
   platform::MessageBoxAnswerer previous;
   platform::MessageBoxAnswer answer = platform::MessageBoxAnswer::No;
   std::vector<std::string> asked;
+  std::vector<std::string> titleRequests;
 };
 
 TEST_F(PimPromptClick, ABlockedNoticeAnsweredNoWritesNothingAndStaysOpen) {
@@ -159,6 +167,7 @@ TEST_F(PimPromptClick, ABlockedNoticeAnsweredNoWritesNothingAndStaysOpen) {
   EXPECT_EQ(asked, (std::vector<std::string>{"您目前的级别已经不够看该条资讯，是否马上提升你的级别？"}));
   EXPECT_EQ(InfoTree(), "");
   EXPECT_EQ(info::PendingInfoItemId().load(), -1);
+  EXPECT_TRUE(titleRequests.empty());
   EXPECT_TRUE(dialog.isVisible());
   // Granted, the same notice opens without a question.
   settings::GetInfoRights().byNumber[9] = 1;
@@ -167,6 +176,7 @@ TEST_F(PimPromptClick, ABlockedNoticeAnsweredNoWritesNothingAndStaysOpen) {
   EXPECT_TRUE(asked.empty());
   EXPECT_NE(platform::GbkToUtf8(InfoTree()).find("ggjj=ggjj\\ggjj;ggjj\\%s"), std::string::npos) << InfoTree();
   EXPECT_EQ(info::PendingInfoItemId().load(), 42);
+  EXPECT_EQ(titleRequests, std::vector<std::string>{"_系统信息_/ggjj"});
   dialog.DestroyWindow();
 }
 
@@ -181,6 +191,7 @@ TEST_F(PimPromptClick, AFreeNoticeOpensWithoutAGradeCheck) {
   EXPECT_NE(tree.find("[_系统信息_]"), std::string::npos) << tree;
   EXPECT_NE(tree.find("jsyw=jsyw\\jsyw;jsyw\\%s"), std::string::npos) << tree;
   EXPECT_EQ(info::PendingInfoItemId().load(), 41);
+  EXPECT_EQ(titleRequests, std::vector<std::string>{"_系统信息_/jsyw"});
   dialog.DestroyWindow();
 }
 

@@ -476,13 +476,16 @@ Answer AnswerTickHead(std::span<const std::byte> packet) {
   Record record{};
   if (!ReadArea(code, area, record)) return {};
   const std::size_t units = static_cast<std::size_t>(area.Length()) / kTickRecordBytes;
-  const std::size_t n = std::min({static_cast<std::size_t>(std::clamp<int>(wanted, 0, 18)), units, kStoreTickCount});
+  const std::size_t head = std::min(units, kStoreTickCount);
+  const std::size_t n = std::min(static_cast<std::size_t>(std::clamp<int>(wanted, 0, 18)), head);
   if (n < 1) return {};
   Answer answer = EchoedAnswer(packet, 20 + n * kTickRecordBytes);
   platform::ByteWriter writer(answer);
   writer.Seek(16);
   writer.WriteI32LE(static_cast<std::int32_t>(n));
-  writer.WriteBytes(area.Bytes().first(n * kTickRecordBytes));
+  // The head holds the newest trades oldest first; fewer asked for are the newest of them, so that
+  // a trade list ends at the day's last trade.
+  writer.WriteBytes(area.Bytes().subspan((head - n) * kTickRecordBytes, n * kTickRecordBytes));
   return writer.Ok() ? answer : Answer{};
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "charts/draw/CChartDC.h"
 #include "charts/kline/CDrawTechKLine.h"
@@ -197,12 +198,21 @@ void CDrawTechKLine::DrawMinuteCursorBox(CChartDC& dc, int offset) {
   const int bar = TitleBar();
   std::vector<TitleItem> items;
   items.push_back({m_mainChart->Formula().name, ItemColour(kPaintTitleColour)});
+  // The lines without decimals of their own share one number of places.
+  std::vector<double> undecorated;
+  for (int i = 0; i < m_mainChart->LineCount() && bar >= 0; ++i) {
+    const formula::FormulaLine* line = m_mainChart->GetLine(i);
+    if (line == nullptr || line->GetValues() == nullptr || bar >= line->GetCount()) continue;
+    const formula::FormulaValue& value = line->GetValues()[bar];
+    if (value.IsValid() && LineDecimals(*m_mainChart, i, -1) < 0) undecorated.push_back(value.GetValue());
+  }
+  const int shared = CIndicatorPainter::TitleDecimals(undecorated, IndicatorTitleDecimals());
   for (int i = 0; i < m_mainChart->LineCount() && bar >= 0; ++i) {
     const formula::FormulaLine* line = m_mainChart->GetLine(i);
     if (line == nullptr || line->GetValues() == nullptr || bar >= line->GetCount()) continue;
     const formula::FormulaValue& value = line->GetValues()[bar];
     const std::string text =
-        value.IsValid() ? CIndicatorPainter::TitleValueText(value.GetValue(), LineDecimals(*m_mainChart, i, -1), IndicatorTitleDecimals())
+        value.IsValid() ? CIndicatorPainter::TitleValueText(value.GetValue(), LineDecimals(*m_mainChart, i, -1), shared)
                         : std::string("-");
     items.push_back({line->GetName() + ":" + text, line->Colour().colour});
   }

@@ -176,6 +176,9 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   // them; else with the pane's decimals, more where a value other than 0 would lose every digit
   // (-0.0012 with 2 decimals reads "-0.0012", not "-0.00"). A value that rounds to 0 has no sign.
   static std::string TitleValueText(double value, int lineDecimals, int paneDecimals);
+  // The places shared by a title's values that carry no decimals of their own: the pane's, more
+  // where one of them would otherwise lose every digit, so that one title never mixes its places.
+  static int TitleDecimals(std::span<const double> values, int paneDecimals);
 
   // --- Symbols and bars ---
   void DrawSymbol(int x, int y, int kind, int size, const std::string& text = {});

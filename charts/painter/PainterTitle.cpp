@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "charts/draw/CChartDC.h"
 #include "charts/painter/CIndicatorPainter.h"
@@ -47,15 +48,24 @@ std::string CIndicatorPainter::LineLabel(const std::string& name, std::span<cons
 }
 
 std::string CIndicatorPainter::TitleValueText(double value, int lineDecimals, int paneDecimals) {
-  int places = lineDecimals >= 0 ? lineDecimals : std::max(0, paneDecimals);
+  return FormatValue(lineDecimals >= 0 ? lineDecimals : TitleDecimals({&value, 1}, paneDecimals), value);
+}
+
+int CIndicatorPainter::TitleDecimals(std::span<const double> values, int paneDecimals) {
   // A value that would read as 0 gets two significant digits, up to the precision a title value
-  // can carry.
+  // can carry; the title's other values take the same places, so that one title never mixes them.
   constexpr int kMostPlaces = 6;
-  const double size = std::fabs(value);
-  if (lineDecimals < 0 && std::isfinite(value) && value != 0 && size * std::pow(10.0, places) < 0.5) {
-    while (places < kMostPlaces && size * std::pow(10.0, places) < 10.0) ++places;
+  const int least = std::max(0, paneDecimals);
+  int shared = least;
+  for (const double value : values) {
+    int places = least;
+    const double size = std::fabs(value);
+    if (std::isfinite(value) && value != 0 && value != kPainterInvalid && size * std::pow(10.0, places) < 0.5) {
+      while (places < kMostPlaces && size * std::pow(10.0, places) < 10.0) ++places;
+    }
+    shared = std::max(shared, places);
   }
-  return FormatValue(places, value);
+  return shared;
 }
 
 int CIndicatorPainter::DrawIndicator(const PaneTitle& title, std::span<const TitleLine> lines, int cursorBar,
@@ -132,6 +142,14 @@ int CIndicatorPainter::DrawIndicator(const PaneTitle& title, std::span<const Tit
     const std::vector<TitleParameter> parameters =
         m_owner != nullptr ? m_owner->FormulaParameters(title.name, static_cast<std::uint8_t>(flags & 0xFF))
                            : std::vector<TitleParameter>{};
+    // The places of the values that carry no decimals of their own, shared by all of them.
+    std::vector<double> undecorated;
+    for (const TitleLine& line : lines) {
+      if (line.decimals < 0 && cursorBar >= 0 && static_cast<std::size_t>(cursorBar) < line.values.size()) {
+        undecorated.push_back(line.values[static_cast<std::size_t>(cursorBar)]);
+      }
+    }
+    const int shared = TitleDecimals(undecorated, decimals);
     for (std::size_t n = 0; n < lines.size(); ++n) {
       const TitleLine& line = lines[n];
       if ((line.style & 0x200000) == 0 || (line.style & 0x20000) != 0 || line.name.rfind("DEFAULTDRAWLINE", 0) == 0) {
@@ -147,7 +165,7 @@ int CIndicatorPainter::DrawIndicator(const PaneTitle& title, std::span<const Tit
       }
       if (!line.values.empty() && cursorBar >= 0 && static_cast<std::size_t>(cursorBar) < line.values.size() &&
           line.values[static_cast<std::size_t>(cursorBar)] != kPainterInvalid) {
-        const std::string value = TitleValueText(line.values[static_cast<std::size_t>(cursorBar)], line.decimals, decimals);
+        const std::string value = TitleValueText(line.values[static_cast<std::size_t>(cursorBar)], line.decimals, shared);
         if ((arrowOption & 0x1) != 0) {
           x += 4;
           if (x > titleRight) break;

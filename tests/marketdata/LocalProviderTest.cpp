@@ -139,6 +139,19 @@ TEST_F(ProviderTest, AnswersMatchTheStore) {
          ASSERT_EQ(I32(a, 16), 18);
          EXPECT_TRUE(Same(a.subspan(20), trend.Bytes().first(432)));
        }},
+      {"0x0603 asks 12 head entries and gets the newest 12, oldest first",
+       [&] {
+         std::vector<std::byte> body(16);
+         platform::ByteWriter w(body);
+         foundation::WriteStockCode(w, kShanghaiShare);
+         w.WriteI16LE(12);
+         return Request(0x0603, kShanghaiShare, 2, body);
+       }(),
+       [&](std::span<const std::byte> a) {
+         ASSERT_EQ(I32(a, 16), 12);
+         ASSERT_EQ(a.size(), 20u + 12u * 24u);
+         EXPECT_TRUE(Same(a.subspan(20), trend.Bytes().subspan(6 * 24, 12 * 24)));
+       }},
       {"0x0606 always 68 bytes", CodeRequest(0x0606, StockCode(0x1101, "999999")),
        [&](std::span<const std::byte> a) { EXPECT_EQ(a.size(), 68u); }},
       {"0x0703 detail items", CodeRequest(0x0703, kShanghaiShare),

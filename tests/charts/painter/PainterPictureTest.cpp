@@ -531,4 +531,30 @@ TEST(PainterTitleTest, TitleValuesKeepTheirDigits) {
   }
 }
 
+// An intraday MACD read "DIF:-0.01 DEA:-0.0043": each value chose its own places. The values of
+// one title that carry no decimals of their own share one number of places.
+TEST(PainterTitleTest, OneTitleNeverMixesItsPlaces) {
+  struct Case {
+    std::vector<double> values;
+    int paneDecimals;
+    std::vector<const char*> texts;
+  } cases[] = {
+      {{-0.0103, -0.0043, -0.012}, 2, {"-0.0103", "-0.0043", "-0.0120"}},
+      {{0.10, 0.1023, -0.0023}, 2, {"0.1000", "0.1023", "-0.0023"}},
+      {{12.72, 12.79}, 2, {"12.72", "12.79"}},
+      {{0.43, -0.12, 0.0}, 2, {"0.43", "-0.12", "0.00"}},
+      {{216733, 180000.6}, 0, {"216733", "180001"}},
+      {{}, 3, {}},
+  };
+  for (const Case& c : cases) {
+    const int shared = charts::CIndicatorPainter::TitleDecimals(c.values, c.paneDecimals);
+    for (std::size_t i = 0; i < c.values.size(); ++i) {
+      EXPECT_EQ(charts::CIndicatorPainter::TitleValueText(c.values[i], -1, shared), c.texts[i])
+          << c.values[i] << " pane " << c.paneDecimals;
+    }
+  }
+  EXPECT_EQ(charts::CIndicatorPainter::TitleDecimals({}, 3), 3);
+  EXPECT_EQ(charts::CIndicatorPainter::TitleDecimals({}, -1), 0);
+}
+
 }  // namespace

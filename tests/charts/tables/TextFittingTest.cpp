@@ -125,6 +125,10 @@ class PanelFittingTest : public TableFixture {
         const int marks = (desc.Has(charts::line_flag::kRightMark) ? 12 : 0) + (desc.Has(charts::line_flag::kTrendMark) ? 10 : 0);
         EXPECT_LE(QFontMetrics(shown.font).horizontalAdvance(QString::fromStdString(shown.text)), cellRect.width() - marks)
             << where;
+        // The cell itself lies within the area the table was given: nothing is painted past it.
+        EXPECT_GE(cellRect.left(), 0) << where;
+        EXPECT_LE(cellRect.right(), width - 1) << where;
+        EXPECT_LE(table.GetObjectRect().right(), width - 1) << where;
         EXPECT_GE(textRect.left(), cellRect.left()) << where;
         EXPECT_LE(textRect.right(), cellRect.right()) << where;
         const std::optional<ReadBack> full = Read(charts::CDrawRTable::ShownText(desc, value));
@@ -196,6 +200,28 @@ TEST_F(PanelFittingTest, NoPanelCutsADigitAtAnyWidthFromTheLeastToSixteenHundred
   Serve(ticks, Request(0x0601, ticks.RequestKey(), kShare, -8, CodeBody(kShare)));
   ASSERT_GT(ticks.FilledRows(), 0);
   CheckEveryWidth(ticks, "ticks");
+
+  // Trades far larger than the sample's: four-digit prices, volumes and trade counts in the
+  // hundred thousands, in the panel's own 205 pixels and at every other width.
+  charts::CDrawRTickDetail large(QRect(0, 0, 205, 400));
+  large.SetupTable(nullptr, 1);
+  large.SetTableStock({share}, nullptr);
+  std::uint32_t volume = 0;
+  std::uint32_t count = 0;
+  for (int k = 0; k < 12; ++k) {
+    charts::TickTrade trade;
+    trade.timeIndex = static_cast<std::int16_t>(200 + k);
+    trade.price = 9876543 + (k % 3 - 1) * 1000;
+    volume += 123456789u + 1000000u * static_cast<std::uint32_t>(k);
+    count += 987654u;
+    trade.volume = volume;
+    trade.count = count;
+    trade.bid = trade.price - 1000;
+    trade.ask = trade.price + (k % 2) * 1000;
+    large.AddTick(&trade, -1, 0, 0);
+  }
+  ASSERT_GT(large.FilledRows(), 1);
+  CheckEveryWidth(large, "large ticks");
 }
 
 }  // namespace

@@ -99,9 +99,10 @@ void GridCellMap::StoreRow(std::span<const int> columnIds, std::span<const CGrid
     const CGridCell* cell = cells[i];
     if (cell == nullptr) continue;
     CachedCell& copy = sameOrder ? m_cells[i] : (*this)[columnIds[i]];
-    copy.text.Assign(cell->text);
-    copy.previousText.Assign(cell->previousText);
-    copy.data = cell->data;
+    // Most cells come again as they were: those are only read, never written.
+    if (!copy.text.Holds(cell->text)) copy.text.Assign(cell->text);
+    if (!copy.previousText.Holds(cell->previousText)) copy.previousText.Assign(cell->previousText);
+    if (copy.data != cell->data) copy.data = cell->data;
   }
   if (sameOrder && n > 0) m_next = n;
 }

@@ -45,6 +45,13 @@ class CachedText {
     }
     AssignSlow(text);
   }
+  // Whether the text is the given one: compared in place without a call for a short text.
+  bool Holds(std::string_view text) const {
+    if (IsLong()) return View() == text;
+    const std::size_t n = text.size();
+    if (n != InlineSize()) return false;
+    return SameShort(m_bytes, text.data(), n);
+  }
   std::string_view View() const {
     return IsLong() ? std::string_view(LongData(), LongSize()) : std::string_view(m_bytes, InlineSize());
   }
@@ -67,6 +74,28 @@ class CachedText {
   std::size_t LongSize() const;
   void Release();
   void AssignSlow(std::string_view text);
+  // Compares fewer than sixteen bytes as CopyShort copies them.
+  static bool SameShort(const char* a, const char* b, std::size_t n) {
+    if (n >= 8) {
+      std::uint64_t x[2];
+      std::uint64_t y[2];
+      std::memcpy(&x[0], a, 8);
+      std::memcpy(&x[1], a + n - 8, 8);
+      std::memcpy(&y[0], b, 8);
+      std::memcpy(&y[1], b + n - 8, 8);
+      return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
+    }
+    if (n >= 4) {
+      std::uint32_t x[2];
+      std::uint32_t y[2];
+      std::memcpy(&x[0], a, 4);
+      std::memcpy(&x[1], a + n - 4, 4);
+      std::memcpy(&y[0], b, 4);
+      std::memcpy(&y[1], b + n - 4, 4);
+      return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
+    }
+    return n == 0 || (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
+  }
   // Copies fewer than sixteen bytes with two overlapping fixed-size moves each, never reading
   // past the text.
   static void CopyShort(char* to, std::string_view text) {

@@ -48,7 +48,9 @@ int CViewPQNSmall::SetPageStock(const foundation::CStockRecord* stock, std::uint
 
 childframe::RequestBuffer CViewPQNSmall::BuildRequest(std::int8_t tag, int mode, childframe::StockItemList& items) {
   if (m_table == nullptr) return {};
-  return m_table->BuildRequest(m_table->GetStockRecord(), tag, mode, items);
+  childframe::RequestBuffer request = m_table->BuildRequest(m_table->GetStockRecord(), tag, mode, items);
+  if (!request.empty()) m_table->SetRequestTag(tag);
+  return request;
 }
 
 int CViewPQNSmall::OnPageCommData(platform::WParam wParam, const CommEvent* event) {

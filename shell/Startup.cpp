@@ -637,7 +637,13 @@ void CTerminalStartup::CreateMainFrame() {
   // 星空图: the star field of the current stock's class in the active view.
   commands::InstallCommandTarget(30024, [](childframe::CZQChildFrame& frame, std::uint32_t) {
     auto* view = dynamic_cast<views::CZQBaseView*>(platform::Window::FromHandle(frame.ActiveView()));
-    return view != nullptr && charts::OpenStarField(*view) != nullptr;
+    if (view == nullptr) return false;
+    // Over a list the page keeps the list's own record for Esc: taken before the star field
+    // gives the view its category.
+    if (auto* page = qobject_cast<pages::CViewCutPage*>(view); page != nullptr && page->IsTableMode()) {
+      return page->ShowChartOverTable([view] { return charts::OpenStarField(*view) != nullptr; });
+    }
+    return charts::OpenStarField(*view) != nullptr;
   });
   InstallTableCommands();
   // The settings dialogs: the line-study property sheet, the multi-period prompt, the tip

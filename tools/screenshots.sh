@@ -2292,13 +2292,15 @@ field_dialog_steps() {
   sleep 0.5
   shot 63d-star-field-axes
   close_dialog "选项"
-  # Esc leaves the star field for a list again (a second Esc when the first went to the closing
-  # dialog).
+  # Esc leaves the star field for the list it was opened over, Ａ股 again (a second Esc when the
+  # first went to the closing dialog).
   sleep 0.5
   act "key Escape"
   ask page
   case "$reply" in *CCutStarField*) sleep 0.5; act "key Escape" ;; esac
-  ask "await quotelist" "quotelist "
+  ask "await quotelist =1101" "quotelist "; echo "$reply" >&2
+  sleep 0.5
+  shot 63e-star-field-escape-back-to-list
 }
 group field_dialog_steps
 # The strip's 设置 on the Shanghai and Shenzhen list opens 定义常用TAB页 with the group's tabs; 全部

@@ -7,6 +7,7 @@
 #include "charts/draw/CChartDC.h"
 #include "charts/tables/TableTexts.h"
 #include "foundation/FontByName.h"
+#include "foundation/PacketTypes.h"
 #include "marketdata/RealTimeRows.h"
 #include "platform/Gbk.h"
 
@@ -120,7 +121,14 @@ bool CDrawRSmallViewQuote::TakeRow(AnswerBytes row) {
 void CDrawRSmallViewQuote::Redraw(views::CZQView* view) { RedrawWhole(view); }
 
 void CDrawRSmallViewQuote::OnCommData(const CommEvent* event, views::CZQView* view) {
-  const AnswerBytes answer = TakenAnswer(event);
+  AnswerBytes answer = TakenAnswer(event);
+  if (answer.empty() && m_requestTag.has_value() && event != nullptr && event->state == comm_event::kAnswerComplete &&
+      event->answer != nullptr && event->totalLength > 0 &&
+      (event->receivedLength <= 0 || event->receivedLength >= event->totalLength) && GetStockRecord() != nullptr) {
+    // The answer to the card's own request, come after other requests moved the current tag on.
+    const AnswerBytes own(event->answer, static_cast<std::size_t>(event->totalLength));
+    if (own.size() > foundation::RequestHeader::kTagOffset && foundation::PacketTagOf(own) == *m_requestTag) answer = own;
+  }
   if (answer.empty()) return;
   if (IsAnswerType(answer, 0)) {
     AnswerBytes row;

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "charts/tables/CDrawRTable.h"
@@ -55,6 +56,9 @@ class CDrawRSmallViewQuote : public CDrawRTable {
   // The texts the card shows now.
   SmallQuoteTexts Texts() const;
   const QFont& Font(int index) const { return m_fonts[static_cast<std::size_t>(index)]; }
+  // The tag of the card's own last request: its answer is taken even when other requests have
+  // moved the current tag on since.
+  void SetRequestTag(std::int8_t tag) { m_requestTag = tag; }
 
  private:
   // Copies the data part of a row (its code and common block first) into the buffer; false when
@@ -64,6 +68,7 @@ class CDrawRSmallViewQuote : public CDrawRTable {
 
   std::array<std::byte, kQuoteBytes> m_quote{};
   std::array<QFont, 6> m_fonts;
+  std::optional<std::int8_t> m_requestTag;
 };
 
 }  // namespace charts

@@ -7,8 +7,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <list>
+#include <cstring>
+#include <functional>
+#include <ostream>
+#include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -20,23 +24,127 @@ class CStockRecord;
 
 namespace grids {
 
-// Copies of an instrument's cells by the column's field id.
+// A cached text: up to 15 bytes kept in place, longer texts on the heap. Sixteen bytes against a
+// string's thirty-two, so that the cells of every instrument of a long list stay close together.
+class CachedText {
+ public:
+  CachedText() { m_bytes[kLast] = 0; }
+  CachedText(const CachedText& other);
+  CachedText& operator=(const CachedText& other);
+  CachedText(CachedText&& other) noexcept;
+  CachedText& operator=(CachedText&& other) noexcept;
+  ~CachedText() { Release(); }
+
+  void Assign(std::string_view text) {
+    const std::less<const char*> before;
+    if (text.size() < kSize && !IsLong() && (before(text.data(), m_bytes) || !before(text.data(), m_bytes + kSize))) {
+      // The usual case: a short text, not this one's own bytes, over a short one.
+      CopyShort(m_bytes, text);
+      m_bytes[kLast] = static_cast<char>(text.size());
+      return;
+    }
+    AssignSlow(text);
+  }
+  // Whether the text is the given one: compared in place without a call for a short text.
+  bool Holds(std::string_view text) const {
+    if (IsLong()) return View() == text;
+    const std::size_t n = text.size();
+    if (n != InlineSize()) return false;
+    return SameShort(m_bytes, text.data(), n);
+  }
+  std::string_view View() const {
+    return IsLong() ? std::string_view(LongData(), LongSize()) : std::string_view(m_bytes, InlineSize());
+  }
+  std::string Str() const { return std::string(View()); }
+  bool empty() const { return View().empty(); }
+  friend bool operator==(const CachedText& a, std::string_view b) { return a.View() == b; }
+  friend bool operator==(const CachedText& a, const CachedText& b) { return a.View() == b.View(); }
+  friend std::ostream& operator<<(std::ostream& out, const CachedText& text) { return out << text.View(); }
+
+ private:
+  static constexpr std::size_t kSize = 16;
+  static constexpr std::size_t kLast = kSize - 1;
+  // The last byte: the inline length, or kLongMark when the text lives on the heap (its pointer
+  // and length then take the first twelve bytes).
+  static constexpr unsigned char kLongMark = 0xFF;
+
+  bool IsLong() const { return static_cast<unsigned char>(m_bytes[kLast]) == kLongMark; }
+  std::size_t InlineSize() const { return static_cast<unsigned char>(m_bytes[kLast]); }
+  char* LongData() const;
+  std::size_t LongSize() const;
+  void Release();
+  void AssignSlow(std::string_view text);
+  // Compares fewer than sixteen bytes as CopyShort copies them.
+  static bool SameShort(const char* a, const char* b, std::size_t n) {
+    if (n >= 8) {
+      std::uint64_t x[2];
+      std::uint64_t y[2];
+      std::memcpy(&x[0], a, 8);
+      std::memcpy(&x[1], a + n - 8, 8);
+      std::memcpy(&y[0], b, 8);
+      std::memcpy(&y[1], b + n - 8, 8);
+      return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
+    }
+    if (n >= 4) {
+      std::uint32_t x[2];
+      std::uint32_t y[2];
+      std::memcpy(&x[0], a, 4);
+      std::memcpy(&x[1], a + n - 4, 4);
+      std::memcpy(&y[0], b, 4);
+      std::memcpy(&y[1], b + n - 4, 4);
+      return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
+    }
+    return n == 0 || (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
+  }
+  // Copies fewer than sixteen bytes with two overlapping fixed-size moves each, never reading
+  // past the text.
+  static void CopyShort(char* to, std::string_view text) {
+    const char* from = text.data();
+    const std::size_t n = text.size();
+    if (n >= 8) {
+      std::memcpy(to, from, 8);
+      std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n > 0) {
+      to[0] = from[0];
+      to[n / 2] = from[n / 2];
+      to[n - 1] = from[n - 1];
+    }
+  }
+
+  alignas(8) char m_bytes[kSize];
+};
+
+// The copy of one cell: its text, the text before its last change and its data word. A copy's
+// state is always 0.
+struct CachedCell {
+  static constexpr std::uint32_t state = 0;
+  CachedText text;
+  CachedText previousText;
+  std::uintptr_t data = 0;
+};
+
 // The cached cells of one instrument by column id: a few dozen at most, kept side by side in the
 // order they were first stored. A row is stored column after column in the same order each time,
 // so the next store is looked for right after the last one before the ids are searched.
 class GridCellMap {
  public:
   // The copy of the column, entered empty when missing.
-  CGridCell& operator[](int columnId);
+  CachedCell& operator[](int columnId);
   // The copy of the column, or null.
-  const CGridCell* Find(int columnId) const;
+  const CachedCell* Find(int columnId) const;
   // The copy of the column; throws std::out_of_range when there is none.
-  const CGridCell& at(int columnId) const;
+  const CachedCell& at(int columnId) const;
   std::size_t size() const { return m_ids.size(); }
+  // Stores the cells of a whole row under their columns' ids (a null cell stores nothing), as
+  // many calls of StoreCachedCell would; quickest when the ids come in the order of the last row.
+  void StoreRow(std::span<const int> columnIds, std::span<const CGridCell* const> cells);
 
  private:
   std::vector<int> m_ids;
-  std::vector<CGridCell> m_cells;
+  std::vector<CachedCell> m_cells;
   std::size_t m_next = 0;
 };
 
@@ -60,7 +168,7 @@ class CStockCellCache {
   // cell.
   static void StoreCachedCell(GridCellMap* map, int columnId, const CGridCell* cell);
   // The copy of the column, or null (also for a null map).
-  static const CGridCell* FindCachedCell(const GridCellMap* map, int columnId);
+  static const CachedCell* FindCachedCell(const GridCellMap* map, int columnId);
   void Clear();
 
   // At most `limit` instruments (at least one); the least recently used ones beyond it go now.
@@ -71,13 +179,23 @@ class CStockCellCache {
  private:
   struct Entry {
     GridCellMap columns;
-    std::list<std::uint64_t>::iterator use;
+    // When it was last used: a count of uses that only grows.
+    std::uint64_t used = 0;
+  };
+  struct Use {
+    std::uint64_t used;
+    std::uint64_t key;
   };
   void Trim();
 
   std::unordered_map<std::uint64_t, Entry> m_stocks;
-  // Keys, most recently used first.
-  std::list<std::uint64_t> m_uses;
+  std::uint64_t m_clock = 0;
+  // The instruments by their last use at the last look, oldest first, from m_nextOut on. One
+  // used since then (its count changed) or entered since then is newer than every one still
+  // listed unchanged, so the first unchanged one is the least recently used; the list is made
+  // again only when it runs out, and uses themselves never touch it.
+  std::vector<Use> m_outOrder;
+  std::size_t m_nextOut = 0;
   std::size_t m_limit = static_cast<std::size_t>(-1);
 };
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 
 #include "foundation/ReportInfoCodes.h"
 #include "grids/controls/CColumnPropertyTable.h"
@@ -120,10 +121,10 @@ void CZQGridTable::InitInsertedCell(int row, int col, CGridCell& cell, const fou
   } else {
     // A column the table does not compute shows the copy of the instrument's last answer, else
     // stays empty.
-    if (const CGridCell* cached = CStockCellCache::FindCachedCell(cache, fieldId)) {
-      cell.state = 0;
-      cell.text = cached->text;
-      cell.previousText = cached->previousText;
+    if (const CachedCell* cached = CStockCellCache::FindCachedCell(cache, fieldId)) {
+      cell.state = cached->state;
+      cell.text.assign(cached->text.View());
+      cell.previousText.assign(cached->previousText.View());
       cell.data = cached->data;
     }
     mode = 0;
@@ -192,11 +193,21 @@ CStockCellCache& CZQGridTable::CellCache() {
 void CZQGridTable::CacheRowCells(const foundation::CStockRecord* stock, int row) {
   GridCellMap* fields = CellCache().GetColumnMap(stock);
   if (fields == nullptr) return;
+  // The row's cells with their columns' ids, stored in one pass.
+  std::array<int, 64> ids;
+  std::array<const CGridCell*, 64> cells;
+  std::size_t n = 0;
   for (int i = 0; i < GetColumnCount(); ++i) {
     const CGridColumn* column = ColumnAt(i);
     if (column == nullptr) continue;
-    CStockCellCache::StoreCachedCell(fields, column->GetFieldId(), GetCell(row, i));
+    ids[n] = column->GetFieldId();
+    cells[n] = GetCell(row, i);
+    if (++n == ids.size()) {
+      fields->StoreRow(std::span(ids.data(), n), std::span(cells.data(), n));
+      n = 0;
+    }
   }
+  fields->StoreRow(std::span(ids.data(), n), std::span(cells.data(), n));
 }
 
 const GridCellMap* CZQGridTable::FindCachedCells(const foundation::CStockRecord* stock) const {

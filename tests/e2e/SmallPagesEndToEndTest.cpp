@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -31,6 +32,20 @@ TEST_F(TerminalTest, SamplePluginShowsTheSmallQuoteAndDayBarPagesOfItsInstrument
   std::string shown = terminal.Ask("await smallpages !values=－", "smallpages ");
   EXPECT_EQ(shown.rfind("smallpages SamplePlugin.so quote=600000 headline=", 0), 0u) << shown;
   EXPECT_NE(shown.find(" daybar=600000 "), std::string::npos) << shown;
+  // Every price of the card from the server's answer: 最高, 最低, 开盘 and 昨收, none of them "－".
+  const std::size_t valuesAt = shown.find(" values=");
+  ASSERT_NE(valuesAt, std::string::npos) << shown;
+  std::string values = shown.substr(valuesAt + 8);
+  values = values.substr(0, values.find(' '));
+  int prices = 0;
+  for (std::size_t at = 0; at <= values.size();) {
+    const std::size_t bar = std::min(values.find('|', at), values.size());
+    const std::string value = values.substr(at, bar - at);
+    EXPECT_NE(value.find_first_of("0123456789"), std::string::npos) << value << " in " << shown;
+    ++prices;
+    at = bar + 1;
+  }
+  EXPECT_EQ(prices, 4) << shown;
 
   // The day bars the server sent, cached whole: ten records, newest first, sound prices.
   shown = terminal.Ask("await smallpages =cached=10", "smallpages ");

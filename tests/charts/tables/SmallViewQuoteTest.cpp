@@ -67,6 +67,29 @@ TEST_F(SmallViewQuoteTest, RequestAndQuoteServerAnswer) {
   EXPECT_NE(platform::FindRuntimeClass("CDrawRSmallViewQuote"), nullptr);
 }
 
+// The answer to the card's own request is taken though other requests moved the current tag on
+// before it came; an answer of another old tag is not.
+TEST_F(SmallViewQuoteTest, TheAnswerToItsOwnRequestIsTakenAfterLaterRequests) {
+  const foundation::CStockRecord share = Record(kShare);
+  for (const bool ownTag : {true, false}) {
+    charts::CDrawRSmallViewQuote card(QRect(0, 0, 360, 260));
+    card.SetTableStock({share}, nullptr);
+    const std::int8_t tag = childframe::AdvanceRequestTag(1);
+    childframe::StockItemList items;
+    const std::string request = AsString(card.BuildRequest(nullptr, tag, 0, items));
+    if (ownTag) card.SetRequestTag(tag);
+    const std::vector<std::string> answers = Ask(request);
+    ASSERT_FALSE(answers.empty());
+    // Another page asks next: the current tag is no longer the card's.
+    childframe::AdvanceRequestTag(1);
+    for (const std::string& answer : answers) {
+      ASSERT_EQ(static_cast<std::int8_t>(answer[2]), tag);
+      Offer(card, answer);
+    }
+    EXPECT_EQ(card.DataWords()[3] > 0, ownTag) << ownTag;
+  }
+}
+
 TEST_F(SmallViewQuoteTest, FixtureAnswersTakeTheMatchingRecordWithinTheBytes) {
   const foundation::CStockRecord share = Record(kShare);
   charts::CDrawRSmallViewQuote card(QRect(0, 0, 360, 260));

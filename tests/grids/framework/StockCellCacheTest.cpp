@@ -57,7 +57,7 @@ TEST(StockCellCacheTest, KeysStoresAndLookups) {
   // A null cell or map changes nothing.
   grids::CStockCellCache::StoreCachedCell(a, 10049, nullptr);
   grids::CStockCellCache::StoreCachedCell(nullptr, 10049, &first);
-  const grids::CGridCell* found = grids::CStockCellCache::FindCachedCell(a, 10049);
+  const grids::CachedCell* found = grids::CStockCellCache::FindCachedCell(a, 10049);
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(found->text, "-10.49");
   EXPECT_EQ(found->previousText, "old");
@@ -109,6 +109,71 @@ TEST(StockCellCacheTest, ColumnsStoredInAnyOrderKeepTheirOwnCopies) {
   EXPECT_THROW(static_cast<void>(map.at(10053)), std::out_of_range);
 }
 
+// Cached texts of every length kept in place or on the heap, written over each other in every
+// order, copied, moved and taken from their own bytes: each keeps exactly the bytes it was given.
+TEST(StockCellCacheTest, CachedTextsKeepTheirBytesAtEveryLength) {
+  std::vector<std::string> texts;
+  for (const std::size_t length : {0, 1, 2, 3, 4, 7, 8, 9, 15, 16, 17, 40}) {
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) text += static_cast<char>('a' + (i * 7 + length) % 26);
+    texts.push_back(text);
+  }
+  texts.push_back(std::string("\0x\0", 3));
+  for (const std::string& first : texts) {
+    for (const std::string& second : texts) {
+      grids::CachedText text;
+      text.Assign(first);
+      EXPECT_EQ(text, first);
+      text.Assign(second);
+      EXPECT_EQ(text.View(), second) << first.size() << " then " << second.size();
+      grids::CachedText copy(text);
+      grids::CachedText other;
+      other.Assign(first);
+      other = copy;
+      EXPECT_EQ(copy, second);
+      EXPECT_EQ(other, second);
+      grids::CachedText moved(std::move(copy));
+      EXPECT_EQ(moved, second);
+      other = std::move(moved);
+      EXPECT_EQ(other, second);
+      // Its own bytes, whole and in part.
+      other.Assign(other.View());
+      EXPECT_EQ(other, second);
+      if (second.size() > 2) {
+        other.Assign(other.View().substr(1));
+        EXPECT_EQ(other, second.substr(1));
+      }
+    }
+  }
+}
+
+// A whole row stored at once, in the order of the last row or another, matches the cells stored
+// one by one; a null cell stores nothing.
+TEST(StockCellCacheTest, ARowStoredAtOnceMatchesItsCellsStoredOneByOne) {
+  const std::vector<std::vector<int>> orders = {{10058, 10049, 10050}, {10058, 10049, 10050}, {10050, 10051, 10058}};
+  grids::GridCellMap row;
+  grids::GridCellMap single;
+  int turn = 0;
+  for (const std::vector<int>& ids : orders) {
+    std::vector<grids::CGridCell> cells;
+    for (const int id : ids) cells.push_back(Cell("t" + std::to_string(turn) + "-" + std::to_string(id)));
+    std::vector<const grids::CGridCell*> pointers;
+    for (const grids::CGridCell& cell : cells) pointers.push_back(&cell);
+    if (turn == 1) pointers[1] = nullptr;
+    row.StoreRow(ids, pointers);
+    for (std::size_t i = 0; i < ids.size(); ++i) grids::CStockCellCache::StoreCachedCell(&single, ids[i], pointers[i]);
+    ++turn;
+  }
+  ASSERT_EQ(row.size(), single.size());
+  for (const int id : {10058, 10049, 10050, 10051}) {
+    EXPECT_EQ(row.at(id).text, single.at(id).text) << id;
+    EXPECT_EQ(row.at(id).previousText, single.at(id).previousText) << id;
+    EXPECT_EQ(row.at(id).data, single.at(id).data) << id;
+  }
+  EXPECT_EQ(row.at(10049).text, "t0-10049");
+  EXPECT_EQ(row.at(10058).text, "t2-10058");
+}
+
 TEST(StockCellCacheTest, TheLeastRecentlyUsedInstrumentGoesFirstPastTheLimit) {
   grids::CStockCellCache cache;
   std::vector<foundation::CStockRecord> stocks;
@@ -132,6 +197,36 @@ TEST(StockCellCacheTest, TheLeastRecentlyUsedInstrumentGoesFirstPastTheLimit) {
   cache.GetColumnMap(&stocks[4]);
   EXPECT_EQ(cache.Size(), 1u);
   EXPECT_NE(cache.Find(&stocks[4]), nullptr);
+}
+
+// A long run of uses and limit changes keeps exactly the instruments that a plain list of uses,
+// most recent first and cut at the limit, keeps.
+TEST(StockCellCacheTest, ManyUsesKeepTheMostRecentlyUsedInstruments) {
+  grids::CStockCellCache cache;
+  std::vector<foundation::CStockRecord> stocks;
+  for (int i = 0; i < 20; ++i) stocks.push_back(Stock(0x1101, ("6000" + std::to_string(10 + i)).c_str()));
+  std::vector<int> uses;  // most recent first
+  std::size_t limit = 6;
+  cache.SetLimit(limit);
+  unsigned seed = 12345;
+  for (int step = 0; step < 3000; ++step) {
+    seed = seed * 1103515245u + 12345u;
+    const int pick = static_cast<int>((seed >> 16) % 20);
+    if (step % 500 == 499) {
+      limit = 1 + (seed >> 8) % 12;
+      cache.SetLimit(limit);
+    } else {
+      cache.GetColumnMap(&stocks[static_cast<std::size_t>(pick)]);
+      std::erase(uses, pick);
+      uses.insert(uses.begin(), pick);
+    }
+    if (uses.size() > limit) uses.resize(limit);
+    ASSERT_EQ(cache.Size(), uses.size()) << step;
+    for (int i = 0; i < 20; ++i) {
+      const bool kept = std::find(uses.begin(), uses.end(), i) != uses.end();
+      ASSERT_EQ(cache.Find(&stocks[static_cast<std::size_t>(i)]) != nullptr, kept) << step << " " << i;
+    }
+  }
 }
 
 class StockCellCacheTableTest : public TableFixture {};

@@ -708,7 +708,12 @@ void CHyperToolBar::OnEditorNotify(int code) {
       return;
     }
     case kNotifyPolled:
-      if (m_statusWindow) controls::SetItemText(m_statusWindow, UrlDecode(document.GetUrl()));
+      if (m_statusWindow) {
+        const std::string address = UrlDecode(document.GetUrl());
+        controls::SetItemText(m_statusWindow, address);
+        // A window without a text of its own keeps it as its title.
+        if (controls::ItemText(m_statusWindow) != address) m_statusWindow->setWindowTitle(QString::fromStdString(address));
+      }
       return;
     default: return;  // 5000 and 5002
   }

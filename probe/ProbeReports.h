@@ -82,6 +82,13 @@ std::string StatusHtmlReport();
 std::optional<QPoint> HtmlLinkPoint(const std::string& text);
 // The link of the main window's HTML tool bar with that text.
 std::optional<QPoint> HtmlBarLinkPoint(const std::string& text);
+// "hyperbar mode:M palette:0|1 pending:C pressed:IDS enabled:IDS size=TEXT | font=TEXT": the shown
+// HTML editor tool bar ("hyperbar -" without one).
+std::string HyperToolBarReport();
+// "hyperbutton ID": the middle of the tool bar's item; "hypereditor [X Y]": a point inside the editor.
+std::optional<QPoint> HyperToolBarPoint(const QStringList& words);
+// "hypersource MODE": presses or releases the bar's source button and runs its command (no button is enabled for it).
+std::string HyperSourceViewReport();
 // "pageview CLASS SPLITMODE", "pageshows FRAME CHART CODE", "pages N", "units N", "unitroom R/N".
 std::string PageViewReport();
 std::string PageShowsReport();

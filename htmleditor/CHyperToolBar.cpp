@@ -731,8 +731,15 @@ void CHyperToolBar::RefreshState() {
     EnableButton(bar::kSource, true);
     EnableButton(bar::kDesign, mode != cmd::kSourceMode);
   }
+  // The editor's command states, with the mode read once for all eleven (the view modes' states
+  // are the mode itself; the others count in design mode only).
+  const auto stateOf = [this, mode](int command) {
+    if (command == cmd::kSourceMode || command == cmd::kEditMode) return command == mode;
+    return mode == cmd::kEditMode &&
+           (m_editor->GetDocument().QueryCommandStatus(command) & cmd::kStatusLatched) != 0;
+  };
   for (std::size_t i = 0; i < kHyperStateButtons.size(); ++i) {
-    const bool latched = (m_editor->QueryCommandState(kHyperStateButtons[i].command) & cmd::kStatusLatched) != 0;
+    const bool latched = stateOf(kHyperStateButtons[i].command);
     if (latched != m_latched[i]) {
       m_latched[i] = latched;
       SetButtonPressed(kHyperStateButtons[i].id, latched);

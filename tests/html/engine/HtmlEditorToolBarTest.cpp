@@ -777,3 +777,35 @@ TEST(HtmlEditorPropertyDialogs, ParagraphPresetsFillTheLineHeight) {
 }
 
 }  // namespace
+namespace {
+
+// As the screenshots reach the rule dialog: a rule put in from the rule menu at the end of a
+// paragraph, selected with Shift+Left, opens 分割线属性.
+TEST_F(HtmlEditorToolBar, RuleJustPutInAndSelectedWithShiftLeftOpensItsDialog) {
+  LoadBody("<P id=p>words</P>");
+  ASSERT_EQ(Js("var p=document.getElementById('p'),r=document.createRange();r.setStart(p.firstChild,5);"
+               "r.collapse(true);var s=getSelection();s.removeAllRanges();s.addRange(r);return 'ok';"),
+            "ok");
+  toolBar.menuChoice = htmleditor::barcmd::kInsertRule;
+  toolBar.OnToolCommand(bar::kRuleMenu);
+  ASSERT_EQ(Js("return String(document.getElementsByTagName('HR').length);"), "1");
+  editor.View()->setFocus();
+  QWidget* target = editor.View()->focusProxy();
+  ASSERT_NE(target, nullptr);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Left, Qt::ShiftModifier);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Left, Qt::ShiftModifier);
+  QApplication::sendEvent(target, &press);
+  QApplication::sendEvent(target, &release);
+  ASSERT_TRUE(WaitFor([&] { return editor.GetDocument().GetSelectedElement(true).GetTagName() == "HR"; }, 5000));
+  int asked = 0;
+  toolBar.onDialog = [&](controls::COrvBaseDialog& dialog) {
+    asked += dynamic_cast<htmleditor::CHyperHrProperties*>(&dialog) != nullptr;
+    return 2;
+  };
+  toolBar.menuChoice = htmleditor::barcmd::kRuleProperties;
+  toolBar.OnToolCommand(bar::kRuleMenu);
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(anyBox.Requests().empty());
+}
+
+}  // namespace

@@ -22,7 +22,8 @@ namespace {
 std::string HundredKilobyteDocument() {
   std::string html = "<HTML><HEAD></HEAD><BODY>";
   const std::string row =
-      "<P>沪深两市今日震荡走高，<B>成交量</B>较上一交易日放大。<FONT color=#ff0000>600000</FONT> 浦发银行 10.25</P>\n";
+      "<P>沪深两市今日震荡走高，<B>成交量</B>较上一交易日放大。"
+      "<FONT color=#ff0000>600000</FONT> 浦发银行 10.25</P>\n";
   while (html.size() < 100 * 1024) html += row;
   return html + "<P id=last>末段<I>文字</I></P></BODY></HTML>";
 }

@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size > 64 * 1024) return 0;
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const std::string colour = htmleditor::CHyperToolBar::NormalizeHtmlColor(bytes);
-  if (!colour.empty() && (colour.size() != 7 || colour[0] != '#' || !std::all_of(colour.begin() + 1, colour.end(), TableValuesFuzzIsHex))) {
+  if (!colour.empty() &&
+      (colour.size() != 7 || colour[0] != '#' || !std::all_of(colour.begin() + 1, colour.end(), TableValuesFuzzIsHex))) {
     __builtin_trap();
   }
   // The input split into the dialog's texts at every "|".

@@ -423,7 +423,6 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("alarmpopup"), &AlarmPopupReport},
       {QStringLiteral("clipboard"), &ClipboardReport},
       {QStringLiteral("hyperbar"), &HyperToolBarReport},
-      {QStringLiteral("hypersource"), &HyperSourceViewReport},
   };
   if (const auto report = kReports.find(verb); report != kReports.end() && words.size() == 1) return report->second();
   if (verb == QStringLiteral("source")) return "source " + m_frame.SourceText().toStdString();

@@ -1,5 +1,4 @@
-// The HTML editor's tool bar as the probe sees it: where its items are, what it shows, and the
-// source view that the bar itself offers no enabled button for.
+// The HTML editor's tool bar as the probe sees it: where its items are and what it shows.
 #include <QtCore/QPoint>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -11,7 +10,6 @@
 #include "controls/ColorPalette.h"
 #include "htmleditor/CHtmlEditor.h"
 #include "htmleditor/CHyperToolBar.h"
-#include "htmleditor/EditCommands.h"
 #include "probe/ProbeReports.h"
 
 namespace {
@@ -67,15 +65,4 @@ std::optional<QPoint> HyperToolBarPoint(const QStringList& words) {
     }
   }
   return std::nullopt;
-}
-
-std::string HyperSourceViewReport() {
-  // The source view and back: the bar keeps its source button disabled, so the screenshots press
-  // or release it here as a click would and let the bar run its command.
-  htmleditor::CHyperToolBar* bar = ShownHyperToolBar();
-  if (bar == nullptr) return "hypersource -";
-  const bool source = bar->Editor() != nullptr && bar->Editor()->GetEditMode() == htmleditor::cmd::kSourceMode;
-  bar->SetButtonPressed(htmleditor::bar::kSource, !source);
-  bar->ExecuteCommand(27);
-  return "hypersource " + std::to_string(bar->Editor() != nullptr ? bar->Editor()->GetEditMode() : 0);
 }

@@ -87,8 +87,6 @@ std::optional<QPoint> HtmlBarLinkPoint(const std::string& text);
 std::string HyperToolBarReport();
 // "hyperbutton ID": the middle of the tool bar's item; "hypereditor [X Y]": a point inside the editor.
 std::optional<QPoint> HyperToolBarPoint(const QStringList& words);
-// "hypersource MODE": presses or releases the bar's source button and runs its command (no button is enabled for it).
-std::string HyperSourceViewReport();
 // "pageview CLASS SPLITMODE", "pageshows FRAME CHART CODE", "pages N", "units N", "unitroom R/N".
 std::string PageViewReport();
 std::string PageShowsReport();

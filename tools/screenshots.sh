@@ -376,9 +376,8 @@ xdotool windowfocus --sync "$about" key Return
 # The HTML editor's tool bar, in the 资讯录入 dialog that the caller has opened (it has the keys):
 # words typed and made bold with the text colour's palette open; the table menu; 插入表格 with its
 # dialog (rows and columns "4"), the new table put in with Return; 表格属性 with the cursor in its
-# first cell; a rule put in from the rule menu, selected with Shift+Left and 分割线属性 opened; the
-# source view and back (the bar keeps its source button disabled: the probe presses and releases
-# it as a click would).
+# first cell; a rule put in from the rule menu, selected with Shift+Left and 分割线属性 opened; a
+# click on the source-view button, which the bar keeps disabled, so the editor stays in design view.
 html_editor_toolbar_steps() {
   ask "await hyperbar !mode:0" "hyperbar "; echo "$reply" >&2
   click_on left "hypereditor 60 14"
@@ -428,10 +427,10 @@ html_editor_toolbar_steps() {
   shot 84i-editor-rule-properties
   close_dialog 水平线属性
   focus_dialog 资讯录入
-  ask hypersource; echo "$reply" >&2
+  click_on left "hyperbutton 33394"
+  ask hyperbar; echo "$reply" >&2
   sleep 1
   shot 84h-editor-source-view
-  ask hypersource; echo "$reply" >&2
 }
 xdotool windowfocus --sync "$window"
 # The dialogs of the 工具 and 帮助 menus, each closed again with Escape. The menus open with their

@@ -426,13 +426,25 @@ const std::vector<std::string>& CHyperToolBar::FontList() {
 // ---- Commands ----
 
 void CHyperToolBar::SendItemCommand(int id) {
+  // The owner routes the bar's ids back to OnToolCommand; the bar runs an id itself only when that
+  // did not happen, whatever the owner answered.
+  m_routedId = id;
+  m_routedBack = false;
   if (platform::Window* owner = HyperOwnerWindow(this)) {
-    if (owner->DispatchMessage(platform::kMsgCommand, static_cast<platform::WParam>(id), 0) != 0) return;
+    const platform::LResult handled =
+        owner->DispatchMessage(platform::kMsgCommand, static_cast<platform::WParam>(id), 0);
+    if (handled != 0 && !m_routedBack) {
+      m_routedId = 0;
+      return;
+    }
   }
-  OnToolCommand(id);
+  const bool routedBack = m_routedBack;
+  m_routedId = 0;
+  if (!routedBack) OnToolCommand(id);
 }
 
 void CHyperToolBar::OnToolCommand(int id) {
+  if (id == m_routedId) m_routedBack = true;
   switch (id) {
     case bar::kTextColour: ShowColourPicker(9, 9, m_colourValues[kTextColourSlot]); return;
     case bar::kHighlightColour: ShowColourPicker(10, 10, m_colourValues[kHighlightSlot]); return;

@@ -85,9 +85,15 @@ class ScriptedBar : public CHyperToolBar {
 class BarHost : public platform::Window {
  public:
   CHyperToolBar* bar = nullptr;
+  bool routes = false;  // passes the bar's ids back to it (and answers as not handled)
 
  protected:
   platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam, platform::LParam lParam) override {
+    if (routes && message == platform::kMsgCommand && wParam >= htmleditor::kFirstHyperBarId &&
+        wParam <= htmleditor::kLastHyperBarId) {
+      bar->OnToolCommand(static_cast<int>(wParam));
+      return 0;
+    }
     if (message == htmleditor::kEditorNotifyMessage) {
       if (bar != nullptr && bar->IsBuilt()) bar->OnEditorNotify(static_cast<int>(wParam));
       return 0;
@@ -268,6 +274,12 @@ TEST_F(HtmlEditorToolBar, ButtonsRunTheirCommandsThroughTheOwner) {
   EXPECT_TRUE(toolBar.IsButtonPressed(bar::kItalic));
   toolBar.ExecuteCommand(0x10000 | 6);  // only the low 16 bits count
   EXPECT_EQ(Js("return document.body.innerHTML;").find("<i>"), std::string::npos);
+  // An owner that passes the id back to the bar: the command runs once all the same.
+  host.routes = true;
+  toolBar.ButtonAction(bar::kItalic)->trigger();
+  EXPECT_NE(Js("return document.body.innerHTML;").find("<i>"), std::string::npos);
+  host.routes = false;
+  toolBar.ExecuteCommand(6);
   toolBar.ExecuteCommand(22);
   EXPECT_EQ(Js("return String(document.getElementsByTagName('OL').length);"), "1");
   // "加载", "颜色设置" and the unused button's 17 leave the document alone.

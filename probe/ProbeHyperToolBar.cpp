@@ -12,6 +12,7 @@
 #include "htmleditor/CHyperToolBar.h"
 #include "probe/ProbeReports.h"
 
+namespace probe {
 namespace {
 
 // The visible editor tool bar, or null.
@@ -66,3 +67,5 @@ std::optional<QPoint> HyperToolBarPoint(const QStringList& words) {
   }
   return std::nullopt;
 }
+
+}  // namespace probe

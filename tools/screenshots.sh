@@ -373,63 +373,66 @@ xdotool key --delay 300 alt+h a
 about=$(timeout 30 xdotool search --sync --onlyvisible --name "关于" | head -n 1 || true)
 shot 01b-about-dialog
 xdotool windowfocus --sync "$about" key Return
-# The HTML editor's tool bar, in the 资讯录入 dialog that the caller has opened (it has the keys):
-# words typed and made bold with the text colour's palette open; the table menu; 插入表格 with its
-# dialog (rows and columns "4"), the new table put in with Return; 表格属性 with the cursor in its
-# first cell; a rule put in from the rule menu, selected with Shift+Left and 分割线属性 opened; a
-# click on the source-view button, which the bar keeps disabled, so the editor stays in design view.
+# The HTML editor's tool bar, in the 资讯录入 dialog that the caller has opened: words typed into
+# the editor, all selected and made bold, the text colour's palette open (84d); the table menu
+# (84e); 插入表格 with its dialog, rows and columns "4" (84f), the table put in with Return;
+# 表格属性 with the cursor in its first cell (84g); a rule put in from the rule menu at the end,
+# selected with Shift+Left, and 分割线属性 (84i); a click on the source-view button, which the bar
+# keeps disabled, so the editor stays in its design view (84h).
 html_editor_toolbar_steps() {
   ask "await hyperbar !mode:0" "hyperbar "; echo "$reply" >&2
   click_on left "hypereditor 60 14"
-  xdotool type --delay 60 "Market news"
-  xdotool key ctrl+a
+  act "type Market news"
+  act "key ctrl+a"
   click_on left "hyperbutton 33375"
   ask "await hyperbar =pressed:33375," "hyperbar "; echo "$reply" >&2
   click_on left "hyperbutton 33379"
   ask "await hyperbar =palette:1" "hyperbar "; echo "$reply" >&2
   sleep 0.5
   shot 84d-editor-bold-and-colour
-  xdotool key Escape
-  sleep 0.3
+  act "key Escape"
+  ask "await hyperbar =palette:0" "hyperbar "
   click_on left "hypereditor 60 14"
-  xdotool key ctrl+Home
+  act "key ctrl+Home"
+  act "pick +"
   click_on left "hyperbutton 33384"
+  await "popup " || true
   sleep 0.7
   shot 84e-editor-table-menu
   xdotool key Down Return
-  focus_dialog 表格属性
+  await "chose " || true
+  ask "await window 表格属性" "window "
   sleep 0.5
   shot 84f-editor-insert-table-dialog
-  xdotool key Return
-  focus_dialog 资讯录入
+  act "key Return"
+  ask "await window 表格属性 !1" "window "
   sleep 1
   click_on left "hypereditor 24 14"
+  act "pick 表格属性"
   click_on left "hyperbutton 33384"
-  sleep 0.5
-  xdotool key Down Down Return
-  focus_dialog 表格属性
+  await "chose " || true
+  ask "await window 表格属性" "window "
   sleep 0.5
   shot 84g-editor-table-properties
-  close_dialog 表格属性
-  focus_dialog 资讯录入
+  act "key Escape"
+  ask "await window 表格属性 !1" "window "
   click_on left "hypereditor 24 14"
-  xdotool key ctrl+End
+  act "key ctrl+End"
+  act "pick 插入分割线"
   click_on left "hyperbutton 33392"
-  sleep 0.5
-  xdotool key Down Return
-  sleep 0.5
-  xdotool key shift+Left
+  await "chose " || true
+  act "key shift+Left"
+  act "pick 分割线属性"
   click_on left "hyperbutton 33392"
-  sleep 0.5
-  xdotool key Down Down Return
-  focus_dialog 水平线属性
+  await "chose " || true
+  ask "await window 水平线属性" "window "
   sleep 0.5
   shot 84i-editor-rule-properties
-  close_dialog 水平线属性
-  focus_dialog 资讯录入
+  act "key Escape"
+  ask "await window 水平线属性 !1" "window "
   click_on left "hyperbutton 33394"
   ask hyperbar; echo "$reply" >&2
-  sleep 1
+  sleep 0.5
   shot 84h-editor-source-view
 }
 xdotool windowfocus --sync "$window"

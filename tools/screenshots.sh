@@ -390,7 +390,7 @@ html_editor_toolbar_steps() {
   ask "await hyperbar =palette:1" "hyperbar "; echo "$reply" >&2
   sleep 0.5
   shot 84d-editor-bold-and-colour
-  act "key Escape"
+  xdotool key Escape
   ask "await hyperbar =palette:0" "hyperbar "
   click_on left "hypereditor 60 14"
   act "key ctrl+Home"

@@ -259,6 +259,8 @@ bool CHyperToolBar::Build(int bitmapId, CHtmlEditor* editor, QWidget* statusWind
     m_itemActions.push_back(action);
   }
   for (int id : {bar::kParagraphMenu, bar::kUnused, bar::kSource, bar::kEditMenu}) m_allowed[id] = false;
+  // Until the editor's first 5001 the buttons the map refuses are grey already.
+  for (const auto& entry : m_allowed) EnableButton(entry.first, true);
 
   FillFontNames();
   FillFontSizes();

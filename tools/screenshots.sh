@@ -404,8 +404,10 @@ html_editor_toolbar_steps() {
   ask "await window 表格属性" "window "
   sleep 0.5
   shot 84f-editor-insert-table-dialog
-  act "key Return"
+  focus_dialog 表格属性
+  xdotool key Return
   ask "await window 表格属性 !1" "window "
+  focus_dialog 资讯录入
   sleep 1
   click_on left "hypereditor 24 14"
   act "pick 表格属性"
@@ -414,8 +416,9 @@ html_editor_toolbar_steps() {
   ask "await window 表格属性" "window "
   sleep 0.5
   shot 84g-editor-table-properties
-  act "key Escape"
+  close_dialog 表格属性
   ask "await window 表格属性 !1" "window "
+  focus_dialog 资讯录入
   click_on left "hypereditor 24 14"
   act "key ctrl+End"
   act "pick 插入分割线"
@@ -428,8 +431,9 @@ html_editor_toolbar_steps() {
   ask "await window 水平线属性" "window "
   sleep 0.5
   shot 84i-editor-rule-properties
-  act "key Escape"
+  close_dialog 水平线属性
   ask "await window 水平线属性 !1" "window "
+  focus_dialog 资讯录入
   click_on left "hyperbutton 33394"
   ask hyperbar; echo "$reply" >&2
   sleep 0.5

@@ -181,6 +181,10 @@ TEST_F(HtmlEditorToolBar, BuildsItsItemsBoxesAndImages) {
     EXPECT_FALSE(toolBar.ButtonAction(id)->icon().isNull()) << id;
   }
   EXPECT_FALSE(toolBar.ButtonAction(bar::kUndo)->isCheckable());
+  // The buttons the bar never allows are grey from the start.
+  for (int id : {bar::kParagraphMenu, bar::kUnused, bar::kSource, bar::kEditMenu}) {
+    EXPECT_FALSE(toolBar.IsButtonEnabled(id)) << id;
+  }
 
   // The font box lists the installed faces of the eight, sorted; the size box its sizes at "16".
   QStringList expected;

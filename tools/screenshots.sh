@@ -376,7 +376,7 @@ xdotool windowfocus --sync "$about" key Return
 # The HTML editor's tool bar, in the 资讯录入 dialog that the caller has opened: words typed into
 # the editor, all selected and made bold, the text colour's palette open (84d); the table menu
 # (84e); 插入表格 with its dialog, rows and columns "4" (84f), the table put in with Return;
-# 表格属性 with the cursor in its first cell (84g); a rule put in from the rule menu at the end,
+# 表格属性 with the cursor moved up into its last row (84g); a rule put in from the rule menu at the end,
 # selected with Shift+Left, and 分割线属性 (84i); a click on the source-view button, which the bar
 # keeps disabled, so the editor stays in its design view (84h).
 html_editor_toolbar_steps() {
@@ -393,7 +393,8 @@ html_editor_toolbar_steps() {
   xdotool key Escape
   ask "await hyperbar =palette:0" "hyperbar "
   click_on left "hypereditor 60 14"
-  act "key ctrl+Home"
+  focus_dialog 资讯录入
+  xdotool key ctrl+Home
   act "pick +"
   click_on left "hyperbutton 33384"
   await "popup " || true
@@ -409,7 +410,7 @@ html_editor_toolbar_steps() {
   ask "await window 表格属性 !1" "window "
   focus_dialog 资讯录入
   sleep 1
-  click_on left "hypereditor 24 14"
+  xdotool key Up
   act "pick 表格属性"
   click_on left "hyperbutton 33384"
   await "chose " || true
@@ -419,12 +420,12 @@ html_editor_toolbar_steps() {
   close_dialog 表格属性
   ask "await window 表格属性 !1" "window "
   focus_dialog 资讯录入
-  click_on left "hypereditor 24 14"
-  act "key ctrl+End"
+  xdotool key ctrl+End
   act "pick 插入分割线"
   click_on left "hyperbutton 33392"
   await "chose " || true
-  act "key shift+Left"
+  focus_dialog 资讯录入
+  xdotool key shift+Left
   act "pick 分割线属性"
   click_on left "hyperbutton 33392"
   await "chose " || true

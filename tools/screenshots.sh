@@ -376,7 +376,7 @@ xdotool windowfocus --sync "$about" key Return
 # The HTML editor's tool bar, in the 资讯录入 dialog that the caller has opened: words typed into
 # the editor, all selected and made bold, the text colour's palette open (84d); the table menu
 # (84e); 插入表格 with its dialog, rows and columns "4" (84f), the table put in with Return;
-# 表格属性 with the cursor moved up into its last row (84g); a rule put in from the rule menu at the end,
+# 表格属性 with the cursor in its first cell, at the editor's top (84g); a rule put in from the rule menu at the end,
 # selected with Shift+Left, and 分割线属性 (84i); a click on the source-view button, which the bar
 # keeps disabled, so the editor stays in its design view (84h).
 html_editor_toolbar_steps() {
@@ -410,7 +410,7 @@ html_editor_toolbar_steps() {
   ask "await window 表格属性 !1" "window "
   focus_dialog 资讯录入
   sleep 1
-  xdotool key Up
+  click_on left "hypereditor 16 12"
   act "pick 表格属性"
   click_on left "hyperbutton 33384"
   await "chose " || true

@@ -259,6 +259,8 @@ bool CHyperToolBar::Build(int bitmapId, CHtmlEditor* editor, QWidget* statusWind
     m_itemActions.push_back(action);
   }
   for (int id : {bar::kParagraphMenu, bar::kUnused, bar::kSource, bar::kEditMenu}) m_allowed[id] = false;
+  // Until the editor's first 5001 the buttons the map refuses are grey already.
+  for (const auto& entry : m_allowed) EnableButton(entry.first, true);
 
   FillFontNames();
   FillFontSizes();
@@ -426,13 +428,25 @@ const std::vector<std::string>& CHyperToolBar::FontList() {
 // ---- Commands ----
 
 void CHyperToolBar::SendItemCommand(int id) {
+  // The owner routes the bar's ids back to OnToolCommand; the bar runs an id itself only when that
+  // did not happen, whatever the owner answered.
+  m_routedId = id;
+  m_routedBack = false;
   if (platform::Window* owner = HyperOwnerWindow(this)) {
-    if (owner->DispatchMessage(platform::kMsgCommand, static_cast<platform::WParam>(id), 0) != 0) return;
+    const platform::LResult handled =
+        owner->DispatchMessage(platform::kMsgCommand, static_cast<platform::WParam>(id), 0);
+    if (handled != 0 && !m_routedBack) {
+      m_routedId = 0;
+      return;
+    }
   }
-  OnToolCommand(id);
+  const bool routedBack = m_routedBack;
+  m_routedId = 0;
+  if (!routedBack) OnToolCommand(id);
 }
 
 void CHyperToolBar::OnToolCommand(int id) {
+  if (id == m_routedId) m_routedBack = true;
   switch (id) {
     case bar::kTextColour: ShowColourPicker(9, 9, m_colourValues[kTextColourSlot]); return;
     case bar::kHighlightColour: ShowColourPicker(10, 10, m_colourValues[kHighlightSlot]); return;
@@ -708,7 +722,12 @@ void CHyperToolBar::OnEditorNotify(int code) {
       return;
     }
     case kNotifyPolled:
-      if (m_statusWindow) controls::SetItemText(m_statusWindow, UrlDecode(document.GetUrl()));
+      if (m_statusWindow) {
+        const std::string address = UrlDecode(document.GetUrl());
+        controls::SetItemText(m_statusWindow, address);
+        // A window without a text of its own keeps it as its title.
+        if (controls::ItemText(m_statusWindow) != address) m_statusWindow->setWindowTitle(QString::fromStdString(address));
+      }
       return;
     default: return;  // 5000 and 5002
   }
@@ -726,8 +745,15 @@ void CHyperToolBar::RefreshState() {
     EnableButton(bar::kSource, true);
     EnableButton(bar::kDesign, mode != cmd::kSourceMode);
   }
+  // The editor's command states, with the mode read once for all eleven (the view modes' states
+  // are the mode itself; the others count in design mode only).
+  const auto stateOf = [this, mode](int command) {
+    if (command == cmd::kSourceMode || command == cmd::kEditMode) return command == mode;
+    return mode == cmd::kEditMode &&
+           (m_editor->GetDocument().QueryCommandStatus(command) & cmd::kStatusLatched) != 0;
+  };
   for (std::size_t i = 0; i < kHyperStateButtons.size(); ++i) {
-    const bool latched = (m_editor->QueryCommandState(kHyperStateButtons[i].command) & cmd::kStatusLatched) != 0;
+    const bool latched = stateOf(kHyperStateButtons[i].command);
     if (latched != m_latched[i]) {
       m_latched[i] = latched;
       SetButtonPressed(kHyperStateButtons[i].id, latched);

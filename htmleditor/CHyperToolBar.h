@@ -278,6 +278,8 @@ class CHyperToolBar : public platform::Window, public platform::CObject {
   std::string m_shownFontSize;
 
   int m_controlId = 0;
+  int m_routedId = 0;        // the id a button is sending to the owner
+  bool m_routedBack = false;  // the owner has passed it back to OnToolCommand
   std::map<int, QAction*> m_actions;      // by id
   std::vector<QAction*> m_itemActions;    // by item index
 };

@@ -425,6 +425,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("notice"), &NoticeWindowReport},
       {QStringLiteral("alarmpopup"), &AlarmPopupReport},
       {QStringLiteral("clipboard"), &ClipboardReport},
+      {QStringLiteral("hyperbar"), &HyperToolBarReport},
   };
   if (const auto report = kReports.find(verb); report != kReports.end() && words.size() == 1) return report->second();
   if (verb == QStringLiteral("source")) return "source " + m_frame.SourceText().toStdString();

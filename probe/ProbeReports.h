@@ -84,6 +84,11 @@ std::optional<QPoint> HtmlLinkPoint(const std::string& text);
 std::optional<QPoint> HtmlBarLinkPoint(const std::string& text);
 // A link of the page the information browser shows, by its text.
 std::optional<QPoint> InfoBrowserLinkPoint(const std::string& text);
+// "hyperbar mode:M palette:0|1 pending:C pressed:IDS enabled:IDS size=TEXT | font=TEXT": the shown
+// HTML editor tool bar ("hyperbar -" without one).
+std::string HyperToolBarReport();
+// "hyperbutton ID": the middle of the tool bar's item; "hypereditor [X Y]": a point inside the editor.
+std::optional<QPoint> HyperToolBarPoint(const QStringList& words);
 // "pageview CLASS SPLITMODE", "pageshows FRAME CHART CODE", "pages N", "units N", "unitroom R/N".
 std::string PageViewReport();
 std::string PageShowsReport();

@@ -373,6 +373,73 @@ xdotool key --delay 300 alt+h a
 about=$(timeout 30 xdotool search --sync --onlyvisible --name "关于" | head -n 1 || true)
 shot 01b-about-dialog
 xdotool windowfocus --sync "$about" key Return
+# The HTML editor's tool bar, in the 资讯录入 dialog that the caller has opened: words typed into
+# the editor, all selected and made bold, the text colour's palette open (84d); the table menu
+# (84e); 插入表格 with its dialog, rows and columns "4" (84f), the table put in with Return;
+# 表格属性 with the cursor in its first cell, at the editor's top (84g); a rule put in from the rule menu at the end,
+# selected with Shift+Left, and 分割线属性 (84i); a click on the source-view button, which the bar
+# keeps disabled, so the editor stays in its design view (84h).
+html_editor_toolbar_steps() {
+  ask "await hyperbar !mode:0" "hyperbar "; echo "$reply" >&2
+  click_on left "hypereditor 60 14"
+  act "type Market news"
+  act "key ctrl+a"
+  click_on left "hyperbutton 33375"
+  ask "await hyperbar =pressed:33375," "hyperbar "; echo "$reply" >&2
+  click_on left "hyperbutton 33379"
+  ask "await hyperbar =palette:1" "hyperbar "; echo "$reply" >&2
+  sleep 0.5
+  shot 84d-editor-bold-and-colour
+  xdotool key Escape
+  ask "await hyperbar =palette:0" "hyperbar "
+  click_on left "hypereditor 60 14"
+  focus_dialog 资讯录入
+  xdotool key ctrl+Home
+  act "pick +"
+  click_on left "hyperbutton 33384"
+  await "popup " || true
+  sleep 0.7
+  shot 84e-editor-table-menu
+  xdotool key Down Return
+  await "chose " || true
+  ask "await window 表格属性" "window "
+  sleep 0.5
+  shot 84f-editor-insert-table-dialog
+  focus_dialog 表格属性
+  xdotool key Return
+  ask "await window 表格属性 !1" "window "
+  focus_dialog 资讯录入
+  sleep 1
+  click_on left "hypereditor 16 12"
+  act "pick 表格属性"
+  click_on left "hyperbutton 33384"
+  await "chose " || true
+  ask "await window 表格属性" "window "
+  sleep 0.5
+  shot 84g-editor-table-properties
+  close_dialog 表格属性
+  ask "await window 表格属性 !1" "window "
+  focus_dialog 资讯录入
+  xdotool key ctrl+End
+  act "pick 插入分割线"
+  click_on left "hyperbutton 33392"
+  await "chose " || true
+  focus_dialog 资讯录入
+  xdotool key shift+Left
+  act "pick 分割线属性"
+  click_on left "hyperbutton 33392"
+  await "chose " || true
+  ask "await window 水平线属性" "window "
+  sleep 0.5
+  shot 84i-editor-rule-properties
+  close_dialog 水平线属性
+  ask "await window 水平线属性 !1" "window "
+  focus_dialog 资讯录入
+  click_on left "hyperbutton 33394"
+  ask hyperbar; echo "$reply" >&2
+  sleep 0.5
+  shot 84h-editor-source-view
+}
 xdotool windowfocus --sync "$window"
 # The dialogs of the 工具 and 帮助 menus, each closed again with Escape. The menus open with their
 # first item active.

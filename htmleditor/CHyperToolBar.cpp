@@ -148,7 +148,7 @@ constexpr std::array<HyperStateButton, 11> kHyperStateButtons{{
 }};
 
 // The buttons enabled only in design mode.
-constexpr std::array<int, 26> kHyperEditButtons{33374, 33375, 33376, 33377, 33378, 33379, 33380, 33381, 33382,
+constexpr std::array<int, 26> kHyperEditButtons = {33374, 33375, 33376, 33377, 33378, 33379, 33380, 33381, 33382,
                                                 33383, 33385, 33384, 33386, 33389, 33388, 33387, 33390, 33391,
                                                 33392, 33396, 33397, 33398, 33399, 33400, 33401, 33402};
 

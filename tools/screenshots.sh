@@ -3213,6 +3213,9 @@ PY
   kill "$PEER_PID" 2>/dev/null || true
 }
 interval_statistics_steps() {
+  # The hot-sector page closed before leaves its own tab on the screen, whose chart keeps its index:
+  # 600000 is opened from the first page's list.
+  back_to_list
   open_code 600000
   case "$reply" in "page "*" 105 "*) act "key F5"; ask page ;; esac
   where view

@@ -2367,7 +2367,7 @@ field_dialog_steps() {
   case "$reply" in *CCutStarField*) sleep 0.5; act "key Escape" ;; esac
   ask "await quotelist =1101" "quotelist "; echo "$reply" >&2
   sleep 0.5
-  shot 63e-star-field-escape-back-to-list
+  shot 63d2-star-field-escape-back-to-list
 }
 group field_dialog_steps
 # The strip's 设置 on the Shanghai and Shenzhen list opens 定义常用TAB页 with the group's tabs; 全部

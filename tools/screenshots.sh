@@ -1372,10 +1372,13 @@ report_list_work_steps() {
   ask "await window 打印预览" "window "; echo "$reply" >&2
   sleep 1.5
   shot 51d-report-list-print-preview
-  act "key Escape"
-  sleep 0.3
-  act "key Escape"
-  sleep 0.3
+  # The preview and the news window are closed in their own windows: a key the terminal sends would
+  # reach the window that has its focus, not theirs.
+  close_dialog "打印预览"
+  ask "await window 打印预览 !1" "window "
+  close_dialog "新闻订阅"
+  ask "await window 新闻订阅 !1" "window "
+  xdotool windowfocus --sync "$window"
 }
 memo_book_steps() {
   local book="备忘录 [ 600000 浦发银行 ]"

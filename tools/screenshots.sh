@@ -3720,7 +3720,7 @@ info_entry_steps() {
   act "type Weekly market note"
   click_on left "infoeditor"
   act "type Banks led the market this week."
-  ask "await infosend =Banks" "infosend "
+  ask "await infosend =this week." "infosend "
   # The editor's own tool bar, when the program has it, over the strip above the editor.
   if declare -F html_editor_toolbar_steps >/dev/null; then html_editor_toolbar_steps; fi
   sleep 0.5

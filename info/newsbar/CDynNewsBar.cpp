@@ -213,7 +213,8 @@ QRect NewsBarItem::Draw(QPainter& painter, std::uint16_t modeBits, bool measure)
   int others = plain;
   if (nameWidth > plain && n >= 2) {
     first = nameWidth;
-    others = (rect.width() - plain) / (n - 1);
+    // The other columns share what the name leaves of the line.
+    others = std::max(0, textArea.width() - first) / (n - 1);
   }
   QRect cell(textArea.left(), textArea.top(), first, textArea.height());
   drawCell(text, ids[0], cell, grids::dt::kLeft);

@@ -1,5 +1,8 @@
 #include "info/newsbar/CDynNewsBar.h"
 
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QThread>
@@ -340,6 +343,20 @@ TEST_F(DynNewsBarTest, OneItemALineKeepsEveryStockColumnInsideTheLine) {
     if (!item->IsStockItem()) continue;
     ++stocks;
     EXPECT_LE(item->rect.left() + item->rect.width(), width) << item->text;
+    // Drawn alone on a wider image, with a long name, no column's text lands right of the line.
+    newsbar::NewsBarItem probe = *item;
+    probe.text = "一个很长很长的股票名称";
+    for (auto& [id, text] : probe.columns) text = "123456.78";
+    QImage image(width + 200, item->rect.height() + 4, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    {
+      QPainter painter(&image);
+      probe.rect.moveTo(0, 2);
+      probe.Draw(painter, newsbar::GetNewsBarShared().profile.displayFlags & newsbar::display_flag::kModeMask, false);
+    }
+    for (int x = probe.rect.width() + 1; x < image.width(); ++x) {
+      for (int y = 0; y < image.height(); ++y) ASSERT_EQ(image.pixel(x, y) & 0xFFFFFF, 0u) << item->text << " at " << x;
+    }
   }
   EXPECT_GT(stocks, 0);
 }

@@ -2,6 +2,9 @@
 #include <QtCore/QPoint>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
 #include <QWebEngineView>
 #include <QtWidgets/QWidget>
 #include <optional>
@@ -26,6 +29,12 @@ htmleditor::CHyperToolBar* ShownHyperToolBar() {
   return nullptr;
 }
 
+// The overflow button a bar narrower than its items shows, or null.
+QToolButton* HyperOverflowButton(htmleditor::CHyperToolBar* bar) {
+  auto* button = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+  return button != nullptr && button->isVisible() ? button : nullptr;
+}
+
 }  // namespace
 
 std::string HyperToolBarReport() {
@@ -37,13 +46,23 @@ std::string HyperToolBarReport() {
     if (bar->IsButtonPressed(id)) pressed += (pressed.empty() ? "" : ",") + std::to_string(id);
     if (bar->IsButtonEnabled(id)) enabled += (enabled.empty() ? "" : ",") + std::to_string(id);
   }
+  // The ids of the buttons that found no room, each offered by the overflow button's menu.
+  std::string overflow;
+  if (QToolButton* more = HyperOverflowButton(bar); more != nullptr && more->menu() != nullptr) {
+    for (QAction* action : more->menu()->actions()) {
+      if (action->data().isValid()) overflow += (overflow.empty() ? "" : ",") + std::to_string(action->data().toInt());
+    }
+  }
+  const QRect place = bar->geometry();
+  const int room = bar->parentWidget() != nullptr ? bar->parentWidget()->width() : 0;
   const controls::CFODropColorPopupWnd* palette = bar->Palette();
   const int mode = bar->Editor() != nullptr ? bar->Editor()->GetEditMode() : 0;
   return "hyperbar mode:" + std::to_string(mode) + " palette:" + std::to_string(palette != nullptr && palette->isVisible()) +
          " pending:" + std::to_string(bar->PendingColourCommand()) + " pressed:" + (pressed.empty() ? "-" : pressed) +
          " enabled:" + (enabled.empty() ? "-" : enabled) +
          " size=" + (bar->FontSizeCombo() != nullptr ? bar->FontSizeCombo()->currentText().toStdString() : "") +
-         " | font=" + (bar->FontNameCombo() != nullptr ? bar->FontNameCombo()->currentText().toStdString() : "");
+         " right:" + std::to_string(place.x() + place.width()) + "/" + std::to_string(room) +
+         " overflow:" + (overflow.empty() ? "-" : overflow) + " | font=" + (bar->FontNameCombo() != nullptr ? bar->FontNameCombo()->currentText().toStdString() : "");
 }
 
 std::optional<QPoint> HyperToolBarPoint(const QStringList& words) {
@@ -56,8 +75,20 @@ std::optional<QPoint> HyperToolBarPoint(const QStringList& words) {
     if (view == nullptr || !view->isVisible()) return std::nullopt;
     return view->mapToGlobal(QPoint(words.value(2, QStringLiteral("24")).toInt(), words.value(3, QStringLiteral("14")).toInt()));
   }
-  // "hyperbutton ID": the middle of the bar's item of that id.
+  // "hyperbutton more": the overflow button of a bar narrower than its items.
+  if (words.value(2) == QStringLiteral("more")) {
+    QToolButton* more = HyperOverflowButton(bar);
+    if (more == nullptr) return std::nullopt;
+    return more->mapToGlobal(more->rect().center());
+  }
+  // "hyperbutton ID": the middle of the bar's item of that id, while it is shown on the bar.
   const int id = words.value(2).toInt();
+  if (auto* strip = bar->findChild<QToolBar*>(); strip != nullptr) {
+    for (QAction* action : strip->actions()) {
+      QWidget* shown = action->data().toInt() == id ? strip->widgetForAction(action) : nullptr;
+      if (shown != nullptr && shown->isHidden()) return std::nullopt;
+    }
+  }
   for (const htmleditor::HyperBarItem& item : bar->Items()) {
     if (item.id == id) {
       const QRect rect = bar->GetItemRect(item.index);

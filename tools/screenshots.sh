@@ -439,6 +439,16 @@ html_editor_toolbar_steps() {
   ask hyperbar; echo "$reply" >&2
   sleep 0.5
   shot 84h-editor-source-view
+  # Where the dialog is narrower than the bar, the buttons that find no room (open, save, cut, copy,
+  # paste) are on the menu of the bar's overflow button at its right end (84j).
+  where "hyperbutton more"
+  if [ "$px" != "-" ]; then
+    act "click left $px $py"
+    sleep 0.7
+    shot 84j-editor-toolbar-overflow
+    xdotool key Escape
+    sleep 0.3
+  fi
 }
 xdotool windowfocus --sync "$window"
 # The dialogs of the 工具 and 帮助 menus, each closed again with Escape. The menus open with their

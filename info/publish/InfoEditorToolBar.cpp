@@ -3,6 +3,8 @@
 #include "htmleditor/CHtmlEditor.h"
 #include "htmleditor/CHyperToolBar.h"
 
+#include <algorithm>
+
 namespace info {
 
 QWidget* CreateInfoEditorToolBar(QWidget* dialog, htmleditor::CHtmlEditor* editor, const QRect& place,
@@ -15,8 +17,10 @@ QWidget* CreateInfoEditorToolBar(QWidget* dialog, htmleditor::CHtmlEditor* edito
   }
   const QFont font = dialog->font();
   bar->SetBarFont(&font, false);
-  // From the left edge, its own width and 12 more, the strip's height.
-  bar->setGeometry(place.left(), place.top(), bar->IdealSize().width() + 12, place.height());
+  // From the left edge, its own width and 12 more, the strip's height; never past the dialog's
+  // right edge (the buttons that find no room are offered by the bar's overflow button).
+  const int room = std::max(0, dialog->width() - place.left() - std::max(0, place.left()));
+  bar->setGeometry(place.left(), place.top(), std::min(bar->IdealSize().width() + 12, room), place.height());
   bar->show();
   return bar;
 }

@@ -12,6 +12,7 @@
 #include <QtCore/QThread>
 
 #include <string>
+#include <vector>
 
 #include "tests/e2e/TerminalProcess.h"
 #include "tests/e2e/TerminalTest.h"
@@ -77,6 +78,19 @@ TEST_F(InfoEntryEndToEnd, TypedTextIsPublishedAndListedAfterTheNextRefresh) {
   EXPECT_EQ(th, 28);
   EXPECT_EQ(ty + th, ey);
   EXPECT_EQ(tx, ex);
+  // The bar never runs past the dialog's right edge: a button that finds no room is on the menu of
+  // the bar's overflow button, every other one stands on the bar where a click reaches it.
+  const std::string bar = terminal.Ask("await hyperbar =overflow:", "hyperbar ");
+  int right = 0, room = 0;
+  ASSERT_EQ(std::sscanf(bar.c_str() + bar.find(" right:"), " right:%d/%d", &right, &room), 2) << bar;
+  EXPECT_LE(right, room) << bar;
+  const std::vector<std::string> words = e2e::Words(bar.substr(bar.find(" overflow:") + 10));
+  const std::string overflow = "," + words.at(0) + ",";
+  for (int id = 33374; id <= 33402; ++id) {
+    const bool onMenu = overflow.find("," + std::to_string(id) + ",") != std::string::npos;
+    EXPECT_NE(onMenu, e2e::Where(terminal, "hyperbutton " + std::to_string(id)).has_value()) << id << " " << bar;
+  }
+  if (overflow != ",-,") EXPECT_TRUE(e2e::Where(terminal, "hyperbutton more").has_value()) << bar;
 
   // Text typed into the editor, a title typed into the title box, then 递交审核.
   ASSERT_TRUE(e2e::ClickAt(terminal, "left", "infoeditor"));

@@ -1464,8 +1464,11 @@ info_page_steps() {
   shot 21l-info-tree-page
   act "menu 窗口>资讯树"
   close_tab 信息树浏览
-  # The steps after these begin where the information page was opened from.
+  # The steps after these begin where the information page was opened from: the K-line page,
+  # clicked so that typed codes reach it again.
   close_tab 资料浏览
+  click_on left "pagetab KLINE"
+  ask "await pagetabsel =KLINE" "pagetabsel "
 }
 # 资讯浏览 beside the server: the K-line page of 600000 marks the days of its after-close items;
 # Ctrl+Enter with the cursor on the last bar opens the browser on that day's first item: the
@@ -3730,7 +3733,8 @@ info_entry_steps() {
   act "type Weekly market note"
   click_on left "infoeditor"
   act "type Banks led the market this week."
-  ask "await infosend =this week." "infosend "
+  # The engine takes the typed keys in its own time; the probe's copy of the text follows later.
+  sleep 1.5
   # The editor's own tool bar, when the program has it, over the strip above the editor.
   if declare -F html_editor_toolbar_steps >/dev/null; then html_editor_toolbar_steps; fi
   sleep 0.5

@@ -1,7 +1,11 @@
 #include "probe/CStartupProbe.h"
 
 #include <QtCore/QSocketNotifier>
+#include <QtCore/QMimeData>
 #include <QtCore/QTimer>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QTextDocumentFragment>
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
@@ -282,6 +286,16 @@ bool CStartupProbe::RunInput(const QStringList& words, const QString& command) {
   if (verb == QStringLiteral("box") && words.size() == 2) {
     m_boxOnScreen = words[1] == QStringLiteral("+");
     m_boxAnswer = m_boxOnScreen ? 0 : words[1].toInt();
+    Print(line);
+    return true;
+  }
+  // "copyhtml HTML": the clipboard holds HTML, as another program leaves it after a copy.
+  if (verb == QStringLiteral("copyhtml") && words.size() >= 2) {
+    const QString html = command.section(u' ', 1);
+    auto* data = new QMimeData;
+    data->setHtml(html);
+    data->setText(QTextDocumentFragment::fromHtml(html).toPlainText());
+    QGuiApplication::clipboard()->setMimeData(data);
     Print(line);
     return true;
   }

@@ -3718,8 +3718,9 @@ group info_download_steps
 quit_terminal
 
 # 4b. Publishing information items beside the loopback information server. 系统 → 资讯发布 →
-# 资讯录入... opens the entry dialog; once the columns have come, 刷新 lists the operator's own items of
-# both columns, newest first, the returned one counted below 作废资讯; a title and a text typed into
+# 资讯录入... opens the entry dialog with the editor's start document (84); once the columns have come,
+# 刷新 lists the operator's own items of both columns, newest first, the returned one counted below
+# 作废资讯; a title and a text typed into
 # the editor wait to be submitted (21t). A double click on the returned item loads its text, its
 # return note and both attachments, the returned-information text shown beside (21u). 系统 → 资讯发布
 # → 资讯... opens the HTML dialog on its add-account page (21v).
@@ -3729,6 +3730,8 @@ info_entry_steps() {
   click_on left "control 10396"
   ask "await infosend =rows:3 " "infosend "; echo "$reply" | cut -c1-300 >&2
   focus_dialog "资讯录入"
+  sleep 1
+  shot 84-info-entry-editor
   click_on left "control 10405"
   act "type Weekly market note"
   click_on left "infoeditor"
@@ -3743,6 +3746,29 @@ info_entry_steps() {
   ask "await infosend =returnedtext=数据来源不明" "infosend "; echo "$reply" | cut -c1-300 >&2
   sleep 1
   shot 21u-info-entry-item-loaded
+  # The editor at work: 清空内容, a click into the editor and Ctrl+T put a table there, and the typed
+  # text goes into its first cell (84b). A page copied elsewhere with SCRIPT and CENTER and pasted
+  # with Ctrl+V: "Unsupported Tags" names the tags the editor removed (84c).
+  click_on left "control 4"
+  click_on left "hypereditor 24 14"
+  focus_dialog "资讯录入"
+  xdotool key ctrl+t
+  sleep 0.7
+  act "type cell"
+  sleep 1.5
+  shot 84b-editor-ctrl-t-table
+  click_on left "control 4"
+  act "copyhtml <html><body><CENTER>middle</CENTER><SCRIPT>bad()</SCRIPT><P>para</P></body></html>"
+  click_on left "hypereditor 24 14"
+  act "box +"
+  focus_dialog "资讯录入"
+  xdotool key ctrl+v
+  await "box " || true
+  sleep 0.7
+  shot 84c-editor-paste-unsupported
+  xdotool key Return
+  act "box 0"
+  focus_dialog "资讯录入"
   close_dialog "资讯录入"
   act "menu 系统>资讯发布>资讯..."
   ask "await htmldlg =title=添加账户" "htmldlg "; echo "$reply" | cut -c1-200 >&2

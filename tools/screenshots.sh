@@ -3020,9 +3020,9 @@ group ex_rights_steps
 group memo_book_steps
 group news_store_steps
 group report_list_work_steps
-group info_page_steps
 group info_browser_steps
 group info_keep_find_steps
+group info_page_steps
 group data_maintenance
 group data_download_steps
 group user_indicator_steps

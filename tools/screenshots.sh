@@ -3589,6 +3589,9 @@ html_link_steps() {
   shot 41c-link-market-report-1101
   html_menu
   menu_on_screen
+  # The menu opens at the pointer: the pointer goes to the link before the click.
+  where "htmllink 系统菜单"
+  [ "$px" = "-" ] || xdotool mousemove --sync "$px" "$py"
   click_on left "htmllink 系统菜单"
   sleep 1
   shot 41d-link-menu-popup

@@ -27,6 +27,7 @@
 #include "controls/dialogs/OrvBaseDialog.h"
 #include "foundation/CommManager.h"
 #include "marketdata/ServerAddressList.h"
+#include "outside/OutsideRecords.h"
 #include "platform/Window.h"
 
 namespace datamaint {
@@ -174,6 +175,19 @@ void StartNumberedQuoteConnections(std::int32_t serverType);
 // request (the one that restarts the flush timer) is also kept as the standing request that a
 // restart after a quote login sends again.
 void QueueMonitorRequest(int downloadKind, std::int32_t engineKind, std::vector<std::byte> packet, bool restartTimer);
+
+// A minute after start-up the monitors start by themselves: the alarm system (the formula
+// library's window 0x0990) when "自动启动预警" is set, the screening monitor (0x09B0) when
+// "自动启动选股" is set, each asked for with start mode 3. An option counts as set when the option
+// item of its name, or of its start-up name ("开机" before it), holds a non-zero value.
+inline constexpr int kAutoStartDelayMs = 60000;
+inline constexpr std::int32_t kAlarmSystemWindow = 0x0990;
+inline constexpr std::int32_t kScreeningMonitorWindow = 0x09B0;
+inline constexpr std::int32_t kAutoStartMode = 3;
+using MonitorWindowOpener = std::function<std::intptr_t(FormulaEditorRequest& request)>;
+// Hands the request of each monitor whose option is set to the opener; the request codes asked,
+// in that order.
+std::vector<std::int32_t> AutoStartMonitors(const MonitorWindowOpener& open);
 
 // Wires the dialogs into the program: the monitors' queue, the start-up request set, the quote
 // login restart, 29930 and the dialogs made at start-up.

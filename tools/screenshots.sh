@@ -3187,19 +3187,33 @@ area_title() {
 # The hidden auxiliary connections beside the server: Ctrl+Alt+Shift+H shows their windows (laid
 # out side by side here; each opens centred): the quote connection 0, which carried the start-up
 # request set, named "行情-0-<site>:<port>" with the status line of its last answer, the marker
-# (type, watchdog, received / total length). Then 系统 → 自动升级 against a loopback HTTP peer named
-# by "VerURL" of "FilterMenu.cfg", which publishes a higher version: the question on the screen,
-# and Cancel (Escape) keeps the terminal running.
+# (type, watchdog, received / total length), and the quote connection 1, which carries the
+# requests of the indicator alarms that a quick alarm of 600000's K-line page starts
+# ("行情-1-<site>:<port>"). Then 系统 → 自动升级 against a loopback HTTP peer named by "VerURL" of
+# "FilterMenu.cfg", which publishes a higher version: the question on the screen, and Cancel
+# (Escape) keeps the terminal running; the quick alarm is cleared again.
 aux_connection_steps() {
   local x=0 y=230 id peer_port
+  open_kline 600000
+  act "pick +"
+  click_on left "panebutton 8"
+  await "popup " || true
+  xdotool key Down Return
+  await "chose " || true
   act "key ctrl+alt+shift+H"
   ask "await windows =行情-0-" "windows "; echo "$reply" >&2
+  ask "await windows =行情-1-" "windows " || true; echo "$reply" >&2
+  # The screen has no window frames: each window's name is written under it in the picture.
+  local -a labels=()
   for id in $(xdotool search --onlyvisible --name '^(行情|期货|外汇|港股|外盘)-[0-9]+-|^数据下载$' || true); do
     xdotool windowmove "$id" "$x" "$y" || true
+    labels+=(-annotate "+$((x + 4))+$((y + 72))" "$(xdotool getwindowname "$id" || true)")
     x=$((x + 420)); [ "$x" -gt 900 ] && { x=0; y=$((y + 110)); }
   done
   sleep 1
   shot 85-aux-connections
+  convert "$out/85-aux-connections.png" -font /usr/share/fonts/truetype/wqy/wqy-microhei.ttc -pointsize 15 \
+    -fill yellow -undercolor black "${labels[@]}" "$out/85-aux-connections.png" || true
   for id in $(xdotool search --onlyvisible --name '^(行情|期货|外汇|港股|外盘)-[0-9]+-|^数据下载$' || true); do
     xdotool windowunmap "$id" || true
   done
@@ -3227,6 +3241,9 @@ PY
   ask source
   echo "$reply" >&2
   kill "$PEER_PID" 2>/dev/null || true
+  act "pick 清除所有快速预警"
+  click_on left "panebutton 8"
+  await "chose " || true
 }
 interval_statistics_steps() {
   # The hot-sector page closed before leaves its own tab on the screen, whose chart keeps its index:
@@ -3585,6 +3602,9 @@ html_link_steps() {
   shot 41c-link-market-report-1101
   html_menu
   menu_on_screen
+  # The menu opens at the pointer: the pointer goes to the link before the click.
+  where "htmllink 系统菜单"
+  [ "$px" = "-" ] || xdotool mousemove --sync "$px" "$py"
   click_on left "htmllink 系统菜单"
   sleep 1
   shot 41d-link-menu-popup

@@ -25,6 +25,8 @@
 #include "platform/ByteWriter.h"
 #include "platform/Profile.h"
 #include "platform/ProgramFolder.h"
+#include "settings/CSysConfig.h"
+#include "settings/CSysOptionItem.h"
 #include "tests/platform/EventPump.h"
 #include "tests/support/TestFolder.h"
 #include "tools/quoteserver/QuoteServer.h"
@@ -476,6 +478,38 @@ TEST(SmallServerWindows, TheUserListIsOnlyLookedUpAndTheNoticeSenderOnlyCloses) 
   EXPECT_EQ(slot, nullptr);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(notice.isNull());
+}
+
+TEST(AutoStartMonitors, EachMonitorWhoseOptionIsSetIsAskedForInStartModeThree) {
+  settings::CSysConfig config;
+  settings::ScopedSysConfig scoped(&config);
+  const auto addOption = [&config](std::int16_t id, const char* name, std::uint32_t key, const char* value) {
+    auto item = std::make_unique<settings::CSysOptionItem>();
+    item->Set(id, name, key, settings::OptionKind::kValue, value);
+    return config.GetOptionList().Add(std::move(item));
+  };
+  // The alarms' start-up option as the defaults make it; no option item names the screening
+  // monitor.
+  settings::CSysOptionItem* alarms = addOption(4043, "开机自动启动预警", 26210, "1");
+  addOption(4044, "关闭系统时候显示提示", 26211, "1");
+  std::vector<std::pair<std::int32_t, std::int32_t>> opened;
+  const MonitorWindowOpener open = [&](FormulaEditorRequest& request) -> std::intptr_t {
+    opened.emplace_back(request.code, request.startMode);
+    return 0;
+  };
+  EXPECT_EQ(AutoStartMonitors(open), std::vector<std::int32_t>{kAlarmSystemWindow});
+  EXPECT_EQ(opened, (std::vector<std::pair<std::int32_t, std::int32_t>>{{kAlarmSystemWindow, kAutoStartMode}}));
+  // Switched off: nothing is asked for.
+  alarms->value = "0";
+  opened.clear();
+  EXPECT_TRUE(AutoStartMonitors(open).empty());
+  EXPECT_TRUE(opened.empty());
+  // Both set: the alarm system first, then the screening monitor; without an opener nothing fails.
+  alarms->value = "1";
+  addOption(0, "自动启动选股", 0, "1");
+  EXPECT_EQ(AutoStartMonitors(open), (std::vector<std::int32_t>{kAlarmSystemWindow, kScreeningMonitorWindow}));
+  EXPECT_EQ(opened.back(), std::make_pair(kScreeningMonitorWindow, kAutoStartMode));
+  EXPECT_EQ(AutoStartMonitors({}).size(), 2u);
 }
 
 TEST(DownloadThread, AThreadWithoutADialogStillAnswersOneAndShowsNothing) {

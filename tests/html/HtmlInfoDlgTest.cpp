@@ -421,6 +421,21 @@ TEST_F(InfoDlg, TitleGeometryOrPopupSettingsOnLoad) {
     EXPECT_EQ(Describe(dialog->Geometry()), c.geometry) << c.title;
     EXPECT_EQ(dialog->StatusText(), "") << c.title;
   }
+  // With pop-up settings of its own a parsed title still decides alone; a title without parameters
+  // takes the settings.
+  const std::string path = Setting("FilterMenu.cfg");
+  platform::WriteProfileString(path, "超文本弹出框", "宽度", "400");
+  platform::WriteProfileString(path, "超文本弹出框", "高度", "90");
+  platform::WriteProfileString(path, "超文本弹出框", "位置", "2");
+  const Case configured[] = {
+      {"LEFT=10;TOP=20;WIDTH=200;HEIGHT=80;ALIGN=5", "10,20 200x80 a5"},
+      {"plain words", "0,0 400x90 a2"},
+  };
+  for (const Case& c : configured) {
+    Make("p.htm", 4, std::string("<html><head><title>") + c.title + "</title></head><body>x</body></html>");
+    Load();
+    EXPECT_EQ(Describe(dialog->Geometry()), c.geometry) << c.title;
+  }
   // A web page is never read for its title.
   dialog = std::make_unique<CHtmlInfoDlg>(nullptr, nullptr, "http://127.0.0.1/p.htm", 1, 4, html::kInfoDlgTemplate, false);
   EXPECT_EQ(dialog->ParseTitleParams(), 0);

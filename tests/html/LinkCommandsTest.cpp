@@ -272,6 +272,24 @@ TEST_F(Recorded, OpenRequestsArePostedInRecordsThatOutliveTheCall) {
   EXPECT_TRUE(calls.empty());
 }
 
+TEST_F(Recorded, TheViewsHookRunsTheCommandFirstAndOtherAddressesLoad) {
+  html_test::FakeHostScope hosts;
+  html::CZQHtmlView view;
+  bool cancel = false;
+  view.OnBeforeNavigate2("x&Tech&600000&1101&7", 1, "", "", "", cancel);
+  EXPECT_TRUE(cancel);
+  ASSERT_EQ(calls.size(), 2U);
+  EXPECT_EQ(calls[1].number, 105);
+  // An unknown keyword is no command: its cancel flag is cleared and the page loads.
+  calls.clear();
+  for (const char* address : {"x&zzz&y", "x&Fenshi", "file:///p/SelfMenu/webmenu.htm"}) {
+    cancel = true;
+    view.OnBeforeNavigate2(address, 1, "", "", "", cancel);
+    EXPECT_FALSE(cancel) << address;
+  }
+  EXPECT_TRUE(calls.empty());
+}
+
 TEST_F(Recorded, CodeLinks) {
   html_test::FakeHostScope hosts;
   html::CZQHtmlView view;

@@ -1,9 +1,12 @@
 #include <fstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 
+#include "childframe/CZQChildFrame.h"
+#include "childframe/KeyboardWizard.h"
 #include "foundation/ProgramPaths.h"
 #include "html/CZQHtmlView.h"
 #include "platform/Gbk.h"
@@ -79,6 +82,30 @@ TEST_F(MenuView, EnterAndEscapeCharactersNeverGoToTheWizard) {
   for (char32_t c : {char32_t{13}, char32_t{27}, char32_t{37}, char32_t{40}}) {
     EXPECT_FALSE(view.PreTranslateMessage(HtmlMessage{HtmlMessage::Kind::kChar, 0, c}));
   }
+}
+
+TEST_F(MenuView, ADigitReachesTheKeyboardEntryUnlessATextInputHasTheFocus) {
+  childframe::CZQChildFrame frame;
+  frame.NoteActivated();
+  std::vector<char> seeds;
+  childframe::KeyboardEntryOpener before = childframe::InstallKeyboardEntryOpener(
+      [&](platform::Window* owner, char seed) -> platform::WindowHandle {
+        EXPECT_EQ(owner, &frame);
+        seeds.push_back(seed);
+        return 77;
+      });
+  const auto type = [&](char32_t c) { return view.PreTranslateMessage(HtmlMessage{HtmlMessage::Kind::kChar, 0, c}); };
+  EXPECT_TRUE(type(U'6'));
+  EXPECT_EQ(seeds, std::vector<char>{'6'});
+  // The page reports a focused text input: the digit is the input's.
+  ASSERT_TRUE(hosts.last->events.textInputFocus);
+  hosts.last->events.textInputFocus(true);
+  EXPECT_FALSE(type(U'0'));
+  EXPECT_EQ(seeds.size(), 1U);
+  hosts.last->events.textInputFocus(false);
+  EXPECT_TRUE(type(U'0'));
+  EXPECT_EQ(seeds, (std::vector<char>{'6', '0'}));
+  childframe::InstallKeyboardEntryOpener(std::move(before));
 }
 
 TEST_F(MenuView, DragModeOneDoubleClickInTheTopStripTogglesMaximised) {

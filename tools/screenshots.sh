@@ -1424,6 +1424,7 @@ memo_book_steps() {
 # the left tree bar (窗口 → 资讯树) opens the information-tree page with the information browser as its
 # panel (21l).
 info_page_steps() {
+  xdotool windowfocus --sync "$window"
   open_kline 600000
   act "key F10"
   ask "await infoview =text=【公司概况】" "infoview "; echo "$reply" >&2

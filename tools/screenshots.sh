@@ -382,6 +382,9 @@ xdotool windowfocus --sync "$about" key Return
 html_editor_toolbar_steps() {
   ask "await hyperbar !mode:0" "hyperbar "; echo "$reply" >&2
   click_on left "hypereditor 60 14"
+  # A line of its own after whatever the editor holds.
+  focus_dialog 资讯录入
+  xdotool key ctrl+End Return
   act "type Market news"
   act "key ctrl+a"
   click_on left "hyperbutton 33375"

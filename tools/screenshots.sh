@@ -650,10 +650,11 @@ beside_server() {
 # a stock's break prices; the pop-up option on and 确定. 预警开关 then starts the alarms: the
 # server's quotes of the two stocks stand 6 % above their previous closes, and the list pops up
 # with their hits.
-# The indicator tabs below the charts: the K-line page's "指标" (the common indicators and the
-# instrument's labels), "模板" with the user's templates (浦发专用, kept for 600000 with automatic
-# switching, selected and applied there by itself), the menu of a template's kinds on a right
-# click, and the intraday page's own templates and indicator tabs.
+# The indicator tabs below the charts: the K-line page's "指标" (the bottom list's formula and
+# command tabs, the instrument's labels and "更多..."), "模板" with the user's templates (浦发专用,
+# kept for 600000 with automatic switching, selected and applied there by itself), the menu of a
+# template's kinds on a right click, the intraday page's own templates and indicator tabs, and the
+# quick-alarm menu of the K-line page's bell button.
 indicator_tab_steps() {
   python3 - <<'PY'
 path = "Setting/AdvanceFile.cfg"
@@ -662,10 +663,16 @@ text += ("\r\n[技术-Tab公式分组]\r\n均线量能=KLINE,MA;VOL;|0,4353,6000
          "浦发专用=KLINE,MA;VOL;KDJ;|65539,4353,600000\r\n手写模板=KLINE;MACD;\r\n"
          "[分时-Tab公式分组]\r\n分时甲=VOL;|65539,4353,600001\r\n分时乙=VOL;\r\n")
 open(path, "wb").write(text.encode("gbk"))
+# The K-line page's bottom list: VOL first (no tab), MACD and RSI, KDJ hidden, a command tab.
+path = "Setting/FennoStar.ini"
+text = open(path, "rb").read().decode("gbk")
+text += "\r\n[日线分析]\r\n底部技术指标列表=VOL;MACD;KDJ,0;RSI;看分时,1,30013\r\n"
+open(path, "wb").write(text.encode("gbk"))
 PY
   open_kline 600001
   ask "await indicatortabs =指标" "indicatortabs "; echo "$reply" >&2
   click_on left "stripbutton 指标"
+  ask "await indicatortabs =更多..." "indicatortabs "; echo "$reply" >&2
   sleep 0.5
   shot 30-kline-indicator-tabs
   click_on left "stripbutton 模板"
@@ -688,6 +695,16 @@ PY
   ask "await indicatortabs =量比" "indicatortabs "; echo "$reply" >&2
   sleep 0.5
   shot 30d-intraday-indicator-tabs
+  # Back on 600000's K-line page, the bell button above the price area asks the page for its
+  # quick-alarm menu: the monitor's saved conditions, then the three items of all quick alarms.
+  open_kline 600000
+  act "pick +"
+  click_on left "panebutton 8"
+  await "popup " || true
+  sleep 0.7
+  shot 30e-kline-pane-button-menu
+  xdotool key Escape
+  await "chose " || true
 }
 price_alarms() {
   xdotool windowfocus --sync "$window"

@@ -1,7 +1,9 @@
 #include "grids/reports/CGridMajorIndexDetail.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <span>
 
 #include "foundation/SystemTests.h"
 #include "grids/reports/DetailTexts.h"
@@ -32,6 +34,17 @@ constexpr int kIndexFieldTotalVolume = 11048;
 constexpr int kIndexFieldVolume = 11049;
 
 constexpr std::size_t kIndexNowData = 32;
+
+// The minute records count the day's volume in shares; a quote counts it in the volume unit of
+// its instrument (lots for an index). The quote's volume in shares, at most what a record holds.
+constexpr std::int64_t kIndexSharesPerLot = 100;
+
+std::int32_t IndexQuoteShares(const foundation::StockCode& code, std::span<const std::byte> nowData, std::uint32_t volume) {
+  const int unit = marketdata::GetVolumeUnitOfQuote(&code, nowData);
+  const std::int64_t shares =
+      unit > 0 && unit < kIndexSharesPerLot ? std::int64_t{volume} * (kIndexSharesPerLot / unit) : std::int64_t{volume};
+  return static_cast<std::int32_t>(std::min<std::int64_t>(shares, INT32_MAX));
+}
 
 std::int32_t IndexDifference(std::int32_t a, std::int32_t b) {
   const std::int64_t d = std::int64_t{a} - b;
@@ -106,7 +119,11 @@ bool CGridMajorIndexDetail::TakeQuote(std::span<const std::byte> record) {
       !reader.ReadI16LE(now.falling)) {
     return false;
   }
-  if (now.volume == m_latest.volume) return false;
+  now.volume = IndexQuoteShares(m_stock->Code(), record.subspan(std::min(record.size(), kIndexNowData)),
+                                static_cast<std::uint32_t>(now.volume));
+  // A day's volume never goes down: a quote below the latest minute is older than it (or counted
+  // apart from the minutes) and would give a row of a negative volume.
+  if (now.volume <= m_latest.volume) return false;
   if (!m_rows.empty() && m_rows.back().index == minute) return false;
   if (FiveMinutes() && minute % 5 != 0) return false;
   detail::IndexDetailRow row;

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/TerminalTest.h"
@@ -111,6 +113,23 @@ TEST_F(TerminalTest, TickDetailAndPriceTableBesideTheQuoteServer) {
 // The count of a detail report's records (-1 without a table).
 int Records(const std::vector<std::string>& words) { return words.size() >= 3 ? std::stoi(words[2]) : -1; }
 
+// The number of a cell of a detail report's last row (its sign dropped), -1 when it has none.
+double CellNumber(const std::vector<std::string>& words, std::size_t column) {
+  if (words.size() < 5) return -1;
+  std::vector<std::string> cells(1);
+  for (const char c : words[4]) {
+    if (c == ',') {
+      cells.emplace_back();
+    } else {
+      cells.back() += c;
+    }
+  }
+  if (column >= cells.size()) return -1;
+  const std::string& text = cells[column];
+  const std::size_t digit = text.find_first_of("0123456789");
+  return digit == std::string::npos ? -1 : std::stod(text.substr(digit));
+}
+
 TEST_F(TerminalTest, BarDetailBesideTheKLinePagesBack) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
@@ -205,6 +224,15 @@ TEST_F(TerminalTest, HistoryDetailsBesideTheQuoteServer) {
   ASSERT_TRUE(terminal.Do("key F3"));
   ASSERT_TRUE(terminal.Do("key F1"));
   EXPECT_GT(Records(AwaitDetail(terminal, "CGridMajorIndexDetail")), 0);
+  // The server's quotes count the index's volume in lots, its minutes in shares: a row the quotes
+  // add never trades more than the day so far (成交量 at most 累计成交量, both in lots).
+  for (int look = 0; look < 4; ++look) {
+    const std::vector<std::string> minutes = Words(terminal.Ask("detailtable", "detailtable "));
+    ASSERT_EQ(minutes.size(), 5u);
+    EXPECT_GT(CellNumber(minutes, 8), 0) << minutes[4];
+    EXPECT_LE(CellNumber(minutes, 9), CellNumber(minutes, 8)) << minutes[4];
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+  }
   ASSERT_NE(OpenInstrument(terminal, "600000"), "");
   ASSERT_TRUE(terminal.Do("pick 委托买卖盘"));
   ASSERT_TRUE(ClickAt(terminal, "right", "tab 财"));

@@ -1039,18 +1039,28 @@ TEST_F(DetailTablesTest, IndexMinuteRowsAndLiveQuotes) {
   // Both amount columns on one scale: the first row's interval amount equals its cumulative one.
   EXPECT_EQ(Cell(table, first, 11046), Cell(table, first, 11047));
 
-  // A quote in the last row's minute adds nothing; the next minute's adds the difference.
+  // A quote in the last row's minute adds nothing; the next minute's adds the difference. The
+  // quote counts the index's volume in lots, the minutes in shares: 450 lots are 45000 shares.
   std::vector<std::byte> quote(32 + 112);
   PutCode(quote, 0, code);
   quote[8] = std::byte{1};
   PutI32(quote, 32 + 12, 1010 * unit);
-  PutI32(quote, 32 + 16, 45000);
+  PutI32(quote, 32 + 16, 450);
   float amount = 900.0f;
   std::memcpy(quote.data() + 32 + 20, &amount, 4);
   EXPECT_FALSE(table.TakeQuote(quote));
+  // A quote whose day volume lies below the last minute's is older than it: no row of a
+  // negative volume (which would show as billions of lots).
   quote[8] = std::byte{2};
+  PutI32(quote, 32 + 16, 290);
+  EXPECT_FALSE(table.TakeQuote(quote));
+  PutI32(quote, 32 + 16, 450);
   EXPECT_TRUE(table.TakeQuote(quote));
   EXPECT_EQ(table.Rows().back().volume, 15000);
+  ASSERT_EQ(table.RecordCount(), 3);
+  EXPECT_EQ(Cell(table, first + 2, 11048), "+450");
+  EXPECT_EQ(Cell(table, first + 2, 11049), "+150");
+  quote[8] = std::byte{3};
   EXPECT_FALSE(table.TakeQuote(quote));  // the same volume again
 }
 

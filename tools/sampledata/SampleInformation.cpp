@@ -175,7 +175,10 @@ const std::vector<SampleServerItem>& SampleAfterCloseItems() {
        "【重大合同公告】\r\n公司与客户签订年度服务合同，详见附件。\r\n"
        "<a href=\"http://zqinfo/ZQINFOATTATCH&0\">合同附件1.txt</a> <a href=\"http://zqinfo/ZQINFOATTATCH&1\">合同附件2.txt</a>\r\n"},
       {20241220, 140000, "股东增持计划", "赵丽", "上海证券报", 0x04000000, {},
-       "【股东增持计划】\r\n控股股东拟于六个月内增持公司股份。\r\n"},
+       "【股东增持计划】\r\n控股股东拟于六个月内增持公司股份。\r\n"
+       // The links of a page whose full text needs a higher grade: the grade wizard and the
+       // reservation of the item's column.
+       "<a href=\"http://zqinfo/ZQINFOQUICKUPDATE&,-1\">马上升级</a> <a href=\"http://zqinfo/ZQINFORESERVATION&3\">预约本栏目</a>\r\n"},
       {20241213, 160000, "分红实施公告", "孙伟", "证券日报", 0x01000000, {},
        "【分红实施公告】\r\n每10股派发现金红利3.20元（含税）。\r\n"},
   };

@@ -196,6 +196,14 @@ const std::vector<SampleServerItem>& SampleIntradayItems() {
   return items;
 }
 
+// The attachments of the sample items by their ids: each is a file named by its id beside the
+// items' text, which the test quote server answers attachment requests from.
+std::string SampleAttachmentText(std::uint32_t id) {
+  if (id == 1001) return platform::Utf8ToGbk("【合同附件1】\r\n服务合同正文：合同期限一年，金额1200万元。\r\n");
+  if (id == 1002) return platform::Utf8ToGbk("【合同附件2】\r\n服务内容清单：系统运维、数据服务。\r\n");
+  return {};
+}
+
 bool WriteServerInformation(const std::string& folder, const std::vector<SampleServerItem>& items, bool replace,
                             std::string* error) {
   const std::string code = "600000";
@@ -249,6 +257,11 @@ bool WriteServerInformation(const std::string& folder, const std::vector<SampleS
     return false;
   }
   const std::string indexBytes(reinterpret_cast<const char*>(index.data()), index.size());
+  for (const SampleServerItem& item : items) {
+    for (const std::uint32_t id : item.attachments) {
+      if (!WriteFileIfNeeded(folder + std::to_string(id), SampleAttachmentText(id), replace, error)) return false;
+    }
+  }
   return WriteFileIfNeeded(folder + code + ".idx", indexBytes, replace, error) &&
          WriteFileIfNeeded(folder + textName, texts, replace, error);
 }

@@ -97,10 +97,12 @@ std::optional<QPoint> LinkPointIn(html::HtmlHost* host, const std::string& text)
     const QPoint centre((last.rect->center() * scale).toPoint());
     if (widget->rect().contains(centre)) point = widget->mapToGlobal(centre);
   }
-  // The link whose text (blanks at its ends left out) is the given one; only read from the page.
+  // The link whose text (blanks at its ends left out) is the given one; only read from the page. A
+  // link broken over two lines is clicked in its first line: the middle of its whole box may lie
+  // beside it.
   const std::string script =
       "(function(t){var a=document.querySelectorAll('a');for(var i=0;i<a.length;i++){"
-      "if(a[i].textContent.trim()===t){var r=a[i].getBoundingClientRect();"
+      "if(a[i].textContent.trim()===t){var b=a[i].getClientRects();var r=b.length>0?b[0]:a[i].getBoundingClientRect();"
       "return [r.left,r.top,r.width,r.height,window.innerWidth];}}return null;})(" +
       html::ScriptString(text) + ")";
   host->RunScript(script, [url, text](const QVariant& value) {

@@ -12,6 +12,7 @@
 #include <QtWidgets/QWidget>
 
 #include <map>
+#include <utility>
 
 // The window system's entry points of Qt's own test support: the event goes through the window,
 // its shortcuts, grabs and focus exactly as one from the desktop does.
@@ -209,6 +210,15 @@ bool PressKey(const KeySpec& key) {
   // The press may have moved the focus (a box opened): the release goes where the key now types.
   if (QWindow* now = KeyWindow()) window = now;
   qt_handleKeyEvent(window, QEvent::KeyRelease, key.key, key.modifiers, key.text, false, 1);
+  // The modifier keys are let go too, as a user does: a later click is no Ctrl+click.
+  Qt::KeyboardModifiers held = key.modifiers;
+  for (const auto& [modifier, code] : {std::pair{Qt::ControlModifier, Qt::Key_Control}, std::pair{Qt::ShiftModifier, Qt::Key_Shift},
+                                       std::pair{Qt::AltModifier, Qt::Key_Alt}}) {
+    if (!(held & modifier)) continue;
+    held &= ~Qt::KeyboardModifiers(modifier);
+    if (QWindow* now = KeyWindow()) window = now;
+    qt_handleKeyEvent(window, QEvent::KeyRelease, code, held, QString(), false, 1);
+  }
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "shell/InfoBrowserPane.h"
 
+#include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtWidgets/QVBoxLayout>
 
@@ -48,23 +49,26 @@ class CInfoPaneHtmlView : public html::CZQHtmlView {
   }
 
  private:
-  bool ForwardInfoLink(const std::string& url) const {
+  bool ForwardInfoLink(const std::string& url) {
     const QString text = QUrl::fromPercentEncoding(QByteArray::fromStdString(url));
     static const char* const kWords[] = {"ZQINFOATTATCH", "ZQINFOQUICKUPDATE", "ZQINFORESERVATION"};
     if (std::none_of(std::begin(kWords), std::end(kWords),
                      [&text](const char* word) { return text.contains(QLatin1String(word), Qt::CaseInsensitive); })) {
       return false;
     }
-    const std::string address = text.toStdString();
-    const platform::MessageId message = html::ClickUrlMessage();
-    for (QWidget* owner = parentWidget(); owner != nullptr; owner = owner->parentWidget()) {
-      if (auto* window = dynamic_cast<platform::Window*>(owner)) {
-        if (platform::SendMessage(window->Handle(), message, 0, reinterpret_cast<platform::LParam>(address.c_str())) != 0) {
-          return true;
+    // The window takes the link once the engine's navigation call has returned: the grade wizard
+    // and the reservation dialog run modally, and no dialog loop may run inside that call.
+    QTimer::singleShot(0, this, [this, address = text.toStdString()] {
+      const platform::MessageId message = html::ClickUrlMessage();
+      for (QWidget* owner = parentWidget(); owner != nullptr; owner = owner->parentWidget()) {
+        if (auto* window = dynamic_cast<platform::Window*>(owner)) {
+          if (platform::SendMessage(window->Handle(), message, 0, reinterpret_cast<platform::LParam>(address.c_str())) != 0) {
+            return;
+          }
         }
+        if (owner->isWindow()) break;
       }
-      if (owner->isWindow()) break;
-    }
+    });
     return true;
   }
 

@@ -1557,6 +1557,47 @@ info_keep_find_steps() {
   xdotool key Escape
   sleep 0.5
 }
+# The links of an item's page shown in 资讯浏览 beside the server: 合同附件1.txt of 重大合同公告 opens
+# 下载附件, which asks the server for the attachment over its own connection (46e; it opens the file
+# by itself where the computer has a program for text files, else it waits for 下载 and 退出 closes
+# it); 马上升级 of 股东增持计划 opens 用户等级申请向导 (46f), 预约本栏目 opens 预约功能申请 (46g).
+info_link_steps() {
+  open_kline 600000
+  ask "await infomarks =20241231" "infomarks "; echo "$reply" >&2
+  act "key Left"
+  act "key ctrl+Return"
+  ask "await infobrowser =page=/" "infobrowser "; echo "$reply" >&2
+  click_on left "inforow 2"
+  ask "await infobrowser =text=【重大合同公告】" "infobrowser "; echo "$reply" >&2
+  sleep 1
+  click_on left "infolink 合同附件1.txt"
+  ask "await window 下载附件" "window "; echo "$reply" >&2
+  sleep 1
+  shot 46e-info-attachment-download
+  ask "window 下载附件" "window "
+  case "$reply" in *" 1") click_on left "control 2" ;; esac
+  ask "await window 下载附件 !1" "window " || true
+  click_on left "inforow 3"
+  ask "await infobrowser =text=【股东增持计划】" "infobrowser "; echo "$reply" >&2
+  sleep 1
+  click_on left "infolink 马上升级"
+  ask "await window 用户等级申请向导" "window "; echo "$reply" >&2
+  sleep 1
+  shot 46f-info-grade-wizard-from-link
+  act "box 6"
+  click_on left "control 2"
+  await "box " || true
+  ask "await window 用户等级申请向导 !1" "window " || true
+  act "box 0"
+  click_on left "infolink 预约本栏目"
+  ask "await window 预约功能申请" "window "; echo "$reply" >&2
+  sleep 1
+  shot 46g-info-reservation-from-link
+  xdotool key Escape
+  ask "await window 预约功能申请 !1" "window " || true
+  xdotool key Escape
+  ask "await window 浦发银行-信息地雷 !1" "window " || true
+}
 # Reached from the menus and keys: the K-line page's menu (the menu key) with its shift, zoom and
 # data items; the index page (F3) with its right information bar hidden from 分析 and shown again.
 reach_steps() {
@@ -3043,6 +3084,7 @@ group news_store_steps
 group report_list_work_steps
 group info_browser_steps
 group info_keep_find_steps
+group info_link_steps
 group info_page_steps
 group data_maintenance
 group data_download_steps

@@ -2,11 +2,19 @@
 // tool bar: 加入收藏夹 keeps the shown item once in "最近收藏.fav" (listed under 我的收藏 of the left
 // tree bar), 清空数据 → 删除所有数据 empties a list after its question, 查找 searches the stored
 // titles for two words and shows the hits (资讯检索(&F) of the information index view opens it too).
+// The links of a shown item's page download its attachment (下载附件) and open the grade wizard and
+// the column reservation.
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QThread>
+
+#include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "platform/Gbk.h"
 #include "tests/e2e/TerminalTest.h"
 #include "tests/support/TestFolder.h"
 
@@ -99,6 +107,65 @@ TEST_F(InfoKeepAndFindEndToEnd, TheInformationIndexMenuOpensTheSearch) {
   EXPECT_NE(dialog.find("10114:"), std::string::npos) << dialog;
   ASSERT_TRUE(terminal.Do("key Escape"));
   EXPECT_EQ(terminal.Ask("await window 资讯检索 !1", "window "), "window 资讯检索 0");
+  Quit(terminal);
+}
+
+
+TEST_F(InfoKeepAndFindEndToEnd, AnAttachmentLinkOfTheShownPageDownloadsAndOpensTheAttachment) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
+  ASSERT_NO_FATAL_FAILURE(OpenBrowser(terminal));
+  ASSERT_TRUE(ClickAt(terminal, "left", "inforow 2"));
+  terminal.Ask("await infobrowser =text=【重大合同公告】", "infobrowser ");
+  // The page's first attachment link: 下载附件 asks the server over its own connection.
+  ASSERT_TRUE(ClickAt(terminal, "left", "infolink 合同附件1.txt"));
+  ASSERT_EQ(terminal.Ask("await window 下载附件", "window "), "window 下载附件 1");
+  const std::string dialog = terminal.Ask("dialog 下载附件", "dialog ");
+  EXPECT_EQ(e2e::ControlText(dialog, 10447), "附件名称") << dialog;
+  EXPECT_EQ(e2e::ControlText(dialog, 10433), "合同附件1.txt") << dialog;
+  // Without a program for text files on this computer the user starts the download.
+  if (e2e::ControlText(dialog, 10434).find("未安装") != std::string::npos) {
+    terminal.Ask("await dialog 下载附件 =链接成功", "dialog ");
+    ASSERT_TRUE(ClickAt(terminal, "left", "control 1"));
+  }
+  // The attachment arrives, is written to a temporary text file and opened; the dialog closes.
+  QElapsedTimer waited;
+  waited.start();
+  while (RunLog().find("打开下载的文件 ") == std::string::npos && waited.elapsed() < e2e::kWaitMs) QThread::msleep(20);
+  const std::string log = RunLog();
+  const std::size_t opened = log.find("打开下载的文件 ");
+  ASSERT_NE(opened, std::string::npos) << log;
+  std::string file = log.substr(opened + std::strlen("打开下载的文件 "));
+  file = file.substr(0, file.find_first_of("\r\n"));
+  EXPECT_EQ(file.substr(file.size() - 4), ".txt") << file;
+  EXPECT_EQ(platform::GbkToUtf8(testsupport::ReadFile(file)), "【合同附件1】\r\n服务合同正文：合同期限一年，金额1200万元。\r\n");
+  std::remove(file.c_str());
+  EXPECT_EQ(terminal.Ask("await window 下载附件 !1", "window "), "window 下载附件 0");
+  Quit(terminal);
+}
+
+TEST_F(InfoKeepAndFindEndToEnd, TheGradeAndReservationLinksOfTheShownPageOpenTheirDialogs) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
+  ASSERT_NO_FATAL_FAILURE(OpenBrowser(terminal));
+  ASSERT_TRUE(ClickAt(terminal, "left", "inforow 3"));
+  terminal.Ask("await infobrowser =text=【股东增持计划】", "infobrowser ");
+  // 马上升级: the grade application wizard; 退出, answered Yes, closes it.
+  const std::string wizard = "用户等级申请向导";
+  ASSERT_TRUE(ClickAt(terminal, "left", "infolink 马上升级"));
+  ASSERT_EQ(terminal.Ask("await window " + wizard, "window "), "window " + wizard + " 1");
+  ASSERT_TRUE(terminal.Do("box 6"));
+  ASSERT_TRUE(ClickAt(terminal, "left", "control 2"));
+  EXPECT_EQ(terminal.WaitForLine("box ").value_or(""), "box 您确定退出申请？");
+  EXPECT_EQ(terminal.Ask("await window " + wizard + " !1", "window "), "window " + wizard + " 0");
+  // 预约本栏目: the column reservation; Escape closes it. The page is still the item's.
+  ASSERT_TRUE(ClickAt(terminal, "left", "infolink 预约本栏目"));
+  ASSERT_EQ(terminal.Ask("await window 预约功能申请", "window "), "window 预约功能申请 1");
+  ASSERT_TRUE(terminal.Do("key Escape"));
+  EXPECT_EQ(terminal.Ask("await window 预约功能申请 !1", "window "), "window 预约功能申请 0");
+  EXPECT_NE(terminal.Ask("infobrowser", "infobrowser ").find("【股东增持计划】"), std::string::npos);
   Quit(terminal);
 }
 

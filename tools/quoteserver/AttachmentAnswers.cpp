@@ -2,9 +2,8 @@
 
 #include <cstdint>
 
+#include "marketdata/CLocalDataProvider.h"
 #include "platform/ByteReader.h"
-#include "platform/Gbk.h"
-#include "tools/quoteserver/StartupAnswers.h"
 
 namespace quoteserver {
 namespace {
@@ -12,14 +11,10 @@ namespace {
 constexpr std::size_t kAttachmentPathAt = 228;
 constexpr std::size_t kAttachmentPathBytes = 192;
 constexpr std::size_t kAttachmentRequestBytes = 420;
+// The item's content request, whose folder and file reading the attachment shares.
+constexpr std::uint16_t kAttachmentAsContentType = 0x0503;
 
 }  // namespace
-
-std::optional<std::string> SampleAttachmentText(std::uint32_t id) {
-  if (id == 1001) return platform::Utf8ToGbk("【合同附件1】\r\n服务合同正文：合同期限一年，金额1200万元。\r\n");
-  if (id == 1002) return platform::Utf8ToGbk("【合同附件2】\r\n服务内容清单：系统运维、数据服务。\r\n");
-  return std::nullopt;
-}
 
 std::optional<std::vector<std::string>> AnswerAttachmentRequest(std::span<const std::byte> request) {
   platform::ByteReader reader(request);
@@ -29,15 +24,23 @@ std::optional<std::vector<std::string>> AnswerAttachmentRequest(std::span<const 
   std::string path;
   reader.Seek(kAttachmentPathAt);
   if (!reader.ReadGbkText(kAttachmentPathBytes, path)) return std::vector<std::string>{};
-  // The id is the last part of the path: its digits.
+  // The attachment's file is named by its id: the digits that end the path.
   const std::size_t slash = path.find_last_of("/\\");
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   if (name.empty() || name.size() > 9 || name.find_first_not_of("0123456789") != std::string::npos) {
     return std::vector<std::string>{};
   }
-  const std::optional<std::string> text = SampleAttachmentText(static_cast<std::uint32_t>(std::stoul(name)));
-  if (!text) return std::vector<std::string>{};
-  return std::vector<std::string>{FileAnswer(request, kAttachmentRequestType, 0, 0, path, *text)};
+  // The file lies beside the item's text in the served folder: read as the item's content is,
+  // whole (the request's range is empty), and answered under the attachment's type.
+  std::vector<std::byte> asContent(request.begin(), request.end());
+  asContent[0] = static_cast<std::byte>(kAttachmentAsContentType & 0xFF);
+  asContent[1] = static_cast<std::byte>(kAttachmentAsContentType >> 8);
+  const marketdata::local_answers::Answer answer = marketdata::local_answers::AnswerTextFile(asContent);
+  if (answer.size() < kAttachmentRequestBytes) return std::vector<std::string>{};
+  std::string text(reinterpret_cast<const char*>(answer.data()), answer.size());
+  text[0] = static_cast<char>(kAttachmentRequestType & 0xFF);
+  text[1] = static_cast<char>(kAttachmentRequestType >> 8);
+  return std::vector<std::string>{std::move(text)};
 }
 
 }  // namespace quoteserver

@@ -175,7 +175,10 @@ const std::vector<SampleServerItem>& SampleAfterCloseItems() {
        "【重大合同公告】\r\n公司与客户签订年度服务合同，详见附件。\r\n"
        "<a href=\"http://zqinfo/ZQINFOATTATCH&0\">合同附件1.txt</a> <a href=\"http://zqinfo/ZQINFOATTATCH&1\">合同附件2.txt</a>\r\n"},
       {20241220, 140000, "股东增持计划", "赵丽", "上海证券报", 0x04000000, {},
-       "【股东增持计划】\r\n控股股东拟于六个月内增持公司股份。\r\n"},
+       "【股东增持计划】\r\n控股股东拟于六个月内增持公司股份。\r\n"
+       // The links of a page whose full text needs a higher grade: the grade wizard and the
+       // reservation of the item's column.
+       "<a href=\"http://zqinfo/ZQINFOQUICKUPDATE&,-1\">马上升级</a> <a href=\"http://zqinfo/ZQINFORESERVATION&3\">预约本栏目</a>\r\n"},
       {20241213, 160000, "分红实施公告", "孙伟", "证券日报", 0x01000000, {},
        "【分红实施公告】\r\n每10股派发现金红利3.20元（含税）。\r\n"},
   };
@@ -191,6 +194,14 @@ const std::vector<SampleServerItem>& SampleIntradayItems() {
        "【大宗交易信息】\r\n今日发生大宗交易两笔，合计成交120万股。\r\n"},
   };
   return items;
+}
+
+// The attachments of the sample items by their ids: each is a file named by its id beside the
+// items' text, which the test quote server answers attachment requests from.
+std::string SampleAttachmentText(std::uint32_t id) {
+  if (id == 1001) return platform::Utf8ToGbk("【合同附件1】\r\n服务合同正文：合同期限一年，金额1200万元。\r\n");
+  if (id == 1002) return platform::Utf8ToGbk("【合同附件2】\r\n服务内容清单：系统运维、数据服务。\r\n");
+  return {};
 }
 
 bool WriteServerInformation(const std::string& folder, const std::vector<SampleServerItem>& items, bool replace,
@@ -246,6 +257,11 @@ bool WriteServerInformation(const std::string& folder, const std::vector<SampleS
     return false;
   }
   const std::string indexBytes(reinterpret_cast<const char*>(index.data()), index.size());
+  for (const SampleServerItem& item : items) {
+    for (const std::uint32_t id : item.attachments) {
+      if (!WriteFileIfNeeded(folder + std::to_string(id), SampleAttachmentText(id), replace, error)) return false;
+    }
+  }
   return WriteFileIfNeeded(folder + code + ".idx", indexBytes, replace, error) &&
          WriteFileIfNeeded(folder + textName, texts, replace, error);
 }

@@ -496,8 +496,11 @@ TEST_F(InfoKeepBrowser, AttachmentLinksOpenOneDownloadDialogAndAnswersOpenTheirD
   EXPECT_EQ(QFileInfo(QString::fromStdString(opened.back())).suffix().toStdString(), "pdf");
   EXPECT_EQ(testsupport::ReadFile(opened.back()), "%PDF-data");
 
-  // The test quote server answers the request of the sample item's second attachment (id 1002)
-  // with that attachment; a request of another id gets nothing.
+  // The test quote server answers the request of an item's second attachment (id 1002) with the
+  // file of that id beside the item's text; a request of another id gets nothing.
+  const std::string expected = "attachment 1002 text";
+  ASSERT_TRUE(platform::WriteFileAtomically(
+      foundation::GetPathByKind(foundation::path_kind::kInfoData) + "本地/上证盘后资讯路径/1002", expected));
   InfoIndexRecord copy = ServerItem({.title = "重大合同公告"});
   PutText(copy, 75, 80, "1002");
   const std::vector<std::byte> request = foundation::BuildInfoFileRequest(
@@ -505,8 +508,9 @@ TEST_F(InfoKeepBrowser, AttachmentLinksOpenOneDownloadDialogAndAnswersOpenTheirD
   const auto served = quoteserver::AnswerAttachmentRequest(request);
   ASSERT_TRUE(served.has_value());
   ASSERT_EQ(served->size(), 1u);
-  const std::string expected = *quoteserver::SampleAttachmentText(1002);
-  EXPECT_EQ(served->front().substr(420), expected);
+  ASSERT_GE(served->front().size(), 420u);
+  EXPECT_EQ(served->front().substr(0, 2), std::string("\x07\x05", 2));
+  EXPECT_EQ(served->front().substr(420, expected.size()), expected);
   EXPECT_EQ(served->front()[4], 77);
   PutText(copy, 75, 80, "1003");
   const auto other = quoteserver::AnswerAttachmentRequest(foundation::BuildInfoFileRequest(

@@ -511,6 +511,14 @@ TEST_F(RightPanelCutTest, KindNineteenShowsTheStockInformationTable) {
   auto* table = dynamic_cast<charts::CDrawRStockInfo*>(cut.TopPanel());
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(charts::CDrawRStockInfo::LimitPrices(1001), (std::pair<std::int32_t, std::int32_t>{1101, 901}));
+  // Shown alone (the simple Level-2 bar), the table asks for the Level-2 record of its totals
+  // beside its quote row.
+  childframe::RequestList extra;
+  const childframe::RequestBuffer main = cut.BuildModeRequest(3, 40000, &extra);
+  std::vector<int> types{foundation::PacketTypeOf(main)};
+  for (const auto& request : extra) types.push_back(foundation::PacketTypeOf(request));
+  EXPECT_EQ(std::count(types.begin(), types.end(), 0x020A), 1);
+  EXPECT_GE(std::count(types.begin(), types.end(), 0x0201), 1);
 
   const auto cell = [&](int n) {
     std::string text;

@@ -81,6 +81,8 @@ bool Ready(const QString& verb, const std::string& line, const QString& text) {
   }
   if (verb == QStringLiteral("costpane")) return !n.empty() && n[0] > 0;
   if (verb == QStringLiteral("pricechart")) return n.size() >= 2 && n[1] > 0;              // booked entries
+  if (verb == QStringLiteral("lvl2info")) return n.size() >= 3 && (n[1] > 0 || n[2] > 0);  // Level-2 totals
+  if (verb == QStringLiteral("lvl2book")) return n.size() >= 2 && n[1] > 0;                // a deep level
   if (verb == QStringLiteral("finance")) return line.find(" records=0 ") == std::string::npos;   // reports kept
   if (verb == QStringLiteral("listrows")) return n.size() >= 2 && n[1] > 0;                // a row in the list
   if (verb == QStringLiteral("alarmlist")) return n.size() >= 2 && n[1] > 0;               // a row in the panel
@@ -393,6 +395,8 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("cursorlabels"), &CursorLabelsReport},
       {QStringLiteral("rtabs"), &RightTabsReport},
       {QStringLiteral("lvl2bars"), &Level2BarsReport},
+      {QStringLiteral("lvl2info"), &Level2InfoReport},
+      {QStringLiteral("lvl2book"), &Level2BookReport},
       {QStringLiteral("quotetabs"), &QuoteTabsReport},
       {QStringLiteral("rgrid"), &RightGridReport},
       {QStringLiteral("alarmlist"), &AlarmListReport},

@@ -41,6 +41,11 @@
 #include "charts/panels/CCutRIndexPanels.h"
 #include "charts/panels/CDrawRFuturesHold.h"
 #include "charts/panels/CDrawRStockPrice.h"
+#include "charts/panels/CDrawRStockBSTen.h"
+#include "charts/panels/CDrawRStockInfo.h"
+#include "charts/tables/TableTexts.h"
+#include "pages/CViewRight.h"
+#include "pages/rightpanels/Level2Bars.h"
 #include "charts/panels/CDrawSmallCost.h"
 #include "charts/rightpanel/CCutRBottom.h"
 #include "pages/rightpanels/AlarmPanels.h"
@@ -621,6 +626,46 @@ std::string PanelCellsReport() {
   const charts::CDrawRTable* table = bottom != nullptr ? bottom->TopPanel() : nullptr;
   if (table == nullptr) return "panelcells -";
   return "panelcells " + TableCells(table);
+}
+
+namespace {
+
+// The table at the top of the bottom panel that a Level-2 bar of the active frame shows.
+const charts::CDrawRTable* Level2BarTable(int barId) {
+  childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+  auto* bar = frame != nullptr ? dynamic_cast<pages::rightpanels::CLvl2SizedBar*>(
+                                     pages::rightpanels::FindFrameBar(*frame, barId))
+                               : nullptr;
+  const pages::CViewRight* view = bar != nullptr ? bar->HostedView() : nullptr;
+  const auto* manager = view != nullptr ? dynamic_cast<const charts::CCutRMainManager*>(view->GetRightPanelManager()) : nullptr;
+  const charts::CCutRBottom* bottom = manager != nullptr ? manager->GetBottomPanel() : nullptr;
+  const charts::CDrawRTable* table = bottom != nullptr ? bottom->TopPanel() : nullptr;
+  return table != nullptr && table->GetStockRecord() != nullptr ? table : nullptr;
+}
+
+}  // namespace
+
+std::string Level2InfoReport() {
+  const auto* table = dynamic_cast<const charts::CDrawRStockInfo*>(Level2BarTable(pages::rightpanels::kLevel2SimpleBarId));
+  if (table == nullptr) return "lvl2info -";
+  const auto [bid, ask] = table->BarShares();
+  return "lvl2info " + CodeText(table->GetStockRecord()) + " " + std::to_string(bid) + " " + std::to_string(ask) + " " +
+         TableCells(table);
+}
+
+std::string Level2BookReport() {
+  const auto* table = dynamic_cast<const charts::CDrawRStockBSTen*>(Level2BarTable(pages::rightpanels::kLevel2RightBarId));
+  if (table == nullptr) return "lvl2book -";
+  int deep = 0;
+  for (int row = 0; row < 20; ++row) {
+    if (row >= 5 && row < 15) continue;
+    for (int column = 0; column < 2; ++column) {
+      std::string text;
+      table->GetCellTextAt(column, row, text);
+      if (!text.empty() && text != charts::table_text::Empty()) ++deep;
+    }
+  }
+  return "lvl2book " + CodeText(table->GetStockRecord()) + " " + std::to_string(deep) + " " + TableCells(table);
 }
 
 namespace {

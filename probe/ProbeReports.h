@@ -296,6 +296,12 @@ std::string Level2BarsReport();
 std::optional<QPoint> Level2EdgePoint(int id);
 // The middle of a tab of the simple Level-2 bar's strip by its text.
 std::optional<QPoint> Level2TabPoint(const QString& text);
+// The stock tables of the Level-2 page's bars, as they paint their cells: "lvl2info CODE BID ASK
+// CLASS WIDTH CUT caption=text|…" for the simple bar's stock information table (BID and ASK the
+// widths of its two bars in per cent), "lvl2book CODE DEEP CLASS WIDTH CUT caption=text|…" for the
+// full bar's ten-level book (DEEP the filled cells of levels 6 to 10); "-" without the table.
+std::string Level2InfoReport();
+std::string Level2BookReport();
 // A tab of the information page's title strip by its text (a title, "^" or "配置^").
 std::optional<QPoint> InfoTabPoint(const QString& text);
 // The left tree bar, the floating commentary and the information-mine view (ProbeInfoTrees.cpp).

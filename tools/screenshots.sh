@@ -3544,6 +3544,22 @@ level2_bars_steps() {
   act "menu 系统>关闭页面"
 }
 group level2_bars_steps
+# 报价 → LEVEL2走势 on 600000 beside the server: the simple bar's stock information table with the
+# day's figures, the Level-2 trade count and the two bars of the total bid and ask volumes; the full
+# bar's ten-level book, levels 6 to 10 from the server's Level-2 records.
+level2_tables_steps() {
+  open_code 600000
+  act "menu 报价>LEVEL2走势"
+  ask "await lvl2bars =picture:40054" "lvl2bars "; echo "$reply" >&2
+  ask "await lvl2info" "lvl2info "; echo "$reply" >&2
+  sleep 1
+  shot 22-stock-info-level2-bars
+  ask "await lvl2book" "lvl2book "; echo "$reply" >&2
+  sleep 0.5
+  shot 22b-ten-level-book
+  act "menu 系统>关闭页面"
+}
+group level2_tables_steps
 # 功能 → 江恩正方 on 600000: the square of prices spiralling out from its previous close in the
 # centre; the mouse resting on the cell right of the centre shows its tip; Page Down twice and a
 # drag zoom and pan it; the right button's menu switches to 江恩六角, whose numbers two double

@@ -6,9 +6,11 @@
 #include <cmath>
 
 #include "charts/draw/CChartDC.h"
+#include "charts/panels/CDrawRStockBSTen.h"
 #include "charts/panels/HKPanelShared.h"
 #include "charts/panels/PanelQuoteAnswers.h"
 #include "charts/tables/TableTexts.h"
+#include "charts/trend/MinuteDay.h"
 #include "marketdata/FinanceData.h"
 #include "marketdata/TradingSessions.h"
 #include "settings/CMainHost.h"
@@ -71,6 +73,12 @@ int CDrawRStockInfo::BuildLayout(views::CZQView* view) {
   SetFilledRows(2 * kInfoRows);
   return InitTable(0, 1, kInfoRows, 2, &config->Font(kInfoFont), kInsideFramePenStyle, 1, 1, &config->Color(17),
                    &config->Color(18), {column}, rows, view);
+}
+
+childframe::RequestBuffer CDrawRStockInfo::Level2Request(std::int8_t tag) const {
+  const foundation::CStockRecord* own = GetStockRecord();
+  return own != nullptr ? BuildMinuteRequest(kLevel2QuoteRequest, tag, RequestKey(), own->Code())
+                        : childframe::RequestBuffer{};
 }
 
 std::pair<std::int32_t, std::int32_t> CDrawRStockInfo::LimitPrices(std::int32_t reference) {

@@ -19,6 +19,9 @@ class CDrawRStockInfo : public CDrawRStockRouted {
   void FillQuote(std::span<const std::byte> now, std::span<const std::byte> trade, std::int32_t reference);
   // The table's record among the Level-2 records of an answer.
   void FillLevel2(std::span<const std::byte> answer);
+  // The Level-2 quote request (0x020A) of the table's instrument: its record carries the totals
+  // and the trade count (empty without an instrument).
+  childframe::RequestBuffer Level2Request(std::int8_t tag) const;
 
   // The widths, in per cent of their cells, of the bid and ask bars (both 0 without totals).
   std::pair<int, int> BarShares() const;

@@ -294,6 +294,9 @@ void CCutRBottom::AddTopPanelExtra(std::int8_t tag, childframe::RequestList* ext
   childframe::RequestBuffer further;
   if (auto* futures = dynamic_cast<CDrawRFuturesInfo*>(m_topPanel)) further = futures->BuildDepthRequest(tag);
   if (auto* ten = dynamic_cast<CDrawRStockBSTen*>(m_topPanel)) further = ten->Level2Request(tag);
+  // The stock information table takes its totals and trade count from the same Level-2 record:
+  // shown alone it asks for that record itself.
+  if (auto* info = dynamic_cast<CDrawRStockInfo*>(m_topPanel)) further = info->Level2Request(tag);
   // Once per batch, also when the quote request goes into it twice.
   if (!further.empty() && std::find(extra->begin(), extra->end(), further) == extra->end()) {
     extra->push_back(std::move(further));

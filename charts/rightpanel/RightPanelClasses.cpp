@@ -16,6 +16,10 @@ namespace {
 // its index-information table, until then).
 constexpr int kStockPanelKind = 3;
 constexpr int kIndexPanelKind = 5;
+// The pages of the Level-2 panels carry the panel kind of their panel as their page mode: the
+// ten-level book (18) and the stock information table (19).
+constexpr int kLevel2BookKind = 18;
+constexpr int kLevel2InfoKind = 19;
 }  // namespace
 
 bool InstallRightPanels() {
@@ -29,8 +33,9 @@ bool InstallRightPanels() {
                            [](const views::CutMakerArgs& args) -> std::unique_ptr<views::CViewObject> {
                              const bool index = HasIndexPanelMaker() && args.stock != nullptr &&
                                                 rightpanel::IsIndexType(args.stock->Code().marketType);
-                             return std::make_unique<CCutRMainManager>(index ? kIndexPanelKind : kStockPanelKind,
-                                                                       args.stock, args.view);
+                             int kind = index ? kIndexPanelKind : kStockPanelKind;
+                             if (args.value == kLevel2BookKind || args.value == kLevel2InfoKind) kind = args.value;
+                             return std::make_unique<CCutRMainManager>(kind, args.stock, args.view);
                            });
   // A view's basic-information role, when nothing else takes it.
   InstallBasicInfoObject();

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstring>
 
+#include "charts/rightpanel/CCutRBottom.h"
+#include "charts/rightpanel/CCutRMainManager.h"
 #include "childframe/CZQChildFrame.h"
 #include "controls/dialogs/DialogTip.h"
 #include "foundation/IniStore.h"
@@ -119,7 +121,19 @@ class CLvl2PanelPage : public CViewRight {
                   bool forceIntraday) override {
     if (m_bar != nullptr) m_bar->TakeSizeOfMarket(record.code.marketType);
     CViewRight::ChangeCode(record, lookup, notify, value, forceIntraday);
+    charts::CCutRBottom* bottom = ShownBottom();
+    const int mode = bottom != nullptr ? bottom->Mode() : 0;
     if (m_bar != nullptr) m_bar->OnHostedInstrument();
+    // No chart of this page carries the panel's requests: the panel asks for its own, unless a
+    // picture chosen just now has asked already.
+    bottom = ShownBottom();
+    if (bottom != nullptr && bottom->Mode() == mode) bottom->RequestModeData();
+  }
+
+ private:
+  charts::CCutRBottom* ShownBottom() const {
+    auto* manager = dynamic_cast<charts::CCutRMainManager*>(GetRightPanelManager());
+    return manager != nullptr ? dynamic_cast<charts::CCutRBottom*>(manager->CurrentPanel()) : nullptr;
   }
 
  private:

@@ -9,6 +9,7 @@
 #include "childframe/RequestTag.h"
 #include "tests/charts/trend/MinuteRows.h"
 #include "charts/panels/CDrawRStockPrice.h"
+#include "charts/tables/TableHistory.h"
 #include "charts/tables/TableTexts.h"
 #include "platform/ByteWriter.h"
 #include "charts/panels/CDrawSmallCost.h"
@@ -288,6 +289,32 @@ TEST_F(RightPanelCutTest, PriceModeFillsTheVolumeAtPriceChartFromTheServer) {
   EXPECT_TRUE(chart->Entries().empty());
 }
 
+// A price label carries as many decimals as the instrument shows: a fund of three decimals labels
+// 1.045 as 1.045, a share of two 10.5 as 10.50, and a tick booked for the fund keeps its three.
+TEST_F(RightPanelCutTest, PriceLabelsCarryTheInstrumentsDecimals) {
+  const struct {
+    foundation::StockCode code;
+    int decimals;
+    std::int32_t thousandths;
+    const char* shown;
+  } cases[] = {{foundation::StockCode(0x1102, "510050"), 3, 1045, "1.045"},
+               {kShare, 2, 10500, "10.50"}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(marketdata::GetTypeDecimals(c.code.marketType), c.decimals) << c.shown;
+    foundation::CStockRecord record;
+    record.SetCode(c.code);
+    const int unit = marketdata::GetPriceUnitOfCode(&c.code);
+    ASSERT_GE(unit, 1000) << c.shown;
+    const std::int32_t price = static_cast<std::int32_t>(static_cast<std::int64_t>(c.thousandths) * unit / 1000);
+    record.SetPreviousClose(price);
+    charts::CDrawRStockPrice own(QRect(0, 0, 240, 400), QMargins(60, 30, 30, 40));
+    own.SetStock(&record, 1, nullptr);
+    EXPECT_EQ(own.PriceText(price), c.shown);
+    own.AddTicks(std::vector<charts::PriceTick>{{price, 100, price, price + 1}}, true, nullptr, 0);
+    EXPECT_EQ(own.PriceText(price), c.shown) << "after a booked tick";
+  }
+}
+
 // A foreign-exchange instrument shows the price table over the foreign detail table; the table
 // fills only from a whole quote and measures the range against the low.
 TEST_F(RightPanelCutTest, ForeignExchangeShowsItsPriceTable) {
@@ -382,16 +409,26 @@ TEST_F(RightPanelCutTest, FuturesShowTheirInformationTableInTheShapeOfTheirBook)
     for (const auto& [code, base] : {std::pair{foundation::StockCode(c.type, "OTHER1"), 9000},
                                      std::pair{futures.Code(), 3000}}) {
       foundation::WriteStockCode(writer, code);
-      for (int level = 1; level <= 5; ++level) writer.WriteI32LE(base - level), writer.WriteI32LE(10 * level);
-      for (int level = 1; level <= 5; ++level) writer.WriteI32LE(base + level), writer.WriteI32LE(20 * level);
+      // The other instrument's volumes lie 500 above the table's own.
+      const std::int32_t other = base == 3000 ? 0 : 500;
+      for (int level = 1; level <= 5; ++level) writer.WriteI32LE(base - level), writer.WriteI32LE(other + 100 + level);
+      for (int level = 1; level <= 5; ++level) writer.WriteI32LE(base + level), writer.WriteI32LE(other + 200 + level);
     }
     const CommEvent event = minuterows::CompleteEvent(refresh);
     table->OnCommData(&event, nullptr);
     const int askTwo = 8 + table->Levels() - 2;
     const int bidTwo = 8 + table->Levels() + 1;
     EXPECT_NE(cell(askTwo), charts::table_text::Empty()) << c.type;
-    EXPECT_EQ(cell(half + askTwo), charts::table_text::Signed(40, 0, 1, 0)) << "ask 2 volume of its own record";
-    EXPECT_EQ(cell(half + bidTwo), charts::table_text::Signed(20, 0, 1, 0)) << "bid 2 volume of its own record";
+    EXPECT_EQ(cell(half + askTwo), charts::table_text::Signed(202, 0, 1, 0)) << "ask 2 volume of its own record";
+    EXPECT_EQ(cell(half + bidTwo), charts::table_text::Signed(102, 0, 1, 0)) << "bid 2 volume of its own record";
+    // A three-level book takes levels 2 and 3 only: the volumes of levels 4 and 5 are nowhere.
+    for (int level = table->Levels() + 1; level <= 5; ++level) {
+      for (int row = 0; row < c.rows; ++row) {
+        EXPECT_NE(cell(row), charts::table_text::Signed(100 + level, 0, 1, 0)) << c.type << " bid " << level << " row " << row;
+        EXPECT_NE(cell(row), charts::table_text::Signed(200 + level, 0, 1, 0)) << c.type << " ask " << level << " row " << row;
+      }
+    }
+    EXPECT_EQ(table->FilledRows(), c.rows) << c.type;
     Paint(cut, c.type == 0x4400 ? "futures-five-levels.png" : "futures-three-levels.png");
   }
 }
@@ -427,17 +464,25 @@ TEST_F(RightPanelCutTest, KindEighteenShowsTheTenLevelBook) {
     return text;
   };
   table->FillLevels(now, 10 * unit);
-  EXPECT_TRUE(cell(0, 0).empty()) << "no Level-2 answer yet";
+  const auto blank = [](const std::string& text) { return text.empty() || text == charts::table_text::Empty(); };
+  for (int row = 0; row < 20; ++row) {
+    const bool deep = row < 5 || row >= 15;
+    for (int column = 0; column < 2; ++column) {
+      EXPECT_EQ(blank(cell(column, row)), deep) << "no Level-2 answer yet: row " << row << " column " << column;
+    }
+  }
   EXPECT_EQ(cell(1, 9), charts::table_text::SignedDouble(200, 0, 100, 0)) << "ask 1 volume in hands";
   EXPECT_EQ(cell(1, 10), charts::table_text::SignedDouble(100, 0, 100, 0)) << "bid 1 volume in hands";
 
-  std::vector<std::byte> level2(20 + 2 * 116);
+  // A Level-2 answer of three instruments, the table's own between two others.
+  std::vector<std::byte> level2(20 + 3 * 116);
   platform::ByteWriter writer(level2);
   writer.WriteU16LE(0x020A);
   writer.WriteI8(childframe::AdvanceRequestTag(0));
   writer.Seek(16);
-  writer.WriteI32LE(2);
-  for (const auto& [code, volume] : {std::pair{foundation::StockCode(0x1101, "600004"), 999}, std::pair{kShare, 600}}) {
+  writer.WriteI32LE(3);
+  for (const auto& [code, volume] : {std::pair{foundation::StockCode(0x1101, "600004"), 999}, std::pair{kShare, 600},
+                                     std::pair{foundation::StockCode(0x1201, "000001"), 777}}) {
     const std::size_t start = writer.Position();
     foundation::WriteStockCode(writer, code);
     for (int level = 6; level <= 10; ++level) writer.WriteI32LE(10 * unit - level * 10), writer.WriteI32LE(volume);
@@ -449,6 +494,9 @@ TEST_F(RightPanelCutTest, KindEighteenShowsTheTenLevelBook) {
   EXPECT_EQ(cell(1, 0), charts::table_text::SignedDouble(600, 0, 100, 0)) << "ask 10 of its own record, in hands";
   EXPECT_EQ(cell(1, 19), charts::table_text::SignedDouble(600, 0, 100, 0)) << "bid 10";
   EXPECT_NE(cell(0, 19), charts::table_text::Empty());
+  for (int row : {0, 1, 2, 3, 4, 15, 16, 17, 18, 19}) {
+    EXPECT_EQ(cell(1, row), charts::table_text::SignedDouble(600, 0, 100, 0)) << "only its own record: row " << row;
+  }
   Paint(cut, "stock-kind18.png");
 }
 
@@ -463,6 +511,14 @@ TEST_F(RightPanelCutTest, KindNineteenShowsTheStockInformationTable) {
   auto* table = dynamic_cast<charts::CDrawRStockInfo*>(cut.TopPanel());
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(charts::CDrawRStockInfo::LimitPrices(1001), (std::pair<std::int32_t, std::int32_t>{1101, 901}));
+  // Shown alone (the simple Level-2 bar), the table asks for the Level-2 record of its totals
+  // beside its quote row.
+  childframe::RequestList extra;
+  const childframe::RequestBuffer main = cut.BuildModeRequest(3, 40000, &extra);
+  std::vector<int> types{foundation::PacketTypeOf(main)};
+  for (const auto& request : extra) types.push_back(foundation::PacketTypeOf(request));
+  EXPECT_EQ(std::count(types.begin(), types.end(), 0x020A), 1);
+  EXPECT_GE(std::count(types.begin(), types.end(), 0x0201), 1);
 
   const auto cell = [&](int n) {
     std::string text;
@@ -505,6 +561,78 @@ TEST_F(RightPanelCutTest, KindNineteenShowsTheStockInformationTable) {
   EXPECT_EQ(table->BarShares(), (std::pair<int, int>{50, 100}));
   EXPECT_EQ(cell(7), charts::table_text::SignedDouble(50, 0, 1, 0));
   Paint(cut, "stock-kind19.png");
+}
+
+// Both stock tables route the answers alike: a day's trend answer (0x0304) fills them only on a
+// history page and only for the day that page shows, with that day's previous close as the
+// reference; the live real-time answer is left aside there.
+TEST_F(RightPanelCutTest, TrendAnswersReachTheStockTablesOnlyOnAHistoryPageOfTheirDay) {
+  const foundation::CStockRecord record = Record(kShare);
+  const int unit = marketdata::GetPriceUnitOfCode(&kShare);
+  const std::int32_t reference = record.PreviousClose() + unit;
+  const std::int32_t last = reference + unit / 2;
+  // The now-data of the answers: the last price and one level a side.
+  const auto nowData = [&](std::int32_t price) {
+    std::string now(112, '\0');
+    for (std::size_t at : {0u, 4u, 8u}) PutI32(now, at, reference);
+    PutI32(now, 12, price);
+    PutI32(now, 16, 100000);
+    PutI32(now, 24, price - 1), PutI32(now, 28, 500);
+    PutI32(now, 64, price + 1), PutI32(now, 68, 700);
+    PutI16(now, 104, 100);
+    return now;
+  };
+  const auto trendAnswer = [&](std::uint32_t key, std::int32_t date) {
+    std::string answer = Answer(0x0304, key, kShare, std::string(4, '\0') + nowData(last) + std::string(4, '\0'));
+    PutI32(answer, 16, date);
+    PutI32(answer, 20, reference);
+    PutI32(answer, 136, 95);
+    return answer;
+  };
+  const struct {
+    int kind;
+    int column;
+    int row;  // the last price's cell: 最新 of the information table, 卖一 of the book
+    std::int32_t shown;
+  } tables[] = {{19, 0, 0, last}, {18, 0, 9, last + 1}};
+  for (const auto& t : tables) {
+    charts::CCutRBottom cut(QRect(), &record, &m_view);
+    cut.SetPanelKind(t.kind);
+    cut.SetRectInView(QRect(0, 0, 240, 600), &m_view);
+    charts::CDrawRTable* table = cut.TopPanel();
+    ASSERT_NE(table, nullptr) << t.kind;
+    const auto cell = [&] {
+      std::string text;
+      table->GetCellTextAt(t.column, t.row, text);
+      return text;
+    };
+    const std::string filled = charts::table_text::Signed(t.shown, reference, unit, 2);
+    const auto offer = [&](const std::string& answer) {
+      const CommEvent event = Event(answer);
+      table->OnCommData(&event, &m_view);
+    };
+    offer(trendAnswer(table->RequestKey(), 20240104));
+    EXPECT_TRUE(cell().empty() || cell() == charts::table_text::Empty()) << t.kind << " a live page: " << cell();
+
+    charts::InstallTableHistoryDay([](const views::CZQView*) { return 20240104; });
+    offer(trendAnswer(table->RequestKey(), 20240103));
+    EXPECT_TRUE(cell().empty() || cell() == charts::table_text::Empty()) << t.kind << " another day: " << cell();
+    offer(trendAnswer(table->RequestKey(), 20240104));
+    EXPECT_EQ(cell(), filled) << t.kind << " the day shown, against its previous close";
+    EXPECT_EQ(charts::HistoryPreviousClose(&m_view, kShare), reference);
+    if (t.kind == 19) {
+      std::string change;
+      table->GetCellTextAt(0, 1, change);
+      EXPECT_EQ(change, charts::table_text::Signed(last - reference, 0, unit, 2)) << "涨跌 against the day's close";
+    }
+    // A live real-time answer leaves the history page's figures alone.
+    std::string live = Answer(0x0201, table->RequestKey(), kShare, CodeBody(kShare) + std::string(24, '\0') + nowData(last + unit));
+    PutI16(live, 16, 1);
+    offer(live);
+    EXPECT_EQ(cell(), filled) << t.kind << " live answer on a history page";
+    charts::InstallTableHistoryDay({});
+    charts::ForgetHistoryPreviousClose(&m_view);
+  }
 }
 
 TEST_F(RightPanelCutTest, ManagerShowsTheStockPanelForStocksAndKeepsItsKind) {

@@ -237,6 +237,9 @@ TEST_F(RightPanelHostedPagesTest, FuturesHoldingsShowTheChangeOfOpenInterest) {
   other.SetCode(foundation::StockCode(0x4100, "IF2501"));
   cut.ChangeStock(&other);
   EXPECT_EQ(table->PreviousInterest(), 0);
+  table->FillHoldings(now(1300, 0), trade);
+  EXPECT_EQ(cell(8), Signed(0, 0, 1, 0)) << "the first answer of the new instrument";
+  EXPECT_EQ(cell(8), Empty());
 }
 
 }  // namespace

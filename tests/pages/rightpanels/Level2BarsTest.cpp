@@ -13,6 +13,10 @@
 #include <random>
 #include <string>
 
+#include "charts/panels/CDrawRStockBSTen.h"
+#include "charts/panels/CDrawRStockInfo.h"
+#include "charts/rightpanel/CCutRBottom.h"
+#include "charts/rightpanel/CCutRMainManager.h"
 #include "charts/rightpanel/RightPanelClasses.h"
 #include "childframe/CZQChildFrame.h"
 #include "foundation/CStockRecord.h"
@@ -106,6 +110,39 @@ class Level2BarsTest : public ::testing::Test {
   foundation::CStockRecord m_stock;
   foundation::CStockRecord m_hongKong;
 };
+
+// Fault pinned: the pages of the Level-2 bars made the ordinary stock panel whatever panel kind the
+// bar handed them, so neither the ten-level book nor the stock information table was ever shown.
+// The full bar's page shows the ten-level book of a share, the simple bar's its information table.
+TEST_F(Level2BarsTest, TheBarsPagesShowThePanelOfTheirKind) {
+  childframe::CZQChildFrame* frame = NewFrame<pages::CViewLevel2Quote>();
+  struct Case {
+    int id;
+    int kind;
+    bool (*shows)(const charts::CDrawRTable*);
+  };
+  const Case cases[] = {
+      {4104, 18, [](const charts::CDrawRTable* t) { return dynamic_cast<const charts::CDrawRStockBSTen*>(t) != nullptr; }},
+      {4105, 19, [](const charts::CDrawRTable* t) { return dynamic_cast<const charts::CDrawRStockInfo*>(t) != nullptr; }}};
+  for (const Case& c : cases) {
+    CLvl2SizedBar* bar = Sized(*frame, c.id);
+    ASSERT_NE(bar, nullptr) << c.id;
+    Show(*bar, m_stock);
+    auto* manager = dynamic_cast<charts::CCutRMainManager*>(bar->HostedView()->GetRightPanelManager());
+    ASSERT_NE(manager, nullptr) << c.id;
+    EXPECT_EQ(manager->Kind(), c.kind) << c.id;
+    ASSERT_NE(manager->GetBottomPanel(), nullptr) << c.id;
+    EXPECT_EQ(manager->GetBottomPanel()->PanelKind(), c.kind) << c.id;
+    EXPECT_TRUE(c.shows(manager->GetBottomPanel()->TopPanel())) << c.id;
+  }
+  // An ordinary right-hand page keeps the stock panel.
+  pages::CViewRight plain;
+  ASSERT_TRUE(plain.ShowRightManager(&m_stock));
+  auto* manager = dynamic_cast<charts::CCutRMainManager*>(plain.GetRightPanelManager());
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(manager->Kind(), 3);
+  plain.ReleasePanels();
+}
 
 // A Level-2 page gets its three bars in their places, each made once per frame, the two right ones
 // hosting a right-hand page with their panel kind handed to the page; the simple bar's strip

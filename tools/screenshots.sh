@@ -3100,28 +3100,15 @@ group table_pages
 group price_alarms
 group quick_alarm_steps
 # The alarm and movement lists of the side pane beside the server, each chosen on the menu of the
-# pane's tab strip: 预警 lists the signal of a quick alarm of the K-line page (MACD金叉 on 600000)
-# with the stock, the condition and the price; 异动 the server's abnormal movements of its served
-# stocks ("大单买入:1200 手"), new ones pushed every few seconds, the rows above the previous close
-# red; the list's right button opens its menu with 数据导出, 清空列表 and the movement kinds, and
-# 大单买入 ticked off asks for the list again without that kind.
+# pane's tab strip: 异动 the server's abnormal movements of its served stocks ("大单买入:1200 手"),
+# new ones pushed every few seconds, the rows above the previous close red; the list's right button
+# opens its menu with 数据导出, 清空列表 and the movement kinds, and 大单买入 ticked off asks for the
+# list again without that kind; 预警 then lists the signal of a quick alarm of the K-line page
+# (MACD金叉 on 600000) with the stock, the condition and the price. The movements come first: the
+# signal's prompt in the screen's corner covers the pane's tab strip once it is up.
 alarm_panel_steps() {
   open_kline 600000
   ask "await rtabs" "rtabs "; echo "$reply" >&2
-  act "pick 预警"
-  click_on right "tab 笔"
-  act "pick +"
-  click_on left "panebutton 8"
-  await "popup " || true
-  sleep 0.7
-  xdotool key Down Return
-  await "chose " || true
-  ask "await alarmlist =MACD" "alarmlist " || true; echo "$reply" >&2
-  sleep 1
-  shot 20n-right-panel-alarm-signals
-  act "pick 清除所有快速预警"
-  click_on left "panebutton 8"
-  await "chose " || true
   act "pick 异动"
   click_on right "tab 笔"
   ask "await alarmlist =40038" "alarmlist "; echo "$reply" >&2
@@ -3139,6 +3126,20 @@ alarm_panel_steps() {
   act "pick 大单买入"
   click_on right "alarmrow 0"
   ask "await alarmlist =40038" "alarmlist "; echo "$reply" >&2
+  act "pick 预警"
+  click_on right "tab 笔"
+  act "pick +"
+  click_on left "panebutton 8"
+  await "popup " || true
+  sleep 0.7
+  xdotool key Down Return
+  await "chose " || true
+  ask "await alarmlist =MACD" "alarmlist " || true; echo "$reply" >&2
+  sleep 1
+  shot 20n-right-panel-alarm-signals
+  act "pick 清除所有快速预警"
+  click_on left "panebutton 8"
+  await "chose " || true
 }
 group alarm_panel_steps
 group indicator_tab_steps

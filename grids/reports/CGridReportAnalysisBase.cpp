@@ -496,6 +496,20 @@ std::string CGridReportAnalysisBase::GetCellText(const AnalysisValueMap* row, in
 
 // ---- Rows on screen ----
 
+childframe::RequestBuffer CGridReportAnalysisBase::MakeDataRequest(std::int8_t tag, int pageMode,
+                                                                  childframe::StockItemList* stockList,
+                                                                  childframe::RequestList* requests) {
+  const int sortColumn = GetSortColumn();
+  if (sortColumn < 0 || IsLocalSortField()) return CZQGridTable::MakeDataRequest(tag, pageMode, stockList, requests);
+  // A computed column: the server knows no such field. The request is built as for an unsorted
+  // table and the sort mark stays on the column the rows are sorted by.
+  const bool ascending = GetSortAscending();
+  SetSortColumn(-1, ascending);
+  childframe::RequestBuffer request = CZQGridTable::MakeDataRequest(tag, pageMode, stockList, requests);
+  SetSortColumn(sortColumn, ascending);
+  return request;
+}
+
 int CGridReportAnalysisBase::OnPageChanged(const PageEntry* page) {
   ShowRows(page);
   return 1;

@@ -16,6 +16,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "childframe/CodeListRequest.h"
+#include "childframe/RequestBatch.h"
 #include "formula/bridges/CFormulaCondition.h"
 #include "formula/bridges/CalcRequest.h"
 #include "foundation/CalcResults.h"
@@ -123,6 +125,13 @@ class CGridReportAnalysisBase : public CZQGridTable {
   // always come here.
   void OnTitleClick(const CGridCellId& cell, int direction) override;
   bool CanSortByColumn(int, int) const override { return false; }
+  // The rows are in the report's own order (SortRows over the computed values), never in one the
+  // server gives: quotes arriving for the rows leave the order alone, and the table's request asks
+  // for the rows' quotes without a sort. Only the name and the code are sorted by the base over
+  // the row list, as it does for every table.
+  bool IsServerSorted() const override { return false; }
+  childframe::RequestBuffer MakeDataRequest(std::int8_t tag, int pageMode, childframe::StockItemList* stockList,
+                                            childframe::RequestList* requests) override;
   int OnPageChanged(const PageEntry* page) override;
   virtual void ShowRows(const PageEntry* page);
   // Esc does nothing on a report.

@@ -10,6 +10,8 @@
 #include <memory>
 
 #include "childframe/CalcEngineHooks.h"
+#include "childframe/CodeListRequest.h"
+#include "childframe/RequestBatch.h"
 #include "childframe/RequestTag.h"
 #include "foundation/CalcResults.h"
 #include "frame/RegisteredMessages.h"
@@ -233,6 +235,22 @@ TEST_F(BaseReportTest, SortsByAbsoluteValueOnlyWhereTheColumnAsksAndNeverByTheFi
   EXPECT_EQ(RowNames(), (std::vector<std::string>{"测试1", "测试2", "测试0"}));
   report.RunHeaderMenuCommand(27434);
   EXPECT_EQ(RowNames(), (std::vector<std::string>{"测试0", "测试2", "测试1"}));
+
+  // Fault pinned: rows sorted by a computed column counted as sorted by the server. The quotes
+  // arriving for them sorted them again by the column's text, and the table's request asked for a
+  // page sorted by a field the server does not know or, finding none, dropped the sort mark.
+  const int column = report.GetSortColumn();
+  ASSERT_EQ(column, report.FindColumnByField(volume));
+  EXPECT_FALSE(report.IsServerSorted());
+  childframe::StockItemList listed;
+  childframe::RequestList requests;
+  const childframe::RequestBuffer request = report.MakeDataRequest(1, 0, &listed, &requests);
+  EXPECT_EQ(report.GetSortColumn(), column) << "the sort mark stays";
+  EXPECT_FALSE(report.GetSortAscending());
+  EXPECT_EQ(RowNames(), (std::vector<std::string>{"测试0", "测试2", "测试1"}));
+  if (request.size() >= 2) {
+    EXPECT_NE(static_cast<int>(request[0]) | (static_cast<int>(request[1]) << 8), 0x0203) << "no server-sorted page";
+  }
 }
 
 TEST_F(BaseReportTest, TheEndOfARunSortsDescendingByTheLastColumnAndAnEmptyRunLeavesAnEmptyTable) {

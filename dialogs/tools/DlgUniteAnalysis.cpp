@@ -366,7 +366,8 @@ void CDlgUniteAnalysis::SendQuoteRequest() {
   m_lastRequest = BuildUniteRequest(tag, m_pairs);
   if (m_pairs.empty()) return;
   if (childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame()) {
-    frame->SendRequest(m_lastRequest, kUniteRequestFlags, kUniteRequestKind);
+    // Kind 0: the frame takes the connection from the packet.
+    frame->SendRequestAutoKind(m_lastRequest, kUniteRequestFlags, kUniteRequestKind);
   }
 }
 

@@ -1963,7 +1963,7 @@ quote_page_steps() {
 # contract chosen in 选择品种 by its code typed there; OK compiles "TLFX" and the arbitrage page shows its
 # 计算结果; once it is closed, the daily page of 600000 shows its own areas. 报价 → 分类报价 → HA股价差比较: the pairs of "HACompare.txt" with the server's A and H
 # prices and, once both came, their differences. 功能 → 联动分析: the A, B and H shares of
-# "UniteAnalyseStock.ini" with their names and capital ratios.
+# "UniteAnalyseStock.ini" with their names, prices, capital ratios and the A/B and A/H price ratios.
 linked_instrument_steps() {
   local tries=0
   choose_code au2506 黄金2506
@@ -2003,7 +2003,15 @@ linked_instrument_steps() {
   sleep 0.3
   act "menu 功能>联动分析"
   focus_dialog "联动分析"
-  ask "await listrowsof 10158 联动分析" "listrowsof "; echo "$reply" >&2
+  # The shares' prices (the first row's A price) once the answer to the window's request came.
+  tries=0
+  while [ $tries -lt 30 ]; do
+    tries=$((tries + 1))
+    ask "await listrowsof 10158 联动分析" "listrowsof "
+    if [[ $reply =~ \ 3\ [^:\|]*:[0-9] ]]; then break; fi
+    sleep 0.5
+  done
+  echo "$reply" >&2
   sleep 0.5
   shot 66d-linked-analysis
   xdotool key Escape

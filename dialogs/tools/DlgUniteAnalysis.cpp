@@ -255,10 +255,11 @@ bool CDlgUniteAnalysis::OnInitDialog() {
   WriteColumnFile();
   ReadColumnFile();
   PutColumns();
-  SendQuoteRequest();
+  // The window takes answers from now on; its request goes out once it is shown (ShowWindowOnTop),
+  // since answers reach it only while it is visible.
+  childframe::SetAnswerWindow(childframe::AnswerWindow::kUniteAnalysis, Handle());
   for (std::size_t c = 0; c < m_columns.size(); ++c) FillColumn(c);
   FillList();
-  childframe::SetAnswerWindow(childframe::AnswerWindow::kUniteAnalysis, Handle());
   return true;
 }
 
@@ -359,11 +360,15 @@ void CDlgUniteAnalysis::FillList() {
 }
 
 void CDlgUniteAnalysis::SendQuoteRequest() {
-  m_lastRequest = BuildUniteRequest(childframe::AdvanceRequestTag(1), m_pairs);
+  // The tag is kept before the request goes: the local store answers within the send.
+  const std::int8_t tag = childframe::AdvanceRequestTag(1);
+  m_tag = static_cast<std::uint8_t>(tag);
+  m_lastRequest = BuildUniteRequest(tag, m_pairs);
+  if (m_pairs.empty()) return;
   if (childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame()) {
-    frame->SendRequest(m_lastRequest, kUniteRequestFlags, kUniteRequestKind);
+    // Kind 0: the frame takes the connection from the packet.
+    frame->SendRequestAutoKind(m_lastRequest, kUniteRequestFlags, kUniteRequestKind);
   }
-  m_tag = static_cast<std::uint8_t>(childframe::AdvanceRequestTag(0));
 }
 
 int CDlgUniteAnalysis::TakeAnswer(const CommEvent* event) {
@@ -448,6 +453,8 @@ void CDlgUniteAnalysis::ShowWindowOnTop() {
   if (isHidden()) show();
   raise();
   activateWindow();
+  // The prices of the listed shares, asked for each time the window is shown.
+  SendQuoteRequest();
 }
 
 bool CDlgUniteAnalysis::OnCommand(std::uint32_t id) {

@@ -226,4 +226,41 @@ TEST_F(TerminalTest, TheLinkedAnalysisListsTheSharesOfEachIssuerAndKeepsItsColum
   EXPECT_TRUE(std::filesystem::exists(folder + "Setting/UniteAnalyseColName.def"));
 }
 
+// Beside the server the price columns of every listed share fill from the answer to the window's
+// request, and A/B and A/H are the ratios of those prices.
+TEST_F(TerminalTest, TheLinkedAnalysisFillsThePricesOfItsSharesFromTheServer) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal, {"--login-flags", "3"}));
+  ASSERT_NE(terminal.Ask("await quotelist", "quotelist "), "");
+  ASSERT_TRUE(terminal.Do("menu 功能>联动分析"));
+  ASSERT_EQ(terminal.Ask("await window 联动分析", "window "), "window 联动分析 1");
+  const std::string head = "listrowsof 10158 联动分析 ";
+  std::string report;
+  for (int tries = 0; tries < 20; ++tries) {
+    report = terminal.Ask("await listrowsof 10158 联动分析", "listrowsof ");
+    const auto rows = LinkedRows(report, head);
+    if (rows.size() == 3 && rows[0].size() == 12 && !rows[0][1].empty() && !rows[0][7].empty()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+  const auto rows = LinkedRows(report, head);
+  ASSERT_EQ(rows.size(), 3u) << report;
+  for (const auto& row : rows) ASSERT_EQ(row.size(), 12u) << report;
+  // The first issuer has all three shares: their prices, and the ratios of the A price to the others.
+  const double a = std::strtod(rows[0][1].c_str(), nullptr);
+  const double b = std::strtod(rows[0][4].c_str(), nullptr);
+  const double h = std::strtod(rows[0][7].c_str(), nullptr);
+  ASSERT_GT(a, 0) << report;
+  ASSERT_GT(b, 0) << report;
+  ASSERT_GT(h, 0) << report;
+  EXPECT_NEAR(std::strtod(rows[0][9].c_str(), nullptr), a / b, 0.006) << report;
+  EXPECT_NEAR(std::strtod(rows[0][10].c_str(), nullptr), a / h, 0.006) << report;
+  // The issuer with an H share only: its H price, no A price and no ratios.
+  EXPECT_TRUE(rows[2][1].empty()) << report;
+  EXPECT_GT(std::strtod(rows[2][7].c_str(), nullptr), 0) << report;
+  EXPECT_TRUE(rows[2][9].empty()) << report;
+  EXPECT_TRUE(rows[2][10].empty()) << report;
+  Quit(terminal);
+}
+
 }  // namespace

@@ -112,7 +112,6 @@ TEST_F(SmallPageCache, ABrokenCacheIsRewrittenFromTheAnswer) {
 }
 
 TEST_F(SmallPageCache, AnswersNotForThePageOrCutShortWriteNothing) {
-  const std::vector<std::byte> good = Answer(page.RequestKey(), Dates(0, 4));
   const struct {
     const char* name;
     std::vector<std::byte> answer;
@@ -126,8 +125,12 @@ TEST_F(SmallPageCache, AnswersNotForThePageOrCutShortWriteNothing) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(page.TakeAnswer(row.answer), 0);
   }
-  for (std::size_t cut = 0; cut < good.size(); ++cut) {
-    EXPECT_EQ(page.TakeAnswer(std::span<const std::byte>(good).first(cut)), 0) << cut;
+  // Each of the three answer types cut short at every prefix.
+  for (std::uint16_t type : {0x0400, 0x0402, 0x040D}) {
+    const std::vector<std::byte> whole = Answer(page.RequestKey(), Dates(0, 4), std::nullopt, type);
+    for (std::size_t cut = 0; cut < whole.size(); ++cut) {
+      EXPECT_EQ(page.TakeAnswer(std::span<const std::byte>(whole).first(cut)), 0) << type << " " << cut;
+    }
   }
   EXPECT_FALSE(std::filesystem::exists(foundation::GetAppDirectory() + "LMEDATA/1-600000.dat"));
   // Of the three answer types each is taken.

@@ -15,6 +15,7 @@
 #include "dialogs/tools/Stock2HKDlg.h"
 #include "dialogs/tools/TLFXDlg.h"
 #include "foundation/CStockRecord.h"
+#include "marketdata/RealTimeRows.h"
 #include "platform/Archive.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
@@ -238,6 +239,55 @@ TEST_F(HAComparison, PushedPricesReachTheirSideOfEveryPairAndCutAnswersReadOnlyW
   }
   EXPECT_EQ(ReadHAPrices(AnswerSpan(PushAnswer({{StockCode(0x1101, "600000"), 1}}, 0x7FFFFFFF))).size(), 1u);
   EXPECT_EQ(ReadHAPrices(AnswerSpan(PushAnswer({{StockCode(0x1101, "600000"), 1}}, -1))).size(), 0u);
+}
+
+// A real-time answer: one row per code (its code, the common block, the type block of its class),
+// the price word at 44 of each row.
+std::string RealTimeAnswer(const std::vector<std::pair<StockCode, std::int32_t>>& rows, std::int32_t count) {
+  platform::ByteWriter writer;
+  writer.WriteU16LE(0x0201);
+  writer.WriteZeros(14);
+  writer.WriteI32LE(count);
+  for (const auto& [code, price] : rows) {
+    const std::size_t length = marketdata::GetRealTimeTypeSize(code, marketdata::kRealTimeCommonBytes);
+    foundation::WriteStockCode(writer, code);
+    writer.WriteZeros(44 - 8);
+    writer.WriteI32LE(price);
+    writer.WriteZeros(length - 48);
+  }
+  return writer.ToString();
+}
+
+TEST_F(HAComparison, RealTimeRowsAreSteppedByTheirOwnLengthAndCutAnswersReadOnlyWholeRows) {
+  // A stock row (144 bytes) and a Hong Kong row (140 bytes): each row's price is read at its own place.
+  const std::vector<std::pair<StockCode, std::int32_t>> rows{{StockCode(0x1101, "600000"), 10000},
+                                                             {StockCode(0x2101, "00001"), 12500}};
+  const std::string answer = RealTimeAnswer(rows, 2);
+  ASSERT_EQ(answer.size(), 20u + 144u + 140u);
+  const std::vector<HAPriceUpdate> updates = ReadHAPrices(AnswerSpan(answer));
+  ASSERT_EQ(updates.size(), 2u);
+  EXPECT_EQ(updates[0].code, rows[0].first);
+  EXPECT_EQ(updates[0].price, 10000);
+  EXPECT_EQ(updates[1].code, rows[1].first);
+  EXPECT_EQ(updates[1].price, 12500);
+
+  // Every prefix reads only the rows it holds whole.
+  for (std::size_t length = 0; length <= answer.size(); ++length) {
+    const std::size_t whole = length >= 20 + 144 + 140 ? 2 : length >= 20 + 144 ? 1 : 0;
+    EXPECT_EQ(ReadHAPrices(AnswerSpan(answer.substr(0, length))).size(), whole) << length;
+  }
+  // Counts beyond the rows read the rows there; a count of 2^31 (negative) or 0 reads none; a
+  // count below the rows reads that many.
+  const struct {
+    std::int32_t count;
+    std::size_t read;
+  } counts[] = {{0x7FFFFFFF, 2}, {static_cast<std::int32_t>(0x80000000u), 0}, {0, 0}, {1, 1}};
+  for (const auto& c : counts) {
+    EXPECT_EQ(ReadHAPrices(AnswerSpan(RealTimeAnswer(rows, c.count))).size(), c.read) << c.count;
+  }
+  // A row of a class without a type block ends the walk.
+  const std::string unknown = RealTimeAnswer(rows, 3) + std::string(8, '\xFF') + std::string(200, '\0');
+  EXPECT_EQ(ReadHAPrices(AnswerSpan(unknown)).size(), 2u);
 }
 
 // --- The linked analysis ---

@@ -3090,7 +3090,6 @@ group ex_rights_steps
 group memo_book_steps
 group news_store_steps
 group report_list_work_steps
-group info_browser_steps
 group info_keep_find_steps
 group info_link_steps
 group info_page_steps
@@ -3753,6 +3752,12 @@ grade_wizard_steps() {
 }
 beside_server "$work/server" --info "$work/info"
 group grade_wizard_steps
+quit_terminal
+
+# 3b. The information browser beside the loopback information server too: the user's record there
+# opens star grades, so the K-line page's items are listed with their stars (45-45d).
+beside_server "$work/server" --info "$work/info"
+group info_browser_steps
 quit_terminal
 
 # 4. Downloads, research reports and the notice list, beside the server with its research-report

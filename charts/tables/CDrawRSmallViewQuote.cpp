@@ -81,6 +81,65 @@ std::string SmallQuoteTitle(const foundation::CStockRecord& record) {
   return title;
 }
 
+std::vector<SmallQuotePiece> LayoutSmallQuote(const QRect& rect, const std::array<QFont, 6>& fonts,
+                                              const std::string& title, const SmallQuoteTexts& texts) {
+  std::vector<SmallQuotePiece> pieces;
+  QRect r = rect.adjusted(kCardGap, kCardGap, -kCardGap, -kCardGap);
+  const auto width = [&](int font, const std::string& text) {
+    return QFontMetrics(fonts[static_cast<std::size_t>(font)]).horizontalAdvance(QString::fromStdString(text));
+  };
+  const auto height = [&](int font) { return QFontMetrics(fonts[static_cast<std::size_t>(font)]).height(); };
+  // From the point to the card's right and bottom edges.
+  const auto from = [&](int x, int top) {
+    return QRect(QPoint(x, top), QPoint(std::max(x, r.right()), std::max(top, r.bottom())));
+  };
+  const auto add = [&](int font, settings::ColorRef colour, const QRect& box, int flags, const std::string& value) {
+    pieces.push_back({font, colour, box, flags | Qt::TextSingleLine, value});
+  };
+
+  // Title at the top right.
+  const int titleHeight = height(0);
+  add(0, kTitleGrey, r.adjusted(0, 0, -10, 0), Qt::AlignRight | Qt::AlignTop, title);
+  r.setTop(r.top() + titleHeight + titleHeight / 2 + kCardGap);
+
+  // The headline: the first price, "/" two pixels after it and the second price after the "/",
+  // at least the gap after the first. Each is measured in its own font: the prices are drawn in
+  // fonts wider than the title's.
+  const int wA = width(1, texts.first);
+  const int wSlash = width(2, "/");
+  const int wB = width(2, texts.second);
+  const int toSecond = std::max(kCardGap, 2 + wSlash + 2);
+  const int x = r.left() + std::max(0, (r.width() - wA - toSecond - wB) / 2);
+  add(1, kBlack, from(x, r.top()), Qt::AlignLeft | Qt::AlignTop, texts.first);
+  add(2, kBlack, from(x + wA + 2, r.top()), Qt::AlignLeft | Qt::AlignTop, "/");
+  add(2, kBlack, from(x + wA + toSecond, r.top()), Qt::AlignLeft | Qt::AlignTop, texts.second);
+  r.setTop(r.top() + std::max({titleHeight, height(1), height(2)}) + kCardGap);
+
+  const int changeHeight = height(3);
+  r.setTop(r.top() + changeHeight / 2);
+  add(3, texts.changeColour, from(r.left(), r.top()), Qt::AlignHCenter | Qt::AlignTop, texts.change);
+  r.setTop(r.top() + changeHeight / 2 + changeHeight + kCardGap);
+
+  // Two rows of label and value pairs in units of an "A" of the change line's font; a value
+  // longer than its share pushes the next label to the right.
+  const int cw = width(3, "A");
+  const int ch = changeHeight;
+  const char* const labels[4] = {"最高", "最低", "开盘", "昨收"};
+  for (int row = 0; row < 2; ++row) {
+    int at = r.left() + std::max(0, (r.width() - (22 * cw - 10)) / 2);
+    for (int pair = 0; pair < 2; ++pair) {
+      const int index = row * 2 + pair;
+      const std::string& value = texts.values[static_cast<std::size_t>(index)];
+      add(4, kLabelGrey, from(at, r.top()), Qt::AlignLeft | Qt::AlignTop, labels[index]);
+      const int valueAt = std::max(at + 4 * cw, at + width(4, labels[index]) + kCardGap / 2);
+      add(5, kBlack, from(valueAt, r.top() - 3), Qt::AlignLeft | Qt::AlignTop, value);
+      at = std::max(valueAt + 7 * cw - 10, valueAt + width(5, value) + kCardGap);
+    }
+    r.setTop(r.top() + ch + kCardGap);
+  }
+  return pieces;
+}
+
 CDrawRSmallViewQuote::CDrawRSmallViewQuote() : CDrawRSmallViewQuote(QRect()) {}
 
 CDrawRSmallViewQuote::CDrawRSmallViewQuote(const QRect& rect) : CDrawRTable(rect) {
@@ -151,51 +210,10 @@ void CDrawRSmallViewQuote::OnDraw(CChartDC& dc, const QRect&) {
   const foundation::CStockRecord* own = GetStockRecord();
   if (painter == nullptr || own == nullptr) return;
   painter->save();
-  QRect r = m_rect.adjusted(kCardGap, kCardGap, -kCardGap, -kCardGap);
-  const auto text = [&](int font, settings::ColorRef colour, const QRect& box, int flags, const std::string& value) {
-    painter->setFont(m_fonts[static_cast<std::size_t>(font)]);
-    painter->setPen(ColourOf(colour));
-    painter->drawText(box, flags | Qt::TextSingleLine, QString::fromStdString(value));
-  };
-  const auto from = [&](int x, int top) { return QRect(QPoint(x, top), QPoint(std::max(x, r.right()), std::max(top, r.bottom()))); };
-
-  // Title at the top right.
-  const std::string title = SmallQuoteTitle(*own);
-  const QFontMetrics titleMetrics(m_fonts[0]);
-  const int titleHeight = titleMetrics.height();
-  text(0, kTitleGrey, r.adjusted(0, 0, -10, 0), Qt::AlignRight | Qt::AlignTop, title);
-  r.setTop(r.top() + titleHeight + titleHeight / 2 + kCardGap);
-
-  const SmallQuoteTexts texts = Texts();
-  // The headline, measured in the title's font as laid out.
-  const int wA = titleMetrics.horizontalAdvance(QString::fromStdString(texts.first));
-  const int wB = titleMetrics.horizontalAdvance(QString::fromStdString(texts.second));
-  int x = r.left() + (r.width() - wA - wB - kCardGap) / 2;
-  text(1, kBlack, from(x, r.top()), Qt::AlignLeft | Qt::AlignTop, texts.first);
-  x += wA;
-  text(2, kBlack, from(x + 2, r.top()), Qt::AlignLeft | Qt::AlignTop, "/");
-  text(2, kBlack, from(x + 10, r.top()), Qt::AlignLeft | Qt::AlignTop, texts.second);
-  r.setTop(r.top() + titleHeight + kCardGap);
-
-  const QFontMetrics changeMetrics(m_fonts[3]);
-  const int changeHeight = changeMetrics.height();
-  r.setTop(r.top() + changeHeight / 2);
-  text(3, texts.changeColour, from(r.left(), r.top()), Qt::AlignHCenter | Qt::AlignTop, texts.change);
-  r.setTop(r.top() + changeHeight / 2 + changeHeight + kCardGap);
-
-  const int cw = changeMetrics.horizontalAdvance(QLatin1Char('A'));
-  const int ch = changeHeight;
-  const char* const labels[4] = {"最高", "最低", "开盘", "昨收"};
-  for (int row = 0; row < 2; ++row) {
-    int at = r.left() + (r.width() - (22 * cw - 10)) / 2;
-    for (int pair = 0; pair < 2; ++pair) {
-      const int index = row * 2 + pair;
-      text(4, kLabelGrey, from(at, r.top()), Qt::AlignLeft | Qt::AlignTop, labels[index]);
-      at += 4 * cw;
-      text(5, kBlack, from(at, r.top() - 3), Qt::AlignLeft | Qt::AlignTop, texts.values[static_cast<std::size_t>(index)]);
-      at += 7 * cw - 10;
-    }
-    r.setTop(r.top() + ch + kCardGap);
+  for (const SmallQuotePiece& piece : LayoutSmallQuote(m_rect, m_fonts, SmallQuoteTitle(*own), Texts())) {
+    painter->setFont(m_fonts[static_cast<std::size_t>(piece.font)]);
+    painter->setPen(ColourOf(piece.colour));
+    painter->drawText(piece.box, piece.flags, QString::fromStdString(piece.text));
   }
   painter->restore();
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "charts/tables/CDrawRTable.h"
 
@@ -29,6 +30,21 @@ SmallQuoteTexts MakeSmallQuoteTexts(const std::array<std::int32_t, 6>& words, st
 // "CODE  name": the six code characters and at most the first 16 bytes of the name (as stored),
 // never cut inside a character.
 std::string SmallQuoteTitle(const foundation::CStockRecord& record);
+
+// One text of the card as it is drawn: the font index, colour, box, alignment flags and text.
+struct SmallQuotePiece {
+  int font = 0;
+  settings::ColorRef colour = 0;
+  QRect box;
+  int flags = 0;
+  std::string text;
+};
+// The card's texts laid out in the rectangle with the six fonts: the title, the headline (first
+// price, "/", second price), the change line and the two rows of label and value pairs. Each text
+// is measured in the font it is drawn in, so none runs into the next; a line wider than the card
+// starts at its left edge.
+std::vector<SmallQuotePiece> LayoutSmallQuote(const QRect& rect, const std::array<QFont, 6>& fonts,
+                                              const std::string& title, const SmallQuoteTexts& texts);
 
 class CDrawRSmallViewQuote : public CDrawRTable {
  public:
@@ -56,6 +72,7 @@ class CDrawRSmallViewQuote : public CDrawRTable {
   // The texts the card shows now.
   SmallQuoteTexts Texts() const;
   const QFont& Font(int index) const { return m_fonts[static_cast<std::size_t>(index)]; }
+  const std::array<QFont, 6>& Fonts() const { return m_fonts; }
   // The tag of the card's own last request: its answer is taken even when other requests have
   // moved the current tag on since.
   void SetRequestTag(std::int8_t tag) { m_requestTag = tag; }

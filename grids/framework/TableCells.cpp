@@ -193,15 +193,17 @@ CStockCellCache& CZQGridTable::CellCache() {
 void CZQGridTable::CacheRowCells(const foundation::CStockRecord* stock, int row) {
   GridCellMap* fields = CellCache().GetColumnMap(stock);
   if (fields == nullptr) return;
-  // The row's cells with their columns' ids, stored in one pass.
+  // The row's cells with their columns' ids, stored in one pass; the row is looked up once.
   std::array<int, 64> ids;
   std::array<const CGridCell*, 64> cells;
   std::size_t n = 0;
-  for (int i = 0; i < GetColumnCount(); ++i) {
+  const CGridRowCells* rowCells = GetRow(row);
+  const int columns = GetColumnCount();
+  for (int i = 0; i < columns; ++i) {
     const CGridColumn* column = ColumnAt(i);
     if (column == nullptr) continue;
     ids[n] = column->GetFieldId();
-    cells[n] = GetCell(row, i);
+    cells[n] = rowCells != nullptr ? rowCells->GetAt(i) : nullptr;
     if (++n == ids.size()) {
       fields->StoreRow(std::span(ids.data(), n), std::span(cells.data(), n));
       n = 0;

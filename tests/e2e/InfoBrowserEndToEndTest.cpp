@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QThread>
+
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/TerminalTest.h"
 #include "tests/support/TestFolder.h"
@@ -121,6 +124,52 @@ TEST_F(InfoBrowserEndToEnd, ADoubleClickOnAnIntradayMarkerOpensTheBrowserOnItsIt
   EXPECT_NE(shown.find("caption=浦发银行-信息地雷 list:1 rows:2 sel:1 "), std::string::npos) << shown;
   EXPECT_EQ(Rows(shown).find("2024年12月31日13:30:00  大宗交易信息:吴刚:上交所:"), 0u) << shown;
   EXPECT_NE(shown.find("text=【盘中异动提示】"), std::string::npos) << "the marker's item is shown" << shown;
+  Quit(terminal);
+}
+
+// Beside the information server's sample tables the user's record opens star grades (the user's
+// grade 1 is the one the first item asks for): the list has the column 星级 with each item's
+// stars, and a click on it sorts by the stars, fewest first.
+TEST_F(InfoBrowserEndToEnd, BesideTheInformationServerTheStarsColumnShowsEachItemsStars) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(
+      StartBesideServer(server, terminal, {"--info", testsupport::SourceDir() + "/tools/quoteserver/info/"}));
+  // The announcement's two requests (the services, then the user's record) have been answered.
+  for (int tries = 0; tries < 50; ++tries) {
+    const std::vector<std::string> words = e2e::Words(server.Command("received 0x0C0A", "received ").value_or(""));
+    if (words.size() >= 3 && std::stoi(words[2]) >= 2) break;
+    QThread::msleep(100);
+  }
+  QThread::msleep(500);
+  ASSERT_NO_FATAL_FAILURE(OpenMarkedKLine(terminal));
+  ASSERT_TRUE(terminal.Do("key ctrl+Return"));
+  std::string shown = terminal.Ask("await infobrowser =page=/", "infobrowser ");
+  EXPECT_NE(shown.find(" rows:5 "), std::string::npos) << "grade 1 and ungraded items all listed: " << shown;
+  EXPECT_NE(shown.find("cols=标题列表|作者|来源|星级 |"), std::string::npos) << shown;
+  const struct {
+    const char* title;
+    const char* stars;
+  } items[] = {{"董事会决议公告:李华:上交所:", "★★★★★:"},
+               {"年度业绩快报:张明:证券时报:", "★★★    :"},
+               {"重大合同公告:王强:中国证券报:", "★        :"},
+               {"股东增持计划:赵丽:上海证券报:", "★★★★  :"},
+               {"分红实施公告:孙伟:证券日报:", "★★      :"}};
+  for (const auto& item : items) {
+    const std::string row = RowWith(shown, item.title);
+    EXPECT_NE(row.find(std::string(item.title) + item.stars), std::string::npos) << row;
+  }
+  ASSERT_TRUE(ClickAt(terminal, "left", "infohead 3"));
+  shown = terminal.Ask("await infobrowser =rows=2024年12月27日10:00:00", "infobrowser ");
+  const std::string rows = Rows(shown);
+  const std::size_t one = rows.find("重大合同公告");
+  const std::size_t two = rows.find("分红实施公告");
+  const std::size_t three = rows.find("年度业绩快报");
+  const std::size_t four = rows.find("股东增持计划");
+  const std::size_t five = rows.find("董事会决议公告");
+  EXPECT_EQ(rows.find("2024年12月27日10:00:00  重大合同公告"), 0u) << "one star first: " << rows;
+  EXPECT_TRUE(one < two && two < three && three < four && four < five && five != std::string::npos)
+      << rows;
   Quit(terminal);
 }
 

@@ -4,6 +4,10 @@
 
 #include "charts/tables/CDrawRSmallViewQuote.h"
 
+#include <QtGui/QFontMetrics>
+#include <array>
+#include <vector>
+
 #include "charts/tables/TableClasses.h"
 #include "platform/RuntimeClass.h"
 #include "tests/charts/tables/TableFixture.h"
@@ -133,6 +137,44 @@ TEST_F(SmallViewQuoteTest, FixtureAnswersTakeTheMatchingRecordWithinTheBytes) {
   EXPECT_EQ(card.DataWords()[0], 5000);
   Offer(card, fresh);
   EXPECT_EQ(card.DataWords()[0], 9000);
+}
+
+// The card's texts at the sizes the small page gives it, with headlines as long as the test
+// server's (volume and amount sized numbers) and as short as the zero text: each text lies whole in
+// its box and in the card, and no two texts overlap.
+TEST_F(SmallViewQuoteTest, TextsLieWholeAndApartAtTheCardsSizes) {
+  const charts::CDrawRSmallViewQuote card(QRect(0, 0, 360, 260));
+  const std::array<QFont, 6>& fonts = card.Fonts();
+  const charts::SmallQuoteTexts longest =
+      charts::MakeSmallQuoteTexts({12880, 13040, 12530, 12720, 23487400, 1301240730}, 12830, 1000, 2);
+  ASSERT_EQ(longest.first, "23487.40");
+  ASSERT_EQ(longest.second, "1301240.73");
+  const charts::SmallQuoteTexts index =
+      charts::MakeSmallQuoteTexts({3280240, 3312880, 3250110, 3301240, 3301240, 3290000}, 3280000, 1000, 2);
+  const charts::SmallQuoteTexts empty = charts::MakeSmallQuoteTexts({0, 0, 0, 0, 0, 0}, 0, 1000, 2);
+  const QRect sizes[] = {QRect(0, 0, 360, 260), QRect(0, 0, 640, 400), QRect(2, 30, 1276, 636)};
+  for (const QRect& size : sizes) {
+    for (const charts::SmallQuoteTexts* texts : {&longest, &index, &empty}) {
+      const std::vector<charts::SmallQuotePiece> pieces =
+          charts::LayoutSmallQuote(size, fonts, "600000  浦发银行", *texts);
+      ASSERT_EQ(pieces.size(), 13u);
+      std::vector<QRect> drawn;
+      for (const charts::SmallQuotePiece& piece : pieces) {
+        const QFontMetrics metrics(fonts[static_cast<std::size_t>(piece.font)]);
+        const QRect ink = metrics.boundingRect(piece.box, piece.flags, QString::fromStdString(piece.text));
+        EXPECT_TRUE(piece.box.contains(ink.left(), piece.box.top()) && piece.box.contains(ink.right(), piece.box.top()))
+            << piece.text << " cut at " << size.width() << "x" << size.height();
+        EXPECT_TRUE(size.contains(ink)) << piece.text << " outside the card " << size.width() << "x" << size.height();
+        drawn.push_back(ink);
+      }
+      for (std::size_t a = 0; a < drawn.size(); ++a) {
+        for (std::size_t b = a + 1; b < drawn.size(); ++b) {
+          EXPECT_FALSE(drawn[a].intersects(drawn[b]))
+              << pieces[a].text << " over " << pieces[b].text << " at " << size.width() << "x" << size.height();
+        }
+      }
+    }
+  }
 }
 
 TEST(SmallViewQuoteTexts, ChangeLineAndNumbers) {

@@ -245,7 +245,8 @@ std::string PageTabsReport();
 // "pagetabsel CAPTION" of the page tab bar's selected tab, "pagetabsel -" when none is selected.
 std::string PageTabSelectionReport();
 // Points on the page tab bar: "pagetab CAPTION" the tab, "pagetabclose CAPTION" its close box,
-// "pagetabbutton ID" a button at the bar's end (1202 the list of its pages).
+// "pagetabbutton ID" a button at the bar's end (1202 the list of its pages); none while the bar
+// has yet to follow a change of the pages (its tabs may be about to move).
 std::optional<QPoint> PageTabPoint(const QStringList& words);
 // "pagestrip ITEM|…" of the active page view's own tab strip while it shows (its fixed items, then
 // its tabs), "pagestrip -" while it is hidden.

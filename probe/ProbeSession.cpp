@@ -55,7 +55,12 @@ std::string PageTabSelectionReport() {
 std::optional<QPoint> PageTabPoint(const QStringList& words) {
   const pages::CTabManagerWnd* bar = pages::GetTabManagerWnd();
   grids::COrvCoolTab* strip = bar != nullptr ? bar->Strip() : nullptr;
-  if (strip == nullptr || !strip->isVisible()) return std::nullopt;
+  // While the bar's synchronisation is pending its tabs are about to change places (a closed
+  // page's tab goes, the others move up): no point until they have.
+  if (strip == nullptr || !strip->isVisible() || bar->SyncPending()) return std::nullopt;
+  // The items keep the places of the last paint, which may have shown other captions at those
+  // places: they are laid out for the present captions first.
+  strip->Layout();
   const QString what = words.value(1);
   if (what == QStringLiteral("pagetabbutton")) {
     const grids::CTabAddButton* button = strip->FindButton(words.value(2).toInt());
@@ -66,9 +71,10 @@ std::optional<QPoint> PageTabPoint(const QStringList& words) {
   for (int i = 0; i < strip->GetItemCount(); ++i) {
     const grids::CCoolTabItem* item = strip->GetItemPtr(i);
     if (item->text != caption) continue;
-    // A tab that did not fit (or a close box not drawn) cannot be clicked.
+    // A tab that did not fit (or a close box not drawn) cannot be clicked; another tab of the
+    // same caption further on may be.
     const QRect box = what == QStringLiteral("pagetabclose") ? item->closeRect : item->rect;
-    if (box.isEmpty() || !strip->rect().contains(box.center())) return std::nullopt;
+    if (box.isEmpty() || !strip->rect().contains(box.center())) continue;
     return strip->mapToGlobal(box.center());
   }
   return std::nullopt;

@@ -1039,6 +1039,11 @@ data_maintenance() {
   sleep 0.5
   shot 80e-export-file-dialog
   act "key Escape"
+  # The job's report stays open until closed: it goes, so that it covers none of the later pictures.
+  ask windows
+  case "|${reply#windows }|" in
+    *"|信息提示|"*) close_dialog "信息提示"; ask "await windows !信息提示" "windows " ;;
+  esac
 }
 
 # 工具 → 系统设置: the sheet on its colour page (the swatches, the options' check boxes at the end of
@@ -1224,12 +1229,21 @@ save_page() {
 }
 # Shows the page of a tab, by a click on the tab.
 select_tab() { click_on left "pagetab $1"; ask "await pagetabsel =$1" "pagetabsel "; }
-# Closes the page of a tab: its tab clicked first, so that 关闭页面 never closes another page.
-close_tab() { select_tab "$1"; act "menu 系统>关闭页面"; sleep 0.5; }
-# The first page's list again: its tab clicked, Esc when the page shows an instrument opened from
-# the list, else the Shanghai index list from the menu.
+# Closes the page of a tab: its tab clicked first, so that 关闭页面 never closes another page (and
+# nothing is closed when the tab could not be chosen). The tab bar follows a closed page a second
+# later: the tabs have taken their new places before the next step.
+close_tab() {
+  select_tab "$1"
+  if [ "$reply" != "pagetabsel $1" ]; then echo "no page to close: $1" >&2; return 0; fi
+  act "menu 系统>关闭页面"
+  sleep 1.5
+}
+# The first page's list again: its tab clicked (when a tab of that name is there: the first page
+# may have been saved under another name), Esc when the page shows an instrument opened from the
+# list, else the Shanghai index list from the menu.
 back_to_list() {
-  select_tab 动态显示牌
+  ask pagetabs
+  case "|${reply#pagetabs }" in *"|动态显示牌:"*) select_tab 动态显示牌 ;; esac
   ask page
   case "$reply" in "page CViewReport "*) return ;; esac
   act "key Escape"
@@ -1239,6 +1253,31 @@ back_to_list() {
   # A page opened from a menu has no list to go back to: 报价 → 分类报价 → 指数 shows one.
   act "menu 报价>分类报价>指数"
   ask "await quotelist" "quotelist "
+}
+# Closes what earlier steps may have left open over the pages: the report window "信息提示" (Esc)
+# and the corner prompt of a signal or headline (its drawn close box at its top right).
+close_leftovers() {
+  local prompt
+  ask windows
+  case "|${reply#windows }|" in *"|信息提示|"*) close_dialog "信息提示" ;; esac
+  case "|${reply#windows }|" in
+    *"|信息速递|"*)
+      prompt=$(timeout 10 xdotool search --onlyvisible --name "^信息速递$" | head -n 1 || true)
+      if [ -n "$prompt" ]; then
+        eval "$(xdotool getwindowgeometry --shell "$prompt")"
+        xdotool mousemove --sync $((X + 192)) $((Y + 9)) click 1
+        sleep 0.3
+      fi
+      xdotool windowfocus --sync "$window"
+      ;;
+  esac
+  ask windows; echo "$reply" >&2
+}
+# The list's tab Ａ股 (the first page may show the indexes): 600000 is one of its rows, so that a
+# split page's unit takes it when it is opened from there.
+a_share_list() {
+  click_on left "quotetab Ａ股"
+  ask "await quotelist =1101" "quotelist "
 }
 # Closes every split page left open, one tab after another.
 close_split_pages() {
@@ -1831,6 +1870,7 @@ fund_flow_steps() {
   # From the list on the first page, 600000's day chart: the split pages below take its instrument.
   close_split_pages
   back_to_list
+  a_share_list
   open_kline 600000
   for kind in 锐进实时监控 锐进分类统计; do
     act "menu 系统>拆分页面"
@@ -3154,6 +3194,9 @@ group indicator_tab_steps
 # that apply to 600000 and the scopes named after it; 工具 → 分时/日线顶部页签设置 → 添加 the dialog of one
 # top tab button; 工具 → 右侧页签设置 on 600000's intraday page with 笔 and 价 added through "添加...".
 tab_label_steps() {
+  close_leftovers
+  close_split_pages
+  back_to_list
   open_kline 600000
   click_on left "stripbutton 模板"
   ask "await indicatortabs =浦发专用*" "indicatortabs "; echo "$reply" >&2
@@ -3198,6 +3241,7 @@ tab_label_steps() {
   # as rows of a list in place of the painted tabs. The unit takes the instrument last opened from
   # a list row: 600000 is opened from the first page's list first.
   back_to_list
+  a_share_list
   open_code 600000
   act "menu 系统>拆分页面"
   act "pick 插入内容>特色资讯"

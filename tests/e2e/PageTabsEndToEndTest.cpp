@@ -99,6 +99,19 @@ TEST_F(TerminalTest, PageTabsShowMoveListAndCloseTheirPages) {
     EXPECT_EQ(WorkSpaceKeys(folder).find("TABB"), std::string::npos) << WorkSpaceKeys(folder);
     EXPECT_NE(terminal.Ask("pages"), pages);
     EXPECT_TRUE(testsupport::FileExists(folder + "SelfDir/TABB.qte"));
+
+    // A new split page (its tab goes with it) closed by 系统 → 关闭页面: the bar follows a second
+    // later, and until it has, its tabs have no point, as they may be about to move; then a click on
+    // TABA shows TABA.
+    ASSERT_TRUE(terminal.Do("menu 系统>拆分页面"));
+    ASSERT_EQ(terminal.Ask("await pagetabsel =拆分页面", "pagetabsel "), "pagetabsel 拆分页面");
+    ASSERT_TRUE(terminal.Do("menu 系统>关闭页面"));
+    EXPECT_FALSE(Where(terminal, "pagetab TABA").has_value());
+    EXPECT_TRUE(Where(terminal, "pagetab TABA", true).has_value());
+    EXPECT_EQ(terminal.Ask("pagetabs").find("拆分页面"), std::string::npos);
+    EXPECT_EQ(UserTabs(terminal), "TABC|TABA");
+    ASSERT_TRUE(e2e::ClickAt(terminal, "left", "pagetab TABA"));
+    EXPECT_EQ(terminal.Ask("await pagetabsel =TABA", "pagetabsel "), "pagetabsel TABA");
     Quit(terminal);
   }
   // The work space keeps its order over a restart.

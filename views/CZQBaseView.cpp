@@ -1,6 +1,7 @@
 #include "views/CZQBaseView.h"
 
 #include <QtGui/QCursor>
+#include <QtGui/QFocusEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
@@ -96,6 +97,16 @@ void CZQBaseView::OnActivateView(bool activate) {
 
 void CZQBaseView::focusInEvent(QFocusEvent* event) {
   platform::Window::focusInEvent(event);
+  // A view that holds its frame's page (a chart shown over a report's table, a chart beside its
+  // side pane) hands the focus to that page: the keys typed next are the page's. Focus comes here
+  // when the desktop moves it on from a closed page.
+  if (childframe::CZQChildFrame* frame = childframe::FindParentChildFrame(this)) {
+    platform::Window* page = platform::Window::FromHandle(frame->ActiveView());
+    if (page != nullptr && page != this && isAncestorOf(page) && page->isVisible() && page->isEnabled()) {
+      page->setFocus(event->reason());
+      return;
+    }
+  }
   OnActivateView(true);
 }
 

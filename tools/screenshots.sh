@@ -1632,10 +1632,12 @@ info_link_steps() {
   ask "await window 预约功能申请" "window "; echo "$reply" >&2
   sleep 1
   shot 46g-info-reservation-from-link
-  xdotool key Escape
+  # Each window closed in its own window, so that the steps after these type into the main window.
+  close_dialog 预约功能申请
   ask "await window 预约功能申请 !1" "window " || true
-  xdotool key Escape
+  close_dialog 浦发银行-信息地雷
   ask "await window 浦发银行-信息地雷 !1" "window " || true
+  xdotool windowfocus --sync "$window"
 }
 # Reached from the menus and keys: the K-line page's menu (the menu key) with its shift, zoom and
 # data items; the index page (F3) with its right information bar hidden from 分析 and shown again.

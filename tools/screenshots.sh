@@ -1635,6 +1635,8 @@ info_link_steps() {
   # Each window closed in its own window, so that the steps after these type into the main window.
   close_dialog 预约功能申请
   ask "await window 预约功能申请 !1" "window " || true
+  # The list takes the key: Escape in the item's page stays in the page.
+  click_on left "inforow 1"
   close_dialog 浦发银行-信息地雷
   ask "await window 浦发银行-信息地雷 !1" "window " || true
   xdotool windowfocus --sync "$window"

@@ -74,26 +74,22 @@ class CachedText {
   std::size_t LongSize() const;
   void Release();
   void AssignSlow(std::string_view text);
+  // Compares the first and the last word of two texts of n bytes, n at least the word's size:
+  // together the two words cover every byte.
+  template <typename Word>
+  static bool SameEnds(const char* a, const char* b, std::size_t n) {
+    Word x[2];
+    Word y[2];
+    std::memcpy(&x[0], a, sizeof(Word));
+    std::memcpy(&x[1], a + n - sizeof(Word), sizeof(Word));
+    std::memcpy(&y[0], b, sizeof(Word));
+    std::memcpy(&y[1], b + n - sizeof(Word), sizeof(Word));
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
+  }
   // Compares fewer than sixteen bytes as CopyShort copies them.
   static bool SameShort(const char* a, const char* b, std::size_t n) {
-    if (n >= 8) {
-      std::uint64_t x[2];
-      std::uint64_t y[2];
-      std::memcpy(&x[0], a, 8);
-      std::memcpy(&x[1], a + n - 8, 8);
-      std::memcpy(&y[0], b, 8);
-      std::memcpy(&y[1], b + n - 8, 8);
-      return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
-    }
-    if (n >= 4) {
-      std::uint32_t x[2];
-      std::uint32_t y[2];
-      std::memcpy(&x[0], a, 4);
-      std::memcpy(&x[1], a + n - 4, 4);
-      std::memcpy(&y[0], b, 4);
-      std::memcpy(&y[1], b + n - 4, 4);
-      return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
-    }
+    if (n >= 8) return SameEnds<std::uint64_t>(a, b, n);
+    if (n >= 4) return SameEnds<std::uint32_t>(a, b, n);
     return n == 0 || (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
   }
   // Copies fewer than sixteen bytes with two overlapping fixed-size moves each, never reading

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "info/browse/InfoSearchThread.h"
 #include "platform/AtomicFile.h"
 #include "platform/Gbk.h"
@@ -60,11 +61,4 @@ BENCHMARK(BM_TwoWordSearchOver100IndexFiles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return benchsupport::RunBenchmarksIn<QCoreApplication>(argc, argv); }

@@ -36,8 +36,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     ++g_pagesOpened;
     return nullptr;
   };
-  services.request = [](platform::WParam, const settings::ViewRequestBlock* block, bool) {
-    if (block->kind != 1 && !StartsWith(block->text, "http://")) __builtin_trap();
+  services.request = [](platform::WParam code, const settings::ViewRequestBlock* block, bool) {
+    // An open request names a file (kind 1) or a web address; a chart shortcut carries its own code.
+    if (code == html::kOpenRequestCode && block->kind != 1 && !StartsWith(block->text, "http://")) __builtin_trap();
+    if (code == html::kChartShortcutCode && block->kind != static_cast<std::int32_t>(html::kChartShortcutCode)) {
+      __builtin_trap();
+    }
+    if (code != html::kOpenRequestCode && code != html::kChartShortcutCode) __builtin_trap();
   };
   services.mainFrameThere = [] { return true; };
   html::InstallLinkServices(std::move(services));

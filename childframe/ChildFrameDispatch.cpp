@@ -8,6 +8,7 @@
 #include "childframe/CZQChildFrame.h"
 #include "childframe/CommDataWindows.h"
 #include "childframe/FrameHooks.h"
+#include "childframe/FrameKeys.h"
 #include "foundation/PacketTypes.h"
 #include "childframe/RequestSender.h"
 #include "foundation/CommManager.h"
@@ -179,6 +180,15 @@ int CZQChildFrame::HandleLoginAnswer(const CommEvent* event, std::span<const std
   NotifyLoginAnswered(serverType);
   // The start-up requests of the connection go out once this event has been handled.
   if (serverType != 0) platform::PostMessage(Handle(), frame::GetOrvMainMessage(), 0, serverType);
+  // A page shown before the quote server came up holds the local store's data: after the
+  // start-up requests it asks again, from the server, and the server pushes its instruments.
+  if (serverType == 258) {
+    if (CZQChildFrame* active = GetActiveChildFrame()) {
+      for (const platform::WindowHandle view : active->ViewHandles()) {
+        if (platform::IsWindowAlive(view)) platform::PostMessage(view, QuoteLoginMessage(), 0, 0);
+      }
+    }
+  }
   return 1;
 }
 

@@ -107,4 +107,9 @@ KeyboardEntryRequest::KeyboardEntryRequest(std::string_view text, const QRect& f
   m_request.code = kKeyboardEntryRequest;
 }
 
+platform::MessageId QuoteLoginMessage() {
+  static const platform::MessageId message = platform::RegisterMessage("ORV_QUOTE_LOGIN_ANSWERED");
+  return message;
+}
+
 }  // namespace childframe

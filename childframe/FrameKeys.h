@@ -52,6 +52,10 @@ inline constexpr platform::MessageId kMsgCodeChosen = platform::kMsgUser + 107;
 inline constexpr int kCodeChosenStock = 4096;
 inline constexpr int kCodeChosenOther = 4097;
 
+// Posted to the views of the active page frame once the quote server has answered the login: a
+// page shown before the connection came up asks for its data again, now from the server.
+platform::MessageId QuoteLoginMessage();
+
 // The switch that makes the next character reaching a page frame be swallowed (the keyboard entry
 // handling sets it when it opened the entry window for the key press of that character).
 void SetSkipNextCharacter(bool on);

@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "childframe/CZQChildFrame.h"
+#include "childframe/FrameKeys.h"
 #include "childframe/RequestBatch.h"
 #include "childframe/RequestTag.h"
 #include "pages/CViewCutPage.h"
@@ -244,7 +245,7 @@ bool CViewCutPage::OnPageLinkMessage(platform::MessageId message, platform::LRes
     CloseSplit();
     return true;
   }
-  if (message == kMsgRequestData) {
+  if (message == kMsgRequestData || message == childframe::QuoteLoginMessage()) {
     RequestData();
     return true;
   }

@@ -510,7 +510,9 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
     // What a user can see change after a menu item: the windows, the page, its chart and its units, the bars,
     // the window's state, the display scale and every item of the menus with its marks.
     const settings::CSysConfig* config = settings::GetSysConfig();
-    return "state " + WindowsReport() + " ; " + PageReport() + " ; " + PageViewReport() + " ; " + ChartStateReport() + " ; " + UnitsReport() +
+    // The shown table's column titles tell a re-laid-out report from an unchanged one.
+    return "state " + WindowsReport() + " ; " + PageReport() + " ; " + PageViewReport() + " ; " + QuoteTitlesReport() +
+           " ; " + ChartStateReport() + " ; " + UnitsReport() +
            " ; " + UnitRoomReport() + " ; " + ToolBarsReport(m_frame) + " ; " + StatusReport(m_frame) +
            " ; statusbar " + (m_frame.statusBar()->isVisible() ? "1" : "0") + " ; screen " +
            (m_frame.isFullScreen() ? "full" : "window") + " ; zoom " +

@@ -329,7 +329,16 @@ screen_capture() {
   box=$(timeout 30 xdotool search --sync --onlyvisible --name "^提示$" | head -n 1 || true)
   sleep 0.5
   shot "${tag}e-capture-saved"
-  xdotool windowfocus --sync "$box" key Return
+  # The box closes with Return, the capture with it; a box found before it was mapped takes the
+  # key again, and a capture left standing takes Escape.
+  for try in 1 2 3 4 5; do
+    box=$(xdotool search --onlyvisible --name "^提示$" | tail -n 1 || true)
+    [ -n "$box" ] || break
+    xdotool windowfocus --sync "$box" key Return 2>/dev/null || true
+    sleep 0.5
+  done
+  capture=$(xdotool search --onlyvisible --name "^截屏$" | head -n 1 || true)
+  [ -z "$capture" ] || xdotool windowfocus --sync "$capture" key Escape 2>/dev/null || true
   # (301, 251, 700, 450): 399 x 199 of the screen and two bands of 25; rows of 1197 bytes padded to 1200.
   size=$(stat -c %s "$bmp")
   [ "$size" -eq $((54 + 1200 * 249)) ] || echo "capture.bmp: $size bytes" >&2
@@ -3703,7 +3712,7 @@ html_main_menu_steps() {
   echo "$reply" >&2
   sleep 1
   shot 40b-html-menu-typed-code
-  ask "await statushtml =1234.5亿" "statushtml "; echo "$reply" >&2
+  ask "await statushtml =亿" "statushtml "; echo "$reply" >&2
   sleep 1
   shot 40c-status-marquee-index-cell
   # The status bar at twice its size, for a look at its cell and news line.

@@ -97,18 +97,19 @@ TEST_F(HtmlMainMenuTest, TheStatusBarScrollsTheNewsAndShowsTheIndicesAsTheServer
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
 
-  // The server pushes the indices' quotes after the login, with an amount of 1234.5 hundred
-  // millions; the cell is filled when the page is there and again on the push.
-  const std::string line = terminal.Ask("await statushtml =1234.5亿", "statushtml ");
+  // The server pushes the indices' quotes after the login, the price and amount of their
+  // real-time rows (the terminal's own, here); the cell is filled when the page is there and again
+  // on the push, each index with its price, the change from its previous close under the arrow of
+  // its sign, and its amount in hundred millions.
+  const std::string line = terminal.Ask("await statushtml =亿", "statushtml ");
   EXPECT_NE(line.find(kNews), std::string::npos) << line;
   EXPECT_NE(line.find("news:1 "), std::string::npos) << line;
   const std::vector<ShownIndex> indices = IndexCell(line);
   ASSERT_EQ(indices.size(), 2u) << line;
   for (const ShownIndex& index : indices) {
-    EXPECT_EQ(index.amount, "1234.5亿") << line;
-    // The pushed price stands 0.5 % above the previous close: a rise of a 200th of that close.
-    EXPECT_EQ(index.arrow, "▲") << line;
-    EXPECT_NEAR((index.price - index.change) / 200, index.change, 0.006) << line;
+    EXPECT_GT(index.price, 0) << line;
+    EXPECT_EQ(index.arrow.empty(), index.change == 0) << line;
+    EXPECT_NE(index.amount, "0.0亿") << line;
   }
   EXPECT_EQ(indices[0].name, "上证指数") << line;
   Quit(terminal);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,20 +24,68 @@ std::vector<std::string> FirstCellWords(const std::string& report) {
   return words;
 }
 
+// The cell of an "indexbar" report that starts with the name, as words.
+std::vector<std::string> CellWords(const std::string& report, const std::string& name) {
+  const std::string prefix = "indexbar ";
+  std::string cells = report.rfind(prefix, 0) == 0 ? report.substr(prefix.size()) : report;
+  std::istringstream all(cells);
+  for (std::string cell; std::getline(all, cell, '|');) {
+    std::istringstream one(cell);
+    std::vector<std::string> words;
+    for (std::string word; one >> word;) words.push_back(word);
+    if (!words.empty() && words[0] == name) return words;
+  }
+  return {};
+}
+
+// The comma-separated cells of the first row of a "quotelist" report, or of a "quotetitles" one.
+std::vector<std::string> SplitCells(const std::string& text, char separator) {
+  std::vector<std::string> cells;
+  std::istringstream all(text);
+  for (std::string cell; std::getline(all, cell, separator);) cells.push_back(cell);
+  return cells;
+}
+
 TEST_F(TerminalTest, IndexBarCellsShowTheServersIndexQuotes) {
   e2e::QuoteServerProcess server;
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
 
   // The server pushes each index's price and amount; the change is counted from the previous close.
-  const std::string report = terminal.Ask("await indexbar =1234.5亿", "indexbar ");
+  const std::string report = terminal.Ask("await indexbar =上证指数", "indexbar ");
   const std::vector<std::string> words = FirstCellWords(report);
   ASSERT_EQ(words.size(), 5u) << report;  // name, code, price, change, amount
   EXPECT_TRUE(words[0] == "上证指数" || words[0] == "深证成指") << report;
-  EXPECT_EQ(words[4], "1234.5亿") << report;
   EXPECT_GT(std::stod(words[2]), 0) << report;
   ASSERT_TRUE(words[3].front() == '+' || words[3].front() == '-' || words[3] == "0.00") << report;
   EXPECT_EQ(words[2].find('.'), words[2].size() - 3) << "two decimals: " << report;
+
+  // The pushed price and amount are those the start page's index list shows for 上证指数 (its
+  // first row): the list shown before the connection came up asks the server again, and the bar
+  // and the list never disagree (the server's data differ from the terminal's store).
+  const std::vector<std::string> shanghai = CellWords(report, "上证指数");
+  ASSERT_EQ(shanghai.size(), 5u) << report;
+  const std::string list = terminal.Ask("await quotelist =," + shanghai[2], "quotelist ");
+  // quotelist MARKET ROWS FILLED TABS FIRST-ROW
+  std::vector<std::string> listWords;
+  std::istringstream listStream(list);
+  for (std::string word; listStream >> word;) listWords.push_back(word);
+  ASSERT_EQ(listWords.size(), 6u) << list;
+  listWords.erase(listWords.begin());
+  const std::vector<std::string> row = SplitCells(listWords[4], ',');
+  const std::vector<std::string> titles = SplitCells(terminal.Ask("quotetitles", "quotetitles ").substr(12), '|');
+  ASSERT_EQ(row.size(), titles.size()) << list;
+  std::string price;
+  double amount = -1.0;
+  for (std::size_t i = 0; i < titles.size(); ++i) {
+    if (titles[i] == "现价") price = row[i].substr(1);
+    if (titles[i] == "金额") amount = std::stod(row[i].substr(1));
+  }
+  EXPECT_EQ(shanghai[2], price) << report << "\n" << list;
+  // 金额 is in hundreds of yuan; the bar shows 亿 with one decimal.
+  char expectedAmount[32];
+  std::snprintf(expectedAmount, sizeof expectedAmount, "%.1f亿", amount * 100.0 / 1e8);
+  EXPECT_EQ(shanghai[4], expectedAmount) << report << "\n" << list;
 
   // 指数条设置 with OK: the cells start from the first slot again, with their values.
   ASSERT_TRUE(terminal.Do("menu 工具>指数条设置..."));
@@ -46,7 +95,7 @@ TEST_F(TerminalTest, IndexBarCellsShowTheServersIndexQuotes) {
   const std::vector<std::string> after = FirstCellWords(terminal.Ask("indexbar", "indexbar "));
   ASSERT_EQ(after.size(), 5u);
   EXPECT_EQ(after[0], "上证指数");
-  EXPECT_EQ(after[4], "1234.5亿");
+  EXPECT_EQ(after[4], shanghai[4]);
 
   ASSERT_TRUE(server.Stop());
   Quit(terminal);

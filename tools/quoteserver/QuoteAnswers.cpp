@@ -373,12 +373,33 @@ std::string QuoteAnswers::AnswerIndexPush(std::span<const std::byte> request) co
   writer.Seek(16);
   writer.WriteI16LE(static_cast<std::int16_t>(served.size()));
   writer.WriteZeros(2);
+  // With a data store behind it an index's price and amount are those of its real-time row (the
+  // latest price at 44, the amount at 52), so the index bar and the lists show the same numbers.
+  constexpr std::size_t kRowLatestAt = 44;
+  constexpr std::size_t kRowAmountAt = 52;
+  const RowSource rows = Rows();
   for (const ServedInstrument* instrument : served) {
+    std::int32_t price = instrument->previousClose + instrument->previousClose / 200;
+    float amount = kAmount;
+    if (const std::optional<std::string> row = rows ? rows(instrument->code) : std::nullopt;
+        row.has_value() && row->size() >= kRowAmountAt + 4) {
+      platform::ByteReader values(std::as_bytes(std::span<const char>(row->data(), row->size())));
+      std::int32_t latest = 0;
+      float rowAmount = 0.0F;
+      values.Seek(kRowLatestAt);
+      values.ReadI32LE(latest);
+      values.Seek(kRowAmountAt);
+      values.ReadF32LE(rowAmount);
+      if (latest > 0) {
+        price = latest;
+        amount = rowAmount;
+      }
+    }
     const std::size_t start = writer.Size();
     foundation::WriteStockCode(writer, instrument->code);
-    writer.WriteI32LE(instrument->previousClose + instrument->previousClose / 200);
+    writer.WriteI32LE(price);
     writer.WriteI32LE(0);
-    writer.WriteF32LE(kAmount);
+    writer.WriteF32LE(amount);
     writer.WriteZeros(kIndexRecordBytes - (writer.Size() - start));
   }
   return writer.ToString();

@@ -164,3 +164,40 @@ TEST_F(FloatCommentaryTest, OddListsOpenNothing) {
 
 }  // namespace
 }  // namespace info
+
+namespace info {
+namespace {
+
+// In fade mode the value rises by 10 (the last step from 250 by 5) to 255, stays 21 ticks, then
+// falls by 10 a tick while the cursor is outside and is full again while it is inside; at 0 the
+// timer ends. Without fade mode the window keeps its 5-second timer and full value.
+TEST_F(FloatCommentaryTest, FadeModeRisesHoldsAndFallsWithTheCursorOutside) {
+  CZQFloatWnd* window = nullptr;
+  window = new CZQFloatWnd(nullptr, &window);
+  EXPECT_EQ(window->FadeMode(), 0);
+  EXPECT_TRUE(window->TimerRunning());
+  window->SetFadeMode(1);
+  std::vector<int> values;
+  for (int tick = 0; tick < 27; ++tick) {
+    window->FadeTick(false);
+    values.push_back(window->FadeValue());
+  }
+  EXPECT_EQ(values[0], 10);
+  EXPECT_EQ(values[24], 250);
+  EXPECT_EQ(values[25], 255);
+  EXPECT_EQ(values[26], 255);
+  for (int tick = 0; tick < 20; ++tick) window->FadeTick(false);
+  EXPECT_EQ(window->FadeValue(), 255) << "held for 21 ticks";
+  window->FadeTick(false);
+  EXPECT_EQ(window->FadeValue(), 245);
+  window->FadeTick(true);
+  EXPECT_EQ(window->FadeValue(), 255) << "the cursor inside shows it whole";
+  for (int tick = 0; tick < 30 && window->TimerRunning(); ++tick) window->FadeTick(false);
+  EXPECT_EQ(window->FadeValue(), 0);
+  EXPECT_FALSE(window->TimerRunning());
+  window->DestroyWindow();
+  delete window;
+}
+
+}  // namespace
+}  // namespace info

@@ -1,9 +1,11 @@
 // The left tree bar, the information mines and the floating commentary reached as a user does:
 // 窗口 → 资讯树 shows the bar with the sample folder's information columns ("资讯") and stock picks
 // ("选股") and hides it again; beside the test quote server a click on a stock pick asks the
-// server and its answer opens as a sector in the quote list. 插入内容 → 资讯索引 in a split page
-// lists the instrument's information mines. The server's pushed commentary floats in "实时解盘",
-// and a column the profile turns off shows nothing.
+// server and its answer opens as a sector in the quote list; the column 个股公告 lists its titles in
+// the information-tree page. 插入内容 → 资讯索引 in a split page lists the instrument's information
+// mines, opens a double-clicked one in the information browser and carries the unit's window items
+// in its menu. The server's pushed commentary floats in "实时解盘", and a column the profile turns
+// off shows nothing.
 
 #include <gtest/gtest.h>
 
@@ -102,6 +104,12 @@ TEST_F(TerminalTest, TheInformationMinesUnitListsTheInstrumentsTitles) {
   EXPECT_NE(mines.find("重大合同公告"), std::string::npos) << mines;
   ASSERT_TRUE(terminal.Do("key Escape"));
   EXPECT_EQ(terminal.Ask("await window 浦发银行-信息地雷 !1", "window "), "window 浦发银行-信息地雷 0");
+  // The list's menu carries the window items of the unit that shows it.
+  ASSERT_TRUE(terminal.Do("pick 单元操作>联动设置..."));
+  ASSERT_TRUE(ClickAt(terminal, "right", "indexrow 0"));
+  EXPECT_NE(terminal.Ask("await windows =联动设置", "windows ").find("联动设置 - 分析单元："), std::string::npos);
+  ASSERT_TRUE(terminal.Do("key Escape"));
+  EXPECT_EQ(terminal.Ask("await windows !联动设置", "windows ").find("联动设置"), std::string::npos);
   // The list's menu keeps a title among the information favourites, which the left bar lists.
   ASSERT_TRUE(ClickAt(terminal, "left", "indexrow 1"));
   ASSERT_TRUE(terminal.Do("pick 添加到收藏(&A)"));

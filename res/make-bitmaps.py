@@ -951,6 +951,34 @@ def float_window_buttons():
     strip.save(313)
 
 
+HAND = [  # 28541: the hand that points at a button or a row that opens something (hot spot 5,0)
+    ".....kk.........",
+    "....kwwk........",
+    "....kwwk........",
+    "....kwwk........",
+    "....kwwkkk......",
+    "....kwwkwwkkk...",
+    "....kwwkwwkwwkk.",
+    ".kk.kwwkwwkwwkwk",
+    "kwwkkwwwwwwwwkwk",
+    "kwwwkwwwwwwwwwwk",
+    ".kwwwwwwwwwwwwwk",
+    "..kwwwwwwwwwwwwk",
+    "..kwwwwwwwwwwwk.",
+    "...kwwwwwwwwwwk.",
+    "...kwwwwwwwwwk..",
+    "....kwwwwwwwwk..",
+    "....kwwwwwwwwk..",
+    "....kkkkkkkkkk..",
+]
+
+
+def hand_cursor():
+    canvas = Canvas(32, 32)
+    canvas.rows(0, 0, HAND, INK)
+    canvas.save(28541)
+
+
 def info_browser_pictures():
     """10291: the title list's item images of the information browser, eight 16 x 16 pictures on
     transparent ground: 0 a plain item, 1 a saved item, 2 an unread item of today, 3 a read item of
@@ -1198,6 +1226,7 @@ def main():
     replay_buttons()
     info_browser_pictures()
     float_window_buttons()
+    hand_cursor()
     info_prompt_pictures()
     editor_tool_bar()
 

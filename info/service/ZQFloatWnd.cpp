@@ -2,8 +2,10 @@
 
 #include <QtGui/QCursor>
 #include <QtGui/QFontMetrics>
+#include <QtGui/QImage>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyledItemDelegate>
 
@@ -40,6 +42,15 @@ constexpr int kFloatSlowTimerMs = 5000;
 constexpr int kFloatFadeTimerMs = 200;
 constexpr int kFloatEntryRole = Qt::UserRole + 1;
 constexpr std::size_t kFloatHeadlineBytes = 64;
+
+constexpr int kFloatHandCursor = 28541;
+
+// The program's pointing hand over the buttons and the rows that open a longer version.
+QCursor FloatHandCursor() {
+  static const QImage image = controls::LoadBitmapResource(kFloatHandCursor);
+  if (image.isNull()) return QCursor(Qt::PointingHandCursor);
+  return QCursor(QPixmap::fromImage(image), 5, 0);
+}
 
 CZQFloatWnd*& CommentarySlot() {
   static CZQFloatWnd* window = nullptr;
@@ -186,7 +197,7 @@ void CFloatInfoListBox::mousePressEvent(QMouseEvent* event) {
 void CFloatInfoListBox::mouseMoveEvent(QMouseEvent* event) {
   const QModelIndex index = indexAt(event->position().toPoint());
   const FloatInfoEntry* entry = index.isValid() ? EntryAt(index.row()) : nullptr;
-  viewport()->setCursor(entry != nullptr && entry->more == 1 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  viewport()->setCursor(entry != nullptr && entry->more == 1 ? FloatHandCursor() : QCursor(Qt::ArrowCursor));
 }
 
 void CFloatInfoListBox::mouseReleaseEvent(QMouseEvent* event) { mouseMoveEvent(event); }
@@ -354,7 +365,7 @@ void CZQFloatWnd::OnMouseDown(Qt::MouseButton button, QPoint point, Qt::Keyboard
 void CZQFloatWnd::OnMouseMove(QPoint point, Qt::MouseButtons buttons, Qt::KeyboardModifiers) {
   bool overButton = false;
   for (int i = 0; i < 3; ++i) overButton = overButton || ButtonRect(i).contains(point);
-  setCursor(overButton ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  setCursor(overButton ? FloatHandCursor() : QCursor(Qt::ArrowCursor));
   if (m_dragFrom && (buttons & Qt::LeftButton)) move(pos() + point - *m_dragFrom);
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QMouseEvent>
 
 #include <random>
 #include <string>
@@ -195,6 +196,25 @@ TEST_F(FloatCommentaryTest, FadeModeRisesHoldsAndFallsWithTheCursorOutside) {
   for (int tick = 0; tick < 30 && window->TimerRunning(); ++tick) window->FadeTick(false);
   EXPECT_EQ(window->FadeValue(), 0);
   EXPECT_FALSE(window->TimerRunning());
+  window->DestroyWindow();
+  delete window;
+}
+
+// Over a row that opens a longer version the cursor is the program's hand (picture 28541);
+// elsewhere the arrow.
+TEST_F(FloatCommentaryTest, ARowWithALongerVersionShowsTheHand) {
+  CZQFloatWnd* window = nullptr;
+  window = new CZQFloatWnd(nullptr, &window);
+  ASSERT_EQ(window->AddItems(Packet(5, 2, {{20240329, 93000, "快评", 1, ""}, {20240329, 93001, "", 0, "正文"}})), 1);
+  CFloatInfoListBox* list = window->List();
+  const auto moveTo = [list](QPoint point) {
+    QMouseEvent move(QEvent::MouseMove, point, list->viewport()->mapToGlobal(point), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(list->viewport(), &move);
+    return list->viewport()->cursor().shape();
+  };
+  EXPECT_EQ(moveTo(list->RowRect(0).center()), Qt::BitmapCursor);
+  EXPECT_EQ(moveTo(list->RowRect(1).center()), Qt::ArrowCursor);
   window->DestroyWindow();
   delete window;
 }

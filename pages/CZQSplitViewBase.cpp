@@ -20,6 +20,7 @@
 #include "pages/CTabManagerWnd.h"
 #include "pages/CZQDoc.h"
 #include "pages/InsertContent.h"
+#include "pages/UnitWindowItems.h"
 #include "platform/MessageBox.h"
 #include "settings/CurrentStock.h"
 
@@ -129,6 +130,20 @@ void CZQSplitViewBase::OnRButtonUp(std::uint32_t flags, QPoint point) {
     frame->SetActiveView(this);
   }
   QMenu menu(this);
+  AppendUnitWindowItems(*this, menu);
+  if (const std::uint32_t command = platform::RunPopupMenu(menu, mapToGlobal(point)); command != 0) {
+    RunUnitWindowItem(*this, command);
+  }
+}
+
+CZQSplitViewBase* UnitOfView(QWidget* view) {
+  for (QWidget* up = view != nullptr ? view->parentWidget() : nullptr; up != nullptr; up = up->parentWidget()) {
+    if (auto* unit = qobject_cast<CZQSplitViewBase*>(up)) return unit;
+  }
+  return nullptr;
+}
+
+void AppendUnitWindowItems(CZQSplitViewBase& owner, QMenu& menu) {
   QMenu* unit = menu.addMenu(QStringLiteral("单元操作"));
   for (const UnitCommandText& entry : kUnitCommands) {
     if (entry.command == 0) {
@@ -146,19 +161,19 @@ void CZQSplitViewBase::OnRButtonUp(std::uint32_t flags, QPoint point) {
                                                                      : 0;
     if (bit != 0) {
       action->setCheckable(true);
-      action->setChecked(HasViewFlag(bit) != 0);
+      action->setChecked(owner.HasViewFlag(bit) != 0);
     }
-    if (entry.command == kCommandDeleteUnit) action->setEnabled(ParentUnit() != nullptr);
+    if (entry.command == kCommandDeleteUnit) action->setEnabled(owner.ParentUnit() != nullptr);
   }
   menu.addMenu(GetInsertContentMenuCopy(&menu));
-  if (const std::uint32_t command = platform::RunPopupMenu(menu, mapToGlobal(point)); command != 0) {
-    const bool ctrl = (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) != 0;
-    if (FindInsertContentItem(static_cast<std::int32_t>(command)) != nullptr) {
-      InsertContent(static_cast<std::int32_t>(command), ctrl);
-    } else if (!RunUnitCommand(command)) {
-      OnLayoutCommand(command);
-    }
+}
+
+bool RunUnitWindowItem(CZQSplitViewBase& unit, std::uint32_t command) {
+  const bool ctrl = (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) != 0;
+  if (FindInsertContentItem(static_cast<std::int32_t>(command)) != nullptr) {
+    return unit.InsertContent(static_cast<std::int32_t>(command), ctrl);
   }
+  return unit.RunUnitCommand(command) || unit.OnLayoutCommand(command);
 }
 
 void CZQSplitViewBase::MarkPageChanged() {

@@ -10,6 +10,7 @@
 #include <QtWidgets/QTabWidget>
 
 #include "childframe/CZQChildFrame.h"
+#include "controls/OrvListCtrlBase.h"
 #include "info/service/DlgToolBarInfoTree.h"
 #include "info/service/ViewInfoIndex.h"
 #include "info/service/ZQFloatWnd.h"
@@ -75,11 +76,8 @@ std::string InfoIndexReport() {
   const info::CViewInfoIndex* view = ShownInfoIndex();
   if (view == nullptr) return "infoindex -";
   std::string rows;
-  for (int i = 0; view->List() != nullptr && i < view->List()->count(); ++i) {
-    rows += (i == 0 ? "" : "|") + view->List()->item(i)->text().toStdString();
-  }
-  return "infoindex " + std::to_string(view->List() != nullptr ? view->List()->count() : 0) + " caption=" +
-         view->CaptionText() + " | " + rows;
+  for (int i = 0; i < view->RowCount(); ++i) rows += (i == 0 ? "" : "|") + view->RowTextAt(i);
+  return "infoindex " + std::to_string(view->RowCount()) + " caption=" + view->CaptionText() + " | " + rows;
 }
 
 std::optional<QPoint> InfoTreeItemPoint(const QString& label) {
@@ -117,9 +115,12 @@ std::optional<QPoint> FloatRowPoint(int row) {
 
 std::optional<QPoint> InfoIndexRowPoint(int row) {
   info::CViewInfoIndex* view = ShownInfoIndex();
-  if (view == nullptr || view->List() == nullptr || row < 0 || row >= view->List()->count()) return std::nullopt;
-  const QRect rect = view->List()->visualItemRect(view->List()->item(row));
-  return view->List()->viewport()->mapToGlobal(rect.center());
+  if (view == nullptr || view->List() == nullptr || row < 0 || row >= view->RowCount()) return std::nullopt;
+  controls::COrvListCtrlBase* list = view->List();
+  list->scrollToItem(list->topLevelItem(row));
+  const QRect rect = list->visualItemRect(list->topLevelItem(row));
+  // A point on the row's text, left of the part the list reaches past the view.
+  return list->viewport()->mapToGlobal(QPoint(rect.left() + 40, rect.center().y()));
 }
 
 }  // namespace probe

@@ -927,6 +927,58 @@ def replay_buttons():
     go.save(10284)
 
 
+def float_window_buttons():
+    """313: the three title buttons of the floating commentary window, 26 x 20 each on its blue,
+    left to right as they stand: the commentary list (lines of text), its settings (a gear) and
+    close (a cross), each in a white frame."""
+    blue = (92, 137, 229, 255)
+    light = (200, 215, 245, 255)
+    strip = Canvas(26 * 3, 20, blue)
+    for i in range(3):
+        strip.frame(26 * i + 1, 1, 24, 18, light)
+    for y in (5, 9, 13):                                  # the list
+        strip.rect(7, y, 12, 2, WHITE)
+    cx, cy = 26 + 13, 10                                  # the gear
+    for dx in range(-4, 5):
+        for dy in range(-4, 5):
+            if 2 * 2 < dx * dx + dy * dy <= 4 * 4 + 1:
+                strip.set(cx + dx, cy + dy, WHITE)
+    for dx, dy in ((0, -6), (0, 5), (-6, 0), (5, 0)):
+        strip.rect(cx + dx, cy + dy, 2, 2, WHITE)
+    for i in range(9):                                    # the cross
+        strip.rect(52 + 8 + i, 5 + i, 2, 2, WHITE)
+        strip.rect(52 + 16 - i, 5 + i, 2, 2, WHITE)
+    strip.save(313)
+
+
+HAND = [  # 28541: the hand that points at a button or a row that opens something (hot spot 5,0)
+    ".....kk.........",
+    "....kwwk........",
+    "....kwwk........",
+    "....kwwk........",
+    "....kwwkkk......",
+    "....kwwkwwkkk...",
+    "....kwwkwwkwwkk.",
+    ".kk.kwwkwwkwwkwk",
+    "kwwkkwwwwwwwwkwk",
+    "kwwwkwwwwwwwwwwk",
+    ".kwwwwwwwwwwwwwk",
+    "..kwwwwwwwwwwwwk",
+    "..kwwwwwwwwwwwk.",
+    "...kwwwwwwwwwwk.",
+    "...kwwwwwwwwwk..",
+    "....kwwwwwwwwk..",
+    "....kwwwwwwwwk..",
+    "....kkkkkkkkkk..",
+]
+
+
+def hand_cursor():
+    canvas = Canvas(32, 32)
+    canvas.rows(0, 0, HAND, INK)
+    canvas.save(28541)
+
+
 def info_browser_pictures():
     """10291: the title list's item images of the information browser, eight 16 x 16 pictures on
     transparent ground: 0 a plain item, 1 a saved item, 2 an unread item of today, 3 a read item of
@@ -1173,6 +1225,8 @@ def main():
     report_list_tool_bar()
     replay_buttons()
     info_browser_pictures()
+    float_window_buttons()
+    hand_cursor()
     info_prompt_pictures()
     editor_tool_bar()
 

@@ -32,6 +32,19 @@ std::int32_t CInfoUserRights::ApplicableRankNo() const {
 
 std::int32_t CInfoUserRights::RankNoValue() const { return RightsDecimal(rankNo); }
 
+std::int32_t CInfoUserRights::IsSectionAllowed(std::string_view section) const {
+  const auto found = sectionRights.find(std::string(section));
+  return found == sectionRights.end() ? 1 : found->second;
+}
+
+std::int32_t CInfoUserRights::IsEntryAllowed(std::string_view section, std::string_view entry) const {
+  if (!rightsLoaded) return 1;
+  const auto listed = entryRights.find(std::string(section));
+  if (listed == entryRights.end()) return 1;
+  const auto found = listed->second.find(std::string(entry));
+  return found == listed->second.end() ? 0 : found->second;
+}
+
 CInfoUserRights& GetInfoUserRights() {
   static CInfoUserRights rights;
   return rights;

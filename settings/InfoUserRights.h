@@ -6,6 +6,7 @@
 // values. User-interface thread only.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,19 @@ class CInfoUserRights {
   std::int32_t ApplicableRankNo() const;
   // The present grade number as a decimal value (0 when the text holds none).
   std::int32_t RankNoValue() const;
+
+  // The information columns the user may see, as the login fills them: whether they are loaded,
+  // the section table (a section listed with 0 is hidden) and, per listed section, its entry table
+  // (an entry listed with a non-zero value is shown). Empty until a login fills them.
+  bool rightsLoaded = false;
+  std::map<std::string, std::int32_t> sectionRights;
+  std::map<std::string, std::map<std::string, std::int32_t>> entryRights;
+
+  // The section's value in the section table; 1 when it is not listed.
+  std::int32_t IsSectionAllowed(std::string_view section) const;
+  // 1 when the rights are not loaded or the section has no entry table; otherwise the entry's
+  // value there, 0 when the entry is not listed.
+  std::int32_t IsEntryAllowed(std::string_view section, std::string_view entry) const;
 };
 
 CInfoUserRights& GetInfoUserRights();

@@ -35,8 +35,10 @@ std::vector<info::InfoFileRecord> RecordsOfBytes(const std::vector<std::byte>& b
 void ShowTreeEntryInBrowser(const info::InfoBrowserRequest& request) {
   const std::vector<info::InfoFileRecord> records = RecordsOfBytes(request.records, request.count);
   // A favourites entry lists its file's records; an address entry (style -1) the address's list.
-  info::CDlgZQInfoDataBrowse::Open(request.parent, request.address, nullptr, nullptr, nullptr, nullptr, request.title,
-                                   request.path, std::string(), std::string(), records.empty() ? nullptr : records.data(),
+  // The information mines of an instrument list its dated titles with the chosen one selected.
+  info::CDlgZQInfoDataBrowse::Open(request.parent, request.address, request.preselect, request.stock, request.dayGroups,
+                                   nullptr, request.title, request.path, std::string(), request.sourceFile,
+                                   records.empty() ? nullptr : records.data(),
                                    static_cast<int>(records.size()), static_cast<std::uint8_t>(request.style),
                                    static_cast<std::uint8_t>(request.mode));
 }

@@ -4087,8 +4087,9 @@ quit_browser_terminal
 # docked on the left with the sample folder's information columns, a branch of three levels opened
 # (21m); its tab 选股 and a click on 技术突破 ask the server for the pick, whose answer opens as a
 # sector in the quote list (21n); 插入内容 → 资讯索引 in a split page lists the information mines of
-# 600000 (21o). Beside a server that pushes commentary every two seconds the items float in
-# "实时解盘" at the bottom right of the main window (21p).
+# 600000 (21o), and a double-clicked title opens them in the information browser (21o2). Beside a
+# server that pushes commentary every two seconds the items float in "实时解盘" at the bottom right
+# of the main window (21p).
 cd "$work/terminal"
 info_tree_steps() {
   act "menu 窗口>资讯树"
@@ -4116,6 +4117,13 @@ info_tree_steps() {
   ask "await infoindex =caption=历史信息地雷" "infoindex "; echo "$reply" >&2
   sleep 1
   shot 21o-info-mines-unit
+  # A double-clicked title opens the information browser on the mines, that title selected.
+  click_on double "indexrow 2"
+  ask "await infobrowser =-信息地雷" "infobrowser "; echo "$reply" >&2
+  sleep 1
+  shot 21o2-info-mines-browser
+  xdotool key Escape
+  ask "await window 浦发银行-信息地雷 !1" "window " || true
 }
 commentary_steps() {
   ask "await floatwnd =floatwnd " "floatwnd "; echo "$reply" >&2

@@ -17,6 +17,7 @@
 #include "childframe/InfoModuleOperate.h"
 #include "childframe/ServerFiles.h"
 #include "commands/CommandTargets.h"
+#include "controls/dialogs/DialogTip.h"
 #include "foundation/InfoFiles.h"
 #include "foundation/InfoSites.h"
 #include "foundation/ProgramPaths.h"
@@ -150,6 +151,8 @@ CDlgToolBarInfoTree::CDlgToolBarInfoTree(QWidget* parent) : platform::Window(par
   m_pickTree = new CNewsTreeCtrl(m_tabs);
   m_pickTree->SetTreeMode(kModeStockPick);
   m_pickTree->setObjectName(QStringLiteral("StockPickTree"));
+  controls::SetControlId(m_infoTree, kControlId);
+  controls::SetControlId(m_pickTree, kControlId);
   m_tabs->addTab(m_infoTree, QStringLiteral("资讯"));
   m_tabs->addTab(m_pickTree, QStringLiteral("选股"));
   LoadTreeFile(*m_infoTree, kInfoTreeFile, nullptr);

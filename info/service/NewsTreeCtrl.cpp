@@ -16,6 +16,7 @@
 #include "childframe/FrameHooks.h"
 #include "childframe/RequestBatch.h"
 #include "childframe/RequestTag.h"
+#include "controls/dialogs/DialogTip.h"
 #include "foundation/CommManager.h"
 #include "foundation/InfoFiles.h"
 #include "foundation/InfoSites.h"
@@ -35,6 +36,7 @@
 #include "settings/BlockStore.h"
 #include "settings/CColorItem.h"
 #include "settings/CSysConfig.h"
+#include "settings/InfoUserRights.h"
 #include "settings/CurrentStock.h"
 #include "frame/AppProfile.h"
 #include "frame/RegisteredMessages.h"
@@ -46,6 +48,7 @@ namespace {
 using namespace news_tree;
 
 constexpr int kNodeRole = Qt::UserRole + 1;
+constexpr int kCommandRole = Qt::UserRole + 2;
 constexpr int kItemHeight = 20;
 constexpr int kTreeFont = 2009;        // "资讯浏览"
 constexpr int kTreeBackColour = 83;    // "资讯背景颜色"
@@ -90,6 +93,11 @@ std::vector<std::string> TreeSplit(std::string_view text, char separator) {
     parts.emplace_back(text.substr(start, end - start));
     start = end + 1;
   }
+}
+
+PaletteBlockMenuHook& PaletteBlockSlot() {
+  static PaletteBlockMenuHook hook;
+  return hook;
 }
 
 ShowInfoBrowserHook& BrowserHookSlot() {
@@ -161,6 +169,9 @@ std::vector<TreeFileSection> ReadTreeFile(const std::string& path, bool stockPic
     TreeFileSection section;
     section.name = TreeTrim(raw);
     if (section.name.empty() || IsReservedInfoSection(section.name)) continue;
+    // The user's information rights may hide a section, or entries of a section they list.
+    const settings::CInfoUserRights& rights = settings::GetInfoUserRights();
+    if (rights.IsSectionAllowed(section.name) == 0) continue;
     for (const std::string& level : TreeSplit(section.name, '-')) {
       std::string trimmed = TreeTrim(level);
       if (!trimmed.empty()) section.levels.push_back(std::move(trimmed));
@@ -168,6 +179,7 @@ std::vector<TreeFileSection> ReadTreeFile(const std::string& path, bool stockPic
     if (section.levels.empty()) continue;
     for (const auto& [key, value] : platform::ReadProfileSection(path, raw)) {
       if (key.empty() || TreeStartsWithNoCase(key, "菜单分割条")) continue;
+      if (rights.IsEntryAllowed(section.name, key) == 0) continue;
       if (std::optional<TreeFileEntry> entry = ParseTreeEntryValue(key, value, stockPick)) {
         section.entries.push_back(std::move(*entry));
       }
@@ -248,6 +260,10 @@ std::string ExportStockListAsBlock(const InfoTreeNode& node, std::span<const std
   }
   if (!platform::WriteFileAtomically(path, platform::Utf8ToGbk(out))) return {};
   return node.key;
+}
+
+PaletteBlockMenuHook InstallPaletteBlockMenu(PaletteBlockMenuHook hook) {
+  return std::exchange(PaletteBlockSlot(), std::move(hook));
 }
 
 ShowInfoBrowserHook InstallShowInfoBrowser(ShowInfoBrowserHook hook) {
@@ -531,6 +547,41 @@ void CNewsTreeCtrl::contextMenuEvent(QContextMenuEvent* event) {
   QAction* action = menu.addAction(expanded ? QStringLiteral("折叠") : QStringLiteral("展开"));
   platform::SetCommandId(action, expanded ? kCommandCollapse : kCommandExpand);
   if (platform::RunPopupMenu(menu, event->globalPos()) == platform::CommandIdOf(action)) ExpandSubtree(item, !expanded);
+}
+
+void CNewsTreeCtrl::SetItemCommand(QTreeWidgetItem* item, std::uint32_t command) {
+  if (item != nullptr) item->setData(0, kCommandRole, QVariant::fromValue<quint32>(command));
+}
+
+std::uint32_t CNewsTreeCtrl::ItemCommand(const QTreeWidgetItem* item) {
+  return item != nullptr ? item->data(0, kCommandRole).value<quint32>() : 0;
+}
+
+bool CNewsTreeCtrl::RunItemCommand(QTreeWidgetItem* item) {
+  childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+  if (item == nullptr || frame == nullptr || m_mode == kModeInfo || m_mode == kModeStockPick) return false;
+  const std::uint32_t command = ItemCommand(item);
+  const int control = controls::ControlId(this);
+  if (command == 0) return false;
+  if (control == kPaletteFunctionsId) {
+    if (command == kPaletteNoCommand) return false;
+    platform::SendMessage(frame->Handle(), platform::kMsgCommand, command, 0);
+    return true;
+  }
+  if (control != kPaletteSectorsId) return false;
+  platform::SendMessage(frame->Handle(), platform::kMsgCommand, command, 0);
+  if ((command == kPaletteBlockCommand1 || command == kPaletteBlockCommand2) && PaletteBlockSlot()) {
+    PaletteBlockSlot()(*this, command, item);
+  }
+  return true;
+}
+
+void CNewsTreeCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
+  QTreeWidget::mouseDoubleClickEvent(event);
+  if (event->button() != Qt::LeftButton) return;
+  QTreeWidgetItem* item = itemAt(event->position().toPoint());
+  if (item == nullptr || !visualItemRect(item).contains(event->position().toPoint())) return;
+  RunItemCommand(item);
 }
 
 void CNewsTreeCtrl::mouseMoveEvent(QMouseEvent* event) {

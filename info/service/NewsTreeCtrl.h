@@ -23,6 +23,11 @@
 
 struct CommEvent;
 
+namespace foundation {
+class CStockRecord;
+struct InfoRecordGroup;
+}  // namespace foundation
+
 namespace info {
 
 namespace news_tree {
@@ -37,6 +42,14 @@ inline constexpr std::int8_t kKindAddress = 6;      // a web address in the info
 inline constexpr std::int8_t kKindStockPick = 7;    // a stock pick that becomes a user sector
 
 inline constexpr int kControlId = 1001;
+// The function palette's trees: functions (a double click runs the item's command unless it is 1),
+// sectors (always runs it; 241 and 242 also refill the sector list below the item) and formulas.
+inline constexpr int kPaletteFunctionsId = 32801;
+inline constexpr int kPaletteSectorsId = 32802;
+inline constexpr int kPaletteFormulasId = 32803;
+inline constexpr std::uint32_t kPaletteNoCommand = 1;
+inline constexpr std::uint32_t kPaletteBlockCommand1 = 241;
+inline constexpr std::uint32_t kPaletteBlockCommand2 = 242;
 inline constexpr std::uint16_t kStockPickType = 0x0506;
 inline constexpr std::size_t kStockPickHeadBytes = 20;
 inline constexpr std::size_t kStockPickTextOffset = 28;
@@ -91,7 +104,8 @@ bool IsReservedInfoSection(std::string_view name);
 // two parts. "url" gives an address, an empty part the browser, anything else an information
 // request (a stock pick in the stock-pick file).
 std::optional<TreeFileEntry> ParseTreeEntryValue(std::string_view key, std::string_view value, bool stockPick);
-// The branches of a tree file in file order, reserved sections and separator keys left out.
+// The branches of a tree file in file order, reserved sections and separator keys left out, and so
+// are the sections and entries the user's information rights hide.
 std::vector<TreeFileSection> ReadTreeFile(const std::string& path, bool stockPick);
 
 // The address of a web entry: its first "%s" takes the instrument's code (none: unchanged). The
@@ -112,9 +126,14 @@ std::string ExportStockListAsBlock(const InfoTreeNode& node, std::span<const std
 // What the information browser is asked to show by entries of kinds 5 and -1.
 struct InfoBrowserRequest {
   QWidget* parent = nullptr;
-  std::string address;
+  std::string address;  // an address, or the key format of the titles
+  // The title to select, the instrument and its dated titles (the information mines), or none.
+  const void* preselect = nullptr;
+  const foundation::CStockRecord* stock = nullptr;
+  std::vector<foundation::InfoRecordGroup>* dayGroups = nullptr;
   std::string title;
   std::string path;
+  std::string sourceFile;  // the settings file of the titles' path entries
   std::vector<std::byte> records;  // whole 520-byte records
   std::int32_t count = 0;
   std::int32_t style = 0;
@@ -126,6 +145,12 @@ using ShowInfoBrowserHook = std::function<void(const InfoBrowserRequest& request
 ShowInfoBrowserHook InstallShowInfoBrowser(ShowInfoBrowserHook hook);
 // Shows the browser; false (after saying "「资讯浏览」暂不可用") without one.
 bool ShowInfoBrowser(const InfoBrowserRequest& request);
+
+class CNewsTreeCtrl;
+// The function palette refills the sector list below an item of its tree for the commands 241 and
+// 242; installed by the palette, which hosts the trees of mode 1.
+using PaletteBlockMenuHook = std::function<void(CNewsTreeCtrl& tree, std::uint32_t command, QTreeWidgetItem* item)>;
+PaletteBlockMenuHook InstallPaletteBlockMenu(PaletteBlockMenuHook hook);
 
 class CNewsTreeCtrl : public QTreeWidget {
   Q_OBJECT
@@ -162,12 +187,20 @@ class CNewsTreeCtrl : public QTreeWidget {
   std::uint32_t NodeToken(const InfoTreeNode* node);
   // Opens or toggles the item (the selection when null), as Enter does.
   void ActivateItem(QTreeWidgetItem* item);
+  // The command id a palette tree's item carries (0: none).
+  static void SetItemCommand(QTreeWidgetItem* item, std::uint32_t command);
+  static std::uint32_t ItemCommand(const QTreeWidgetItem* item);
+  // A double click on an item's label: in a palette tree (mode 1) the item's command goes to the
+  // active page frame as its control id says; the trees of the left bar do nothing more. True when
+  // a command was sent.
+  bool RunItemCommand(QTreeWidgetItem* item);
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   std::int8_t m_mode = 0;

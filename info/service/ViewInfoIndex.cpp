@@ -2,7 +2,7 @@
 
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QPainter>
-#include <QtWidgets/QListWidget>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
 
@@ -16,12 +16,16 @@
 #include "childframe/CommDataWindows.h"
 #include "childframe/InfoModuleOperate.h"
 #include "childframe/RequestTag.h"
+#include "controls/OrvListCtrlBase.h"
+#include "controls/dialogs/DialogTemplate.h"
 #include "foundation/CStockRecord.h"
 #include "foundation/InfoSites.h"
 #include "foundation/PacketTypes.h"
 #include "foundation/StockCode.h"
 #include "info/service/CViewInfo.h"
 #include "outside/OutsideRecords.h"
+#include "pages/UnitWindowItems.h"
+#include "platform/Archive.h"
 #include "platform/AtomicFile.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
@@ -29,7 +33,9 @@
 #include "platform/MessageBox.h"
 #include "platform/PopupMenu.h"
 #include "platform/RuntimeClass.h"
+#include "settings/CSysConfig.h"
 #include "settings/CurrentStock.h"
+#include "views/ViewTypes.h"
 #include "frame/RegisteredMessages.h"
 
 namespace info {
@@ -46,7 +52,13 @@ constexpr std::size_t kIndexFavouriteBytes = 520;
 constexpr std::size_t kIndexCodeOffset = 256;
 constexpr std::size_t kIndexPathOffset = 264;
 constexpr std::size_t kIndexPathBytes = 256;
-constexpr int kIndexFavouriteRole = Qt::UserRole + 1;
+constexpr int kIndexListStyle = 21;
+constexpr int kIndexTitleFont = 2004;  // "名称标题文本"
+constexpr int kIndexTitleImage = 0;
+constexpr int kIndexFavouriteImage = 1;
+constexpr int kIndexColumnMargin = 30;
+constexpr int kIndexScrollMargin = 2;
+constexpr int kIndexColumnInset = 20;
 constexpr std::uint16_t kIndexTitleAnswer = 0x0502;
 constexpr std::uint16_t kIndexTitleAnswerAlt = 0x0501;
 constexpr std::uint16_t kIndexTextRequest = 0x0503;
@@ -64,12 +76,6 @@ bool IndexEndsWithNoCase(const std::string& text, std::string_view suffix) {
   return true;
 }
 
-std::string IndexRowText(const foundation::InfoRecord& record) {
-  const std::uint32_t date = foundation::InfoRecordDate(record);
-  char day[16] = "";
-  if (date != 0) std::snprintf(day, sizeof day, "%04u-%02u-%02u ", date / 10000, date / 100 % 100, date % 100);
-  return day + foundation::InfoRecordTitle(record);
-}
 
 void SendIndexOperation(childframe::CZQChildFrame& frame, std::int32_t operation, std::int32_t pointerKind,
                         const void* pointer) {
@@ -92,6 +98,17 @@ void SendIndexSteps(childframe::CZQChildFrame& frame, std::int32_t pointerKind, 
 }
 
 }  // namespace
+
+std::string CViewInfoIndex::RowText(std::uint32_t date, std::uint32_t time, const std::string& title) {
+  char day[32] = "";
+  char clock[16] = "";
+  if (date != 0) {
+    std::snprintf(day, sizeof day, "%04u年%02u月%02u日", date / 10000 % 10000, date / 100 % 100, date % 100);
+  }
+  if (time != 0) std::snprintf(clock, sizeof clock, "%02u:%02u:%02u", time / 10000 % 100, time / 100 % 100, time % 100);
+  if (day[0] == '\0' && clock[0] == '\0') return title;
+  return std::string(day) + clock + "   " + title;
+}
 
 std::string JoinInfoPathEntry(const std::string& keyFormat, const std::string& provider, const std::string& key,
                               const std::string& file) {
@@ -117,6 +134,15 @@ platform::LResult CViewInfoIndex::OnMessage(platform::MessageId message, platfor
     OnIndexAnswer(reinterpret_cast<const CommEvent*>(lParam));
     return 0;
   }
+  if (message == controls::kMsgListNotify) {
+    return OnOpenTitle(wParam, reinterpret_cast<const std::byte*>(lParam));
+  }
+  if (message == childframe::InfoModuleOperateMessage()) {
+    // wParam 6 empties the list.
+    if (wParam != kEmptyListOperation) return -1;
+    SetTitleRows({});
+    return 0;
+  }
   return pages::CViewCutPage::OnMessage(message, wParam, lParam);
 }
 
@@ -127,20 +153,62 @@ void CViewInfoIndex::OnInitialUpdate() {
 
 void CViewInfoIndex::CreateList() {
   if (m_list != nullptr) return;
-  m_list = new QListWidget(this);
-  m_list->setObjectName(QStringLiteral("InfoIndexList"));
-  m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  m_list->setUniformItemSizes(true);
-  QPalette colours = m_list->palette();
+  // Owner-drawn report rows without a header, the selection always shown; the list reports
+  // presses, selections and double clicks to this view (style 21).
+  auto* list = new controls::COrvListCtrlBase();
+  list->setObjectName(QStringLiteral("InfoIndexList"));
+  if (!list->Create(controls::item_style::kOwnerDrawFixed, QRect(0, 0, 10, 10), this, kListId)) {
+    delete list;
+    return;
+  }
+  m_list = list;
+  list->SetListStyle(kIndexListStyle);
+  list->SetDragEnabled(false);
+  list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  list->header()->setStretchLastSection(false);
+  list->header()->hide();
+  QPalette colours = list->palette();
   colours.setColor(QPalette::Base, kIndexBackground);
   colours.setColor(QPalette::Text, QColor(224, 224, 224));
-  m_list->setPalette(colours);
-  connect(m_list, &QListWidget::itemClicked, this, [this] { OpenSelectedTitle(); });
-  connect(m_list, &QListWidget::itemActivated, this, [this] { OpenSelectedTitle(); });
-  m_list->setContextMenuPolicy(Qt::NoContextMenu);
-  m_list->viewport()->installEventFilter(this);
+  list->setPalette(colours);
+  list->setContextMenuPolicy(Qt::NoContextMenu);
   LayoutIndexList(rect());
-  m_list->show();
+  list->show();
+}
+
+int CViewInfoIndex::RowCount() const { return m_list != nullptr ? m_list->GetItemCount() : 0; }
+
+std::string CViewInfoIndex::RowTextAt(int row) const { return m_list != nullptr ? m_list->GetItemText(row, 0) : std::string(); }
+
+bool CViewInfoIndex::IsFavouriteRow(int row) const {
+  int image = 0;
+  return m_list != nullptr && m_list->GetItemImage(row, image) && image != kIndexTitleImage;
+}
+
+bool CViewInfoIndex::IsRowSelected(int row) const {
+  return m_list != nullptr && (m_list->GetItemState(row, controls::lvis::kSelected) & controls::lvis::kSelected) != 0;
+}
+
+void CViewInfoIndex::SelectRow(int row, bool selected) {
+  if (m_list == nullptr) return;
+  m_list->SetItemState(row, selected ? controls::lvis::kSelected : 0, controls::lvis::kSelected);
+}
+
+platform::LResult CViewInfoIndex::OnOpenTitle(platform::WParam code, const std::byte* record) {
+  if (code == controls::kListClicked) {
+    if (childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame()) frame->SetCurrentView(this);
+    return -1;
+  }
+  if (code != controls::kMsgLButtonDblClk || record == nullptr) return -1;
+  InfoBrowserRequest request;
+  request.parent = this;
+  request.address = m_keyFormat;
+  request.preselect = record;
+  request.stock = m_stock.get();
+  request.dayGroups = &m_groups;
+  request.sourceFile = "infopath.ini";
+  ShowInfoBrowser(request);
+  return -1;
 }
 
 void CViewInfoIndex::ChangeCode(const settings::CodeRecord& record, bool lookup, bool notify, int value,
@@ -212,44 +280,72 @@ int CViewInfoIndex::OnIndexAnswer(const CommEvent* event) {
 }
 
 void CViewInfoIndex::AddRow(std::vector<std::byte> record, const std::string& text, bool favourite) {
-  auto* item = new QListWidgetItem(QString::fromStdString(text), m_list);
-  item->setData(kIndexFavouriteRole, favourite);
-  if (favourite) item->setForeground(QColor(255, 255, 128));
+  const int at = m_list->InsertItem(m_list->GetItemCount(), text, favourite ? kIndexFavouriteImage : kIndexTitleImage);
+  if (at < 0) return;
   m_rows.push_back(std::move(record));
+  m_list->SetItemData(at, reinterpret_cast<std::intptr_t>(m_rows.back().data()));
 }
 
-void CViewInfoIndex::SetTitleRows(const std::vector<foundation::InfoRecordGroup>& groups) {
+void CViewInfoIndex::RefreshRowData() {
+  for (int row = 0; m_list != nullptr && row < m_list->GetItemCount() && static_cast<std::size_t>(row) < m_rows.size(); ++row) {
+    m_list->SetItemData(row, reinterpret_cast<std::intptr_t>(m_rows[static_cast<std::size_t>(row)].data()));
+  }
+}
+
+void CViewInfoIndex::KeepHistorySwitch(char history) {
+  if (history == 'Y' || history == 'y' || history == 'N' || history == 'n') m_history = history;
+}
+
+void CViewInfoIndex::ClearRows() {
   CreateList();
-  m_list->clear();
+  if (m_list == nullptr) return;
+  m_list->DeleteAllItems();
   m_rows.clear();
+  if (m_list->GetColumnCount() == 0) m_list->InsertColumn(0, kListColumn, std::max(width() - kIndexColumnMargin, 20));
+}
+
+void CViewInfoIndex::SetTitleRows(const std::vector<foundation::InfoRecordGroup>& groups, char history) {
+  ClearRows();
+  if (m_list == nullptr) return;
   m_listFile.clear();
   m_keyFormat = kKeyFormat;
   m_provider.clear();
   m_key.clear();
   m_file = "infopath.ini";
-  // Newest first.
-  std::vector<const foundation::InfoRecordGroup*> ordered;
-  for (const auto& group : groups) ordered.push_back(&group);
-  std::stable_sort(ordered.begin(), ordered.end(),
-                   [](const auto* a, const auto* b) { return a->date > b->date; });
-  for (const foundation::InfoRecordGroup* group : ordered) {
-    for (const foundation::InfoRecord& record : group->items) {
-      AddRow(std::vector<std::byte>(record.begin(), record.end()), IndexRowText(record), false);
+  KeepHistorySwitch(history);
+  // Newest first; each row with its group's date and its own time.
+  m_groups = groups;
+  std::stable_sort(m_groups.begin(), m_groups.end(), [](const auto& a, const auto& b) { return a.date > b.date; });
+  for (const foundation::InfoRecordGroup& group : m_groups) {
+    for (const foundation::InfoRecord& record : group.items) {
+      AddRow(std::vector<std::byte>(record.begin(), record.end()),
+             RowText(group.date, foundation::InfoRecordStamp(record), foundation::InfoRecordTitle(record)), false);
     }
   }
+  if (m_list->GetItemCount() > 0) {
+    m_list->SetItemState(0, controls::lvis::kSelected | controls::lvis::kFocused,
+                         controls::lvis::kSelected | controls::lvis::kFocused);
+  }
+  if (m_stock != nullptr) setWindowTitle(QString::fromStdString(m_stock->GetName() + "-信息地雷"));
   update();
 }
 
-void CViewInfoIndex::SetFavouriteRows(std::span<const std::byte> records, const std::string& listFile) {
-  CreateList();
-  m_list->clear();
-  m_rows.clear();
+void CViewInfoIndex::SetFavouriteRows(std::span<const std::byte> records, const std::string& listFile, char history) {
+  ClearRows();
+  if (m_list == nullptr) return;
   m_listFile = listFile;
+  KeepHistorySwitch(history);
   for (std::size_t at = 0; at + kIndexFavouriteBytes <= records.size(); at += kIndexFavouriteBytes) {
     foundation::InfoRecord title{};
     std::copy_n(records.begin() + static_cast<std::ptrdiff_t>(at), kIndexTitleBytes, title.begin());
     const auto row = records.subspan(at, kIndexFavouriteBytes);
-    AddRow(std::vector<std::byte>(row.begin(), row.end()), IndexRowText(title), true);
+    AddRow(std::vector<std::byte>(row.begin(), row.end()),
+           RowText(foundation::InfoRecordDate(title), foundation::InfoRecordStamp(title), foundation::InfoRecordTitle(title)),
+           true);
+  }
+  if (m_list->GetItemCount() > 0) {
+    m_list->SetItemState(0, controls::lvis::kSelected | controls::lvis::kFocused,
+                         controls::lvis::kSelected | controls::lvis::kFocused);
   }
   update();
 }
@@ -264,13 +360,13 @@ std::uint32_t CViewInfoIndex::ContentRequestFlags() const {
 void CViewInfoIndex::OpenSelectedTitle() {
   childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
   if (frame == nullptr || m_list == nullptr) return;
-  const int row = m_list->currentRow();
+  const int row = m_list->GetSelectionMark();
   if (row < 0 || static_cast<std::size_t>(row) >= m_rows.size()) return;
   CViewInfo* view = GetInfoView(1);
   if (view == nullptr) return;
   view->ShowInfoContent("", -1, nullptr);
   const std::vector<std::byte>& record = m_rows[static_cast<std::size_t>(row)];
-  const bool favourite = m_list->item(row)->data(kIndexFavouriteRole).toBool();
+  const bool favourite = IsFavouriteRow(row);
   std::string keyFormat = m_keyFormat;
   std::string provider = m_provider;
   std::string key = m_key;
@@ -322,11 +418,11 @@ int CViewInfoIndex::AddSelectedToFavourites() {
   childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
   if (frame == nullptr || m_list == nullptr) return 0;
   int processed = 0;
-  for (int row = 0; row < m_list->count(); ++row) {
-    if (!m_list->item(row)->isSelected() || static_cast<std::size_t>(row) >= m_rows.size()) continue;
+  for (int row = 0; row < m_list->GetItemCount(); ++row) {
+    if (!IsRowSelected(row) || static_cast<std::size_t>(row) >= m_rows.size()) continue;
     const std::vector<std::byte>& source = m_rows[static_cast<std::size_t>(row)];
     std::vector<std::byte> favourite(kIndexFavouriteBytes, std::byte{0});
-    if (m_list->item(row)->data(kIndexFavouriteRole).toBool()) {
+    if (IsFavouriteRow(row)) {
       std::copy_n(source.begin(), std::min(source.size(), kIndexFavouriteBytes), favourite.begin());
     } else {
       std::copy_n(source.begin(), std::min(source.size(), kIndexTitleBytes), favourite.begin());
@@ -347,26 +443,32 @@ int CViewInfoIndex::AddSelectedToFavourites() {
 }
 
 int CViewInfoIndex::DeleteSelectedRows() {
-  if (m_list == nullptr || m_list->selectedItems().isEmpty() || m_listFile.empty()) return 0;
+  bool anySelected = false;
+  for (int row = 0; m_list != nullptr && row < m_list->GetItemCount(); ++row) anySelected = anySelected || IsRowSelected(row);
+  if (!anySelected || m_listFile.empty()) return 0;
   const platform::MessageBoxAnswer answer = platform::MessageBox(
       this, "是否删除这些数据?", {platform::MessageBoxButtons::YesNo, platform::MessageBoxIcon::Warning});
   if (answer != platform::MessageBoxAnswer::Yes) return 0;
   std::string kept;
   std::vector<std::vector<std::byte>> rows;
-  for (int row = 0; row < m_list->count() && static_cast<std::size_t>(row) < m_rows.size(); ++row) {
-    if (m_list->item(row)->isSelected()) continue;
+  for (int row = 0; row < m_list->GetItemCount() && static_cast<std::size_t>(row) < m_rows.size(); ++row) {
+    if (IsRowSelected(row)) continue;
     const std::vector<std::byte>& record = m_rows[static_cast<std::size_t>(row)];
     kept.append(reinterpret_cast<const char*>(record.data()), record.size());
     rows.push_back(record);
   }
   // The file is written whole; one that cannot be written leaves list and file as they were.
   if (!platform::WriteFileAtomically(m_listFile, std::string_view(kept))) return 0;
-  for (int row = m_list->count() - 1; row >= 0; --row) {
-    if (m_list->item(row)->isSelected()) delete m_list->takeItem(row);
+  for (int row = m_list->GetItemCount() - 1; row >= 0; --row) {
+    if (IsRowSelected(row)) m_list->DeleteItem(row);
   }
   m_rows = std::move(rows);
+  RefreshRowData();
   if (CViewInfo* view = GetInfoView(3)) view->ShowInfoContent("", -1, nullptr);
-  if (m_list->count() > 0) m_list->setCurrentRow(0);
+  if (m_list->GetItemCount() > 0) {
+    m_list->SetItemState(0, controls::lvis::kSelected | controls::lvis::kFocused,
+                         controls::lvis::kSelected | controls::lvis::kFocused);
+  }
   if (kept.empty()) {
     const bool favourites = m_listFile.find("Favorites/") != std::string::npos ||
                             m_listFile.find("Favorites\\") != std::string::npos;
@@ -383,8 +485,11 @@ int CViewInfoIndex::DeleteSelectedRows() {
 
 void CViewInfoIndex::SelectAllRows() {
   if (m_list == nullptr) return;
-  m_list->selectAll();
-  m_list->update();
+  for (int row = 0; row < m_list->GetItemCount(); ++row) {
+    m_list->SetItemState(row, controls::lvis::kSelected | controls::lvis::kFocused,
+                         controls::lvis::kSelected | controls::lvis::kFocused);
+  }
+  m_list->viewport()->update();
 }
 
 bool CViewInfoIndex::OnCommand(std::uint32_t id) {
@@ -396,10 +501,18 @@ bool CViewInfoIndex::OnCommand(std::uint32_t id) {
   }
 }
 
+void CViewInfoIndex::AppendFrameItems(QMenu& menu) {
+  pages::CZQSplitViewBase* unit = pages::UnitOfView(this);
+  if (unit == nullptr) return;
+  menu.addSeparator();
+  pages::AppendUnitWindowItems(*unit, menu);
+}
+
 void CViewInfoIndex::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
-  const bool selected = m_list != nullptr && !m_list->selectedItems().isEmpty();
-  const bool favouriteRows = selected && m_list->count() > 0 && m_list->item(0)->data(kIndexFavouriteRole).toBool();
+  bool selected = false;
+  for (int row = 0; m_list != nullptr && row < m_list->GetItemCount(); ++row) selected = selected || IsRowSelected(row);
+  const bool favouriteRows = selected && IsFavouriteRow(0);
   const std::pair<const char*, std::uint32_t> items[] = {{"添加到收藏(&A)", kCommandAddFavourite},
                                                          {"删除选中(&D)", kCommandDeleteSelected},
                                                          {"资讯检索(&F)", kCommandSearch},
@@ -411,25 +524,46 @@ void CViewInfoIndex::contextMenuEvent(QContextMenuEvent* event) {
     if (id == kCommandDeleteSelected) action->setEnabled(favouriteRows);
   }
   if (childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame()) frame->SetCurrentView(this);
+  // The page frame's window items of the unit that shows the view.
+  AppendFrameItems(menu);
   const std::uint32_t chosen = platform::RunPopupMenu(menu, event->globalPos());
   if (chosen == kCommandSearch) {
     if (childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame()) {
       platform::SendMessage(frame->Handle(), platform::kMsgCommand, chosen, 0);
     }
-  } else if (chosen != 0) {
+  } else if (chosen == kCommandAddFavourite || chosen == kCommandDeleteSelected || chosen == kCommandSelectAll) {
     OnCommand(chosen);
+  } else if (pages::CZQSplitViewBase* unit = pages::UnitOfView(this); unit != nullptr && chosen != 0) {
+    pages::RunUnitWindowItem(*unit, chosen);
   }
 }
 
 std::string CViewInfoIndex::CaptionText() const {
   if (m_stock == nullptr) return {};
-  return std::string(kCaption) + " [" + m_stock->GetName() + "]";
+  return m_caption + " [" + m_stock->GetName() + "]";
+}
+
+bool CViewInfoIndex::Serialize(platform::Archive& archive) {
+  settings::CodeRecord record = *GetCodeRecord();
+  if (archive.IsStoring()) {
+    if (m_stock != nullptr) record.code = m_stock->Code();
+    return archive.WriteString(m_caption) && archive.WriteLong(m_pageKind) && views::SerializeCodeRecord(archive, record);
+  }
+  std::string caption;
+  std::int32_t kind = 0;
+  if (!archive.ReadString(caption) || !archive.ReadLong(kind) || !views::SerializeCodeRecord(archive, record)) return false;
+  m_caption = caption;
+  m_pageKind = kind;
+  AssignCodeRecord(record);
+  if (const foundation::CStockRecord* stock = settings::GetStockInfo(&record.code, false)) SetStock(stock);
+  return true;
 }
 
 void CViewInfoIndex::OnPaint(QPainter& painter, const QRect& dirty) {
   painter.fillRect(dirty, kIndexBackground);
   if (m_stock == nullptr) return;
   painter.setPen(kIndexCaptionColour);
+  if (settings::CSysConfig* config = settings::GetSysConfig()) painter.setFont(config->Font(kIndexTitleFont).GetFont());
   painter.drawText(m_titleRect, Qt::AlignCenter | Qt::TextSingleLine, QString::fromStdString(CaptionText()));
 }
 
@@ -446,9 +580,16 @@ void CViewInfoIndex::SetViewRect(const QRect& area) {
 void CViewInfoIndex::LayoutIndexList(const QRect& area) {
   m_titleRect = QRect(area.left(), area.top(), area.width(), kCaptionHeight);
   if (m_list == nullptr) return;
-  m_list->setGeometry(area.left(), area.top() + kCaptionHeight, area.width(),
-                      std::max(area.height() - kCaptionHeight, 0));
-  if (m_list->isHidden()) m_list->show();
+  // The list reaches past the view's right edge by its scroll bar and 2 pixels; its one column is
+  // 20 pixels narrower than the list.
+  const int scroll = m_list->verticalScrollBar() != nullptr ? m_list->verticalScrollBar()->sizeHint().width() : 0;
+  const int listWidth = area.width() + scroll + kIndexScrollMargin;
+  m_list->setGeometry(area.left(), area.top() + kCaptionHeight, listWidth, std::max(area.height() - kCaptionHeight, 0));
+  if (m_list->GetColumnCount() > 0) m_list->setColumnWidth(0, std::max(listWidth - kIndexColumnInset, 20));
+  if (m_list->isHidden()) {
+    m_list->show();
+    m_list->viewport()->update();
+  }
 }
 
 void RegisterInfoIndexView() {

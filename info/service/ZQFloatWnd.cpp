@@ -1,8 +1,11 @@
 #include "info/service/ZQFloatWnd.h"
 
+#include <QtGui/QCursor>
 #include <QtGui/QFontMetrics>
+#include <QtGui/QImage>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyledItemDelegate>
 
@@ -14,6 +17,7 @@
 #include "childframe/CZQChildFrame.h"
 #include "childframe/FrameAnswerWindows.h"
 #include "commands/SystemSettings.h"
+#include "controls/Resources.h"
 #include "foundation/InfoFiles.h"
 #include "foundation/InfoSites.h"
 #include "foundation/PackedDate.h"
@@ -38,6 +42,15 @@ constexpr int kFloatSlowTimerMs = 5000;
 constexpr int kFloatFadeTimerMs = 200;
 constexpr int kFloatEntryRole = Qt::UserRole + 1;
 constexpr std::size_t kFloatHeadlineBytes = 64;
+
+constexpr int kFloatHandCursor = 28541;
+
+// The program's pointing hand over the buttons and the rows that open a longer version.
+QCursor FloatHandCursor() {
+  static const QImage image = controls::LoadBitmapResource(kFloatHandCursor);
+  if (image.isNull()) return QCursor(Qt::PointingHandCursor);
+  return QCursor(QPixmap::fromImage(image), 5, 0);
+}
 
 CZQFloatWnd*& CommentarySlot() {
   static CZQFloatWnd* window = nullptr;
@@ -184,7 +197,7 @@ void CFloatInfoListBox::mousePressEvent(QMouseEvent* event) {
 void CFloatInfoListBox::mouseMoveEvent(QMouseEvent* event) {
   const QModelIndex index = indexAt(event->position().toPoint());
   const FloatInfoEntry* entry = index.isValid() ? EntryAt(index.row()) : nullptr;
-  viewport()->setCursor(entry != nullptr && entry->more == 1 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  viewport()->setCursor(entry != nullptr && entry->more == 1 ? FloatHandCursor() : QCursor(Qt::ArrowCursor));
 }
 
 void CFloatInfoListBox::mouseReleaseEvent(QMouseEvent* event) { mouseMoveEvent(event); }
@@ -199,7 +212,38 @@ CZQFloatWnd::CZQFloatWnd(QWidget* parent, CZQFloatWnd** ownerSlot)
   m_list->onOpen = [this](const FloatInfoEntry& entry) { OpenItem(entry); };
   resize(kWidth, kHeight);
   PlaceOnMainWindow();
+  StartFloatTimer();
+}
+
+void CZQFloatWnd::StartFloatTimer() {
+  if (m_timer != -1) KillTimer(kFloatTimerId);
   m_timer = SetTimer(kFloatTimerId, m_fadeMode != 0 ? kFloatFadeTimerMs : kFloatSlowTimerMs) ? 1 : -1;
+}
+
+void CZQFloatWnd::SetFadeMode(int mode) {
+  m_fadeMode = mode;
+  m_fade = 0;
+  m_fadeHeld = 0;
+  setWindowOpacity(mode != 0 ? 0.0 : 1.0);
+  StartFloatTimer();
+}
+
+void CZQFloatWnd::FadeTick(bool cursorInside) {
+  if (m_fade < kFadeFull && m_fadeHeld == 0) {
+    // Fading in: by 10, the last step from 250 by 5.
+    m_fade = std::min(m_fade + (m_fade >= 250 ? 5 : 10), kFadeFull);
+  } else if (m_fadeHeld < kFadeHoldTicks) {
+    ++m_fadeHeld;
+  } else if (cursorInside) {
+    m_fade = kFadeFull;
+  } else {
+    m_fade = std::max(m_fade - 10, 0);
+  }
+  setWindowOpacity(m_fade / static_cast<double>(kFadeFull));
+  if (m_fade == 0 && m_fadeHeld >= kFadeHoldTicks && m_timer != -1) {
+    KillTimer(kFloatTimerId);
+    m_timer = -1;
+  }
 }
 
 CZQFloatWnd::~CZQFloatWnd() {
@@ -277,10 +321,16 @@ void CZQFloatWnd::OnPaint(QPainter& painter, const QRect& dirty) {
   painter.setFont(FloatRowFont());
   painter.drawText(QRect(6, 0, width() - 3 * (kButtonWidth + kButtonGap) - 6, kTitleHeight),
                    Qt::AlignVCenter | Qt::AlignLeft, QString::fromStdString(m_caption));
-  const char* const labels[] = {"×", "设", "解"};
+  // The buttons' pictures stand left to right in one strip: commentary, settings, close.
+  static const QImage strip = controls::LoadBitmapResource(kButtonBitmap);
   for (int i = 0; i < 3; ++i) {
-    const QRect button = ButtonRect(i).adjusted(0, 2, 0, -2);
-    painter.drawRect(button);
+    const QRect button = ButtonRect(i);
+    if (!strip.isNull()) {
+      painter.drawImage(button, strip, QRect((2 - i) * kButtonWidth, 0, kButtonWidth, kButtonHeight));
+      continue;
+    }
+    const char* const labels[] = {"×", "设", "解"};
+    painter.drawRect(button.adjusted(0, 2, 0, -2));
     painter.drawText(button, Qt::AlignCenter, QString::fromUtf8(labels[i]));
   }
 }
@@ -315,7 +365,7 @@ void CZQFloatWnd::OnMouseDown(Qt::MouseButton button, QPoint point, Qt::Keyboard
 void CZQFloatWnd::OnMouseMove(QPoint point, Qt::MouseButtons buttons, Qt::KeyboardModifiers) {
   bool overButton = false;
   for (int i = 0; i < 3; ++i) overButton = overButton || ButtonRect(i).contains(point);
-  setCursor(overButton ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  setCursor(overButton ? FloatHandCursor() : QCursor(Qt::ArrowCursor));
   if (m_dragFrom && (buttons & Qt::LeftButton)) move(pos() + point - *m_dragFrom);
 }
 
@@ -323,6 +373,10 @@ void CZQFloatWnd::OnMouseUp(Qt::MouseButton, QPoint, Qt::KeyboardModifiers) { m_
 
 void CZQFloatWnd::OnTimer(platform::TimerId id) {
   if (id != kFloatTimerId) return;
+  if (m_fadeMode != 0) {
+    FadeTick(frameGeometry().contains(QCursor::pos()));
+    return;
+  }
   // The slow timer ends once the cursor has left the window.
   if (m_fadeMode == 0 && !frameGeometry().contains(QCursor::pos())) {
     KillTimer(kFloatTimerId);

@@ -38,6 +38,9 @@ inline constexpr int kSettingsPage = 10161;
 inline constexpr std::uint32_t kCommentaryCommand = 28512;
 inline constexpr int kListId = 1001;
 inline constexpr char kDefaultCaption[] = "实时解盘";
+inline constexpr int kButtonBitmap = 313;  // the three title buttons, left to right
+inline constexpr int kFadeFull = 255;
+inline constexpr int kFadeHoldTicks = 21;
 }  // namespace float_wnd
 
 // One commentary item as a list row keeps it.
@@ -108,6 +111,16 @@ class CZQFloatWnd : public platform::Window {
   // Places the window at the bottom right of the main window.
   void PlaceOnMainWindow();
 
+  // Fade mode: the timer ticks every 200 ms and the window fades in, stays, and fades out while the
+  // cursor is outside it; otherwise a 5-second timer that ends once the cursor has left.
+  void SetFadeMode(int mode);
+  int FadeMode() const { return m_fadeMode; }
+  bool TimerRunning() const { return m_timer != -1; }
+  // The fade value (0 to 255), shown as the window's opacity in fade mode.
+  int FadeValue() const { return m_fade; }
+  // One tick of the fade timer with the cursor inside the window or not.
+  void FadeTick(bool cursorInside);
+
  protected:
   void OnPaint(QPainter& painter, const QRect& dirty) override;
   void OnSize(int width, int height) override;
@@ -125,7 +138,10 @@ class CZQFloatWnd : public platform::Window {
   std::string m_column;  // the column's configured name; empty when it has none
   int m_timer = -1;
   int m_fadeMode = 0;
+  int m_fade = 0;
+  int m_fadeHeld = 0;  // ticks counted at full value
   std::optional<QPoint> m_dragFrom;
+  void StartFloatTimer();
 };
 
 // The page frame's entry for a pushed commentary packet: creates the window when there is none,

@@ -1,9 +1,11 @@
 // The left tree bar, the information mines and the floating commentary reached as a user does:
 // 窗口 → 资讯树 shows the bar with the sample folder's information columns ("资讯") and stock picks
 // ("选股") and hides it again; beside the test quote server a click on a stock pick asks the
-// server and its answer opens as a sector in the quote list. 插入内容 → 资讯索引 in a split page
-// lists the instrument's information mines. The server's pushed commentary floats in "实时解盘",
-// and a column the profile turns off shows nothing.
+// server and its answer opens as a sector in the quote list; the column 个股公告 lists its titles in
+// the information-tree page. 插入内容 → 资讯索引 in a split page lists the instrument's information
+// mines, opens a double-clicked one in the information browser and carries the unit's window items
+// in its menu. The server's pushed commentary floats in "实时解盘", and a column the profile turns
+// off shows nothing.
 
 #include <gtest/gtest.h>
 
@@ -40,6 +42,22 @@ TEST_F(TerminalTest, TheWindowMenuShowsAndHidesTheLeftTreeBar) {
   Quit(terminal);
 }
 
+// The column 个股公告 (three levels below 财经资讯) lists the sample's announcements in the
+// information-tree page, the newest first and selected.
+TEST_F(TerminalTest, TheAnnouncementColumnOfTheLeftBarListsItsTitles) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
+  ASSERT_TRUE(terminal.Do("menu 窗口>资讯树"));
+  terminal.Ask("await infotree =shown:1", "infotree ");
+  ASSERT_TRUE(ClickAt(terminal, "left", "treeitem 个股公告"));
+  EXPECT_NE(terminal.Ask("await page =CInfoTreeDisp", "page ").find("page CInfoTreeDisp "), std::string::npos);
+  const std::string shown = terminal.Ask("await infotreepanel =rows:4", "infotreepanel ");
+  EXPECT_NE(shown.find(" rows:4 "), std::string::npos) << shown;
+  EXPECT_NE(shown.find("样例股份：关于利润分配方案的公告"), std::string::npos) << shown;
+  Quit(terminal);
+}
+
 TEST_F(TerminalTest, AStockPickFromTheServerOpensAsASector) {
   e2e::QuoteServerProcess server;
   e2e::TerminalProcess terminal(folder);
@@ -73,9 +91,25 @@ TEST_F(TerminalTest, TheInformationMinesUnitListsTheInstrumentsTitles) {
   ASSERT_TRUE(ClickAt(terminal, "right", "unit 0"));
   const std::string shown = terminal.Ask("await infoindex =caption=历史信息地雷", "infoindex ");
   EXPECT_NE(shown.find("infoindex 5 caption=历史信息地雷 [") , std::string::npos) << shown;
-  EXPECT_NE(shown.find("| 2024-12-31 年度业绩快报|2024-12-31 董事会决议公告|2024-12-27 重大合同公告|2024-12-20 股东增持计划|2024-12-13 分红实施公告"),
+  EXPECT_NE(shown.find("| 2024年12月31日09:30:00   年度业绩快报|2024年12月31日15:05:00   董事会决议公告|"
+                       "2024年12月27日10:00:00   重大合同公告|2024年12月20日14:00:00   股东增持计划|"
+                       "2024年12月13日16:00:00   分红实施公告"),
             std::string::npos)
       << shown;
+  // A double-clicked title opens the information browser on the instrument's mines, that title
+  // selected.
+  ASSERT_TRUE(ClickAt(terminal, "double", "indexrow 2"));
+  const std::string mines = terminal.Ask("await infobrowser =-信息地雷", "infobrowser ");
+  EXPECT_NE(mines.find(" rows:5 sel:2 "), std::string::npos) << mines;
+  EXPECT_NE(mines.find("重大合同公告"), std::string::npos) << mines;
+  ASSERT_TRUE(terminal.Do("key Escape"));
+  EXPECT_EQ(terminal.Ask("await window 浦发银行-信息地雷 !1", "window "), "window 浦发银行-信息地雷 0");
+  // The list's menu carries the window items of the unit that shows it.
+  ASSERT_TRUE(terminal.Do("pick 单元操作>联动设置..."));
+  ASSERT_TRUE(ClickAt(terminal, "right", "indexrow 0"));
+  EXPECT_NE(terminal.Ask("await windows =联动设置", "windows ").find("联动设置 - 分析单元："), std::string::npos);
+  ASSERT_TRUE(terminal.Do("key Escape"));
+  EXPECT_EQ(terminal.Ask("await windows !联动设置", "windows ").find("联动设置"), std::string::npos);
   // The list's menu keeps a title among the information favourites, which the left bar lists.
   ASSERT_TRUE(ClickAt(terminal, "left", "indexrow 1"));
   ASSERT_TRUE(terminal.Do("pick 添加到收藏(&A)"));

@@ -278,9 +278,25 @@ const std::vector<SampleTitle>& SampleSystemColumnTitles() {
   return titles;
 }
 
+// The announcements of the left tree's column 财经资讯 → 个股资讯 → 公告 → 个股公告 ("公告;资讯").
+const std::vector<SampleTitle>& SampleAnnouncementTitles() {
+  static const std::vector<SampleTitle> titles = {
+      {20240329, 163000, "样例股份：2023年年度报告摘要",
+       "【年度报告摘要】\r\n公司2023年实现营业收入1,734亿元，归属于股东的净利润367亿元。\r\n"},
+      {20240329, 163500, "样例股份：关于利润分配方案的公告",
+       "【利润分配方案】\r\n拟每10股派发现金红利3.20元（含税）。\r\n"},
+      {20240328, 180000, "样例科技：关于董事会换届选举的公告",
+       "【董事会换届选举】\r\n公司第十二届董事会任期届满，提名新一届董事候选人。\r\n"},
+      {20240327, 190000, "样例科技：关于发行金融债券获批的公告",
+       "【金融债券获批】\r\n公司获准发行不超过300亿元金融债券。\r\n"},
+  };
+  return titles;
+}
+
 bool WriteSystemColumn(const std::string& folder, const std::string& column, const std::string& textName,
-                       bool replace, std::string* error) {
-  const std::vector<SampleTitle>& titles = SampleSystemColumnTitles();
+                       bool replace, std::string* error,
+                       const std::vector<SampleTitle>& titles = SampleSystemColumnTitles(),
+                       const char* itemFile = "快讯.txt") {
   std::string texts;
   std::vector<std::byte> index(titles.size() * 256, std::byte{0});
   platform::ByteWriter writer{std::span<std::byte>(index)};
@@ -292,7 +308,7 @@ bool WriteSystemColumn(const std::string& folder, const std::string& column, con
     writer.WriteU32LE(titles[i].time);
     writer.WriteGbkText(titles[i].title, 64, platform::ByteWriter::TextField::kTerminated);
     writer.Seek(base + 75);
-    writer.WriteGbkText("快讯.txt", 80, platform::ByteWriter::TextField::kTerminated);
+    writer.WriteGbkText(itemFile, 80, platform::ByteWriter::TextField::kTerminated);
     writer.Seek(base + 155);
     writer.WriteU32LE(static_cast<std::uint32_t>(texts.size()));
     writer.WriteU32LE(static_cast<std::uint32_t>(text.size()));
@@ -356,7 +372,9 @@ bool WriteSampleInformation(bool replace, std::string* error) {
   // The same titles in the left tree's column 财经资讯 → 市场评论 ("评论;资讯": the index "评论", the
   // texts "资讯").
   if (!WriteSystemColumn(infoData + "_系统信息_/市场快讯/", "市场快讯", "快讯.txt", replace, error) ||
-      !WriteSystemColumn(infoData + "财经资讯/市场评论/", "评论", "资讯", replace, error)) {
+      !WriteSystemColumn(infoData + "财经资讯/市场评论/", "评论", "资讯", replace, error) ||
+      !WriteSystemColumn(infoData + "财经资讯-个股资讯-公告/个股公告/", "公告", "资讯", replace, error,
+                         SampleAnnouncementTitles(), "资讯")) {
     return false;
   }
   const std::string userInfo = settings + "userdefinfo.ini";

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QMouseEvent>
 
 #include <random>
 #include <string>
@@ -158,6 +159,62 @@ TEST_F(FloatCommentaryTest, OddListsOpenNothing) {
   ASSERT_FALSE(folder.empty());
   ASSERT_TRUE(platform::WriteFileAtomically(folder + "none.fav", std::string(521, 'x')));
   EXPECT_FALSE(window->OpenItem(entry)) << "a list of odd length";
+  window->DestroyWindow();
+  delete window;
+}
+
+}  // namespace
+}  // namespace info
+
+namespace info {
+namespace {
+
+// In fade mode the value rises by 10 (the last step from 250 by 5) to 255, stays 21 ticks, then
+// falls by 10 a tick while the cursor is outside and is full again while it is inside; at 0 the
+// timer ends. Without fade mode the window keeps its 5-second timer and full value.
+TEST_F(FloatCommentaryTest, FadeModeRisesHoldsAndFallsWithTheCursorOutside) {
+  CZQFloatWnd* window = nullptr;
+  window = new CZQFloatWnd(nullptr, &window);
+  EXPECT_EQ(window->FadeMode(), 0);
+  EXPECT_TRUE(window->TimerRunning());
+  window->SetFadeMode(1);
+  std::vector<int> values;
+  for (int tick = 0; tick < 27; ++tick) {
+    window->FadeTick(false);
+    values.push_back(window->FadeValue());
+  }
+  EXPECT_EQ(values[0], 10);
+  EXPECT_EQ(values[24], 250);
+  EXPECT_EQ(values[25], 255);
+  EXPECT_EQ(values[26], 255);
+  for (int tick = 0; tick < 20; ++tick) window->FadeTick(false);
+  EXPECT_EQ(window->FadeValue(), 255) << "held for 21 ticks";
+  window->FadeTick(false);
+  EXPECT_EQ(window->FadeValue(), 245);
+  window->FadeTick(true);
+  EXPECT_EQ(window->FadeValue(), 255) << "the cursor inside shows it whole";
+  for (int tick = 0; tick < 30 && window->TimerRunning(); ++tick) window->FadeTick(false);
+  EXPECT_EQ(window->FadeValue(), 0);
+  EXPECT_FALSE(window->TimerRunning());
+  window->DestroyWindow();
+  delete window;
+}
+
+// Over a row that opens a longer version the cursor is the program's hand (picture 28541);
+// elsewhere the arrow.
+TEST_F(FloatCommentaryTest, ARowWithALongerVersionShowsTheHand) {
+  CZQFloatWnd* window = nullptr;
+  window = new CZQFloatWnd(nullptr, &window);
+  ASSERT_EQ(window->AddItems(Packet(5, 2, {{20240329, 93000, "快评", 1, ""}, {20240329, 93001, "", 0, "正文"}})), 1);
+  CFloatInfoListBox* list = window->List();
+  const auto moveTo = [list](QPoint point) {
+    QMouseEvent move(QEvent::MouseMove, point, list->viewport()->mapToGlobal(point), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(list->viewport(), &move);
+    return list->viewport()->cursor().shape();
+  };
+  EXPECT_EQ(moveTo(list->RowRect(0).center()), Qt::BitmapCursor);
+  EXPECT_EQ(moveTo(list->RowRect(1).center()), Qt::ArrowCursor);
   window->DestroyWindow();
   delete window;
 }

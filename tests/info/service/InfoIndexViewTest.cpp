@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QtWidgets/QListWidget>
 
 #include <string>
 #include <vector>
@@ -13,9 +12,11 @@
 #include "childframe/CZQChildFrame.h"
 #include "childframe/InfoModuleOperate.h"
 #include "childframe/RequestTag.h"
+#include "controls/OrvListCtrlBase.h"
 #include "foundation/InfoSites.h"
 #include "info/service/ViewInfoIndex.h"
 #include "outside/OutsideRecords.h"
+#include "platform/Archive.h"
 #include "platform/AtomicFile.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
@@ -92,7 +93,7 @@ class InfoIndexViewTest : public MarketDataTest {
   }
   std::vector<std::string> Rows() const {
     std::vector<std::string> rows;
-    for (int i = 0; i < view_->List()->count(); ++i) rows.push_back(view_->List()->item(i)->text().toStdString());
+    for (int i = 0; i < view_->RowCount(); ++i) rows.push_back(view_->RowTextAt(i));
     return rows;
   }
   void Ask(const char* code, foundation::MarketType type) {
@@ -121,7 +122,8 @@ TEST_F(InfoIndexViewTest, TakesOnlyItsOwnAnswersAndTheIndexInTheOtherForm) {
   EXPECT_EQ(Deliver(TitleAnswer(view_->Token(), tag, foundation::StockCode(0x1101, "600000"), titles)), -1);
   EXPECT_TRUE(Rows().empty()) << "another instrument";
   EXPECT_EQ(Deliver(TitleAnswer(view_->Token(), tag, foundation::StockCode(0x1100, "1A0001"), titles)), -1);
-  EXPECT_EQ(Rows(), (std::vector<std::string>{"2024-03-29 新的地雷", "2024-03-28 中间地雷", "2024-03-27 旧的地雷"}));
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"2024年03月29日09:00:00   新的地雷", "2024年03月28日09:00:00   中间地雷",
+                                              "2024年03月27日09:00:00   旧的地雷"}));
   EXPECT_EQ(view_->CaptionText(), "历史信息地雷 [上证指数]");
   // Every prefix of an answer is read within bounds and changes nothing it cannot read.
   const std::vector<std::byte> whole = TitleAnswer(view_->Token(), tag, foundation::StockCode(0x1100, "000001"), titles);
@@ -148,7 +150,7 @@ TEST_F(InfoIndexViewTest, ATitleRowBecomesAFavouriteWithBlanksForEmptyFields) {
   Deliver(TitleAnswer(view_->Token(), childframe::AdvanceRequestTag(0), foundation::StockCode(0x1101, "600000"),
                       {{20240329, "地雷"}}));
   ASSERT_EQ(Rows().size(), 1u);
-  view_->List()->item(0)->setSelected(true);
+  view_->SelectRow(0, true);
   EXPECT_EQ(view_->AddSelectedToFavourites(), 1);
   EXPECT_EQ(operations_, (std::vector<std::int32_t>{30756, 30757, 30758}));
   ASSERT_EQ(favourites_.size(), 3u);
@@ -176,7 +178,8 @@ TEST_F(InfoIndexViewTest, DeletingEveryRowOfAFavouritesFileDeletesItAndSaysWhere
     ASSERT_TRUE(platform::WriteFileAtomically(file, records));
     view_->SetFavouriteRows(std::span<const std::byte>(reinterpret_cast<const std::byte*>(records.data()), records.size()), file);
     ASSERT_EQ(Rows().size(), 2u);
-    view_->List()->item(0)->setSelected(true);
+    view_->SelectRow(0, true);
+    EXPECT_TRUE(view_->IsFavouriteRow(0));
     EXPECT_EQ(view_->DeleteSelectedRows(), 1);
     std::string left;
     ASSERT_EQ(platform::ReadWholeFile(file, left), platform::FileReadResult::kOk);
@@ -186,6 +189,70 @@ TEST_F(InfoIndexViewTest, DeletingEveryRowOfAFavouritesFileDeletesItAndSaysWhere
     EXPECT_EQ(view_->DeleteSelectedRows(), 1);
     EXPECT_FALSE(platform::IsRegularFile(file));
     EXPECT_EQ(emptied_, (std::vector<std::string>(3, std::string(c.group) + "/列表")));
+  }
+}
+
+TEST_F(InfoIndexViewTest, RowsShowTheDateAndTimeThatAreThere) {
+  struct Case {
+    std::uint32_t date;
+    std::uint32_t time;
+    const char* text;
+  };
+  for (const Case& c : {Case{20240329, 93005, "2024年03月29日09:30:05   标题"}, Case{20240329, 0, "2024年03月29日   标题"},
+                        Case{0, 150000, "15:00:00   标题"}, Case{0, 0, "标题"}}) {
+    EXPECT_EQ(CViewInfoIndex::RowText(c.date, c.time, "标题"), c.text);
+  }
+}
+
+// A double click on a row (the list's report 515 with the row's record) opens the information
+// browser on the instrument's mines with that title selected; wParam 6 of the frame's operation
+// message empties the list.
+TEST_F(InfoIndexViewTest, ADoubleClickedRowOpensTheBrowserAndOperationSixEmptiesTheList) {
+  Ask("600000", 0x1101);
+  Deliver(TitleAnswer(view_->Token(), childframe::AdvanceRequestTag(0), foundation::StockCode(0x1101, "600000"),
+                      {{20240329, "甲"}, {20240328, "乙"}}));
+  ASSERT_EQ(Rows().size(), 2u);
+  std::vector<InfoBrowserRequest> shown;
+  const ShowInfoBrowserHook previous = InstallShowInfoBrowser([&shown](const InfoBrowserRequest& request) {
+    shown.push_back(request);
+  });
+  const std::intptr_t record = view_->List()->GetItemData(1);
+  ASSERT_NE(record, 0);
+  EXPECT_EQ(view_->DispatchMessage(controls::kMsgListNotify, 21, record), -1) << "a selection opens nothing";
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(view_->DispatchMessage(controls::kMsgListNotify, controls::kMsgLButtonDblClk, record), -1);
+  InstallShowInfoBrowser(previous);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].preselect, reinterpret_cast<const void*>(record));
+  EXPECT_EQ(shown[0].address, "%s盘后资讯路径");
+  EXPECT_EQ(shown[0].sourceFile, "infopath.ini");
+  ASSERT_NE(shown[0].stock, nullptr);
+  EXPECT_EQ(shown[0].stock->Code().GetCodeText(), "600000");
+  ASSERT_NE(shown[0].dayGroups, nullptr);
+  ASSERT_EQ(shown[0].dayGroups->size(), 2u);
+  EXPECT_EQ(shown[0].dayGroups->front().date, 20240329u);
+  EXPECT_EQ(view_->DispatchMessage(childframe::InfoModuleOperateMessage(), 5, 0), -1);
+  EXPECT_EQ(Rows().size(), 2u);
+  view_->DispatchMessage(childframe::InfoModuleOperateMessage(), info_index::kEmptyListOperation, 0);
+  EXPECT_TRUE(Rows().empty());
+}
+
+TEST_F(InfoIndexViewTest, ThePageFileKeepsCaptionKindAndInstrument) {
+  Ask("600000", 0x1101);
+  platform::Archive stored;
+  ASSERT_TRUE(view_->Serialize(stored));
+  CViewInfoIndex copy(frame_.get());
+  // Page files of a version read the code record's market list too.
+  platform::Archive loading(std::vector<std::byte>(stored.Bytes().begin(), stored.Bytes().end()));
+  loading.SetLoadVersion(1);
+  ASSERT_TRUE(copy.Serialize(loading));
+  EXPECT_EQ(copy.CaptionText(), "历史信息地雷 [样例甲]");
+  EXPECT_EQ(copy.GetCodeRecord()->code.GetCodeText(), "600000");
+  // A part cut short is refused.
+  for (std::size_t cut = 0; cut < stored.Bytes().size(); ++cut) {
+    platform::Archive shortPart(std::vector<std::byte>(stored.Bytes().begin(), stored.Bytes().begin() + static_cast<std::ptrdiff_t>(cut)));
+    shortPart.SetLoadVersion(1);
+    EXPECT_FALSE(copy.Serialize(shortPart)) << cut;
   }
 }
 

@@ -7,6 +7,8 @@
 
 #include <QtWidgets/QTabWidget>
 
+#include <cstdint>
+
 #include <random>
 #include <string>
 #include <vector>
@@ -19,7 +21,10 @@
 #include "platform/ByteWriter.h"
 #include "platform/Gbk.h"
 #include "platform/Profile.h"
+#include "childframe/CZQChildFrame.h"
+#include "controls/dialogs/DialogTip.h"
 #include "settings/BlockStore.h"
+#include "settings/InfoUserRights.h"
 #include "tests/marketdata/MarketDataFixture.h"
 #include "tests/support/TestFolder.h"
 
@@ -83,6 +88,85 @@ TEST_F(NewsTreeTest, SectionsBecomeBranchesAndValuesChooseTheKind) {
   // The first root's deepest first descendant is selected.
   ASSERT_NE(bar.InfoTree()->currentItem(), nullptr);
   EXPECT_EQ(bar.InfoTree()->currentItem()->text(0).toStdString(), "要闻");
+}
+
+// The information rights hide a section listed with 0 and, in a section that has an entry table,
+// every entry it does not list with a non-zero value; rights not loaded hide no entry.
+TEST_F(NewsTreeTest, TheInformationRightsHideSectionsAndEntries) {
+  WriteTree(kInfoTreeFile, "[甲]\r\na=1;x\r\nb=2;x\r\nc=3;x\r\n[乙]\r\nd=4;x\r\n[丙]\r\ne=5;x\r\n");
+  settings::CInfoUserRights& rights = settings::GetInfoUserRights();
+  rights.sectionRights = {{"乙", 0}, {"丙", 1}};
+  rights.entryRights = {{"甲", {{"a", 1}, {"b", 0}}}};
+  struct Case {
+    bool loaded;
+    const char* shape;
+  };
+  for (const Case& c : {Case{true, "甲[a(4)] 丙[e(4)]"}, Case{false, "甲[a(4),b(4),c(4)] 丙[e(4)]"}}) {
+    rights.rightsLoaded = c.loaded;
+    CNewsTreeCtrl tree;
+    tree.SetTreeMode(kModeInfo);
+    CDlgToolBarInfoTree::LoadTreeFile(tree, kInfoTreeFile, nullptr);
+    EXPECT_EQ(Shape(tree), c.shape) << "loaded " << c.loaded;
+  }
+  rights.Reset();
+  EXPECT_EQ(rights.IsSectionAllowed("乙"), 1);
+  EXPECT_EQ(rights.IsEntryAllowed("甲", "b"), 1);
+}
+
+// The function palette's trees (mode 1) run an item's command on a double click as their control
+// id says; the left bar's trees send none.
+class CommandRecordingFrame : public childframe::CZQChildFrame {
+ public:
+  std::vector<std::uint32_t> commands;
+
+ protected:
+  bool OnCommand(std::uint32_t id) override {
+    commands.push_back(id);
+    return true;
+  }
+};
+
+TEST_F(NewsTreeTest, PaletteTreesRunTheCommandOfTheItem) {
+  CommandRecordingFrame frame;
+  frame.NoteActivated();
+  std::vector<std::uint32_t> rebuilt;
+  const PaletteBlockMenuHook previous = InstallPaletteBlockMenu(
+      [&rebuilt](CNewsTreeCtrl&, std::uint32_t command, QTreeWidgetItem*) { rebuilt.push_back(command); });
+  struct Case {
+    std::int8_t mode;
+    int control;
+    std::uint32_t command;
+    bool sent;
+    bool rebuilds;
+  };
+  const Case cases[] = {
+      {kModePalette, kPaletteFunctionsId, 29884, true, false},
+      {kModePalette, kPaletteFunctionsId, kPaletteNoCommand, false, false},
+      {kModePalette, kPaletteSectorsId, kPaletteNoCommand, true, false},
+      {kModePalette, kPaletteSectorsId, kPaletteBlockCommand1, true, true},
+      {kModePalette, kPaletteSectorsId, kPaletteBlockCommand2, true, true},
+      {kModePalette, kPaletteFormulasId, 29884, false, false},
+      {kModeInfo, kPaletteFunctionsId, 29884, false, false},
+      {kModeStockPick, kControlId, 29884, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "control " << c.control << " command " << c.command);
+    frame.commands.clear();
+    rebuilt.clear();
+    CNewsTreeCtrl tree;
+    tree.SetTreeMode(c.mode);
+    controls::SetControlId(&tree, c.control);
+    auto* item = new QTreeWidgetItem(&tree);
+    item->setText(0, QStringLiteral("功能"));
+    CNewsTreeCtrl::SetItemCommand(item, c.command);
+    EXPECT_EQ(tree.RunItemCommand(item), c.sent);
+    EXPECT_EQ(frame.commands, c.sent ? std::vector<std::uint32_t>{c.command} : std::vector<std::uint32_t>{});
+    EXPECT_EQ(rebuilt, c.rebuilds ? std::vector<std::uint32_t>{c.command} : std::vector<std::uint32_t>{});
+    // A palette tree's items keep their command ids: freeing nodes leaves them alone.
+    tree.FreeNodeData(nullptr);
+    EXPECT_EQ(CNewsTreeCtrl::ItemCommand(item), c.command);
+  }
+  InstallPaletteBlockMenu(previous);
 }
 
 TEST_F(NewsTreeTest, AReloadKeepsMyInfoAndReplacesTheRest) {

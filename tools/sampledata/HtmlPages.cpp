@@ -121,6 +121,24 @@ a{color:#1c3560}
 </body></html>
 )";
 
+// The left tree bar's hypertext tab: a column of links that run terminal commands.
+constexpr const char kLeftTab[] = R"(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>资讯导航</title>
+<style>
+html,body{margin:0;padding:0;background:#f4f6fa;font:13px sans-serif;color:#202020}
+h1{margin:0;padding:6px 8px;font-size:14px;background:#1c3560;color:#ffd860}
+a{display:block;margin:4px 6px;padding:4px 6px;color:#1c3560;background:#ffffff;border:1px solid #b8c6dc;text-decoration:none}
+a:hover{background:#dde6f4}
+</style></head>
+<body><h1>资讯导航</h1>
+<a href="left&amp;工具条&amp;29849">日线</a>
+<a href="left&amp;工具条&amp;29850">周线</a>
+<a href="left&amp;工具条&amp;-105">刷新当前页面</a>
+<a href="left&amp;左边资讯树">资讯树</a>
+<a href="left&amp;x&amp;url&amp;127.0.0.1|news.htm">资讯网页</a>
+</body></html>
+)";
+
 // The browser page's local sample: links that open a second tab and a link that closes the tab.
 constexpr const char kBrowserSample[] = R"(<!DOCTYPE html>
 <html><head><meta charset="utf-8"><title>行情分析系统 浏览器示例页面</title>
@@ -209,7 +227,8 @@ bool WriteHtmlMenuPage(bool replace, std::string* error) {
 bool WriteHtmlToolBarFiles(bool replace, std::string* error) {
   const std::string face = foundation::GetPathByKind(foundation::path_kind::kFace) + "1/";
   if (!WriteText(face + "10/" + kHtmlToolBarFileName, kHtmlToolBar, replace, error) ||
-      !WriteText(face + "7/" + kUserInfoFileName, kUserInfoPopup, replace, error)) {
+      !WriteText(face + "7/" + kUserInfoFileName, kUserInfoPopup, replace, error) ||
+      !WriteText(face + kLeftTabFileName, kLeftTab, replace, error)) {
     return false;
   }
   const std::string filterMenu = foundation::GetPathByKind(foundation::path_kind::kSetting) + "FilterMenu.cfg";

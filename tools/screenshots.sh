@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:?usage: screenshots.sh <output folder>}
 bin=$(realpath "${BIN:-build/release/bin}")
-for program in FennoStar Palomi.so Teskel.so SamplePlugin.so prepare-program-folder quoteserver tradepeer; do
+for program in FennoStar Palomi.so Teskel.so SamplePlugin.so Nesper.so prepare-program-folder quoteserver tradepeer; do
   [ -e "$bin/$program" ] || { echo "missing $bin/$program: build the release first" >&2; exit 1; }
 done
 for tool in xvfb-run xdotool import; do

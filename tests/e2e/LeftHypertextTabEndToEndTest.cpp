@@ -23,7 +23,7 @@ class LeftHypertextTabTest : public e2e::TerminalTest {
   }
 };
 
-std::string AwaitPage(e2e::TerminalProcess& terminal, const std::string& text) {
+std::string AwaitTabLinkPage(e2e::TerminalProcess& terminal, const std::string& text) {
   std::string line;
   for (int i = 0; i < 50; ++i) {
     line = terminal.Ask("page");
@@ -43,7 +43,7 @@ TEST_F(LeftHypertextTabTest, TheTabShowsItsPageAndItsLinksRunCommands) {
   const std::string tab = terminal.Ask("await htmltab =loaded:1", "htmltab ");
   EXPECT_EQ(tab.rfind("htmltab loaded:1 page:leftInfo.htm shown:1 express:1 ", 0), 0u) << tab;
   ASSERT_TRUE(e2e::ClickAt(terminal, "left", "tablink 周线")) << terminal.StandardError();
-  const std::string week = AwaitPage(terminal, " 105 7 600000 ");
+  const std::string week = AwaitTabLinkPage(terminal, " 105 7 600000 ");
   EXPECT_NE(week.find(" 105 7 600000 "), std::string::npos) << week;
   // 资讯树 is a link the tab takes and does nothing with: the page stays.
   ASSERT_TRUE(e2e::ClickAt(terminal, "left", "tablink 资讯树"));

@@ -19,14 +19,14 @@
 
 namespace {
 
-struct ListItem {
+struct InfoListItem {
   std::uint32_t date;
   std::uint32_t time;
   const char* title;
 };
 
 // A list as the information connection sends it; `count` overrides the item count at 16.
-std::vector<std::byte> MakeList(const std::vector<ListItem>& items, int count = -1) {
+std::vector<std::byte> MakeInfoList(const std::vector<InfoListItem>& items, int count = -1) {
   std::vector<std::byte> list(nesper::kListHeadBytes + items.size() * nesper::kListItemBytes);
   const auto put32 = [&](std::size_t at, std::uint32_t value) {
     for (int n = 0; n < 4; ++n) list[at + n] = static_cast<std::byte>(value >> (8 * n));
@@ -46,28 +46,28 @@ std::vector<std::byte> MakeList(const std::vector<ListItem>& items, int count = 
   return list;
 }
 
-void ReleaseAll(foundation::InfoRecordTarget& target) {
+void ReleaseInfoBlocks(foundation::InfoRecordTarget& target) {
   for (void* block : target.records) foundation::HostFree(block, foundation::kHostBlock256);
   target.records.clear();
 }
 
 TEST(InfoLibraryList, CountsOnlyTheItemsItsBytesCarry) {
-  const std::vector<ListItem> two = {{20240102, 94500, "甲"}, {20240102, 103000, "乙"}};
+  const std::vector<InfoListItem> two = {{20240102, 94500, "甲"}, {20240102, 103000, "乙"}};
   struct Row {
     const char* what;
     std::vector<std::byte> list;
     std::size_t items;
   };
-  std::vector<std::byte> cut = MakeList(two);
+  std::vector<std::byte> cut = MakeInfoList(two);
   cut.resize(cut.size() - 1);
   const Row rows[] = {
-      {"whole", MakeList(two), 2},
-      {"count below the items", MakeList(two, 1), 1},
-      {"count beyond the bytes", MakeList(two, 300), 2},
+      {"whole", MakeInfoList(two), 2},
+      {"count below the items", MakeInfoList(two, 1), 1},
+      {"count beyond the bytes", MakeInfoList(two, 300), 2},
       {"last item cut short", cut, 1},
-      {"count 0", MakeList(two, 0), 0},
-      {"negative count", MakeList(two, 0xFFFF), 0},
-      {"head only", MakeList({}, 5), 0},
+      {"count 0", MakeInfoList(two, 0), 0},
+      {"negative count", MakeInfoList(two, 0xFFFF), 0},
+      {"head only", MakeInfoList({}, 5), 0},
       {"shorter than the head", std::vector<std::byte>(19), 0},
       {"empty", {}, 0},
   };
@@ -75,20 +75,20 @@ TEST(InfoLibraryList, CountsOnlyTheItemsItsBytesCarry) {
 }
 
 TEST(InfoLibraryList, AppendsEachItemThroughTheAllocatorWithinTheBytes) {
-  const std::vector<std::byte> list = MakeList({{20240102, 94500, "早盘"}, {20240103, 141500, "午后"}});
+  const std::vector<std::byte> list = MakeInfoList({{20240102, 94500, "早盘"}, {20240103, 141500, "午后"}});
   foundation::InfoRecordTarget target;
   EXPECT_EQ(nesper::AppendListItems(list, target), 0) << "no allocator, nothing appended";
   target.allocate = foundation::HostAllocate;
   ASSERT_EQ(nesper::AppendListItems(list, target), 2);
   ASSERT_EQ(target.records.size(), 2u);
   EXPECT_EQ(std::memcmp(target.records[1], list.data() + 20 + 256, 256), 0);
-  ReleaseAll(target);
+  ReleaseInfoBlocks(target);
 
   // Every prefix of the list: only whole items are taken.
   for (std::size_t size = 0; size <= list.size(); ++size) {
     const std::int32_t appended = nesper::AppendListItems(std::span(list).first(size), target);
     EXPECT_EQ(appended, size < 20 ? 0 : static_cast<std::int32_t>(std::min<std::size_t>(2, (size - 20) / 256))) << size;
-    ReleaseAll(target);
+    ReleaseInfoBlocks(target);
   }
 
   // An allocator that gives no block ends the reading.
@@ -109,7 +109,7 @@ class InfoLibraryDecoding : public testing::Test {
 TEST_F(InfoLibraryDecoding, TheLibraryTurnsAListIntoDayGroupsOfItsItems) {
   foundation::CGetOutDataLibrary library("Nesper.dll");
   ASSERT_TRUE(library.IsLoaded());
-  const std::vector<std::byte> list = MakeList({{20240102, 94500, "资讯中心：早盘成交活跃"},
+  const std::vector<std::byte> list = MakeInfoList({{20240102, 94500, "资讯中心：早盘成交活跃"},
                                                 {0, 100000, "no date: left out"},
                                                 {20240102, 141500, "资讯中心：午后资金流入"},
                                                 {20240103, 93000, "次日"}});
@@ -137,7 +137,7 @@ TEST_F(InfoLibraryDecoding, TheLibraryTurnsAListIntoDayGroupsOfItsItems) {
 TEST_F(InfoLibraryDecoding, NothingDecodedLeavesTheGroupsAsTheyWere) {
   foundation::CGetOutDataLibrary library("Nesper.dll");
   foundation::CGetOutDataLibrary missing("NoSuchInfo.dll");
-  const std::vector<std::byte> list = MakeList({{20240102, 94500, "甲"}});
+  const std::vector<std::byte> list = MakeInfoList({{20240102, 94500, "甲"}});
   std::vector<foundation::InfoRecordGroup> groups(1);
   groups[0].date = 7;
   struct Row {
@@ -148,8 +148,8 @@ TEST_F(InfoLibraryDecoding, NothingDecodedLeavesTheGroupsAsTheyWere) {
   const Row rows[] = {
       {"no library", &missing, list},
       {"empty answer", &library, {}},
-      {"no items", &library, MakeList({})},
-      {"only undated items", &library, MakeList({{0, 94500, "甲"}})},
+      {"no items", &library, MakeInfoList({})},
+      {"only undated items", &library, MakeInfoList({{0, 94500, "甲"}})},
   };
   for (const Row& row : rows) {
     EXPECT_FALSE(foundation::DecodeInfoAnswer(*row.library, row.list, groups)) << row.what;
@@ -190,7 +190,7 @@ TEST(InfoSiteLists, TheIntradayRequestGetsTheListOfItsTagAndInstrument) {
   EXPECT_EQ(foundation::InfoRecordDate(item), 20240102u);
   EXPECT_EQ(foundation::InfoRecordStamp(item), 103000u);
   EXPECT_EQ(foundation::InfoRecordTitle(item), "资讯中心：公司发布经营简报");
-  ReleaseAll(target);
+  ReleaseInfoBlocks(target);
 
   struct Row {
     const char* what;

@@ -12,12 +12,12 @@
 namespace quoteserver {
 namespace {
 
-constexpr std::uint16_t kInfoIndexRequestType = 0x0502;
-constexpr std::size_t kInfoRequestBytes = 420;
-constexpr std::size_t kPathFieldsAt = 36;
-constexpr std::size_t kPathFieldsBytes = 128;
-constexpr std::size_t kListHead = 20;
-constexpr std::size_t kListItem = 256;
+constexpr std::uint16_t kInfoSiteRequestType = 0x0502;
+constexpr std::size_t kInfoSiteRequestBytes = 420;
+constexpr std::size_t kInfoSitePathFieldsAt = 36;
+constexpr std::size_t kInfoSitePathFieldsBytes = 128;
+constexpr std::size_t kInfoSiteListHead = 20;
+constexpr std::size_t kInfoSiteListItem = 256;
 
 struct ServedInfoItem {
   std::int32_t time;  // HHMMSS
@@ -34,15 +34,15 @@ constexpr ServedInfoItem kServedIntradayItems[] = {
 std::optional<std::string> IntradayInfoListFor(std::span<const std::byte> request, std::int32_t date) {
   platform::ByteReader reader(request);
   std::uint16_t type = 0;
-  if (request.size() < kInfoRequestBytes || !reader.ReadU16LE(type) || type != kInfoIndexRequestType) {
+  if (request.size() < kInfoSiteRequestBytes || !reader.ReadU16LE(type) || type != kInfoSiteRequestType) {
     return std::nullopt;
   }
   std::string fields;
-  reader.Seek(kPathFieldsAt);
-  if (!reader.ReadGbkText(kPathFieldsBytes, fields)) return std::nullopt;
+  reader.Seek(kInfoSitePathFieldsAt);
+  if (!reader.ReadGbkText(kInfoSitePathFieldsBytes, fields)) return std::nullopt;
   if (foundation::ParseInfoPathEntry(fields).keyFormat != foundation::kInfoKeyIntraday) return std::nullopt;
   constexpr std::size_t count = std::size(kServedIntradayItems);
-  std::string list(kListHead + count * kListItem, '\0');
+  std::string list(kInfoSiteListHead + count * kInfoSiteListItem, '\0');
   platform::ByteWriter writer{std::span<std::byte>(reinterpret_cast<std::byte*>(list.data()), list.size())};
   writer.WriteU16LE(kIntradayInfoListType);
   // The request's tag, kind, key and instrument come back as they went.
@@ -50,7 +50,7 @@ std::optional<std::string> IntradayInfoListFor(std::span<const std::byte> reques
   writer.Seek(16);
   writer.WriteI16LE(static_cast<std::int16_t>(count));
   for (std::size_t n = 0; n < count; ++n) {
-    const std::size_t at = kListHead + n * kListItem;
+    const std::size_t at = kInfoSiteListHead + n * kInfoSiteListItem;
     writer.Seek(at + 3);
     writer.WriteU32LE(static_cast<std::uint32_t>(date));
     writer.WriteU32LE(static_cast<std::uint32_t>(kServedIntradayItems[n].time));

@@ -4,6 +4,7 @@
 #include <QtCore/QString>
 
 #include <cstring>
+#include <vector>
 
 #include "childframe/CZQChildFrame.h"
 #include "childframe/CommDataWindows.h"
@@ -11,6 +12,7 @@
 #include "childframe/FrameKeys.h"
 #include "foundation/PacketTypes.h"
 #include "childframe/RequestSender.h"
+#include "foundation/CommChannel.h"
 #include "foundation/CommManager.h"
 #include "foundation/LoginAnswer.h"
 #include "foundation/ServerCapabilities.h"
@@ -29,6 +31,9 @@ namespace childframe {
 using foundation::PacketType;
 using foundation::ToWord;
 namespace {
+
+// The information connection's kind.
+constexpr int kInformationKind = 3;
 
 bool IsLoginAnswerType(std::uint16_t type) {
   return type == ToWord(PacketType::QuoteLogin) ||
@@ -106,7 +111,22 @@ platform::LResult CZQChildFrame::OnQuoteEvent(platform::WParam wParam, const Com
   }
 }
 
-platform::LResult CZQChildFrame::OnInfoEvent(platform::WParam, const CommEvent*) { return 1; }
+platform::LResult CZQChildFrame::OnInfoEvent(platform::WParam wParam, const CommEvent* event) {
+  // A complete answer of the information connection goes to the frame's views, whose chart objects
+  // take their information lists from it; nothing else of the frame's dispatch runs for it.
+  if (wParam != comm_message::kEvent || event == nullptr || event->code != comm_event::kAnswer ||
+      event->state != comm_event::kAnswerComplete) {
+    return 1;
+  }
+  // Events of no channel come here as well as to the quote side, which dispatches them.
+  const foundation::CCommChannel* information = foundation::GetCommManager().FindByKind(kInformationKind);
+  if (information == nullptr || !information->HasHandle() || event->handle != information->Handle()) return 1;
+  const std::vector<platform::WindowHandle> views = m_views;
+  for (platform::WindowHandle view : views) {
+    if (platform::IsWindowAlive(view)) SendAnswer(view, 1, event);
+  }
+  return 1;
+}
 
 void CZQChildFrame::HandleAnswerEvent(const CommEvent* event) {
   const std::uint16_t type = foundation::PacketTypeOf(AnswerBytes(*event));

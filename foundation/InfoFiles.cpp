@@ -110,21 +110,24 @@ int ReadInfoIndexAnswer(int command, std::span<const std::byte> answer, std::vec
   const std::vector<InfoRecord> found = ReadInfoRecords(reader.Rest().first(static_cast<std::size_t>(length)));
   if (found.empty()) return 0;
   if (records) *records = found;
-  if (groups) {
-    groups->clear();
-    for (const InfoRecord& record : found) {
-      const std::uint32_t date = InfoRecordDate(record);
-      if (date == 0) continue;
-      InfoRecord copy = record;
-      // The title is cut at 62 bytes, without splitting a character.
-      const std::string_view title(reinterpret_cast<const char*>(copy.data() + 11), 64);
-      const std::size_t keep = platform::GbkPrefixLength(title.substr(0, title.find('\0')), 62);
-      std::fill(copy.begin() + 11 + static_cast<std::ptrdiff_t>(keep), copy.begin() + 75, std::byte{0});
-      if (groups->empty() || groups->back().date != date) groups->push_back(InfoRecordGroup{date, {}});
-      groups->back().items.push_back(copy);
-    }
-  }
+  if (groups) *groups = GroupInfoRecordsByDate(found);
   return 1;
+}
+
+std::vector<InfoRecordGroup> GroupInfoRecordsByDate(std::span<const InfoRecord> records) {
+  std::vector<InfoRecordGroup> groups;
+  for (const InfoRecord& record : records) {
+    const std::uint32_t date = InfoRecordDate(record);
+    if (date == 0) continue;
+    InfoRecord copy = record;
+    // The title is cut at 62 bytes, without splitting a character.
+    const std::string_view title(reinterpret_cast<const char*>(copy.data() + 11), 64);
+    const std::size_t keep = platform::GbkPrefixLength(title.substr(0, title.find('\0')), 62);
+    std::fill(copy.begin() + 11 + static_cast<std::ptrdiff_t>(keep), copy.begin() + 75, std::byte{0});
+    if (groups.empty() || groups.back().date != date) groups.push_back(InfoRecordGroup{date, {}});
+    groups.back().items.push_back(copy);
+  }
+  return groups;
 }
 
 std::vector<InfoRecord> FilterInfoByKeywords(std::span<const InfoRecord> records,

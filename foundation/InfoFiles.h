@@ -43,6 +43,9 @@ struct InfoRecordGroup {
   std::uint32_t date = 0;
   std::vector<InfoRecord> items;  // titles cut at 62 bytes
 };
+// The dated records in groups by date, in their order, each title cut at 62 bytes without
+// splitting a character; records without a date are left out.
+std::vector<InfoRecordGroup> GroupInfoRecordsByDate(std::span<const InfoRecord> records);
 // Reads the information index of a complete answer (type 0x0501 or 0x0502) asked for by a
 // command (80 F10, 96 intraday, 101 featured, 105 after-close, 130 reports): the records, and
 // the dated ones grouped by date. 1, or 0 (outputs untouched) when the answer is of another kind,

@@ -1,5 +1,7 @@
 #include "foundation/OutDataLibrary.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "foundation/ProgramPaths.h"
@@ -67,6 +69,37 @@ std::int32_t CGetOutDataLibrary::Call(CDataBuffer* in, void* out, std::int32_t c
 CGetOutDataLibrary& GetInfoLibrary() {
   static CGetOutDataLibrary library("Nesper.dll");
   return library;
+}
+
+bool DecodeInfoAnswer(CGetOutDataLibrary& library, std::span<const std::byte> answer,
+                      std::vector<InfoRecordGroup>& groups) {
+  if (answer.empty() || answer.size() > static_cast<std::size_t>(INT32_MAX - 1)) return false;
+  CDataBuffer input;
+  if (!input.Resize(static_cast<std::int32_t>(answer.size())) || input.Data() == nullptr) return false;
+  std::memcpy(input.Data(), answer.data(), answer.size());
+  InfoRecordTarget target;
+  target.allocate = HostAllocate;
+  CDataBuffer place(false);
+  place.Attach(&target, static_cast<std::int32_t>(sizeof target));
+  CDataBuffer* placeAddress = &place;
+  library.Call(&input, &placeAddress, kInfoDecodeCommand);
+  std::vector<InfoRecord> items;
+  items.reserve(target.records.size());
+  for (void* block : target.records) {
+    if (block == nullptr) continue;
+    InfoRecord item;
+    std::memcpy(item.data(), block, item.size());
+    items.push_back(item);
+    HostFree(block, kHostBlock256);
+  }
+  std::vector<InfoRecordGroup> found = GroupInfoRecordsByDate(items);
+  if (found.empty()) return false;
+  groups = std::move(found);
+  return true;
+}
+
+bool DecodeInfoAnswer(std::span<const std::byte> answer, std::vector<InfoRecordGroup>& groups) {
+  return DecodeInfoAnswer(GetInfoLibrary(), answer, groups);
 }
 
 }  // namespace foundation

@@ -4,11 +4,15 @@
 // loaded only from the ExternDll folder of the program (path kind 23): a name is reduced to a
 // plain file name there, so no link can reach a library anywhere else.
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/HostAllocator.h"
+#include "foundation/InfoFiles.h"
 #include "outside/OutsideRecords.h"
 #include "platform/Library.h"
 
@@ -79,5 +83,26 @@ class CGetOutDataLibrary {
 // answers 0 and leaves the output as the caller prepared it, and it is not looked for again.
 // User-interface thread only.
 CGetOutDataLibrary& GetInfoLibrary();
+
+// The information library's decoding: GetOutData (input, answer place, kInfoDecodeCommand) takes
+// an input buffer with a copy of an answer of the information connection and, as the answer place,
+// the address of a pointer to an empty buffer that does not own its data, whose data is an
+// InfoRecordTarget. For each information item it finds, the library takes a zeroed 256-byte block
+// from the target's allocator (type kHostBlock256 with the address of the target's records, which
+// appends the block to them) and copies the item into it: date yyyymmdd at 3, time HHMMSS at 7,
+// title (64) at 11. Its result is the number of items appended.
+inline constexpr std::int32_t kInfoDecodeCommand = 257;
+struct InfoRecordTarget {
+  HostPointerArray records;
+  HostAllocateFunction allocate = nullptr;
+};
+
+// Decodes an answer of the information connection through the library into the day groups of its
+// items (titles cut as the index answers' are); false, groups untouched, when the library is
+// missing or finds no dated item. The blocks the library made are released here.
+bool DecodeInfoAnswer(CGetOutDataLibrary& library, std::span<const std::byte> answer,
+                      std::vector<InfoRecordGroup>& groups);
+// The same through the process's information library.
+bool DecodeInfoAnswer(std::span<const std::byte> answer, std::vector<InfoRecordGroup>& groups);
 
 }  // namespace foundation

@@ -128,6 +128,7 @@ class CHtmlInfoDlg : public controls::COrvBaseDialog {
   void StartCloseTimer(int ms);
 
   void SetExpressDownloadMode(int mode) { m_expressDownload = mode; }
+  int ExpressDownloadMode() const { return m_expressDownload; }
   void SetDisplayText(const std::string& text) {
     m_displayText = text;
     m_displayIsHtml = false;

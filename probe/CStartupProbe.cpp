@@ -432,6 +432,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("newsbar"), &NewsBarReport},
       {QStringLiteral("statushtml"), &StatusHtmlReport},
       {QStringLiteral("htmlbar"), &HtmlBarReport},
+      {QStringLiteral("htmltab"), &HtmlTabReport},
       {QStringLiteral("htmlpopup"), &HtmlPopupReport},
       {QStringLiteral("browser"), &BrowserReport},
       {QStringLiteral("newspanel"), &NewsPanelReport},

@@ -16,6 +16,7 @@
 #include "html/CZQHtmlManView.h"
 #include "html/CZQHtmlView.h"
 #include "html/CZQIEView.h"
+#include "html/LeftHypertextTab.h"
 #include "info/browse/CDlgZQInfoDataBrowse.h"
 #include "platform/Window.h"
 #include "probe/ProbeReports.h"
@@ -125,6 +126,12 @@ html::HtmlHost* ToolBarHost() {
   return dialog != nullptr && dialog->View() != nullptr ? dialog->View()->Host() : nullptr;
 }
 
+html::HtmlHost* LeftTabHost() {
+  const html::CLeftHypertextTab* tab = html::CLeftHypertextTab::Instance();
+  const html::CHtmlInfoDlg* dialog = tab != nullptr ? tab->Dialog() : nullptr;
+  return dialog != nullptr && dialog->View() != nullptr ? dialog->View()->Host() : nullptr;
+}
+
 std::string RectText(const QRect& rect) {
   return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + "," + std::to_string(rect.width()) + "x" +
          std::to_string(rect.height());
@@ -155,6 +162,24 @@ std::string HtmlBarReport() {
   return "htmlbar loaded:" + std::string(dialog->Loaded() ? "1" : "0") + " page:" +
          (document != nullptr ? FileName(document->url) : std::string("-")) + " shown:" +
          (bar->isVisible() ? "1" : "0") + " rect:" + RectText(QRect(bar->pos(), dialog->size()));
+}
+
+std::optional<QPoint> HtmlTabLinkPoint(const std::string& text) {
+  const html::CLeftHypertextTab* tab = html::CLeftHypertextTab::Instance();
+  if (tab == nullptr || !tab->isVisible()) return std::nullopt;
+  return LinkPointIn(LeftTabHost(), text);
+}
+
+std::string HtmlTabReport() {
+  const html::CLeftHypertextTab* tab = html::CLeftHypertextTab::Instance();
+  const html::CHtmlInfoDlg* dialog = tab != nullptr ? tab->Dialog() : nullptr;
+  if (dialog == nullptr) return "htmltab -";
+  const html::CZQHtmlView* view = dialog->View();
+  const html::HtmlDocument* document = view != nullptr ? view->Document() : nullptr;
+  return "htmltab loaded:" + std::string(dialog->Loaded() ? "1" : "0") + " page:" +
+         (document != nullptr ? FileName(document->url) : std::string("-")) + " shown:" +
+         (tab->isVisible() ? "1" : "0") + " express:" + std::to_string(dialog->ExpressDownloadMode()) +
+         " rect:" + RectText(QRect(tab->mapTo(tab->window(), QPoint(0, 0)), dialog->size()));
 }
 
 std::string HtmlPopupReport() {

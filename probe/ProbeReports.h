@@ -82,6 +82,11 @@ std::string StatusHtmlReport();
 std::optional<QPoint> HtmlLinkPoint(const std::string& text);
 // The link of the main window's HTML tool bar with that text.
 std::optional<QPoint> HtmlBarLinkPoint(const std::string& text);
+// A link of the left tree bar's hypertext tab with that text, while the tab shows.
+std::optional<QPoint> HtmlTabLinkPoint(const std::string& text);
+// "htmltab loaded:0|1 page:FILE shown:0|1 express:M rect:X,Y,WxH": the left tree bar's hypertext
+// tab ("htmltab -" without one).
+std::string HtmlTabReport();
 // A link of the page the information browser shows, by its text.
 std::optional<QPoint> InfoBrowserLinkPoint(const std::string& text);
 // "hyperbar mode:M palette:0|1 pending:C pressed:IDS enabled:IDS size=TEXT | font=TEXT": the shown

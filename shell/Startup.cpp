@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <span>
+#include <vector>
 
 #include "childframe/CZQChildFrame.h"
 #include "childframe/FrameHooks.h"
@@ -28,6 +30,7 @@
 #include "foundation/CommChannel.h"
 #include "foundation/CommManager.h"
 #include "foundation/HostAllocator.h"
+#include "foundation/OutDataLibrary.h"
 #include "foundation/ProcessTools.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/RunLog.h"
@@ -56,7 +59,9 @@
 #include "charts/panels/COrderFlowPie.h"
 #include "charts/panels/MultiIndexMakers.h"
 #include "charts/panels/GannTools.h"
+#include "charts/trend/CCutMajorIndexTrend.h"
 #include "charts/trend/CCutStockTrend.h"
+#include "charts/trend/TrendCutHooks.h"
 #include "charts/kline/CCutTechAnalysis.h"
 #include "charts/kline/KLineCutMakers.h"
 #include "charts/trend/TrendCutMakers.h"
@@ -85,6 +90,7 @@
 #include "info/browse/DlgDownloadAttachFile.h"
 #include "info/browse/PimPrompList.h"
 #include "info/browse/PimStockYjbg.h"
+#include "info/service/LeftBarPages.h"
 #include "info/service/CViewInfo.h"
 #include "info/service/DlgToolBarInfoTree.h"
 #include "info/service/ViewInfoIndex.h"
@@ -94,6 +100,7 @@
 #include "info/service/ZiXunUserGrade.h"
 #include "dialogs/settings/Advance.h"
 #include "html/CHtmlToolBar.h"
+#include "html/LeftHypertextTab.h"
 #include "html/CHtmlStatusArea.h"
 #include "html/CZQHtmlManView.h"
 #include "html/CViewSearchPanes.h"
@@ -433,6 +440,8 @@ void CTerminalStartup::CreateMainFrame() {
   html::InstallStatusHtmlArea(*frame);
   // The hypertext bars at the top: the HTML tool bar and the top title bar, when their pages are set.
   html::InstallHtmlBars(*frame);
+  // The left tree bar's hypertext tab, when its page is there.
+  info::InstallLeftBarHypertextTab(&html::MakeLeftHypertextTab);
   // Every chart figure draws through the indicator painter.
   charts::InstallIndicatorPainter();
   // The moving cost distribution's settings from the profile and its colours by the scheme.
@@ -491,6 +500,20 @@ void CTerminalStartup::CreateMainFrame() {
     if (request.command != settings::OrvOpenDetailReportMessage()) return 0;
     return request.detail == charts::kTrendDetailTicks ? page->OnDetailKey() : page->OnPriceTableKey();
   });
+  // The information connection's item lists reach the intraday, index intraday and K-line pages'
+  // markers through the information library (none without the library: no markers from there).
+  charts::InstallTrendInfoConnectionReader(
+      [](charts::AnswerBytes answer, std::vector<foundation::InfoRecordGroup>& groups) {
+        return foundation::DecodeInfoAnswer(answer, groups);
+      });
+  charts::InstallIndexInfoConnectionReader(
+      [](charts::AnswerBytes answer, std::vector<foundation::InfoRecordGroup>& groups) {
+        return foundation::DecodeInfoAnswer(answer, groups);
+      });
+  charts::InstallInfoAnswerDecoder(
+      [](std::span<const std::byte> answer, std::vector<foundation::InfoRecordGroup>& groups) {
+        return foundation::DecodeInfoAnswer(answer, groups);
+      });
   // Enter on a past day bar of the K-line page shows that day's intraday trend on the page, once the
   // key that asked for it has left the K-line cut (the switch replaces the cut).
   charts::InstallTechPageServices({.dayTrend = [](views::CZQView* view, const foundation::CStockRecord& stock,
@@ -834,6 +857,10 @@ void CTerminalStartup::Shutdown() {
   charts::InstallTableHistoryDay({});
   charts::InstallTrendPageCommand({});
   charts::InstallTechPageServices({});
+  info::InstallLeftBarHypertextTab({});
+  charts::InstallTrendInfoConnectionReader({});
+  charts::InstallIndexInfoConnectionReader({});
+  charts::InstallInfoAnswerDecoder({});
   // The wait windows are top-level windows of their own: they go before the application does.
   childframe::DestroyProgressPrompt();
   childframe::DestroySectorProgressPrompt();

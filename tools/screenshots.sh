@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:?usage: screenshots.sh <output folder>}
 bin=$(realpath "${BIN:-build/release/bin}")
-for program in FennoStar Palomi.so Teskel.so SamplePlugin.so prepare-program-folder quoteserver tradepeer; do
+for program in FennoStar Palomi.so Teskel.so SamplePlugin.so Nesper.so prepare-program-folder quoteserver tradepeer; do
   [ -e "$bin/$program" ] || { echo "missing $bin/$program: build the release first" >&2; exit 1; }
 done
 for tool in xvfb-run xdotool import; do
@@ -3954,7 +3954,8 @@ quit_terminal
 # 5. The HTML tool bar at the top of the main window (Face/1/10/htmlToolbar.htm): its buttons pop up
 # the multi-chart and multi-period menus of "FilterMenu.cfg" and open the user-information pop-up,
 # placed at the bottom right of the page by its page's title; without that page the pop-up asks for
-# a double click.
+# a double click. Beside it the left tree bar's hypertext tab, and the intraday information markers
+# that the server sends as the information site.
 cd "$work/terminal-bar"
 html_toolbar_steps() {
   ask "await htmlbar =loaded:1" "htmlbar "; echo "$reply" >&2
@@ -3988,8 +3989,38 @@ popup_retry_steps() {
   sleep 1
   shot 42e-popup-retry-text
 }
-beside_server "$work/server"
+# The left tree bar's hypertext tab (Face/1/leftInfo.htm): 窗口 → 资讯树 shows the bar, its tab 超文本
+# the page of links (42f); 周线 there turns the chart of 600000 to week bars (42g).
+left_tab_steps() {
+  act "menu 窗口>资讯树"
+  ask "await infotree =shown:1" "infotree "; echo "$reply" >&2
+  click_on left "treetab 超文本"
+  ask "await htmltab =loaded:1" "htmltab "; echo "$reply" >&2
+  sleep 1
+  shot 42f-left-hypertext-tab
+  click_on left "tablink 周线"
+  ask "await kline =600000" "kline "; echo "$reply" >&2
+  sleep 1.5
+  shot 42g-left-tab-link-week-bars
+  act "menu 窗口>资讯树"
+}
+# The server is also the information site here: the intraday page of 600000 marks the three minutes
+# of the items its information connection sends, read through "ExternDll/Nesper.so"; the pointer
+# rests on the first marker, whose tip names the item (42h).
+info_site_marker_steps() {
+  open_code 600000
+  # The K-line page that the tab's link left goes back to the intraday chart.
+  case "$reply" in "page "*" 105 "*) act "key F5"; ask page ;; esac
+  ask "await infomarks =1:3" "infomarks "; echo "$reply" >&2
+  where trendmarker
+  [ "$px" = "-" ] || xdotool mousemove --sync "$px" "$py"
+  sleep 1.5
+  shot 42h-info-site-intraday-markers
+}
+beside_server "$work/server" --info-site 1
 group html_toolbar_steps
+group left_tab_steps
+group info_site_marker_steps
 quit_terminal
 mv Face/1/7/PopUserInfo.htm Face/1/7/PopUserInfo.htm.away
 beside_server "$work/server"

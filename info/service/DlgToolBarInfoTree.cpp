@@ -22,6 +22,7 @@
 #include "foundation/InfoSites.h"
 #include "foundation/ProgramPaths.h"
 #include "info/service/CViewInfo.h"
+#include "info/service/LeftBarPages.h"
 #include "outside/OutsideRecords.h"
 #include "platform/AtomicFile.h"
 #include "platform/ByteReader.h"
@@ -158,6 +159,8 @@ CDlgToolBarInfoTree::CDlgToolBarInfoTree(QWidget* parent) : platform::Window(par
   LoadTreeFile(*m_infoTree, kInfoTreeFile, nullptr);
   AddMyInfoGroups(*m_infoTree);
   LoadTreeFile(*m_pickTree, kStockPickTreeFile, nullptr);
+  // The hypertext tab follows the trees when its page is there.
+  AddLeftBarHypertextTab(*m_tabs);
   TreeBarSlot() = this;
   childframe::AddCommDataWindow(this);
 }

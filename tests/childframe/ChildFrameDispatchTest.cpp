@@ -204,6 +204,39 @@ TEST_F(ChildFrameDispatchTest, AnswersOfAnotherConnectionCarryFlagOne) {
   commtest::ResetCommState();
 }
 
+// The information connection's complete answers reach the views, and only those: an event of no
+// channel (which the quote side dispatches) or of another channel, an incomplete one or a notice
+// does not come through here.
+TEST_F(ChildFrameDispatchTest, InformationAnswersGoToTheViewsOnly) {
+  commtest::FakeComm fake;
+  commtest::ResetCommState();
+  foundation::GetCommManager().SetAutoStart(false);
+  foundation::GetCommManager().AddConnection(3, frame.Handle(), 267, -1, nullptr, 0);
+  foundation::GetCommManager().AddConnection(1, frame.Handle(), 258, -1, nullptr, 0);
+  foundation::GetCommManager().FindByKind(3)->Connect();
+  foundation::GetCommManager().FindByKind(1)->Connect();
+  const std::int32_t information = foundation::GetCommManager().FindByKind(3)->Handle();
+  log.clear();  // what the connections said on connecting
+  const std::string plain = Packet(0x0103);
+  CommEvent event = roadtest::AnswerEvent(plain, 4242);
+  EXPECT_EQ(frame.OnInfoEvent(0, &event), 1);
+  event.handle = foundation::GetCommManager().FindByKind(1)->Handle();
+  EXPECT_EQ(frame.OnInfoEvent(0, &event), 1);
+  event.handle = information;
+  EXPECT_EQ(frame.OnInfoEvent(1, &event), 1);
+  CommEvent partial = event;
+  partial.state = 0;
+  EXPECT_EQ(frame.OnInfoEvent(0, &partial), 1);
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(frame.OnInfoEvent(0, &event), 1);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].window, "view");
+  EXPECT_EQ(log[0].bytes, plain);
+  EXPECT_EQ(log[0].flag, 1u);
+  EXPECT_TRUE(stored.empty()) << "never stored";
+  commtest::ResetCommState();
+}
+
 TEST_F(ChildFrameDispatchTest, CodeTablesGoToTheirWorker) {
   const std::string tables =
       marketdata::WriteCodeTablePacket(quoteserver::SampleMarkets(quoteserver::kSampleDate));

@@ -16,6 +16,7 @@
 #include "foundation/ProgramPaths.h"
 #include "html/CHtmlToolBar.h"
 #include "html/CZQHtmlView.h"
+#include "html/LeftHypertextTab.h"
 #include "html/LinkCommands.h"
 #include "platform/AtomicFile.h"
 #include "platform/MessageBox.h"
@@ -566,6 +567,34 @@ TEST(HtmlBars, PagesOfTheToolBarAndTheTopTitle) {
   EXPECT_EQ(html::TopTitlePage(), "");
   platform::WriteProfileString(html::GetTopTitleButtonCfgPath(), "WebButton", "Url", "title.htm");
   EXPECT_EQ(html::TopTitlePage(), "title.htm");
+}
+
+// The left tree bar's hypertext tab: the page its setting names (else leftInfo.htm) in Face/1/,
+// made only when that file is there or the page is a web address, with express downloads on.
+TEST(LeftHypertextTab, ThePageOfItsSettingWhenItIsThere) {
+  FakeHostScope hosts;
+  const std::string face = foundation::GetPathByKind(foundation::path_kind::kFace) + "1/";
+  std::filesystem::remove(face + "leftInfo.htm");
+  QWidget parent;
+  QString label;
+  EXPECT_EQ(html::LeftHypertextPage(), "leftInfo.htm");
+  EXPECT_EQ(html::MakeLeftHypertextTab(&parent, &label), nullptr) << "no page, no tab";
+  WriteFile(face + "leftInfo.htm", "<html><body><a href=\"x\">x</a></body></html>");
+  auto* tab = static_cast<html::CLeftHypertextTab*>(html::MakeLeftHypertextTab(&parent, &label));
+  ASSERT_NE(tab, nullptr);
+  EXPECT_EQ(label, QStringLiteral("超文本"));
+  EXPECT_EQ(tab->Dialog()->PageAddress(), face + "leftInfo.htm");
+  EXPECT_EQ(tab->Dialog()->ExpressDownloadMode(), 1);
+  EXPECT_EQ(html::CLeftHypertextTab::Instance(), tab);
+
+  const std::string filterMenu = html::FilterMenuFilePath();
+  platform::WriteProfileString(filterMenu, "选项", "左边超文本页签-地址", "other.htm");
+  EXPECT_EQ(html::MakeLeftHypertextTab(&parent, &label), nullptr) << "its page is missing";
+  platform::WriteProfileString(filterMenu, "选项", "左边超文本页签-地址", "http://127.0.0.1/left.htm");
+  auto* web = static_cast<html::CLeftHypertextTab*>(html::MakeLeftHypertextTab(&parent, &label));
+  ASSERT_NE(web, nullptr);
+  EXPECT_EQ(web->Dialog()->PageAddress(), "http://127.0.0.1/left.htm");
+  platform::DeleteProfileKey(filterMenu, "选项", "左边超文本页签-地址");
 }
 
 }  // namespace

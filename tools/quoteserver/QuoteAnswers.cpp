@@ -191,6 +191,7 @@ std::vector<std::string> QuoteAnswers::Answer(std::span<const std::byte> request
   reader = platform::ByteReader(request);
   type = 0;
   if (request.size() < kEchoBytes || !reader.ReadU16LE(type)) return {};
+  if (m_infoTap && m_infoTap(request)) return {};
   if (m_publish) {
     if (auto published = m_publish->Answer(request)) return std::move(*published);
   }

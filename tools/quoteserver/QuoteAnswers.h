@@ -83,6 +83,10 @@ class QuoteAnswers {
   void SetPublishAnswers(std::shared_ptr<PublishAnswers> publish) { m_publish = std::move(publish); }
   const PublishAnswers* Publishing() const { return m_publish.get(); }
   bool ServesInfo() const { return m_info != nullptr; }
+  // The information site's share of the requests: a request the tap takes (it answers it on
+  // another connection) gets no answer here. None: every request is answered here.
+  using InformationTap = std::function<bool(std::span<const std::byte> request)>;
+  void SetInformationTap(InformationTap tap) { m_infoTap = std::move(tap); }
 
   // The answers to one request; `watch` receives the codes of a code-list request.
   std::vector<std::string> Answer(std::span<const std::byte> request,
@@ -131,6 +135,7 @@ class QuoteAnswers {
   StartupFiles m_startup;
   std::shared_ptr<InfoAnswers> m_info;
   std::shared_ptr<PublishAnswers> m_publish;
+  InformationTap m_infoTap;
   // Counts the alarm-quote answers: each moves the prices one step further.
   mutable std::atomic<int> m_alarmSequence{0};
   // Counts the ranking answers: each moves the ranked prices one step further.

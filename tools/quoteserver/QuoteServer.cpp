@@ -12,12 +12,14 @@
 #include <chrono>
 #include <cstring>
 #include <list>
+#include <optional>
 
 #include "foundation/LoginAnswer.h"
 #include "foundation/PacketTypes.h"
 #include "outside/Palomi/WireFrame.h"
 #include "platform/Gbk.h"
 #include "platform/ByteReader.h"
+#include "tools/quoteserver/InfoConnectionLists.h"
 #include "tools/quoteserver/MovementFeed.h"
 #include "tools/quoteserver/PickAndCommentaryFeed.h"
 
@@ -82,7 +84,16 @@ struct QuoteServer::Client {
   bool closeWhenSent = false;  // closed once everything queued has gone out (a refusal)
 };
 
-QuoteServer::QuoteServer(ServerOptions options) : m_options(std::move(options)) {}
+QuoteServer::QuoteServer(ServerOptions options) : m_options(std::move(options)) {
+  if (m_options.informationSite) {
+    m_answers.SetInformationTap([this](std::span<const std::byte> request) {
+      std::optional<std::string> list = IntradayInfoListFor(request, kSampleDate);
+      if (!list) return false;
+      m_infoLists.push_back(std::move(*list));
+      return true;
+    });
+  }
+}
 
 QuoteServer::~QuoteServer() { Stop(); }
 
@@ -347,6 +358,9 @@ void QuoteServer::Run() {
       }
     }
     const std::int64_t now = NowMs();
+    // Lists taken from this round's requests go out in the next round.
+    std::vector<std::string> infoLists;
+    infoLists.swap(m_infoLists);
     std::size_t index = 2;
     for (Client& c : clients) {
       const short revents = index < fds.size() ? fds[index].revents : 0;
@@ -368,6 +382,9 @@ void QuoteServer::Run() {
         while (!c.closing && c.decoder.HasFrame()) {
           if (!Handle(c, c.decoder.Take())) c.closing = true;
         }
+      }
+      if (c.signedIn && c.serverType == kInfoSiteServerType) {
+        for (const std::string& list : infoLists) Queue(c, list);
       }
       if (m_options.pushIntervalMs > 0 && !c.watch.empty() && now >= c.nextPush) {
         ++c.pushSequence;

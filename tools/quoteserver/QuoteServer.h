@@ -31,6 +31,9 @@ struct ServerOptions {
   std::size_t compressAbove = 4096;  // answers longer than this go compressed; 0: never
   int pushIntervalMs = 1000;         // 0: no pushed updates
   int commentaryIntervalMs = 0;      // pushed real-time commentary to signed-in clients; 0: none
+  // The server also plays the information site: the intraday information lists go out on the
+  // information connections (InfoConnectionLists.h) instead of the quote connection.
+  bool informationSite = false;
 };
 
 class QuoteServer {
@@ -100,6 +103,8 @@ class QuoteServer {
   std::atomic<int> m_connections{0};
   std::atomic<int> m_requests{0};
   std::atomic<int> m_logins{0};
+  // The information connections' lists still to send (the server's thread only).
+  std::vector<std::string> m_infoLists;
   std::mutex m_rawMutex;
   std::string m_raw;
   mutable std::mutex m_logMutex;

@@ -1,7 +1,8 @@
 // The test quote server program: quoteserver --port N [--server-id N] [--login-flags N]
 // [--capability N] [--user NAME] [--compress-above N] [--push-ms N] [--commentary-ms N] [--write-sites FILE]
 // [--data FOLDER] [--files DIR] [--login-days N] [--refuse N] [--info FOLDER] [--info-notice TEXT]
-// [--site-user NAME] [--reports PAUSE_MS]. --site-user names the sign-in user in the site it writes;
+// [--site-user NAME] [--reports PAUSE_MS] [--info-site 0|1]. --info-site 1 also names the server as the
+// information site, whose connection carries the instruments' intraday information lists. --site-user names the sign-in user in the site it writes;
 // --reports also serves research reports over HTTP (files sent with that pause between slices) and
 // names that server in the profile beside the sites file. It answers from the local store of its program
 // folder (its own folder); with --data it serves the whole market data of that program folder
@@ -54,7 +55,8 @@ bool ParseNumber(const char* text, long long low, long long high, long long& out
 
 // Names the server as the current quote site of a "Communication.ini", keeping what else the file
 // holds, and asks the terminal to connect when its first page is shown.
-bool WriteSites(const std::string& file, std::uint16_t port, const std::string& siteUser) {
+// With the information site, the server is also named as the current "资讯" site (kind 3).
+bool WriteSites(const std::string& file, std::uint16_t port, const std::string& siteUser, bool informationSite) {
   foundation::CSiteSettings sites;
   CommParams site;
   site.siteName = "行情测试服务器";
@@ -65,6 +67,12 @@ bool WriteSites(const std::string& file, std::uint16_t port, const std::string& 
   sites.LoadPublic(block, file);
   block.SetSiteName(1, site.siteName);
   block.SetAutoConnect(true);
+  CommParams information = site;
+  information.siteName = "资讯测试服务器";
+  if (informationSite) {
+    block.SetSiteName(3, information.siteName);
+    if (sites.WriteSite(information.siteName, information, file) != 1) return false;
+  }
   return sites.WriteSite(site.siteName, site, file) == 1 && sites.SavePublic(block, file) == 1;
 }
 
@@ -72,7 +80,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: quoteserver --port N [--server-id N] [--login-flags N] [--capability N]"
                " [--user NAME] [--compress-above N] [--push-ms N] [--commentary-ms N] [--write-sites FILE] [--data FOLDER]"
-               " [--files DIR] [--login-days N] [--refuse N] [--info FOLDER] [--info-notice TEXT]"
+               " [--files DIR] [--login-days N] [--refuse N] [--info FOLDER] [--info-notice TEXT] [--info-site 0|1]"
                " [--site-user NAME] [--reports PAUSE_MS] [--http-folder DIR] [--http-port N]\n");
   return 2;
 }
@@ -122,6 +130,8 @@ int main(int argc, char** argv) {
       options.pushIntervalMs = static_cast<int>(n);
     } else if (option == "--commentary-ms" && ParseNumber(value, 0, 3600000, n)) {
       options.commentaryIntervalMs = static_cast<int>(n);
+    } else if (option == "--info-site" && ParseNumber(value, 0, 1, n)) {
+      options.informationSite = n != 0;
     } else if (option == "--info") {
       infoFolder = value;
       serveInfo = true;
@@ -191,7 +201,7 @@ int main(int argc, char** argv) {
                                    "http://127.0.0.1:" + std::to_string(reports->Port()));
     }
   }
-  if (!sitesFile.empty() && !WriteSites(sitesFile, server.Port(), siteUser)) {
+  if (!sitesFile.empty() && !WriteSites(sitesFile, server.Port(), siteUser, options.informationSite)) {
     std::fprintf(stderr, "quoteserver: cannot write %s\n", sitesFile.c_str());
     return 1;
   }

@@ -3,7 +3,8 @@
 # in the program folder's Setting/Communication.ini, runs the terminal and ends the server with it.
 # Usage: run-with-server.sh <program folder> [terminal arguments...]; QUOTESERVER_PORT sets the
 # port (default 17709). The server answers the information requests from the sample tables in
-# tools/quoteserver/info.
+# tools/quoteserver/info, and is the terminal's information site too (the intraday information
+# markers come over that connection, read through the information library).
 set -euo pipefail
 bin=${1:?usage: run-with-server.sh <program folder> [arguments...]}
 shift
@@ -13,7 +14,7 @@ info=$(cd "$(dirname "$0")" && pwd)/info
 # The sample feeds of the industry news are served as the news sites of RSSItemData/NewsHosts.ini.
 web=()
 if [ -d "$bin/RSSItemData/feeds" ]; then web=(--http-folder "$bin/RSSItemData/feeds" --http-port "${NEWS_HTTP_PORT:-17710}"); fi
-coproc SERVER { exec "$bin/quoteserver" --port "$port" --write-sites "$bin/Setting/Communication.ini" --info "$info" "${web[@]}"; }
+coproc SERVER { exec "$bin/quoteserver" --port "$port" --write-sites "$bin/Setting/Communication.ini" --info "$info" --info-site 1 "${web[@]}"; }
 server_pid=$SERVER_PID
 trap 'kill "$server_pid" 2>/dev/null || true' EXIT
 # The server prints its address once it listens.

@@ -89,7 +89,8 @@ input{width:180px;padding:4px;font-size:14px}
 )";
 
 // The HTML tool bar of the main window: a button of each kind of link its pages use. The title
-// gives the bar its height.
+// gives the bar its height; the view's last 20 pixels lie beyond the bar (its scroll bar is kept out
+// of sight), so the buttons on the right stand clear of them.
 constexpr const char kHtmlToolBar[] = R"(<!DOCTYPE html>
 <html><head><meta charset="utf-8"><title>height=34;align=1</title>
 <style>
@@ -97,7 +98,7 @@ html,body{margin:0;padding:0;overflow:hidden;height:34px;background:#1c3560;font
 a{display:inline-block;margin:4px 1px;padding:4px 7px;color:#ffffff;background:#24426e;border:1px solid #3b6aa8;text-decoration:none}
 a:hover{background:#3b6aa8;color:#ffd860}
 span.gap{display:inline-block;width:14px}
-#right{position:absolute;right:2px;top:0}
+#right{position:absolute;right:22px;top:0}
 </style></head>
 <body>
 <a href="bar&amp;工具条&amp;-103&amp;0">系统</a><a href="bar&amp;工具条&amp;-105">刷新</a><a href="bar&amp;工具条&amp;-104&amp;600000">浦发银行</a><a href="bar&amp;工具条&amp;29849">日线</a><span class="gap"></span><a href="bar&amp;工具条&amp;-106&amp;0&amp;-1&amp;-1&amp;0">多图组合</a><a href="bar&amp;工具条&amp;-111&amp;0&amp;-1&amp;-1&amp;0">画线工具</a><a href="bar&amp;工具条&amp;-112&amp;0&amp;-1&amp;-1&amp;0">多周期</a><span class="gap"></span><a href="bar&amp;工具条&amp;-115">用户信息</a><a href="bar&amp;工具条&amp;-113&amp;1&amp;服务中心">服务中心</a><a href="bar&amp;工具条&amp;-108">连接</a><a href="bar&amp;工具条&amp;-107">指数条</a><span class="gap"></span><a href="bar&amp;OpenTechSys&amp;tech&amp;MACD">MACD</a><a href="bar&amp;x&amp;page&amp;webmenu.htm">主菜单页</a><a href="bar&amp;x&amp;url&amp;127.0.0.1|news.htm">资讯网页</a><a href="bar&amp;E5B7A5E585B7E69DA1262D313035">刷新(编码)</a>
@@ -118,6 +119,26 @@ a{color:#1c3560}
 <p>当前用户：<b>usermark</b></p>
 <p>欢迎使用行情分析系统，祝您投资顺利！</p>
 <p><a href="popup&amp;工具条&amp;-109">关闭</a></p>
+</body></html>
+)";
+
+// The left tree bar's hypertext tab: a column of links that run terminal commands. The view's last
+// 20 pixels lie beyond the tab (its scroll bar is kept out of sight): the page leaves them empty.
+constexpr const char kLeftTab[] = R"(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>资讯导航</title>
+<style>
+html,body{margin:0;padding:0;background:#f4f6fa;font:13px sans-serif;color:#202020}
+body{padding-right:20px}
+h1{margin:0;padding:6px 8px;font-size:14px;background:#1c3560;color:#ffd860}
+a{display:block;margin:4px 6px;padding:4px 6px;color:#1c3560;background:#ffffff;border:1px solid #b8c6dc;text-decoration:none}
+a:hover{background:#dde6f4}
+</style></head>
+<body><h1>资讯导航</h1>
+<a href="left&amp;工具条&amp;29849">日线</a>
+<a href="left&amp;工具条&amp;29850">周线</a>
+<a href="left&amp;工具条&amp;-105">刷新当前页面</a>
+<a href="left&amp;左边资讯树">资讯树</a>
+<a href="left&amp;x&amp;url&amp;127.0.0.1|news.htm">资讯网页</a>
 </body></html>
 )";
 
@@ -209,7 +230,8 @@ bool WriteHtmlMenuPage(bool replace, std::string* error) {
 bool WriteHtmlToolBarFiles(bool replace, std::string* error) {
   const std::string face = foundation::GetPathByKind(foundation::path_kind::kFace) + "1/";
   if (!WriteText(face + "10/" + kHtmlToolBarFileName, kHtmlToolBar, replace, error) ||
-      !WriteText(face + "7/" + kUserInfoFileName, kUserInfoPopup, replace, error)) {
+      !WriteText(face + "7/" + kUserInfoFileName, kUserInfoPopup, replace, error) ||
+      !WriteText(face + kLeftTabFileName, kLeftTab, replace, error)) {
     return false;
   }
   const std::string filterMenu = foundation::GetPathByKind(foundation::path_kind::kSetting) + "FilterMenu.cfg";

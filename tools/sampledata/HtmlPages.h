@@ -15,6 +15,7 @@ inline constexpr const char* kNewsFileName = "dynnews.ini";
 inline constexpr const char* kHtmlMenuFileName = "webmenu.htm";
 inline constexpr const char* kHtmlToolBarFileName = "htmlToolbar.htm";
 inline constexpr const char* kUserInfoFileName = "PopUserInfo.htm";
+inline constexpr const char* kLeftTabFileName = "leftInfo.htm";
 
 // The texts of the pages (UTF-8, which they declare).
 std::string_view StatusPageText();
@@ -29,7 +30,7 @@ bool WriteStatusPageFiles(bool replace, std::string* error);
 bool WriteHtmlMenuPage(bool replace, std::string* error);
 
 // The HTML tool bar "Face/1/10/htmlToolbar.htm", the user-information pop-up
-// "Face/1/7/PopUserInfo.htm" and the menus of the bar's buttons and the pop-up settings in
+// "Face/1/7/PopUserInfo.htm", the left tree bar's hypertext tab "Face/1/leftInfo.htm" and the menus of the bar's buttons and the pop-up settings in
 // "FilterMenu.cfg"; written only when asked for.
 bool WriteHtmlToolBarFiles(bool replace, std::string* error);
 

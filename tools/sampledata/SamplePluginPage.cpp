@@ -61,22 +61,27 @@ bool WritePage(const std::string& path, std::string* error) {
 
 }  // namespace
 
+bool InstallExternLibrary(const std::string& libraryFolder, const std::string& file, std::string* error) {
+  std::error_code ec;
+  const fs::path library = fs::path(libraryFolder) / file;
+  const fs::path plugins(foundation::GetPathByKind(foundation::path_kind::kExternDll));
+  if (!fs::is_regular_file(library, ec)) return true;
+  // Copied beside and renamed into place: a terminal that has the old copy loaded keeps it whole.
+  const fs::path installed = plugins / file;
+  const fs::path partial = plugins / (file + ".new");
+  fs::create_directories(plugins, ec);
+  if (!ec) fs::copy_file(library, partial, fs::copy_options::overwrite_existing, ec);
+  if (!ec) fs::rename(partial, installed, ec);
+  if (ec) {
+    *error = "cannot install " + library.string() + ": " + ec.message();
+    return false;
+  }
+  return true;
+}
+
 bool InstallSamplePlugin(const std::string& libraryFolder, bool force, std::string* error) {
   std::error_code ec;
-  const fs::path library = fs::path(libraryFolder) / kSamplePluginFile;
-  const fs::path plugins(foundation::GetPathByKind(foundation::path_kind::kExternDll));
-  if (fs::is_regular_file(library, ec)) {
-    // Copied beside and renamed into place: a terminal that has the old copy loaded keeps it whole.
-    const fs::path installed = plugins / kSamplePluginFile;
-    const fs::path partial = plugins / (std::string(kSamplePluginFile) + ".new");
-    fs::create_directories(plugins, ec);
-    if (!ec) fs::copy_file(library, partial, fs::copy_options::overwrite_existing, ec);
-    if (!ec) fs::rename(partial, installed, ec);
-    if (ec) {
-      *error = "cannot install " + library.string() + ": " + ec.message();
-      return false;
-    }
-  }
+  if (!InstallExternLibrary(libraryFolder, kSamplePluginFile, error)) return false;
   const fs::path pageFolder(foundation::GetPathByKind(foundation::path_kind::kSelfDir));
   const fs::path page = pageFolder / kSamplePluginPageFile;
   if (!force && fs::exists(page, ec)) return true;

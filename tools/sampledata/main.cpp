@@ -7,7 +7,7 @@
 // already holds code files (and writes the settings files anew); --html-menu writes the HTML main
 // menu page SelfMenu/webmenu.htm, which 主菜单 then shows in place of the keyboard menu; --html-toolbar
 // writes the HTML tool bar of the main window with its pop-up and menus. Every folder also gets the sample
-// plug-in (from beside this program) in "ExternDll/" and, when it lacks it, the page file that shows it,
+// plug-in and the information library (both from beside this program) in "ExternDll/" and, when it lacks it, the page file that shows it,
 // and the user page "板块首页" of the category home view when it lacks its page file, and the user
 // page "浏览器关联" of a browser unit when it lacks its page file.
 #include <QtWidgets/QApplication>
@@ -110,6 +110,11 @@ int main(int argc, char** argv) {
   }
   if (!sampledata::InstallSamplePlugin(QCoreApplication::applicationDirPath().toStdString(), force, &error)) {
     std::fprintf(stderr, "sample plug-in: %s\n", error.c_str());
+    return 1;
+  }
+  if (!sampledata::InstallExternLibrary(QCoreApplication::applicationDirPath().toStdString(),
+                                       sampledata::kInfoLibraryFile, &error)) {
+    std::fprintf(stderr, "information library: %s\n", error.c_str());
     return 1;
   }
   if (!sampledata::WriteReportTemplate(force, &error)) {

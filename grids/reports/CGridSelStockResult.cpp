@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "childframe/CZQChildFrame.h"
+#include "childframe/CommDataWindows.h"
 #include "childframe/HostCommandState.h"
 #include "frame/CSuperTitle.h"
 #include "frame/RegisteredMessages.h"
@@ -21,7 +22,12 @@ constexpr int kAddHitsMode = 0xF300F3;
 
 }  // namespace
 
-CGridSelStockResult::CGridSelStockResult() { SetCurrentCommand(-1); }
+CGridSelStockResult::CGridSelStockResult() {
+  SetCurrentCommand(-1);
+  childframe::AddCommDataWindow(this);
+}
+
+CGridSelStockResult::~CGridSelStockResult() { childframe::RemoveCommDataWindow(this); }
 
 std::string CGridSelStockResult::ResultLineOf(std::int32_t command, int hits, int tested) {
   const char* format = nullptr;
@@ -58,6 +64,8 @@ platform::LResult CGridSelStockResult::OnCompileData(platform::WParam wParam, pl
   if (command < kFirstScreening || command > kLastScreening) return CGridReportAnalysisBase::OnCompileData(wParam, lParam);
   if (lParam < 0) return 0;
   ClearForRun();
+  // The result line is the one of the command that brought the request.
+  SetCurrentCommand(command);
   const auto* incoming = reinterpret_cast<const formula::CalcRequest*>(lParam);
   if (incoming == nullptr) {
     SetStockRange(&m_range, false);
@@ -124,6 +132,14 @@ void CGridSelStockResult::ShowResultLine() {
   SetTitleText(frame::kTitleItemThird, ResultLineOf(GetCurrentCommand(), ResultRowCount(), tested));
 }
 
+void CGridSelStockResult::OnRowsScrolled(int, int) {
+  if (IsServerSorted()) {
+    RequestSortedPage(GetSortColumn(), -1, 1);
+  } else {
+    RequestData(-1, -1, 1, 0);
+  }
+}
+
 void CGridSelStockResult::OnTitleClick(const CGridCellId& cell, int direction) {
   if (cell.col < 0 || cell.col >= GetColumnCount()) return;
   if (direction == -1) {
@@ -134,6 +150,11 @@ void CGridSelStockResult::OnTitleClick(const CGridCellId& cell, int direction) {
   const WaitCursor wait;
   Redraw();
   RequestSortedPage(cell.col, -1, 1);
+}
+
+childframe::CZQChildFrame* CGridSelStockResult::GetParentChildFrame() const {
+  if (childframe::CZQChildFrame* own = CGridReportAnalysisBase::GetParentChildFrame()) return own;
+  return childframe::GetActiveChildFrame();
 }
 
 void CGridSelStockResult::AddHitsToSector() {

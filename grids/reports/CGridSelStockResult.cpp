@@ -1,6 +1,7 @@
 #include "grids/reports/CGridSelStockResult.h"
 
 #include <cstdio>
+#include <string>
 
 #include "childframe/CZQChildFrame.h"
 #include "childframe/CommDataWindows.h"
@@ -19,6 +20,8 @@ constexpr std::int32_t kLastScreening = 29868;
 constexpr const char* kDefaultSetName = "缺省";
 // The add-to-sector dialog's option word for a table's hits.
 constexpr int kAddHitsMode = 0xF300F3;
+// The instruments of a range the title bar names.
+constexpr std::size_t kNamedRangeItems = 3;
 
 }  // namespace
 
@@ -79,6 +82,13 @@ platform::LResult CGridSelStockResult::OnCompileData(platform::WParam wParam, pl
       }
     }
     SetStockRange(&m_range, false);
+    // The instruments one by one would crowd the result line off the title bar: the first few
+    // stand for them, with their number.
+    if (m_range.size() > kNamedRangeItems) {
+      std::string text = "股票:";
+      for (std::size_t i = 0; i < kNamedRangeItems; ++i) text += (i == 0 ? "" : ",") + m_range[i].text;
+      SetTitleText(frame::kTitleItemFirst, text + "等" + std::to_string(m_range.size()) + "只");
+    }
     m_sectorName = incoming->GetName() != nullptr ? *incoming->GetName() : std::string();
     m_condition = incoming->GetCondition() != nullptr ? *incoming->GetCondition() : formula::CFormulaCondition();
     m_list.reset();

@@ -593,6 +593,13 @@ TEST_F(ScreeningTest, TheCommandOfATakeOverGivesTheResultLineOverTheRangeStocks)
   ASSERT_NE(Send(29866, reinterpret_cast<platform::LParam>(&incoming)), 0);
   EXPECT_EQ(table.GetCurrentCommand(), 29866);
   EXPECT_EQ(title->ItemText(frame::kTitleItemThird), "指标选股,共选中 0 个，选中率 0%。 ");
+  EXPECT_EQ(title->ItemText(frame::kTitleItemFirst), "股票:900100,900101,900102");
+  for (std::size_t i = 3; i < m_stocks.size(); ++i) incoming.GetRange().AddInstrument(&m_stocks[i], nullptr);
+  ASSERT_NE(Send(29866, reinterpret_cast<platform::LParam>(&incoming)), 0);
+  EXPECT_EQ(title->ItemText(frame::kTitleItemFirst), "股票:900100,900101,900102等5只") << "a long range is cut";
+  incoming.GetRange().ClearInstruments();
+  for (std::size_t i = 0; i < 3; ++i) incoming.GetRange().AddInstrument(&m_stocks[i], nullptr);
+  ASSERT_NE(Send(29866, reinterpret_cast<platform::LParam>(&incoming)), 0);
   Result(1, {});
   Send(grids::analysis_code::kRunEnded, formula::kRequestOneCondition);
   EXPECT_EQ(table.TitleText(frame::kTitleItemThird), "指标选股,共选中 1 个，选中率 33%。 ");

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
+#include <string>
 
 #include "childframe/CZQChildFrame.h"
 #include "childframe/CalcEngineHooks.h"
@@ -50,6 +52,15 @@ std::unique_ptr<SectorItem> MakeSectorItem(const std::string& name) {
   return item;
 }
 
+// The instruments of a selection, each once, become the range stock list.
+void KeepSelectionRangeStocks(const std::vector<foundation::CStockRecord>& instruments) {
+  std::vector<foundation::CStockRecord>& stocks = GetHostCommandState().rangeStocks;
+  stocks.clear();
+  std::set<std::string> seen;
+  for (const foundation::CStockRecord& stock : instruments) {
+    if (seen.insert(stock.GetCodeText()).second) stocks.push_back(stock);
+  }
+}
 
 }  // namespace
 
@@ -332,11 +343,16 @@ std::intptr_t CZQChildFrame::OnCalcCommand(std::int32_t command, std::intptr_t a
       DestroyProgressPrompt();
       return 0;
     case hc::kStopCalc: StopRunningCalc(); return 0;
-    case hc::kLibraryCalcRequest:
     case hc::kSelectionRequest:
     case hc::kSelectionRequest2:
     case hc::kSelectionRequest3:
-    case hc::kSelectionRequest4: return DispatchLibraryRequest(reinterpret_cast<const CalcRequestCommand*>(argument));
+    case hc::kSelectionRequest4: {
+      // A selection's instruments are the range stock list the result table counts its hit rate by.
+      const auto* selection = reinterpret_cast<const CalcRequestCommand*>(argument);
+      if (selection != nullptr && selection->request != nullptr) KeepSelectionRangeStocks(selection->request->GetRange().GetInstruments());
+      return DispatchLibraryRequest(selection);
+    }
+    case hc::kLibraryCalcRequest: return DispatchLibraryRequest(reinterpret_cast<const CalcRequestCommand*>(argument));
     case hc::kLineCalc: return RunLineCalc(reinterpret_cast<void*>(argument));
     case hc::kSectorTree: BuildSectorTree(static_cast<std::int32_t>(argument)); return 0;
     case hc::kSectorStatistics: return RunSectorStatistics(static_cast<std::int32_t>(argument));

@@ -1,6 +1,7 @@
 #include "pages/AnalysisReportCommands.h"
 
 #include <QtCore/QPointer>
+#include <QtWidgets/QVBoxLayout>
 
 #include <array>
 #include <cstddef>
@@ -9,6 +10,7 @@
 #include "childframe/CalcEngineHooks.h"
 #include "childframe/FrameHooks.h"
 #include "grids/reports/CGridSelStockResult.h"
+#include "frame/CSuperTitle.h"
 #include "frame/RegisteredMessages.h"
 #include "grids/reports/AnalysisReports.h"
 #include "grids/reports/CGridBlockReport.h"
@@ -19,6 +21,7 @@ namespace pages {
 namespace {
 
 constexpr int kScreeningTableId = 1001;
+constexpr const char* kScreeningTitle = "条件选股结果";
 constexpr std::int32_t kAnalysisPageCommand = 26024;
 constexpr std::uint32_t kStageSortCommand = 29917;
 
@@ -64,14 +67,32 @@ std::intptr_t RunReportHostCommand(childframe::CZQChildFrame& frame, std::int32_
       if (parent == nullptr) return 0;
       // A new table replaces the one before (which deletes itself as its window goes).
       if (ScreeningTable() != nullptr) ScreeningTable()->DestroyReport();
+      // The table is no analysis page's report: the page's commands go on reaching the page's.
+      const platform::WindowHandle pageReport = childframe::GetAnalysisReportWindow();
+      // The result line and the dates of the run go to a title bar over the table.
+      auto* title = parent->findChild<frame::CSuperTitle*>(QString(), Qt::FindDirectChildrenOnly);
+      if (title == nullptr) {
+        title = new frame::CSuperTitle(parent, frame::kTitleBarAnalysis, true);
+        title->SetTitle(kScreeningTitle);
+      }
       auto* table = new grids::CGridSelStockResult();
       table->SetAutoDelete(true);
       if (table->CreateReport(parent->rect(), parent, kScreeningTableId) == 0) {
         delete table;
         return 0;
       }
+      childframe::SetAnalysisReportWindow(pageReport);
       grids::CTableInitParam param;
       table->InitTable(&param);
+      // The bar on top and the table filling the rest of the window, as it is resized.
+      auto* layout = qobject_cast<QVBoxLayout*>(parent->layout());
+      if (layout == nullptr && parent->layout() == nullptr) {
+        layout = new QVBoxLayout(parent);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(title);
+      }
+      if (layout != nullptr) layout->addWidget(table, 1);
       table->show();
       ScreeningTable() = table;
       return static_cast<std::intptr_t>(table->Handle());

@@ -95,6 +95,11 @@ bool Ready(const QString& verb, const std::string& line, const QString& text) {
     const QStringList words = QString::fromStdString(line).split(u' ');
     return words.size() >= 4 && words[2] == QStringLiteral("idle") && words[3].toInt() > 0;
   }
+  if (verb == QStringLiteral("selresult")) {
+    // The selection's result table idle with result rows.
+    const QStringList words = QString::fromStdString(line).split(u' ');
+    return words.size() >= 4 && words[2] == QStringLiteral("idle") && words[3].toInt() > 0;
+  }
   if (verb == QStringLiteral("window")) return line.size() >= 2 && line.compare(line.size() - 2, 2, " 1") == 0;
   return true;
 }
@@ -409,6 +414,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("quotetitles"), &QuoteTitlesReport},
       {QStringLiteral("detailtable"), &DetailTableReport},
       {QStringLiteral("analysisreport"), &AnalysisReportReport},
+      {QStringLiteral("selresult"), &ScreeningResultReport},
       {QStringLiteral("wheelstate"), &WheelStateReport},
       {QStringLiteral("windows"), &WindowsReport},
       {QStringLiteral("focus"), &FocusReport},

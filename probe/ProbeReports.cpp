@@ -4,6 +4,7 @@
 #include "grids/controls/COrvCoolTab.h"
 #include "grids/framework/CZQGridTable.h"
 #include "grids/reports/CGridReportAnalysisBase.h"
+#include "grids/reports/CGridSelStockResult.h"
 #include "grids/reports/CGridTableDetailBase.h"
 #include "grids/reports/CTableBaseWnd.h"
 
@@ -76,6 +77,7 @@
 #include "pages/CZQSplitViewBase.h"
 #include "pages/CZQTabManagerView.h"
 #include "frame/CMainFrame.h"
+#include "frame/CSuperTitle.h"
 #include "views/CursorDataWindow.h"
 #include "pages/CViewTopPage.h"
 #include "pages/CViewExternDllPage.h"
@@ -1054,6 +1056,48 @@ std::string AnalysisReportReport() {
   return "analysisreport " + std::string(report->GetRuntimeClass()->className) + " " +
          (report->IsRunning() ? "running " : "idle ") + std::to_string(report->ResultRowCount()) + " " +
          plain(firstTitle) + " " + sort + " " + plain(report->TitleText(10221)) + " " + (top.empty() ? "-" : top);
+}
+
+std::string ScreeningResultReport() {
+  // "selresult SHOWN STATE ROWS QUOTED TITLES LINE TOP": the selection window's result table,
+  // whether it shows, idle or running, its result rows, the rows with a price (现价), the column
+  // titles, the result line and the first row's cells ("," between, "~" for an empty one), spaces
+  // as "_"; "selresult -" without a table.
+  const grids::CGridSelStockResult* table = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!top->isVisible()) continue;
+    const QList<grids::CGridSelStockResult*> found = top->findChildren<grids::CGridSelStockResult*>();
+    if (!found.isEmpty()) {
+      table = found.front();
+      break;
+    }
+  }
+  if (table == nullptr) return "selresult -";
+  const auto plain = [](std::string text) {
+    std::replace(text.begin(), text.end(), ' ', '_');
+    return text.empty() ? std::string("~") : text;
+  };
+  constexpr int kPriceField = 10049;
+  int priceColumn = -1;
+  std::string titles;
+  for (int col = 0; col < table->GetColumnCount(); ++col) {
+    const grids::CGridColumn* column = table->GetColumnDescriptor(col);
+    if (column != nullptr && column->GetFieldId() == kPriceField) priceColumn = col;
+    titles += (col == 0 ? "" : ",") + plain(ShownColumnTitle(*table, col));
+  }
+  int quoted = 0;
+  for (int row = table->GetFixedRowCount(); priceColumn >= 0 && row < table->GetRowCount(); ++row) {
+    const std::string price = table->GetItemText(row, priceColumn);
+    quoted += !price.empty() && price.find_first_of("123456789") != std::string::npos ? 1 : 0;
+  }
+  std::string top;
+  const int row = table->GetFixedRowCount();
+  for (int col = 0; row < table->GetRowCount() && col < table->GetColumnCount(); ++col) {
+    top += (col == 0 ? "" : ",") + plain(table->GetItemText(row, col));
+  }
+  return "selresult " + std::string(table->isVisible() ? "1 " : "0 ") + (table->IsRunning() ? "running " : "idle ") +
+         std::to_string(table->ResultRowCount()) + " " + std::to_string(quoted) + " " + (titles.empty() ? "-" : titles) +
+         " " + plain(table->TitleText(frame::kTitleItemThird)) + " " + (top.empty() ? "-" : top);
 }
 
 std::string QuoteReport() {

@@ -221,6 +221,9 @@ std::string QuoteTitlesReport();
 // as "_"); "detailtable -" without one.
 std::string DetailTableReport();
 std::string AnalysisReportReport();
+// "selresult SHOWN STATE ROWS QUOTED TITLES LINE TOP": the selection window's result table (its
+// rows with a price, its column titles, its result line, its first row), "selresult -" without one.
+std::string ScreeningResultReport();
 // "pointinfo CODE NAME VALUE": the instrument and value at the upper third of the chart.
 std::string PointInfoReport();
 // "wheelstate CHARTCODE HISTORY PANELCODE".

@@ -1,9 +1,12 @@
 #include "settings/ValueFormat.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 #include "foundation/PackedDate.h"
 #include "settings/CSysConfig.h"
@@ -58,6 +61,34 @@ int PadWidth(std::int16_t decimals, std::span<char> out) {
 
 int DecimalCount(std::int16_t decimals) { return decimals < 40 ? decimals : 40; }
 
+// The digits of magnitude / unit with `decimals` places, unit being 10 to that power.
+struct FixedText {
+  std::array<char, 48> text{};
+  std::size_t length = 0;
+  std::string_view View() const { return {text.data(), length}; }
+};
+FixedText FixedDigits(long long magnitude, std::int32_t unit, std::int16_t decimals) {
+  FixedText fixed;
+  char* const end = fixed.text.data() + fixed.text.size();
+  char* at = std::to_chars(fixed.text.data(), end, magnitude / unit).ptr;
+  *at++ = '.';
+  std::array<char, 16> fraction{};
+  const auto written = std::to_chars(fraction.data(), fraction.data() + fraction.size(), magnitude % unit).ptr;
+  const auto digits = static_cast<std::int16_t>(written - fraction.data());
+  for (std::int16_t i = digits; i < decimals; ++i) *at++ = '0';
+  for (const char* c = fraction.data(); c != written; ++c) *at++ = *c;
+  fixed.length = static_cast<std::size_t>(at - fixed.text.data());
+  return fixed;
+}
+
+// 10 to the power, for 1 to 9 decimals; 0 for any other count.
+std::int32_t PowerOfTen(std::int16_t decimals) {
+  if (decimals < 1 || decimals > 9) return 0;
+  std::int32_t power = 1;
+  for (std::int16_t i = 0; i < decimals; ++i) power *= 10;
+  return power;
+}
+
 long long TruncateToInteger(double value) {
   constexpr double kLimit = 9.2e18;
   if (!(value > -kLimit)) return -static_cast<long long>(kLimit);
@@ -82,6 +113,10 @@ std::size_t FormatSignedValue(std::int32_t value, std::int32_t reference, std::i
   const long long magnitude = value < 0 ? -static_cast<long long>(value) : value;
   if (decimals < 0) {
     length = AppendFormat(out, length, "%0*lld", PadWidth(decimals, out), magnitude / unit);
+  } else if (decimals > 0 && unit == PowerOfTen(decimals)) {
+    // The decimals are the unit's own: the digits are the whole number's, written without the
+    // floating-point formatting (tables write thousands of these at a time).
+    length = Append(out, length, FixedDigits(magnitude, unit, decimals).View());
   } else if (decimals > 0) {
     length = AppendFormat(out, length, "%.*f", DecimalCount(decimals),
                           static_cast<double>(magnitude) / static_cast<double>(unit));

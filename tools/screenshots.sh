@@ -3691,6 +3691,42 @@ analysis_report_steps() {
   act "menu 系统>关闭页面"
 }
 group analysis_report_steps
+# 功能 → 选股系统...: Return on 执行 runs the selection, whose hits go to the window's signal list and
+# to its result table; 结果表... shows the table with its quote columns, the result line (hits and
+# hit rate) over it and the hits' quotes; 加入到板块... opens the add-to-sector dialog over the hits.
+screening_result_steps() {
+  act "menu 功能>选股系统..."
+  ask "await window 条件选股" "window 条件选股"
+  sleep 0.5
+  act "key Return"
+  # "selresult SHOWN STATE ROWS QUOTED …": the run has ended once the table is idle with rows.
+  for step in $(seq 1 120); do
+    ask "selresult"
+    case "$reply" in "selresult "?" idle "[1-9]*) break ;; esac
+    sleep 0.5
+  done
+  echo "$reply" | cut -c1-300 >&2
+  click_on left "widget SelectionResultButton"
+  for step in $(seq 1 40); do
+    ask "selresult"
+    # shown, idle, rows with a price
+    set -- $reply
+    [ "$2" = 1 ] && [ "$3" = idle ] && [ "${5:-0}" -gt 0 ] && break
+    sleep 0.5
+  done
+  echo "$reply" | cut -c1-300 >&2
+  sleep 1
+  shot 27f-screening-result-table
+  click_on left "widget SelectionSectorButton"
+  ask "await window 板块设置" "window "
+  sleep 0.5
+  shot 27g-screening-add-to-sector
+  act "key Escape"
+  ask "await window 板块设置 !1" "window "
+  act "key Escape"
+  ask "await window 条件选股 !1" "window "
+}
+group screening_result_steps
 quit_terminal
 
 # 4. The HTML main menu beside the server: "0" and Enter open 主菜单 on the HTML home page; a code

@@ -1,8 +1,10 @@
 #include "grids/reports/CGridSelStockResult.h"
 
 #include <cstdio>
+#include <string>
 
 #include "childframe/CZQChildFrame.h"
+#include "childframe/CommDataWindows.h"
 #include "childframe/HostCommandState.h"
 #include "frame/CSuperTitle.h"
 #include "frame/RegisteredMessages.h"
@@ -18,10 +20,17 @@ constexpr std::int32_t kLastScreening = 29868;
 constexpr const char* kDefaultSetName = "缺省";
 // The add-to-sector dialog's option word for a table's hits.
 constexpr int kAddHitsMode = 0xF300F3;
+// The instruments of a range the title bar names.
+constexpr std::size_t kNamedRangeItems = 3;
 
 }  // namespace
 
-CGridSelStockResult::CGridSelStockResult() { SetCurrentCommand(-1); }
+CGridSelStockResult::CGridSelStockResult() {
+  SetCurrentCommand(-1);
+  childframe::AddCommDataWindow(this);
+}
+
+CGridSelStockResult::~CGridSelStockResult() { childframe::RemoveCommDataWindow(this); }
 
 std::string CGridSelStockResult::ResultLineOf(std::int32_t command, int hits, int tested) {
   const char* format = nullptr;
@@ -58,6 +67,8 @@ platform::LResult CGridSelStockResult::OnCompileData(platform::WParam wParam, pl
   if (command < kFirstScreening || command > kLastScreening) return CGridReportAnalysisBase::OnCompileData(wParam, lParam);
   if (lParam < 0) return 0;
   ClearForRun();
+  // The result line is the one of the command that brought the request.
+  SetCurrentCommand(command);
   const auto* incoming = reinterpret_cast<const formula::CalcRequest*>(lParam);
   if (incoming == nullptr) {
     SetStockRange(&m_range, false);
@@ -71,6 +82,13 @@ platform::LResult CGridSelStockResult::OnCompileData(platform::WParam wParam, pl
       }
     }
     SetStockRange(&m_range, false);
+    // The instruments one by one would crowd the result line off the title bar: the first few
+    // stand for them, with their number.
+    if (m_range.size() > kNamedRangeItems) {
+      std::string text = "股票:";
+      for (std::size_t i = 0; i < kNamedRangeItems; ++i) text += (i == 0 ? "" : ",") + m_range[i].text;
+      SetTitleText(frame::kTitleItemFirst, text + "等" + std::to_string(m_range.size()) + "只");
+    }
     m_sectorName = incoming->GetName() != nullptr ? *incoming->GetName() : std::string();
     m_condition = incoming->GetCondition() != nullptr ? *incoming->GetCondition() : formula::CFormulaCondition();
     m_list.reset();
@@ -124,6 +142,14 @@ void CGridSelStockResult::ShowResultLine() {
   SetTitleText(frame::kTitleItemThird, ResultLineOf(GetCurrentCommand(), ResultRowCount(), tested));
 }
 
+void CGridSelStockResult::OnRowsScrolled(int, int) {
+  if (IsServerSorted()) {
+    RequestSortedPage(GetSortColumn(), -1, 1);
+  } else {
+    RequestData(-1, -1, 1, 0);
+  }
+}
+
 void CGridSelStockResult::OnTitleClick(const CGridCellId& cell, int direction) {
   if (cell.col < 0 || cell.col >= GetColumnCount()) return;
   if (direction == -1) {
@@ -134,6 +160,11 @@ void CGridSelStockResult::OnTitleClick(const CGridCellId& cell, int direction) {
   const WaitCursor wait;
   Redraw();
   RequestSortedPage(cell.col, -1, 1);
+}
+
+childframe::CZQChildFrame* CGridSelStockResult::GetParentChildFrame() const {
+  if (childframe::CZQChildFrame* own = CGridReportAnalysisBase::GetParentChildFrame()) return own;
+  return childframe::GetActiveChildFrame();
 }
 
 void CGridSelStockResult::AddHitsToSector() {

@@ -19,18 +19,27 @@ class CGridSelStockResult : public CGridReportAnalysisBase {
   Q_OBJECT
 
  public:
+  // The table takes every answer: it lives in the selection window, outside the pages that hand
+  // answers on to their tables.
   CGridSelStockResult();
+  ~CGridSelStockResult() override;
 
   void SetColumnSet(std::string_view name) override;
   platform::LResult OnCompileData(platform::WParam wParam, platform::LParam lParam) override;
   void OnCalcFinished() override;
   void ReinitTable() override;
   void ShowResultLine() override;
+  // The rows that came into view (scrolled, paged or laid out anew) ask for their quotes, a page
+  // sorted by the server when the rows are sorted by a quote column.
+  void OnRowsScrolled(int, int) override;
   // The title click and the menu's sorts ask the server for a page sorted by the column.
   void OnTitleClick(const CGridCellId& cell, int direction) override;
   bool CanSortByColumn(int row, int col) const override { return CZQGridTable::CanSortByColumn(row, col); }
   // Hits are whole quote rows: nothing computed to sort on the client.
   void SortByLastColumn(int) override {}
+  // The table lives in the selection window, outside the page frames: its frame is the active one,
+  // to which the window's commands go, and its rows are laid out again whenever it is resized.
+  childframe::CZQChildFrame* GetParentChildFrame() const override;
   // The add-to-sector dialog over the hits.
   void AddHitsToSector();
 

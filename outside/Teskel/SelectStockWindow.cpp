@@ -11,12 +11,15 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
 
+#include "childframe/CalcEngineHooks.h"
+#include "childframe/HostCommandState.h"
 #include "formula/bridges/CFormulaCondition.h"
 #include "formula/bridges/CalcRequest.h"
 #include "formula/bridges/ConditionTexts.h"
@@ -45,7 +48,8 @@ constexpr std::int32_t kHostRangeDialog = 2;
 constexpr platform::WParam kRangeChosen = 1;
 // The page frame's sub-code of "ORV_GET_ORVMAIN" for a research-report search of stocks.
 constexpr platform::WParam kResearchReportSubCode = 111;
-constexpr const char* kReportLater = "选股结果表暂不可用，选出的股票列在下面。";
+// The sector the result table saves the hits of a run as.
+constexpr const char* kResultSectorName = "条件选股";
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
@@ -140,6 +144,9 @@ CSelectStockDlg::CSelectStockDlg(std::uint32_t owner, formula::CFormulaNameMap* 
   m_execute = new QPushButton(QStringLiteral("执行"), this);
   m_stop = new QPushButton(QStringLiteral("停止"), this);
   auto* report = new QPushButton(QStringLiteral("结果表..."), this);
+  report->setObjectName(QStringLiteral("SelectionResultButton"));
+  auto* toSector = new QPushButton(QStringLiteral("加入到板块..."), this);
+  toSector->setObjectName(QStringLiteral("SelectionSectorButton"));
   auto* reports = new QPushButton(QStringLiteral("研报检索"), this);
   reports->setObjectName(QStringLiteral("SelectionResearchButton"));
   m_intelligent = new QPushButton(QStringLiteral("智能选股"), this);
@@ -150,6 +157,7 @@ CSelectStockDlg::CSelectStockDlg(std::uint32_t owner, formula::CFormulaNameMap* 
   setTabOrder(m_execute, m_intelligent);
   buttons->addWidget(m_stop);
   buttons->addWidget(report);
+  buttons->addWidget(toSector);
   buttons->addWidget(reports);
   buttons->addWidget(m_progress, 1);
   layout->addLayout(buttons);
@@ -158,7 +166,16 @@ CSelectStockDlg::CSelectStockDlg(std::uint32_t owner, formula::CFormulaNameMap* 
   m_hits->setHeaderLabels({QStringLiteral("代码"), QStringLiteral("名称"), QStringLiteral("信号数"),
                            QStringLiteral("首个信号日"), QStringLiteral("当日收盘"), QStringLiteral("当日涨幅%")});
   m_hits->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  layout->addWidget(m_hits, 1);
+  // The hits with their signals, and the result table with their quotes, which the owner makes in
+  // its tab.
+  m_results = new QTabWidget(this);
+  m_results->addTab(m_hits, QStringLiteral("选股信号"));
+  m_tablePage = new platform::Window(m_results);
+  m_results->addTab(m_tablePage, QStringLiteral("结果表"));
+  connect(m_results, &QTabWidget::currentChanged, this, [this](int index) {
+    if (m_results->widget(index) == m_tablePage) MakeResultTable();
+  });
+  layout->addWidget(m_results, 1);
   m_status = new QLabel(this);
   layout->addWidget(m_status);
   // Return on the focused 执行 runs the selection, as in a dialog.
@@ -172,7 +189,8 @@ CSelectStockDlg::CSelectStockDlg(std::uint32_t owner, formula::CFormulaNameMap* 
   connect(m_stop, &QPushButton::clicked, this, [this] { StopRun(); });
   connect(m_intelligent, &QPushButton::clicked, this, [this] { ExecuteIntelligent(); });
   connect(rangeButton, &QPushButton::clicked, this, [this] { ChooseRange(); });
-  connect(report, &QPushButton::clicked, this, [this] { m_status->setText(QString::fromUtf8(kReportLater)); });
+  connect(report, &QPushButton::clicked, this, [this] { ShowResultTable(); });
+  connect(toSector, &QPushButton::clicked, this, [this] { AddHitsToSector(); });
   connect(reports, &QPushButton::clicked, this, [this] { SearchReportsOfHits(); });
   FillFormulas();
   // The A shares of both exchanges until the user chooses a range.
@@ -295,8 +313,9 @@ void CSelectStockDlg::Execute() {
   request.SetCondition(MakeCondition());
   request.SetEndDate(DateOf(m_end->date()));
   request.SetStartDate(m_everyBar->isChecked() ? DateOf(m_start->date()) : 0);
+  request.SetName(std::make_unique<std::string>(kResultSectorName));
   m_intelligentRun = false;
-  Send(request, QStringLiteral("正在选股..."));
+  Send(request, QStringLiteral("正在选股..."), childframe::host_command::kSelectionRequest, true);
 }
 
 void CSelectStockDlg::ExecuteIntelligent() {
@@ -310,20 +329,66 @@ void CSelectStockDlg::ExecuteIntelligent() {
   request.SetStartDate(0);
   m_intelligentRun = true;
   m_intelligentSection = m_formula->currentData().toString().toStdString();
-  Send(request, QStringLiteral("正在智能选股..."));
+  Send(request, QStringLiteral("正在智能选股..."), kHostCalcRequest, false);
 }
 
-void CSelectStockDlg::Send(formula::CalcRequest& request, const QString& runningText) {
+platform::WindowHandle CSelectStockDlg::ResultTable() const {
+  return m_table != 0 && platform::IsWindowAlive(m_table) ? m_table : 0;
+}
+
+bool CSelectStockDlg::MakeResultTable() {
+  if (ResultTable() != 0) return true;
+  m_tableRun = false;
+  m_table = static_cast<platform::WindowHandle>(platform::SendMessage(
+      m_owner, CompileData(), static_cast<platform::WParam>(childframe::kHostMakeScreeningTable),
+      static_cast<platform::LParam>(m_tablePage->Handle())));
+  return ResultTable() != 0;
+}
+
+void CSelectStockDlg::ShowResultTable() {
+  MakeResultTable();
+  m_results->setCurrentWidget(m_tablePage);
+}
+
+void CSelectStockDlg::AddHitsToSector() {
+  if (ResultTable() == 0) {
+    m_status->setText(QStringLiteral("还没有选股结果。"));
+    return;
+  }
+  platform::SendMessage(m_owner, CompileData(), static_cast<platform::WParam>(childframe::kHostAddHitsToSector), 0);
+}
+
+void CSelectStockDlg::Send(formula::CalcRequest& request, const QString& runningText, std::int32_t command,
+                           bool toTable) {
   for (const foundation::CStockRecord& stock : m_range) request.GetRange().AddInstrument(&stock, nullptr);
   m_hits->clear();
   m_found = 0;
   m_progress->setRange(0, std::max<int>(1, static_cast<int>(m_range.size())));
   m_progress->setValue(0);
-  CalcRequestCommand command;
-  command.request = &request;
-  command.window = Handle();
-  const auto answer = platform::SendMessage(m_owner, CompileData(), static_cast<platform::WParam>(kHostCalcRequest),
-                                            reinterpret_cast<platform::LParam>(&command));
+  // The result table takes the request over (its rows of the run before go) and hands out its
+  // own, which the run then computes.
+  formula::CalcRequest* run = &request;
+  m_tableRun = false;
+  if (toTable && MakeResultTable()) {
+    const platform::LResult taken = platform::SendMessage(m_table, CompileData(), static_cast<platform::WParam>(command),
+                                                          reinterpret_cast<platform::LParam>(&request));
+    if (taken != 0) {
+      run = reinterpret_cast<formula::CalcRequest*>(taken);
+      m_tableRun = true;
+    }
+  }
+  CalcRequestCommand calc;
+  calc.request = run;
+  calc.window = Handle();
+  const auto answer = platform::SendMessage(m_owner, CompileData(), static_cast<platform::WParam>(command),
+                                            reinterpret_cast<platform::LParam>(&calc));
+  if (answer != 1 && m_tableRun) {
+    // Nothing runs: the table ends its run with what it has (no rows).
+    m_tableRun = false;
+    if (ResultTable() != 0) {
+      platform::SendMessage(m_table, CompileData(), foundation::calc_message::kRunEnded, run->GetKind());
+    }
+  }
   if (answer == 1) {
     SetRunning(true);
     m_status->setText(runningText);
@@ -382,6 +447,8 @@ platform::LResult CSelectStockDlg::OnMessage(platform::MessageId message, platfo
   }
   if (wParam == foundation::calc_message::kRunEnded) {
     SetRunning(false);
+    if (m_tableRun && ResultTable() != 0) platform::SendMessage(m_table, CompileData(), wParam, lParam);
+    m_tableRun = false;
     if (m_intelligentRun) {
       ShowIntelligentHits();
       m_status->setText(QStringLiteral("智能选股完成：共 %1 只股票，条件成立 %2 只，已记入 IntelligentSelect.ini。")
@@ -403,6 +470,7 @@ platform::LResult CSelectStockDlg::OnMessage(platform::MessageId message, platfo
     return 0;
   }
   ++m_found;
+  if (m_tableRun && ResultTable() != 0) platform::SendMessage(m_table, CompileData(), wParam, lParam);
   const foundation::CStockRecord& stock = *event->item->instrument;
   auto* row = new QTreeWidgetItem(m_hits);
   row->setText(0, Text(stock.GetCodeText()));

@@ -1,9 +1,13 @@
 #pragma once
 // The formula library's selection window ("条件选股"): the user picks an indicator, one of its
 // lines, a comparison with a number or another line, the period, the stock range (through the
-// program's range dialog) and the dates; 执行 hands the request to the owner window (host command
-// 16 of "Compile Data") and the hits arrive as the engine reports them, with the run's progress;
-// 停止 ends the run (host command 9). The window receives the engine's reports itself.
+// program's range dialog) and the dates; 执行 has the program's result table take the request over
+// and hands the table's request to the owner window (host command 29864 of "Compile Data"), and
+// the hits arrive as the engine reports them, with the run's progress; 停止 ends the run (host
+// command 9). The window receives the engine's reports itself, lists the hits with their signals
+// and passes the reports on to the result table, which the owner makes in the window's "结果表"
+// tab (host command 37) and which lists the hits with their quotes; 加入到板块... adds the table's
+// hits to a sector (host command 8).
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QPushButton>
@@ -24,6 +28,7 @@ class QDateEdit;
 class QLabel;
 class QProgressBar;
 class QString;
+class QTabWidget;
 class QTreeWidget;
 
 namespace formula {
@@ -62,6 +67,10 @@ class CSelectStockDlg : public platform::Window {
   // "IntelligentSelect.ini" and listed when the run ends.
   void ExecuteIntelligent();
   void StopRun();
+  // 结果表...: the result table's tab (the table made first when there is none).
+  void ShowResultTable();
+  // 加入到板块...: the add-to-sector dialog over the result table's hits.
+  void AddHitsToSector();
   // 研报检索: the page frame searches the research reports of the hits.
   void SearchReportsOfHits();
   void ChooseRange();
@@ -80,6 +89,8 @@ class CSelectStockDlg : public platform::Window {
   QPushButton* ExecuteButton() const { return m_execute; }
   QPushButton* StopButton() const { return m_stop; }
   QPushButton* IntelligentButton() const { return m_intelligent; }
+  // The result table the owner made in the window (0 before it is made).
+  platform::WindowHandle ResultTable() const;
 
  protected:
   platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam, platform::LParam lParam) override;
@@ -88,12 +99,16 @@ class CSelectStockDlg : public platform::Window {
 
  private:
   void FillFormulas();
+  // Asks the owner for the result table when the window has none; false when there is none.
+  bool MakeResultTable();
   void FillLines();
   void ShowRange();
   void SetRunning(bool running);
   std::unique_ptr<formula::CFormulaCondition> MakeCondition() const;
-  // Hands the request with the window's range to the owner and shows the answer.
-  void Send(formula::CalcRequest& request, const QString& runningText);
+  // Hands the request with the window's range to the owner under the command and shows the
+  // answer; with `toTable` the result table takes the request over first and the owner gets the
+  // table's request.
+  void Send(formula::CalcRequest& request, const QString& runningText, std::int32_t command, bool toTable);
   void ShowIntelligentHits();
 
   std::uint32_t m_owner = 0;
@@ -101,6 +116,9 @@ class CSelectStockDlg : public platform::Window {
   std::vector<foundation::CStockRecord> m_range;
   bool m_running = false;
   bool m_intelligentRun = false;
+  // The result table takes part in the run going on.
+  bool m_tableRun = false;
+  platform::WindowHandle m_table = 0;
   std::string m_intelligentSection;
   std::int32_t m_found = 0;
   QComboBox* m_formula = nullptr;
@@ -118,6 +136,8 @@ class CSelectStockDlg : public platform::Window {
   QPushButton* m_intelligent = nullptr;
   QProgressBar* m_progress = nullptr;
   QTreeWidget* m_hits = nullptr;
+  QTabWidget* m_results = nullptr;
+  platform::Window* m_tablePage = nullptr;
   QLabel* m_status = nullptr;
 };
 

@@ -234,6 +234,37 @@ TEST_F(HostCommandsTest, RangeStocksOnceEachInRangeOrder) {
   EXPECT_EQ(codes, expected);
 }
 
+// A selection request (29864) starts the engine over its instruments with the library's window
+// as the receiver, and its instruments, each once, become the range stock list the result table
+// counts its hit rate by; the library's own request (16) leaves that list alone.
+TEST_F(HostCommandsTest, SelectionRequestsKeepTheirInstrumentsAsTheRangeStocks) {
+  HeldEngine engine;
+  LibraryWindow window;
+  std::vector<foundation::CStockRecord*> market;
+  ASSERT_GT(marketdata::GetStocksOfType(0x1101, market), 2);
+  formula::CalcRequest request;
+  request.SetKind(formula::kRequestOneCondition);
+  for (const foundation::CStockRecord* stock : {market[0], market[1], market[0]}) request.GetRange().AddInstrument(stock, nullptr);
+  ::CalcRequestCommand command;
+  command.request = &request;
+  command.window = window.Handle();
+  EXPECT_EQ(Ask(hc::kSelectionRequest, &command), childframe::kCalcStarted);
+  ASSERT_TRUE(engine.request.has_value());
+  EXPECT_EQ(engine.request->window, window.Handle());
+  EXPECT_EQ(engine.request->instruments, 3U);
+  const std::vector<foundation::CStockRecord>& kept = childframe::GetHostCommandState().rangeStocks;
+  ASSERT_EQ(kept.size(), 2U);
+  EXPECT_EQ(kept[0].GetCodeText(), market[0]->GetCodeText());
+  EXPECT_EQ(kept[1].GetCodeText(), market[1]->GetCodeText());
+  formula::CalcRequest other;
+  other.GetRange().AddInstrument(market[2], nullptr);
+  command.request = &other;
+  EXPECT_EQ(Ask(hc::kLibraryCalcRequest, &command), childframe::kCalcStarted);
+  EXPECT_EQ(childframe::GetHostCommandState().rangeStocks.size(), 2U);
+  EXPECT_EQ(Ask(hc::kSelectionRequest, static_cast<::CalcRequestCommand*>(nullptr)), childframe::kCalcBusy);
+  EXPECT_EQ(childframe::GetHostCommandState().rangeStocks.size(), 2U);
+}
+
 TEST_F(HostCommandsTest, WatchHitsAskTheAlarmWindowAndShowTheirText) {
   platform::SoundRecorder sounds;
   std::vector<std::string> prompts;

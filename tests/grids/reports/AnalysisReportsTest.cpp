@@ -9,17 +9,21 @@
 #include <atomic>
 #include <memory>
 
+#include "childframe/CZQChildFrame.h"
 #include "childframe/CalcEngineHooks.h"
 #include "childframe/CodeListRequest.h"
+#include "childframe/HostCommandState.h"
 #include "childframe/RequestBatch.h"
 #include "childframe/RequestTag.h"
 #include "foundation/CalcResults.h"
+#include "frame/CSuperTitle.h"
 #include "frame/RegisteredMessages.h"
 #include "grids/controls/CColumnPropertyTable.h"
 #include "grids/controls/CGridColumn.h"
 #include "grids/reports/AnalysisEvaluators.h"
 #include "grids/reports/AnalysisReports.h"
 #include "grids/reports/CGridSelStockResult.h"
+#include "platform/LiveTokens.h"
 #include "platform/MessageBox.h"
 #include "tests/grids/framework/OwnedTableFixture.h"
 
@@ -107,6 +111,19 @@ class AnalysisFixture : public tabletest::OwnedTableFixture<Report> {
   using Base = tabletest::OwnedTableFixture<Report>;
   void SetUp() override {
     Base::SetUp();
+    // A report reads a "Compile Data" whose wParam is its own window's handle as a report record.
+    // In the running program its window comes long after the first ones and its handle is past
+    // every code of the message; in a fresh test process it is among the first and could be one.
+    static const bool pastTheCodes = [] {
+      int placeholder = 0;
+      for (platform::LiveToken token = 0; token < 0x10000;) {
+        token = platform::RegisterLiveObject(&placeholder);
+        platform::UnregisterLiveObject(token);
+        if (token == 0) break;
+      }
+      return true;
+    }();
+    (void)pastTheCodes;
     for (int i = 0; i < 5; ++i) {
       foundation::CStockRecord& stock = m_stocks.emplace_back();
       char code[8];
@@ -388,6 +405,29 @@ TEST_F(StrengthTest, PeriodsMakeSeventeenColumnsAndAZeroTakesItsPositionsDefault
   EXPECT_EQ(Send(grids::kCommandStrength, -5), 1);
 }
 
+// The page frame's run of the report's command: over a range without instruments the run ends at
+// once with an empty table and the report idle; while a calculation runs the command is refused.
+TEST_F(StrengthTest, TheFrameEndsARunOverNoInstrumentsEmptyAndRefusesOneWhileACalculationRuns) {
+  TestEngine engine;
+  grids::CGridIntensityReport& report = Make();
+  childframe::CZQChildFrame frame;
+  // A market type no instrument has.
+  std::vector<settings::ObjectPair> nothing{{"空", 0x1F0F}};
+  Send(grids::analysis_code::kNewRange, reinterpret_cast<platform::LParam>(&nothing));
+  platform::MessageBoxRecorder boxes(platform::MessageBoxAnswer::Ok);
+  EXPECT_EQ(frame.OnHostCommand(grids::kCommandStrength, 0), reinterpret_cast<std::intptr_t>(&report.Request()));
+  EXPECT_FALSE(report.IsRunning());
+  EXPECT_EQ(report.ResultRowCount(), 0);
+  EXPECT_EQ(report.GetRowCount(), report.GetFixedRowCount());
+  EXPECT_TRUE(boxes.Texts().empty());
+  engine.running = true;
+  EXPECT_EQ(frame.OnHostCommand(grids::kCommandStrength, 0), 0);
+  ASSERT_EQ(boxes.Texts().size(), 1U);
+  EXPECT_EQ(boxes.Texts()[0], grids::kRunningRefusalText);
+  EXPECT_FALSE(report.IsRunning());
+  engine.running = false;
+}
+
 TEST_F(StrengthTest, EveryTitleButTheFirstSortsAndASecondClickTurnsTheOrder) {
   grids::CGridIntensityReport& report = Make();
   AnnounceColumns();
@@ -535,6 +575,36 @@ TEST_F(ScreeningTest, TakesOverARequestRunsUntilItsEndAndSavesTheHitsOnce) {
   EXPECT_EQ(table.ResultRowCount(), 1);
   Send(grids::analysis_code::kRunEnded, formula::kRequestOneCondition);
   EXPECT_EQ(table.ResultRowCount(), 1);
+  childframe::AdvanceRequestTag(static_cast<std::int8_t>(tag - childframe::AdvanceRequestTag(0)));
+}
+
+// The command that hands a request over is the table's from then on: the result line of the run's
+// end is that command's, over the range stock list of the run, and a title bar over the table
+// shows it.
+TEST_F(ScreeningTest, TheCommandOfATakeOverGivesTheResultLineOverTheRangeStocks) {
+  const std::int8_t tag = childframe::AdvanceRequestTag(0);
+  grids::CGridSelStockResult& table = Make();
+  auto* title = new frame::CSuperTitle(this->m_parent.get(), frame::kTitleBarAnalysis, true);
+  std::vector<foundation::CStockRecord>& tested = childframe::GetHostCommandState().rangeStocks;
+  tested.assign(m_stocks.begin(), m_stocks.begin() + 3);
+  formula::CalcRequest incoming;
+  incoming.SetKind(formula::kRequestOneCondition);
+  for (std::size_t i = 0; i < 3; ++i) incoming.GetRange().AddInstrument(&m_stocks[i], nullptr);
+  ASSERT_NE(Send(29866, reinterpret_cast<platform::LParam>(&incoming)), 0);
+  EXPECT_EQ(table.GetCurrentCommand(), 29866);
+  EXPECT_EQ(title->ItemText(frame::kTitleItemThird), "指标选股,共选中 0 个，选中率 0%。 ");
+  EXPECT_EQ(title->ItemText(frame::kTitleItemFirst), "股票:900100,900101,900102");
+  for (std::size_t i = 3; i < m_stocks.size(); ++i) incoming.GetRange().AddInstrument(&m_stocks[i], nullptr);
+  ASSERT_NE(Send(29866, reinterpret_cast<platform::LParam>(&incoming)), 0);
+  EXPECT_EQ(title->ItemText(frame::kTitleItemFirst), "股票:900100,900101,900102等5只") << "a long range is cut";
+  incoming.GetRange().ClearInstruments();
+  for (std::size_t i = 0; i < 3; ++i) incoming.GetRange().AddInstrument(&m_stocks[i], nullptr);
+  ASSERT_NE(Send(29866, reinterpret_cast<platform::LParam>(&incoming)), 0);
+  Result(1, {});
+  Send(grids::analysis_code::kRunEnded, formula::kRequestOneCondition);
+  EXPECT_EQ(table.TitleText(frame::kTitleItemThird), "指标选股,共选中 1 个，选中率 33%。 ");
+  EXPECT_EQ(title->ItemText(frame::kTitleItemThird), table.TitleText(frame::kTitleItemThird));
+  tested.clear();
   childframe::AdvanceRequestTag(static_cast<std::int8_t>(tag - childframe::AdvanceRequestTag(0)));
 }
 

@@ -13,6 +13,7 @@
 #include "grids/controls/CGridColumn.h"
 #include "grids/controls/CGridDragWnd.h"
 #include "grids/controls/CZQGridCtrl.h"
+#include "grids/controls/GridItemDrag.h"
 #include "grids/controls/GridPaintSupport.h"
 #include "platform/VirtualKeys.h"
 #include "settings/CSysConfig.h"
@@ -305,6 +306,8 @@ void CZQGridCtrl::OnKeyDown(int key, Qt::KeyboardModifiers modifiers, bool autoR
     if (key == Qt::Key_Escape) DragEnd(m_lastMouse, true);
     return;
   }
+  // Escape ends a drag of a row's instrument out of the grid.
+  if (key == Qt::Key_Escape && rowdrag::Cancel(*this)) return;
   m_keyModifiers = modifiers;
   m_keyPassedOn = false;
   const int code = platform::VirtualKeyOf(key);

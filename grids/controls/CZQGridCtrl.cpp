@@ -774,11 +774,13 @@ void CZQGridCtrl::OnMouseDown(Qt::MouseButton button, QPoint point, Qt::Keyboard
   }
   if (button == Qt::LeftButton) {
     OnLButtonDown(KeyFlags(Qt::LeftButton, modifiers), point);
-    // A press on a data row (that started no row move) may drag the row's instrument out of the grid.
-    const CGridCellId pressed = HitTest(point, true);
-    const bool dataRow = m_drag == nullptr && IsValid(pressed) && pressed.row >= m_fixedRows && pressed.row == m_focus.row &&
-                         pressed.row == m_pressedCell.row;
-    rowdrag::Arm(*this, mapToGlobal(point), dataRow ? GetFocusStock() : nullptr);
+    // A press on a data row may drag the row's instrument out of the grid (a row move arms it itself).
+    if (m_drag == nullptr) {
+      const CGridCellId pressed = HitTest(point, true);
+      const bool dataRow = IsValid(pressed) && pressed.row >= m_fixedRows && pressed.row == m_focus.row &&
+                           pressed.row == m_pressedCell.row;
+      rowdrag::Arm(*this, mapToGlobal(point), dataRow ? GetFocusStock() : nullptr);
+    }
   }
   if (button == Qt::RightButton) OnRButtonDown(KeyFlags(Qt::RightButton, modifiers), point);
 }

@@ -368,6 +368,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("unitroom"), &UnitRoomReport},
       {QStringLiteral("pvlink"), &PageLinksReport},
       {QStringLiteral("trend"), &TrendReport},
+      {QStringLiteral("trendformulas"), &TrendFormulasReport},
       {QStringLiteral("indextrend"), &IndexTrendReport},
       {QStringLiteral("datawindow"), &DataWindowReport},
       {QStringLiteral("shownday"), &ShownDayReport},

@@ -35,8 +35,8 @@
 //                           without it a box takes its default button
 //
 // Reports: source, color <id>, pinyin <letters>, formula <name>, page, pageview, pageshows, pages,
-// units, unitroom, pvlink, trend, datawindow, shownday, kline, klinenav, klinepanes, klineshares,
-// klinelive, klinemarks, klinetip, klinekind, klinebar, overlays, replay, studies, panebuttons, mulindex,
+// units, unitroom, pvlink, trend, trendformulas, datawindow, shownday, kline, klinenav, klinepanes,
+// klineshares, klinelive, klinemarks, klinetip, klinekind, klinebar, overlays, replay, studies, panebuttons, mulindex,
 // starfield, rpanel, rtabs, costpane, quote, wheelstate, windows, window <title>, clipboard,
 // dialogtabs <title>, status, toolbars, focus, pagetabs, lastfunction, menuitems <path>, menupaths,
 // where <what> … (a screen point "where <what> X Y", or "-"), and await <report> [<text>] (the

@@ -314,6 +314,14 @@ std::string TrendReport() {
          (overlays.empty() ? std::string("-") : overlays) + " " + std::to_string(cut->HistoryDay());
 }
 
+std::string TrendFormulasReport() {
+  const charts::CCutStockTrend* cut = TrendCut(ActivePage());
+  if (cut == nullptr) return "trendformulas -";
+  std::string names;
+  for (const std::string& name : cut->PaneFormulas()) names += (names.empty() ? "" : ",") + (name.empty() ? std::string("-") : name);
+  return "trendformulas " + names;
+}
+
 std::string IndexTrendReport() {
   const pages::CViewCutPage* page = ActivePage();
   const auto* cut = page != nullptr ? dynamic_cast<const charts::CCutMajorIndexTrend*>(page->GetMainObject()) : nullptr;

@@ -110,6 +110,8 @@ std::string PageLinksReport();
 // The intraday page: "trend CODE POINTS PUSHES LOWERKIND OVERLAYS DAY", OVERLAYS the overlaid codes
 // joined by "," ("-" for none), DAY the history day (0 for today).
 std::string TrendReport();
+// "trendformulas NAME,NAME,…": the formula each pane of the intraday page shows ("-" for none).
+std::string TrendFormulasReport();
 // The intraday page of a major index: "indextrend CODE POINTS".
 std::string IndexTrendReport();
 // The data window: "datawindow KIND caption=value|…".

@@ -3420,6 +3420,85 @@ interval_statistics_steps() {
 }
 group interval_statistics_steps
 group aux_connection_steps
+# A line study drawn with the mouse from the line-study tool bar on the day bars of 600001 (Ctrl+X
+# shows the bar, its 线段 button, a drag from the close 30 bars before the last in view to that 5
+# bars before it); after a restart the day bars of 600001 opened anew show the segment again.
+reach_study_steps() {
+  open_kline 600001
+  ask toolbars
+  case "$reply" in *"画线工具条:1"*) ;; *) act "key ctrl+X" ;; esac
+  click_on left "tool 线段"
+  local x1 y1
+  where "bar 30"; x1=$px y1=$py
+  where "bar 5"
+  if [ "$x1" != "-" ] && [ "$px" != "-" ]; then act "drag $x1 $y1 $px $py"; fi
+  ask "await studies =30084" "studies "; echo "$reply" >&2
+  sleep 0.7
+  shot 24d-line-study-from-tool-bar
+}
+reach_study_after_restart() {
+  open_kline 600001
+  ask "await studies =30084" "studies "; echo "$reply" >&2
+  sleep 1
+  shot 24e-line-study-after-restart
+  # The tool bar goes again for the steps after.
+  ask toolbars
+  case "$reply" in *"画线工具条:1"*) act "key ctrl+X" ;; esac
+}
+# 系统 → 打印预览 of the day bars of 600000: the page as it prints, in the preview window.
+reach_print_preview_steps() {
+  open_kline 600000
+  act "menu 系统>打印预览"
+  ask "await window 打印预览" "window "; echo "$reply" >&2
+  sleep 1.5
+  shot 24f-kline-print-preview
+  close_dialog "打印预览"
+  ask "await window 打印预览 !1" "window "
+}
+# A split page with the Shanghai and Shenzhen quote list in one unit and, in the unit inserted
+# beside it, the intraday chart of the list's first share (opened with a double click and Esc back
+# to the list, so that the chart inserted next shows it): the list's second row pressed and dragged
+# out of the table over the chart (the chart outlines where it would take it), let go there: the
+# row's instrument is laid over the trend, with its name in the title line.
+reach_overlay_drop_steps() {
+  local cx cy rx ry
+  act "menu 系统>拆分页面"
+  act "pick 单元操作>右插入"
+  click_on right "unit 0"
+  await "chose "
+  act "pick 插入内容>行情报价表>沪深报价"
+  click_on right "unit 0"
+  await "chose "
+  ask "await quotelist" "quotelist "; echo "$reply" >&2
+  click_on double "quoterow 0"
+  act "key Escape"
+  ask "await quotelist" "quotelist "
+  where "quoterow 1"; rx=$px ry=$py
+  act "pick 插入内容>走势图"
+  click_on right "unit 1"
+  await "chose "
+  click_on left "unit 1"
+  ask "await trend" "trend "; echo "$reply" >&2
+  where "trendpoint 60"; cx=$px cy=$py
+  if [ "$rx" != "-" ] && [ "$cx" != "-" ]; then
+    act "press $rx $ry"
+    act "move $((rx + 10)) $((ry + 10))"
+    act "move $cx $cy"
+    sleep 0.5
+    shot 24g-quote-row-dragged-over-intraday
+    act "release $cx $cy"
+  fi
+  ask trend; echo "$reply" >&2
+  sleep 2
+  shot 24h-intraday-overlay-dropped
+  close_tab 拆分页面
+}
+group reach_study_steps
+quit_terminal
+beside_server "${server_args[@]}"
+group reach_study_after_restart
+group reach_print_preview_steps
+group reach_overlay_drop_steps
 quit_terminal
 
 # 3. The full sample set beside the server: the multi-index page of Shanghai, its six

@@ -7,6 +7,7 @@
 
 #include "charts/draw/CChartDC.h"
 #include "charts/painter/CIndicatorPainter.h"
+#include "charts/trend/CCutStockTrend.h"
 #include "charts/trend/CDrawTMajorIndex.h"
 #include "foundation/CStockRecord.h"
 #include "marketdata/TradingSessions.h"
@@ -344,6 +345,13 @@ void CDrawTOverlayTrend::OnDraw(CChartDC& dc, const QRect& rect) {
                   true, IsSelected() ? 2 : 1);
   }
   DrawExtras(dc, rect);
+}
+
+QRect CDrawTOverlayTrend::GetPainterRect() const {
+  const auto* cut = dynamic_cast<const CCutStockTrend*>(m_parent);
+  const CDrawTStockTrend* trend = cut != nullptr ? cut->TrendPane() : nullptr;
+  if (trend == nullptr || trend == this) return CDrawTStockTrend::GetPainterRect();
+  return trend->GetPainterRect();
 }
 
 int CDrawTOverlayTrend::HitLabel(std::uint32_t packedXWidth, QPoint point) {

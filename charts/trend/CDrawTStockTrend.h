@@ -90,6 +90,9 @@ class CDrawTOverlayTrend : public CDrawTStockTrend {
   ~CDrawTOverlayTrend() override;
 
   void OnDraw(CChartDC& dc, const QRect& rect) override;
+  // The trend pane's drawing area when the overlay lies over a cut's trend pane: its points and
+  // prices fall where the trend's own do, inside the pane's scales.
+  QRect GetPainterRect() const override;
   // The overlay is never dragged.
   int OnLButtonDown(std::uint32_t flags, int x, int y, views::CZQView* view) override { return 0; }
   // Selects the overlay when the point lies in the 20-pixel strip at the top of the painter area

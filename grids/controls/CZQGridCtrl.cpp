@@ -10,6 +10,7 @@
 #include "grids/controls/CColumnPropertyTable.h"
 #include "grids/controls/CGridDragWnd.h"
 #include "grids/controls/CGridColumn.h"
+#include "grids/controls/GridItemDrag.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "settings/CSysConfig.h"
@@ -771,7 +772,16 @@ void CZQGridCtrl::OnMouseDown(Qt::MouseButton button, QPoint point, Qt::Keyboard
     if (button == Qt::RightButton) DragEnd(point, true);
     return;
   }
-  if (button == Qt::LeftButton) OnLButtonDown(KeyFlags(Qt::LeftButton, modifiers), point);
+  if (button == Qt::LeftButton) {
+    OnLButtonDown(KeyFlags(Qt::LeftButton, modifiers), point);
+    // A press on a data row may drag the row's instrument out of the grid (a row move arms it itself).
+    if (m_drag == nullptr) {
+      const CGridCellId pressed = HitTest(point, true);
+      const bool dataRow = IsValid(pressed) && pressed.row >= m_fixedRows && pressed.row == m_focus.row &&
+                           pressed.row == m_pressedCell.row;
+      rowdrag::Arm(*this, mapToGlobal(point), dataRow ? GetFocusStock() : nullptr);
+    }
+  }
   if (button == Qt::RightButton) OnRButtonDown(KeyFlags(Qt::RightButton, modifiers), point);
 }
 
@@ -784,6 +794,14 @@ void CZQGridCtrl::OnMouseUp(Qt::MouseButton button, QPoint point, Qt::KeyboardMo
     DragEnd(point, click);
     m_captured = false;
     if (click) OnLButtonUp(KeyFlags({}, modifiers), point);
+    return;
+  }
+  if (button == Qt::LeftButton && rowdrag::Release(*this, mapToGlobal(point))) {
+    // The row's instrument went to the window it was let go over: the grid's press ends here.
+    if (m_captured) ReleaseCapture();
+    KillTimer(kTimerAutoScroll);
+    m_mouseMode = mouse_mode::kNothing;
+    setCursor(Qt::ArrowCursor);
     return;
   }
   if (button == Qt::LeftButton) OnLButtonUp(KeyFlags({}, modifiers), point);
@@ -800,6 +818,11 @@ void CZQGridCtrl::OnMouseMove(QPoint point, Qt::MouseButtons buttons, Qt::Keyboa
   if (m_drag != nullptr) {
     DragMove(point);
     return;
+  }
+  if ((buttons & Qt::LeftButton) != 0) {
+    GridRect client;
+    GetGridClientRect(client);
+    if (rowdrag::Move(*this, mapToGlobal(point), !client.Contains(point.x(), point.y()))) return;
   }
   OnGridMouseMove(KeyFlags(buttons, modifiers), point);
 }

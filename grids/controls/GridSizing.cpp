@@ -13,6 +13,7 @@
 #include "grids/controls/CGridColumn.h"
 #include "grids/controls/CGridDragWnd.h"
 #include "grids/controls/CZQGridCtrl.h"
+#include "grids/controls/GridItemDrag.h"
 #include "grids/controls/GridPaintSupport.h"
 #include "platform/VirtualKeys.h"
 #include "settings/CSysConfig.h"
@@ -175,6 +176,8 @@ bool CZQGridCtrl::TrackDrag(QPoint point) {
     return false;
   }
   state->window = window;
+  // A stock row dragged out of the grid takes its instrument to the window it is let go over.
+  rowdrag::Arm(*this, mapToGlobal(point), state->rowDrag ? state->stock : nullptr);
   m_drag = std::move(state);
   grabMouse();
   return true;
@@ -197,6 +200,11 @@ void CZQGridCtrl::DragMove(QPoint point) {
     if (!drag.window->isVisible()) drag.window->show();
   }
   drag.dropColumn = DragFeedback(point);
+  if (drag.rowDrag) {
+    GridRect client;
+    GetGridClientRect(client);
+    rowdrag::Move(*this, mapToGlobal(point), !client.Contains(point.x(), point.y()));
+  }
 }
 
 int CZQGridCtrl::DragFeedback(QPoint point) {
@@ -278,7 +286,10 @@ void CZQGridCtrl::DragEnd(QPoint point, bool cancelled) {
   if (!drag->mark.isEmpty()) update(drag->mark.adjusted(-2, 0, 2, 0));
   m_mouseMode = mouse_mode::kNothing;
   // Escape and the right button cancel the drag: nothing moves.
-  if (cancelled || !drag->moved) return;
+  if (cancelled || !drag->moved) {
+    rowdrag::Cancel(*this);
+    return;
+  }
   if (!drag->rowDrag) {
     if (drag->dropColumn >= 0 && drag->dropColumn != drag->cell.col) MoveColumn(drag->cell.col, drag->dropColumn);
     return;
@@ -286,11 +297,18 @@ void CZQGridCtrl::DragEnd(QPoint point, bool cancelled) {
   GridRect client;
   GetGridClientRect(client);
   if (client.Contains(point.x(), point.y())) {
+    rowdrag::Cancel(*this);
     const CGridCellId target = HitTest(point);
     if (IsValid(target) && target.row >= m_fixedRows && target.row != drag->cell.row) MoveStockRow(drag->cell.row, target.row);
     return;
   }
-  if (IsInPageView() && HasTitleTip()) {
+  if (!(IsInPageView() && HasTitleTip())) {
+    // Let go outside the grid: the row's instrument goes to the window under the cursor.
+    rowdrag::Release(*this, mapToGlobal(point));
+    return;
+  }
+  rowdrag::Cancel(*this);
+  {
     GridDropRecord record;
     record.grid = this;
     record.stock = drag->stock;
@@ -305,6 +323,8 @@ void CZQGridCtrl::OnKeyDown(int key, Qt::KeyboardModifiers modifiers, bool autoR
     if (key == Qt::Key_Escape) DragEnd(m_lastMouse, true);
     return;
   }
+  // Escape ends a drag of a row's instrument out of the grid.
+  if (key == Qt::Key_Escape && rowdrag::Cancel(*this)) return;
   m_keyModifiers = modifiers;
   m_keyPassedOn = false;
   const int code = platform::VirtualKeyOf(key);

@@ -86,7 +86,15 @@ TEST_F(IntradayDropsTest, AFormulaAndAnInstrumentDraggedOntoThePageReachTheCut) 
   share.kind = platform::kDraggedInstrument;
   share.code = kIndex.ToBytes();
   DragOntoPage(share);
-  EXPECT_TRUE(cut.HasOverlays());
+  ASSERT_TRUE(cut.HasOverlays());
+  // The fault: the overlay mapped its points over the pane's whole rectangle, scales included, so
+  // its line ran across the price labels. It draws in the trend pane's drawing area.
+  const charts::CDrawTOverlayTrend* overlay = cut.Overlays().front();
+  ASSERT_NE(cut.TrendPane(), nullptr);
+  const QRect area = cut.TrendPane()->GetPainterRect();
+  ASSERT_FALSE(area.isEmpty());
+  EXPECT_EQ(overlay->GetPainterRect(), area);
+  EXPECT_LT(area.width(), cut.TrendPane()->GetObjectRect().width()) << "the pane's scales lie beside its drawing area";
 }
 
 // The fault: an indicator's name typed on the intraday page and Enter changed nothing (the K-line

@@ -7,8 +7,10 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollBar>
 
+#include "foundation/CStockRecord.h"
 #include "grids/controls/CColumnPropertyTable.h"
 #include "grids/controls/CGridInPlaceEdit.h"
+#include "platform/ItemDrag.h"
 #include "platform/Profile.h"
 #include "platform/VirtualKeys.h"
 #include "settings/CSysConfig.h"
@@ -448,6 +450,37 @@ TEST_F(GridCtrlTest, RowDragsMoveStockRowsAndRefuseWhereTheyMay) {
   ASSERT_TRUE(grid.TrackDrag(QPoint(10, 27 + 25)));
   grid.OnMouseMove(QPoint(12, 27 + 90), Qt::LeftButton, {});
   grid.OnMouseUp(Qt::LeftButton, QPoint(12, 27 + 90), {});
+  EXPECT_EQ(grid.stockMoves, (std::vector<std::pair<int, int>>{{2, 5}}));
+}
+
+// A stock row dragged out of the grid carries its instrument to the window it goes over (an
+// intraday chart lays it over its trend); back inside, the row moves as before, and Escape ends
+// the drag out of the grid with nothing moved.
+TEST_F(GridCtrlTest, ARowDraggedOutOfTheGridCarriesItsInstrument) {
+  TestGrid& grid = MakeGrid(600, 27 + 200, 8, 3);
+  SetFields({10047, 10058, 10049});
+  foundation::CStockRecord stock;
+  grid.focusStock = &stock;
+  const auto dragOut = [&grid, &stock]() {
+    grid.SetMouseMode(grids::mouse_mode::kDragRow);
+    grid.SetPressedCell(CGridCellId(2, 0), QPoint(10, 27 + 25));
+    ASSERT_TRUE(grid.TrackDrag(QPoint(10, 27 + 25)));
+    grid.OnMouseMove(QPoint(12, 27 + 90), Qt::LeftButton, {});
+    EXPECT_FALSE(platform::ItemDrag::Active()) << "inside the grid the row only moves";
+    grid.OnMouseMove(QPoint(700, 27 + 90), Qt::LeftButton, {});
+    ASSERT_TRUE(platform::ItemDrag::Active());
+    EXPECT_EQ(platform::ItemDrag::Item().kind, platform::kDraggedInstrument);
+    EXPECT_EQ(platform::ItemDrag::Item().code, stock.Code().ToBytes());
+  };
+  ASSERT_NO_FATAL_FAILURE(dragOut());
+  grid.OnKeyDown(Qt::Key_Escape, {}, false);
+  EXPECT_FALSE(platform::ItemDrag::Active());
+  EXPECT_TRUE(grid.stockMoves.empty());
+  // Out and back in: let go over a row, the row moves and no item is dropped.
+  ASSERT_NO_FATAL_FAILURE(dragOut());
+  grid.OnMouseMove(QPoint(12, 27 + 90), Qt::LeftButton, {});
+  grid.OnMouseUp(Qt::LeftButton, QPoint(12, 27 + 90), {});
+  EXPECT_FALSE(platform::ItemDrag::Active());
   EXPECT_EQ(grid.stockMoves, (std::vector<std::pair<int, int>>{{2, 5}}));
 }
 

@@ -46,6 +46,28 @@ TEST_F(TerminalTest, QuotePageShowsTheStripOfItsChartKind) {
   Quit(terminal);
 }
 
+// F5 flips the quote page between its day bars and its intraday chart also when the right-hand
+// page beside the chart has the keys (a click on its panels gave them to it); each chart shows the
+// strip of its kind, the intraday indicators under the trend.
+TEST_F(TerminalTest, F5TypedOnTheRightHandPageFlipsTheChartBesideIt) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NE(OpenInstrument(terminal, "600000"), "");
+  ASSERT_TRUE(terminal.Do("menu 分析>日线"));
+  ASSERT_EQ(PageKind(terminal.Ask("await page =CViewQuote", "page ")).rfind("105 6 600000", 0), 0u);
+  ASSERT_TRUE(ClickAt(terminal, "left", "side"));
+  ASSERT_TRUE(terminal.Do("key F5"));
+  const std::string trend = terminal.Ask("page");
+  EXPECT_EQ(PageKind(trend).rfind("96 ", 0), 0u) << trend;
+  const std::string tabs = terminal.Ask("await quotetabs =96", "quotetabs ");
+  EXPECT_EQ(tabs.rfind("quotetabs 96 ~ ", 0), 0u) << tabs;
+  EXPECT_NE(tabs.find("MACD"), std::string::npos) << tabs;
+  ASSERT_TRUE(terminal.Do("key F5"));
+  const std::string kline = terminal.Ask("page");
+  EXPECT_EQ(PageKind(kline).rfind("105 6 600000", 0), 0u) << kline;
+  Quit(terminal);
+}
+
 // 分析 → 两股对比 opens the comparison page on the day bars of the instrument shown: the index K-line
 // of an index, the K-line of a stock (typed on the comparison page itself).
 TEST_F(TerminalTest, ComparePageOpensOnTheDayBarsOfTheInstrumentShown) {

@@ -68,6 +68,26 @@ TEST_F(TerminalTest, F5TypedOnTheRightHandPageFlipsTheChartBesideIt) {
   Quit(terminal);
 }
 
+// On the Level-2 quote page (报价 → LEVEL2走势) F5 opens the technical analysis of the instrument, and
+// on its day bars F5 keeps them (no flip back to the intraday chart).
+TEST_F(TerminalTest, F5OnTheLevel2PageOpensTheTechnicalAnalysisAlsoOnAKLine) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NE(OpenInstrument(terminal, "600000"), "");
+  ASSERT_TRUE(terminal.Do("menu 报价>LEVEL2走势"));
+  const std::string level2 = terminal.Ask("await page =CViewLevel2Quote", "page ");
+  ASSERT_EQ(PageClass(level2), "CViewLevel2Quote") << level2;
+  ASSERT_TRUE(terminal.Do("key F5"));
+  const std::string kline = terminal.Ask("await page =105", "page ");
+  EXPECT_EQ(PageKind(kline).rfind("105 6 600000", 0), 0u) << kline;
+  // The page's own F5 would flip back to the intraday chart here.
+  ASSERT_TRUE(terminal.Do("key F5"));
+  terminal.Ask("focus");
+  const std::string again = terminal.Ask("page");
+  EXPECT_EQ(PageKind(again).rfind("105 6 600000", 0), 0u) << again;
+  Quit(terminal);
+}
+
 // 分析 → 两股对比 opens the comparison page on the day bars of the instrument shown: the index K-line
 // of an index, the K-line of a stock (typed on the comparison page itself).
 TEST_F(TerminalTest, ComparePageOpensOnTheDayBarsOfTheInstrumentShown) {

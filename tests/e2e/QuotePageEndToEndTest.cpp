@@ -88,6 +88,26 @@ TEST_F(TerminalTest, F5OnTheLevel2PageOpensTheTechnicalAnalysisAlsoOnAKLine) {
   Quit(terminal);
 }
 
+// A unit of a split page showing the right-hand page on its price table (插入内容 → 股票信息 → 分价表),
+// saved to a page file, reopens on the price table.
+TEST_F(TerminalTest, ARightHandPageSavedOnThePriceTableReopensOnIt) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NE(OpenInstrument(terminal, "600000"), "");
+  ASSERT_TRUE(terminal.Do("menu 系统>拆分页面"));
+  ASSERT_TRUE(terminal.Do("pick 插入内容>股票信息>分价表"));
+  ASSERT_TRUE(ClickAt(terminal, "right", "unit 0"));
+  ASSERT_EQ(terminal.WaitForLine("chose "), "chose 插入内容>股票信息>分价表");
+  ASSERT_EQ(terminal.Ask("await rightpictures =40002", "rightpictures "), "rightpictures 40002");
+  const std::string saved = folder + "SelfDir/RIGHTPRICE.qte";
+  ASSERT_NO_FATAL_FAILURE(SavePageAs(terminal, saved));
+  ASSERT_TRUE(terminal.Do("menu 系统>关闭页面"));
+  ASSERT_NE(terminal.Ask("rightpictures"), "rightpictures 40002");
+  ASSERT_NO_FATAL_FAILURE(OpenPageFile(terminal, saved));
+  EXPECT_EQ(terminal.Ask("await rightpictures =40002", "rightpictures "), "rightpictures 40002");
+  Quit(terminal);
+}
+
 // 分析 → 两股对比 opens the comparison page on the day bars of the instrument shown: the index K-line
 // of an index, the K-line of a stock (typed on the comparison page itself).
 TEST_F(TerminalTest, ComparePageOpensOnTheDayBarsOfTheInstrumentShown) {

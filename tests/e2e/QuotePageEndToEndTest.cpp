@@ -62,6 +62,9 @@ TEST_F(TerminalTest, F5TypedOnTheRightHandPageFlipsTheChartBesideIt) {
   const std::string tabs = terminal.Ask("await quotetabs =96", "quotetabs ");
   EXPECT_EQ(tabs.rfind("quotetabs 96 ~ ", 0), 0u) << tabs;
   EXPECT_NE(tabs.find("MACD"), std::string::npos) << tabs;
+  // The one strip under the chart is the page's indicator strip.
+  const std::string indicators = terminal.Ask("indicatortabs");
+  EXPECT_EQ(indicators, "indicatortabs ~ " + e2e::Words(tabs).back()) << indicators;
   ASSERT_TRUE(terminal.Do("key F5"));
   const std::string kline = terminal.Ask("page");
   EXPECT_EQ(PageKind(kline).rfind("105 6 600000", 0), 0u) << kline;

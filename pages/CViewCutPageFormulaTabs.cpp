@@ -316,6 +316,8 @@ int CViewCutPage::OnActiveTabChanged(std::intptr_t index, const grids::CoolTabNo
   const grids::CCoolTabItem* item = strip->GetItemPtr(static_cast<int>(index));
   childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
   if (item == nullptr || frame == nullptr) return 0;
+  // Without a strip of its own the page answers only the tabs it adds to its other strips.
+  if (own == nullptr && (item->kind < kTabLabel || item->kind > kTabCommand)) return 0;
   frame->SetCurrentView(this);
   // The item may go with a refill below: what it says is copied first.
   const std::string text = item->text;

@@ -237,6 +237,14 @@ TEST_F(QuotePageTest, StripsWithoutAFillerHoldThePagesIndicatorLists) {
     EXPECT_EQ(texts(*kline), button == 1 ? (std::vector<std::string>{"均线", "另存模板..."})
                                          : (std::vector<std::string>{"MACD", "KDJ", "更多..."}))
         << button;
+    if (button == 1) {
+      // A template tab of the page's strip is answered although the page view has no strip of its
+      // own: the page becomes its frame's current view.
+      frames.front()->SetCurrentView(nullptr);
+      grids::CoolTabNotify chosen{grids::cool_tab::kNotifySelected, kline};
+      platform::SendMessage(page->Handle(), grids::CoolTabChangeMessage(), 0, reinterpret_cast<platform::LParam>(&chosen));
+      EXPECT_EQ(frames.front()->GetCurrentView(), page);
+    }
   }
 
   Show(*page, 96, "600000", 0x1101);

@@ -291,12 +291,14 @@ int CViewCutPage::AddMenuTabs(int menuId, grids::COrvCoolTab* strip, const found
 
 int CViewCutPage::OnActiveTabChanged(std::intptr_t index, const grids::CoolTabNotify* notify) {
   grids::COrvCoolTab* own = IndicatorStrip();
-  if (own == nullptr || notify == nullptr) return 0;
+  // A page may carry strips of its own beside the page view's one (the quote page's strips by chart
+  // kind): a tab of such a strip works as well.
+  if (notify == nullptr || (own == nullptr && notify->strip == nullptr)) return 0;
   const int code = notify->code;
   const int kind = GetCodeRecord()->kind;
   if (code == grids::cool_tab::kNotifyFixedClick) {
     const auto* button = reinterpret_cast<const grids::CCoolTabItem*>(index);
-    if (button == nullptr) return 0;
+    if (button == nullptr || own == nullptr) return 0;
     const foundation::CStockRecord* stock = GetCurrentStock();
     if (IsTechKind(kind)) {
       if (button->kind == grids::cool_tab::kKindIndicatorTabs) FillKLineIndicatorTabs(own, true, stock);
@@ -310,9 +312,12 @@ int CViewCutPage::OnActiveTabChanged(std::intptr_t index, const grids::CoolTabNo
   // Other strip events (double clicks, hovering, closes, right clicks beside the tabs) do nothing.
   if (code < grids::cool_tab::kNotifySelected || index < 0) return 0;
   grids::COrvCoolTab* strip = code == grids::cool_tab::kNotifySelected && notify->strip != nullptr ? notify->strip : own;
+  if (strip == nullptr) return 0;
   const grids::CCoolTabItem* item = strip->GetItemPtr(static_cast<int>(index));
   childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
   if (item == nullptr || frame == nullptr) return 0;
+  // Without a strip of its own the page answers only the tabs it adds to its other strips.
+  if (own == nullptr && (item->kind < kTabLabel || item->kind > kTabCommand)) return 0;
   frame->SetCurrentView(this);
   // The item may go with a refill below: what it says is copied first.
   const std::string text = item->text;

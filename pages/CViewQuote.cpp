@@ -12,6 +12,7 @@
 #include "foundation/ProgramPaths.h"
 #include "grids/controls/COrvCoolTab.h"
 #include "pages/CViewReport.h"
+#include "pages/FormulaTabLists.h"
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"
 #include "platform/VirtualKeys.h"
@@ -189,23 +190,35 @@ QWidget* CViewQuote::UpdateTabStrip() {
   return shown;
 }
 
+void CViewQuote::FillStripWith(grids::COrvCoolTab& strip, QuoteTabFill fill) {
+  if (const QuoteTabFiller& filler = FillerSlot()) {
+    filler(*this, strip, fill);
+    return;
+  }
+  const foundation::CStockRecord* stock = GetCurrentStock();
+  switch (fill) {
+    case QuoteTabFill::kIndicators: FillKLineIndicatorTabs(&strip, false, stock); break;
+    case QuoteTabFill::kTemplates: FillTemplateTabs(kTechTemplateSection, &strip, false, stock); break;
+    case QuoteTabFill::kTrendIndicators: FillTrendIndicatorTabs(&strip, false, nullptr); break;
+  }
+}
+
 void CViewQuote::FillStrip(int kind, grids::COrvCoolTab& strip) {
-  const QuoteTabFiller& filler = FillerSlot();
   if (IsKLineKind(kind)) {
     const int position = foundation::ReadIniIntDefault(grids::cool_tab::kTabSection, grids::cool_tab::kKLineTabKey, 0,
                                                        foundation::GetAdvanceFileCfgPath());
     const grids::CCoolTabItem* tab =
         position >= 0 && position < strip.GetFixedItemCount() ? strip.GetFixedItem(position) : nullptr;
     if (tab == nullptr || tab->kind == grids::cool_tab::kKindIndicatorTabs) {
-      if (filler) filler(*this, strip, QuoteTabFill::kIndicators);
+      FillStripWith(strip, QuoteTabFill::kIndicators);
     } else if (tab->kind == grids::cool_tab::kKindTemplateTabs) {
-      if (filler) filler(*this, strip, QuoteTabFill::kTemplates);
+      FillStripWith(strip, QuoteTabFill::kTemplates);
     }
     strip.SetSavedFixedIndex(tab != nullptr ? position : -1);
     return;
   }
   if (kind == 96 || kind == 113 || kind == 115) {
-    if (filler) filler(*this, strip, QuoteTabFill::kTrendIndicators);
+    FillStripWith(strip, QuoteTabFill::kTrendIndicators);
     return;
   }
   if (kind == 114) strip.AddStandardTabs(kStarFieldStandardTabs);
@@ -298,18 +311,36 @@ platform::LResult CViewQuote::OnMessage(platform::MessageId message, platform::W
         }
       }
     }
-    if (ours && !FillerSlot()) {
-      // The indicator and template tabs come with the indicator lists.
-      const auto* item = reinterpret_cast<const grids::CCoolTabItem*>(wParam);
-      const bool fixed = notice->code != grids::cool_tab::kNotifySelected && item != nullptr &&
-                         (item->kind == grids::cool_tab::kKindIndicatorTabs || item->kind == grids::cool_tab::kKindTemplateTabs);
-      if (fixed) {
-        platform::MessageBox(this, std::string("「") + item->text + "」暂不可用");
-        return 1;
+    if (ours && notice->code == grids::cool_tab::kNotifyFixedClick) {
+      // "指标" and "模板" of a K-line strip fill that strip with the indicator list or the templates
+      // (the strip notes the button as the position to open with next time).
+      const auto* button = reinterpret_cast<const grids::CCoolTabItem*>(wParam);
+      if (button != nullptr && IsKLineKind(GetCodeRecord()->kind) &&
+          (button->kind == grids::cool_tab::kKindIndicatorTabs || button->kind == grids::cool_tab::kKindTemplateTabs)) {
+        const QuoteTabFill fill =
+            button->kind == grids::cool_tab::kKindIndicatorTabs ? QuoteTabFill::kIndicators : QuoteTabFill::kTemplates;
+        strip->DeleteAllItems();
+        FillStripWith(*strip, fill);
+        strip->update();
+        return 0;
       }
     }
   }
   return CViewCutPage::OnMessage(message, wParam, lParam);
+}
+
+QWidget* CViewQuote::ShowTabStrip(std::uint32_t flags, QWidget* strip) {
+  // The page view's own strip is asked for on a chart kind that has a strip of this page: that strip
+  // stands in for it (one strip under the chart, filled as its kind asks), and the caller fills
+  // nothing more.
+  if (strip == nullptr && (flags & kShowStrip) != 0 && HasStripKind(GetCodeRecord()->kind) &&
+      HasViewFlag(kViewFlagBasicAnalysis) == 0) {
+    if (QWidget* own = TabStrip(); own != nullptr && !own->isHidden()) CViewCutPage::ShowTabStrip(0, own);
+    // The change of instrument or kind has made the strip already; it is not filled twice.
+    if (StripOfKind(GetCodeRecord()->kind) == nullptr) UpdateTabStrip();
+    return nullptr;
+  }
+  return CViewCutPage::ShowTabStrip(flags, strip);
 }
 
 void CViewQuote::showEvent(QShowEvent* event) {

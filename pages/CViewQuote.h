@@ -28,8 +28,8 @@ namespace pages {
 // What a quote page's strip is filled with: the bottom indicator list of the daily analysis, the
 // formula templates of "技术-Tab公式分组", the intraday indicator list.
 enum class QuoteTabFill { kIndicators, kTemplates, kTrendIndicators };
-// Fills a strip of a quote page. Installed with the indicator tabs; until then the strips hold
-// only their standard tabs and their chart commands.
+// Fills a strip of a quote page in place of the page view's own fills (the indicator list, the
+// templates, the intraday indicators), when one is installed.
 using QuoteTabFiller = std::function<void(CViewCutPage& page, grids::COrvCoolTab& strip, QuoteTabFill fill)>;
 void InstallQuoteTabFiller(QuoteTabFiller filler);
 // Hands the instrument a page shows to its frame's information bar (the child window 4097 of the
@@ -95,6 +95,9 @@ class CViewQuote : public CViewCutPage {
   platform::LResult SendPageMessage(platform::MessageId message, platform::WParam wParam,
                                     platform::LParam lParam) override;
   bool OnCommand(std::uint32_t id) override;
+  // The page view's own strip is not shown on a chart kind that has a strip of this page: the
+  // page's strip of the kind is updated instead (null). Given strips are shown or hidden.
+  QWidget* ShowTabStrip(std::uint32_t flags, QWidget* strip) override;
 
  protected:
   platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam, platform::LParam lParam) override;
@@ -103,6 +106,9 @@ class CViewQuote : public CViewCutPage {
  private:
   void HideStrip(grids::COrvCoolTab* strip);
   void FillStrip(int kind, grids::COrvCoolTab& strip);
+  // The installed filler, else the page view's own fill of the indicator list, the templates or the
+  // intraday indicators.
+  void FillStripWith(grids::COrvCoolTab& strip, QuoteTabFill fill);
   int ActiveMarketClass() const;
 
   std::map<std::uint16_t, QPointer<grids::COrvCoolTab>> m_strips;

@@ -49,7 +49,16 @@ int CViewRight::StepTab(bool forward) {
 }
 
 int CViewRight::OnPageKeyDown(int key, int repeat, std::uint32_t modifiers) {
-  if (key >= platform::vk::kF1 && key <= platform::vk::kF24) return CViewCutPage::OnPageKeyDown(key, repeat, modifiers);
+  if (key >= platform::vk::kF1 && key <= platform::vk::kF24) {
+    // Beside a chart page (a click on the panels gave this page the keys) the function keys are that
+    // page's: F5 flips its chart, F1 and F2 show its tables, F3 and F4 the indices, F7 and F8 its
+    // periods. Taken here they would only change this page's own record, the chart staying as it was.
+    if (CViewCutPage* chart = LinkedPage(); chart != nullptr && chart != this && !chart->IsRightHandPage() &&
+                                            !chart->IsDestroyed()) {
+      return chart->OnPageKeyDown(key, repeat, modifiers);
+    }
+    return CViewCutPage::OnPageKeyDown(key, repeat, modifiers);
+  }
   if (m_usesTabStrip && m_tabs != nullptr) {
     if (key == platform::vk::kUp || key == platform::vk::kDown) {
       if (platform::Window* window = FindWindow(m_picture); window != nullptr && window->isVisible()) {

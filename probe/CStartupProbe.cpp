@@ -404,6 +404,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("lvl2info"), &Level2InfoReport},
       {QStringLiteral("lvl2book"), &Level2BookReport},
       {QStringLiteral("quotetabs"), &QuoteTabsReport},
+      {QStringLiteral("rightpictures"), &RightPicturesReport},
       {QStringLiteral("rgrid"), &RightGridReport},
       {QStringLiteral("alarmlist"), &AlarmListReport},
       {QStringLiteral("alarmfit"), &AlarmFitReport},

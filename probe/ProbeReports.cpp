@@ -832,6 +832,18 @@ std::string QuoteTabsReport() {
          (items.empty() ? "~" : items);
 }
 
+std::string RightPicturesReport() {
+  childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+  std::string pictures;
+  if (frame != nullptr) {
+    for (const pages::CViewRight* page : frame->findChildren<pages::CViewRight*>()) {
+      if (!page->isVisible()) continue;
+      pictures += (pictures.empty() ? "" : "|") + std::to_string(page->CurrentPicture());
+    }
+  }
+  return "rightpictures " + (pictures.empty() ? std::string("-") : pictures);
+}
+
 std::string RightGridReport() {
   const pages::CViewCutPage* side = SidePage();
   if (side == nullptr) return "rgrid -";

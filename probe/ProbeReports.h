@@ -179,6 +179,9 @@ std::string RightTabsReport();
 // The strip under the active quote page's chart: "quotetabs KIND FIXED|… ITEMS|…" (a chosen item
 // marked "*", "~" for none), "quotetabs -" when no strip shows.
 std::string QuoteTabsReport();
+// The right-hand pages shown in the active page frame (side panes and units): "rightpictures
+// ID|ID…" with the picture each shows, "rightpictures -" without one.
+std::string RightPicturesReport();
 // The right-hand page's shown panel window (配, 财, 盘, 值): "rgrid <class> <rows> <cells>", the cells
 // of each row as "first=second" (a cell's lines joined by "/"), rows by "|"; "rgrid -" without one.
 std::string RightGridReport();

@@ -17,6 +17,7 @@
 #include "grids/controls/CTabAddButton.h"
 #include "pages/CTabManagerWnd.h"
 #include "pages/CViewCutPage.h"
+#include "pages/CViewQuote.h"
 #include "probe/ProbeReports.h"
 
 namespace probe {
@@ -90,9 +91,22 @@ std::string PageStripReport() {
   return "pagestrip " + items;
 }
 
+// The strip of indicator tabs under the page's chart: the quote page's strip of the chart's kind
+// when it shows one, else the page view's own.
+namespace {
+const grids::COrvCoolTab* IndicatorStripOf(const pages::CViewCutPage* page) {
+  if (page == nullptr) return nullptr;
+  if (const auto* quote = dynamic_cast<const pages::CViewQuote*>(page)) {
+    const grids::COrvCoolTab* own = quote->StripOfKind(quote->GetCodeRecord()->kind);
+    if (own != nullptr && own->isVisible()) return own;
+  }
+  return dynamic_cast<const grids::COrvCoolTab*>(page->TabStrip());
+}
+}  // namespace
+
 std::string IndicatorTabsReport() {
   const pages::CViewCutPage* page = ActivePage();
-  const auto* strip = page != nullptr ? dynamic_cast<const grids::COrvCoolTab*>(page->TabStrip()) : nullptr;
+  const grids::COrvCoolTab* strip = IndicatorStripOf(page);
   if (strip == nullptr || !strip->isVisible()) return "indicatortabs -";
   std::string buttons;
   for (int i = 0; i < strip->GetFixedItemCount(); ++i) buttons += (buttons.empty() ? "" : "|") + strip->GetFixedItem(i)->text;
@@ -107,7 +121,7 @@ std::string IndicatorTabsReport() {
 
 std::optional<QPoint> IndicatorTabPoint(const QStringList& words) {
   const pages::CViewCutPage* page = ActivePage();
-  const auto* strip = page != nullptr ? dynamic_cast<const grids::COrvCoolTab*>(page->TabStrip()) : nullptr;
+  const grids::COrvCoolTab* strip = IndicatorStripOf(page);
   if (strip == nullptr || !strip->isVisible()) return std::nullopt;
   const std::string caption = words.mid(2).join(u' ').toStdString();
   const bool button = words.value(1) == QStringLiteral("stripbutton");

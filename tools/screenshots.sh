@@ -1965,8 +1965,8 @@ else:
 open(path, "wb").write(text.encode("gbk"))
 PY
 }
-# The quote page of 600000 (分析 → 日线): the day bars with the strip 指标/模板 under the chart; F5
-# its intraday chart; the tab 价 of the right-hand page beside it shows the price table (分价图).
+# The quote page of 600000 (分析 → 日线): the day bars with the strip 指标/模板 and the indicator list
+# under the chart; F5 its intraday chart with the intraday indicators under it; the tab 价 of the right-hand page beside it shows the price table (分价图).
 # With the option 右边小图只显示ie页面 the right-hand page keeps the HTML page only. 功能 → 套利分析
 # with the gold contract as the second opens the arbitrage page on the day bars of 600000; both pages
 # close again.
@@ -1978,7 +1978,7 @@ quote_page_steps() {
   shot 21-quote-page-kline-tabs
   act "key F5"
   ask page; echo "$reply" >&2
-  ask quotetabs; echo "$reply" >&2
+  ask "await quotetabs =96" "quotetabs "; echo "$reply" >&2
   sleep 1
   shot 21b-quote-page-intraday-tabs
   click_on left "tab 价"

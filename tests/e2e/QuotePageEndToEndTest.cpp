@@ -46,6 +46,71 @@ TEST_F(TerminalTest, QuotePageShowsTheStripOfItsChartKind) {
   Quit(terminal);
 }
 
+// F5 flips the quote page between its day bars and its intraday chart also when the right-hand
+// page beside the chart has the keys (a click on its panels gave them to it); each chart shows the
+// strip of its kind, the intraday indicators under the trend.
+TEST_F(TerminalTest, F5TypedOnTheRightHandPageFlipsTheChartBesideIt) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NE(OpenInstrument(terminal, "600000"), "");
+  ASSERT_TRUE(terminal.Do("menu 分析>日线"));
+  ASSERT_EQ(PageKind(terminal.Ask("await page =CViewQuote", "page ")).rfind("105 6 600000", 0), 0u);
+  ASSERT_TRUE(ClickAt(terminal, "left", "side"));
+  ASSERT_TRUE(terminal.Do("key F5"));
+  const std::string trend = terminal.Ask("page");
+  EXPECT_EQ(PageKind(trend).rfind("96 ", 0), 0u) << trend;
+  const std::string tabs = terminal.Ask("await quotetabs =96", "quotetabs ");
+  EXPECT_EQ(tabs.rfind("quotetabs 96 ~ ", 0), 0u) << tabs;
+  EXPECT_NE(tabs.find("MACD"), std::string::npos) << tabs;
+  // The one strip under the chart is the page's indicator strip.
+  const std::string indicators = terminal.Ask("indicatortabs");
+  EXPECT_EQ(indicators, "indicatortabs ~ " + e2e::Words(tabs).back()) << indicators;
+  ASSERT_TRUE(terminal.Do("key F5"));
+  const std::string kline = terminal.Ask("page");
+  EXPECT_EQ(PageKind(kline).rfind("105 6 600000", 0), 0u) << kline;
+  Quit(terminal);
+}
+
+// On the Level-2 quote page (报价 → LEVEL2走势) F5 opens the technical analysis of the instrument, and
+// on its day bars F5 keeps them (no flip back to the intraday chart).
+TEST_F(TerminalTest, F5OnTheLevel2PageOpensTheTechnicalAnalysisAlsoOnAKLine) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NE(OpenInstrument(terminal, "600000"), "");
+  ASSERT_TRUE(terminal.Do("menu 报价>LEVEL2走势"));
+  const std::string level2 = terminal.Ask("await page =CViewLevel2Quote", "page ");
+  ASSERT_EQ(PageClass(level2), "CViewLevel2Quote") << level2;
+  ASSERT_TRUE(terminal.Do("key F5"));
+  const std::string kline = terminal.Ask("await page =105", "page ");
+  EXPECT_EQ(PageKind(kline).rfind("105 6 600000", 0), 0u) << kline;
+  // The page's own F5 would flip back to the intraday chart here.
+  ASSERT_TRUE(terminal.Do("key F5"));
+  terminal.Ask("focus");
+  const std::string again = terminal.Ask("page");
+  EXPECT_EQ(PageKind(again).rfind("105 6 600000", 0), 0u) << again;
+  Quit(terminal);
+}
+
+// A unit of a split page showing the right-hand page on its price table (插入内容 → 股票信息 → 分价表),
+// saved to a page file, reopens on the price table.
+TEST_F(TerminalTest, ARightHandPageSavedOnThePriceTableReopensOnIt) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NE(OpenInstrument(terminal, "600000"), "");
+  ASSERT_TRUE(terminal.Do("menu 系统>拆分页面"));
+  ASSERT_TRUE(terminal.Do("pick 插入内容>股票信息>分价表"));
+  ASSERT_TRUE(ClickAt(terminal, "right", "unit 0"));
+  ASSERT_EQ(terminal.WaitForLine("chose "), "chose 插入内容>股票信息>分价表");
+  ASSERT_EQ(terminal.Ask("await rightpictures =40002", "rightpictures "), "rightpictures 40002");
+  const std::string saved = folder + "SelfDir/RIGHTPRICE.qte";
+  ASSERT_NO_FATAL_FAILURE(SavePageAs(terminal, saved));
+  ASSERT_TRUE(terminal.Do("menu 系统>关闭页面"));
+  ASSERT_NE(terminal.Ask("rightpictures"), "rightpictures 40002");
+  ASSERT_NO_FATAL_FAILURE(OpenPageFile(terminal, saved));
+  EXPECT_EQ(terminal.Ask("await rightpictures =40002", "rightpictures "), "rightpictures 40002");
+  Quit(terminal);
+}
+
 // 分析 → 两股对比 opens the comparison page on the day bars of the instrument shown: the index K-line
 // of an index, the K-line of a stock (typed on the comparison page itself).
 TEST_F(TerminalTest, ComparePageOpensOnTheDayBarsOfTheInstrumentShown) {

@@ -201,6 +201,64 @@ TEST_F(QuotePageTest, SavedTabPositionChoosesTheFill) {
   }
 }
 
+// Without a filler of its own the page fills its strips as the page view fills its strip: the
+// bottom indicator list of the day analysis under the K-line, that of the intraday analysis under
+// the trend; "模板" fills the K-line strip with the templates. The page view's own strip, asked for
+// on these kinds, stays hidden: one strip under the chart.
+TEST_F(QuotePageTest, StripsWithoutAFillerHoldThePagesIndicatorLists) {
+  pages::InstallQuoteTabFiller({});
+  const std::string profile = frame::AppProfilePath();
+  // The first entry of a list without its N gives no tab.
+  platform::WriteProfileString(profile, "日线分析", "底部技术指标列表", "VOL;MACD;KDJ");
+  platform::WriteProfileString(profile, "分时分析", "底部技术指标列表", "MACD;VOL;RSI");
+  platform::WriteProfileString(foundation::GetAdvanceFileCfgPath(), "技术-Tab公式分组", "均线", "KLINE,MA;VOL;");
+  platform::ClearProfileCache();
+  const auto texts = [](const grids::COrvCoolTab& strip) {
+    std::vector<std::string> out;
+    for (int i = 0; i < strip.GetItemCount(); ++i) out.push_back(strip.GetItemPtr(i)->text);
+    return out;
+  };
+  auto* page = NewPage<pages::CViewQuote>();
+  Show(*page, 105, "600000", 0x1101);
+  grids::COrvCoolTab* kline = page->StripOfKind(105);
+  ASSERT_TRUE(Shown(kline));
+  EXPECT_EQ(texts(*kline), (std::vector<std::string>{"MACD", "KDJ", "更多..."}));
+  EXPECT_EQ(page->ShowTabStrip(0x10, nullptr), nullptr);
+  EXPECT_FALSE(Shown(qobject_cast<grids::COrvCoolTab*>(page->TabStrip())));
+  EXPECT_TRUE(Shown(kline));
+  EXPECT_EQ(page->GetSecondBar(), kline);
+
+  // "模板", then "指标" again.
+  for (int button : {1, 0}) {
+    grids::CoolTabNotify notice{grids::cool_tab::kNotifyFixedClick, kline};
+    platform::SendMessage(page->Handle(), grids::CoolTabChangeMessage(),
+                          reinterpret_cast<platform::WParam>(kline->GetFixedItem(button)),
+                          reinterpret_cast<platform::LParam>(&notice));
+    EXPECT_EQ(texts(*kline), button == 1 ? (std::vector<std::string>{"均线", "另存模板..."})
+                                         : (std::vector<std::string>{"MACD", "KDJ", "更多..."}))
+        << button;
+    if (button == 1) {
+      // A template tab of the page's strip is answered although the page view has no strip of its
+      // own: the page becomes its frame's current view.
+      frames.front()->SetCurrentView(nullptr);
+      grids::CoolTabNotify chosen{grids::cool_tab::kNotifySelected, kline};
+      platform::SendMessage(page->Handle(), grids::CoolTabChangeMessage(), 0, reinterpret_cast<platform::LParam>(&chosen));
+      EXPECT_EQ(frames.front()->GetCurrentView(), page);
+    }
+  }
+
+  Show(*page, 96, "600000", 0x1101);
+  grids::COrvCoolTab* trend = page->StripOfKind(96);
+  ASSERT_TRUE(Shown(trend)) << "the intraday strip shows its indicators";
+  EXPECT_EQ(trend->GetFixedItemCount(), 0);
+  EXPECT_EQ(texts(*trend), (std::vector<std::string>{"VOL", "RSI", "更多..."}));
+  EXPECT_FALSE(Shown(kline));
+  platform::DeleteProfileKey(profile, "日线分析", "底部技术指标列表");
+  platform::DeleteProfileKey(profile, "分时分析", "底部技术指标列表");
+  platform::DeleteProfileKey(foundation::GetAdvanceFileCfgPath(), "技术-Tab公式分组", "均线");
+  platform::ClearProfileCache();
+}
+
 // The strips of the other kinds, and the kinds and pages that show none.
 TEST_F(QuotePageTest, StripsByDisplayKind) {
   auto* page = NewPage<pages::CViewQuote>();
@@ -478,6 +536,24 @@ TEST_F(RightPageKeysTest, PageDownInASplitUnitTakesTheNextInstrumentButNoIndex) 
     EXPECT_EQ(page->SetPageStock(next, 0), 0);
     EXPECT_EQ(manager->stock, taken ? next : first) << next->GetCodeText();
   }
+}
+
+// Fault pinned: with the keys on the right-hand page beside a chart (a click on its panels), F5
+// changed only the right-hand page's own record and the chart stayed as it was. The function keys
+// go to the chart page it stands beside; alone (a Level-2 panel) the page keeps them.
+TEST_F(RightPageKeysTest, FunctionKeysGoToTheChartPageBeside) {
+  auto* chart = NewPage<Noting<pages::CViewQuote>>();
+  auto* side = NewPage<pages::CViewRight>();
+  side->SetLinkedPage(chart);
+  ASSERT_EQ(side->LinkedPage(), chart);
+  for (int key : {0x74, 0x76}) {
+    chart->keys.clear();
+    side->OnPageKeyDown(key, 1, 0);
+    EXPECT_EQ(chart->keys, (std::vector<std::pair<int, int>>{{key, 1}})) << key;
+  }
+  chart->keys.clear();
+  side->OnPageKeyDown(platform::vk::kUp, 1, 0);
+  EXPECT_TRUE(chart->keys.empty()) << "Up and Down stay with the panels";
 }
 
 // Fault pinned: registering the window a picture has already destroyed it and left its entry

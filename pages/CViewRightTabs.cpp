@@ -14,6 +14,7 @@
 #include "foundation/CStockRecord.h"
 #include "marketdata/StockLookup.h"
 #include "pages/CViewRight.h"
+#include "pages/ObjectRequestWindows.h"
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"
 #include "platform/PopupMenu.h"
@@ -206,7 +207,8 @@ void CViewRight::ChooseRightPicture(int id) {
   const RightPicture* picture = FindRightPicture(id);
   // The windows of the window pictures come with the right-hand panel windows; a picture whose
   // window none of them makes yet (the big orders) is not available either.
-  if (IsWindowPicture(id) && !HasRightPictureWindowMaker(id)) {
+  const bool made = id == kHtmlPicture ? static_cast<bool>(GetObjectRequestWindows().smallPage) : HasRightPictureWindowMaker(id);
+  if (IsWindowPicture(id) && !made) {
     platform::MessageBox(this, std::string("「") + (picture != nullptr ? picture->title : "右小图") + "」暂不可用");
     MarkCurrentTab();
     return;

@@ -431,6 +431,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("infomarks"), &InfoMarksReport},
       {QStringLiteral("newsbar"), &NewsBarReport},
       {QStringLiteral("statushtml"), &StatusHtmlReport},
+      {QStringLiteral("righthtml"), &RightHtmlReport},
       {QStringLiteral("htmlbar"), &HtmlBarReport},
       {QStringLiteral("htmlpopup"), &HtmlPopupReport},
       {QStringLiteral("browser"), &BrowserReport},

@@ -28,10 +28,12 @@
 #include "pages/CZQSplitViewBase.h"
 #include "pages/PageFile.h"
 #include "platform/Archive.h"
+#include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/VirtualKeys.h"
 #include "tests/marketdata/MarketDataFixture.h"
 #include "marketdata/StockLookup.h"
+#include "views/CViewObject.h"
 #include "views/MainCutMakers.h"
 
 namespace {
@@ -254,6 +256,30 @@ TEST_F(QuotePageTest, DoubleClickFlipsByF5OutsideTheChartKindsThatIgnoreIt) {
     const bool f5 = !page->keys.empty() && page->keys.front().first == 0x74;
     EXPECT_EQ(f5, sent) << kind;
   }
+}
+
+// A chart object that notes the commands the page hands it.
+class QpCommandedChart : public views::CViewObject {
+ public:
+  int OnCutCommand(std::uint32_t command) override {
+    commands.push_back(command);
+    return 1;
+  }
+  std::vector<std::uint32_t> commands;
+};
+
+// The chart steps 28705 and 28706 go to the quote page's main chart object; without one they are
+// taken and nothing happens.
+TEST_F(QuotePageTest, ChartStepsGoToTheMainChartObject) {
+  auto* page = NewPage<pages::CViewQuote>();
+  EXPECT_TRUE(page->OnCommand(28705)) << "no main chart object";
+  QpCommandedChart chart;
+  page->SetMainObject(&chart);
+  for (const std::uint32_t command : {28705u, 28706u}) {
+    EXPECT_EQ(platform::SendMessage(page->Handle(), platform::kMsgCommand, command, 0), 1);
+  }
+  EXPECT_EQ(chart.commands, (std::vector<std::uint32_t>{28705, 28706}));
+  page->SetMainObject(nullptr);
 }
 
 // The keyboard entry's choice: the page's own market class goes to its Enter (with the entry's

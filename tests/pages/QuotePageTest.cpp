@@ -261,6 +261,7 @@ TEST_F(QuotePageTest, DoubleClickFlipsByF5OutsideTheChartKindsThatIgnoreIt) {
 // A chart object that notes the commands the page hands it.
 class QpCommandedChart : public views::CViewObject {
  public:
+  views::CZQView* GetView() const override { return nullptr; }
   int OnCutCommand(std::uint32_t command) override {
     commands.push_back(command);
     return 1;

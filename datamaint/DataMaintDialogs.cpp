@@ -40,9 +40,9 @@ void RemoveDataMaintenance() {
   commands::InstallCommandTarget(kCommandDataMaintenance, {});
   commands::InstallCommandTarget(kCommandDataDownload, {});
   charts::InstallDataEditWindow({});
-  pages::ObjectRequestWindows windows = pages::GetObjectRequestWindows();
-  windows.dataEdit = {};
-  pages::InstallObjectRequestWindows(std::move(windows));
+  pages::ObjectRequestWindows requestWindows = pages::GetObjectRequestWindows();
+  requestWindows.dataEdit = {};
+  pages::InstallObjectRequestWindows(std::move(requestWindows));
   charts::InstallDataEditPick({});
   pages::InstallExportDialog({});
   commands::InstallCommandTarget(kShowAuxConnectionsCommand, {});

@@ -153,33 +153,34 @@ void CViewRight::RebuildTabs() {
   }
   const bool cost = CostInPrice();
   const bool htmlOnly = RightPageHtmlOnly();
-  if (m_tabs->count() > 0 && market == m_tabsMarket && cost == m_tabsCost && htmlOnly == m_tabsHtmlOnly) {
-    MarkCurrentTab();
-    return;
+  const bool rebuild = m_tabs->count() == 0 || market != m_tabsMarket || cost != m_tabsCost || htmlOnly != m_tabsHtmlOnly;
+  if (rebuild) {
+    m_tabsMarket = market;
+    m_tabsCost = cost;
+    m_tabsHtmlOnly = htmlOnly;
+    const QSignalBlocker quiet(m_tabs);
+    while (m_tabs->count() > 0) m_tabs->removeTab(0);
+    const std::vector<int> ids =
+        htmlOnly ? std::vector<int>{kHtmlPicture} : RightTabsOfMarket(stock != nullptr ? stock->Code().marketType : 0x1000, cost);
+    for (int id : ids) {
+      const RightPicture* picture = FindRightPicture(id);
+      if (picture == nullptr) continue;
+      const int index = m_tabs->addTab(QString::fromUtf8(picture->tab));
+      m_tabs->setTabData(index, id);
+      m_tabs->setTabToolTip(index, QString::fromUtf8(picture->title));
+    }
+    m_tabs->adjustSize();
+    m_tabs->show();
   }
-  m_tabsMarket = market;
-  m_tabsCost = cost;
-  m_tabsHtmlOnly = htmlOnly;
-  const QSignalBlocker quiet(m_tabs);
-  while (m_tabs->count() > 0) m_tabs->removeTab(0);
-  const std::vector<int> ids =
-      htmlOnly ? std::vector<int>{kHtmlPicture} : RightTabsOfMarket(stock != nullptr ? stock->Code().marketType : 0x1000, cost);
-  for (int id : ids) {
-    const RightPicture* picture = FindRightPicture(id);
-    if (picture == nullptr) continue;
-    const int index = m_tabs->addTab(QString::fromUtf8(picture->tab));
-    m_tabs->setTabData(index, id);
-    m_tabs->setTabToolTip(index, QString::fromUtf8(picture->title));
-  }
-  m_tabs->adjustSize();
-  m_tabs->show();
-  // The option switched on while the page runs takes the page to the HTML page as well.
+  // The option (also switched on while the page runs) takes the page to the HTML page once its
+  // panel manager is there: a side pane builds its strip before the manager and has no initial
+  // update of its own, so the strip kept from then must not skip this.
   if (htmlOnly && m_picture != kHtmlPicture && GetRightPanelManager() != nullptr) {
     SelectRightPicture(kHtmlPicture);
     SetViewFlag(kViewFlagHtmlOnly, true);
   }
   MarkCurrentTab();
-  LayoutBars();
+  if (rebuild) LayoutBars();
 }
 
 void CViewRight::MarkCurrentTab() {

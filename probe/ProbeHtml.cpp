@@ -5,6 +5,7 @@
 #include <QtCore/QUrl>
 #include <QtCore/QVariant>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QWidget>
 
 #include <optional>
@@ -229,8 +230,13 @@ std::string RightHtmlReport() {
     auto* view = qobject_cast<html::CZQHtmlView*>(widget);
     if (view == nullptr || view->objectName() != id) continue;
     const html::HtmlDocument* document = view->Document();
+    // Clear of the page's tab strip: the page stays switchable while it shows.
+    const QWidget* strip = view->parentWidget() != nullptr
+                               ? view->parentWidget()->findChild<QTabBar*>(QStringLiteral("RightTabStrip"), Qt::FindDirectChildrenOnly)
+                               : nullptr;
+    const bool clear = strip == nullptr || !strip->isVisible() || !strip->geometry().intersects(view->geometry());
     return "righthtml " + (document != nullptr ? FileName(document->url) : std::string("loading")) +
-           " shown:" + (view->isVisible() ? "1" : "0");
+           " shown:" + (view->isVisible() ? "1" : "0") + " clear:" + (clear ? "1" : "0");
   }
   return "righthtml -";
 }

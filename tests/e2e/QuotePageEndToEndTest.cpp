@@ -92,7 +92,7 @@ TEST_F(TerminalTest, RightPageHtmlTabShowsTheSmallPageOfTheProgramFolder) {
   ASSERT_TRUE(terminal.Do("menu 分析>日线"));
   terminal.Ask("await rtabs =网", "rtabs ");
   const std::string shown = terminal.Ask("await righthtml =right.htm", "righthtml ");
-  EXPECT_EQ(shown, "righthtml right.htm shown:1");
+  EXPECT_EQ(shown, "righthtml right.htm shown:1 clear:1");
   Quit(terminal);
 }
 

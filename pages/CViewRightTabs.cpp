@@ -178,6 +178,11 @@ void CViewRight::RebuildTabs() {
   if (htmlOnly && m_picture != kHtmlPicture && GetRightPanelManager() != nullptr) {
     SelectRightPicture(kHtmlPicture);
     SetViewFlag(kViewFlagHtmlOnly, true);
+  } else if (!htmlOnly && HasViewFlag(kViewFlagHtmlOnly) != 0 && GetRightPanelManager() != nullptr) {
+    // The option switched off again: the page leaves the HTML page the option took it to for the
+    // first tab of its instrument.
+    ClearViewFlag(kViewFlagHtmlOnly, false);
+    if (m_picture == kHtmlPicture && m_tabs->count() > 0) SelectRightPicture(m_tabs->tabData(0).toInt());
   }
   MarkCurrentTab();
   if (rebuild) LayoutBars();

@@ -307,6 +307,28 @@ TEST_F(FormulaTabs, TheTemplateMenuChangesKindsAndDeletes) {
   EXPECT_TRUE(shown.empty());
 }
 
+// Fault pinned: the template menu opened at the page's bottom wherever the strip stood; a strip at
+// the top of a tall chart had its menu at the far end of the page.
+TEST_F(FormulaTabs, TheTemplateMenuOpensAtTheStrip) {
+  WriteTemplates({{"甲", "KLINE,MA;MACD;|1,4352,600001"}});
+  TabStripPage page(105, 0x1100, "600000");
+  page.resize(600, 600);
+  page.show();
+  grids::COrvCoolTab* strip = StripOf(page);
+  page.FillTemplateTabs(pages::kTechTemplateSection, nullptr, true, page.GetCurrentStock());
+  strip->setGeometry(0, 0, 600, 20);
+  QPoint at;
+  platform::SetPopupMenuAnswerer([&at](const QMenu&, QPoint point) {
+    at = point;
+    return 0u;
+  });
+  grids::CoolTabNotify notify{0, strip};
+  page.BuildFormulaTabMenu(0, &notify);
+  const int top = strip->mapToGlobal(QPoint(0, 0)).y();
+  EXPECT_GE(at.y(), top - 1);
+  EXPECT_LE(at.y(), top + strip->height()) << "the page's bottom lies at " << page.mapToGlobal(QPoint(0, page.height())).y();
+}
+
 TEST_F(FormulaTabs, NamesThatCannotBeKeysAreNotSaved) {
   WriteTemplates({});
   TabStripPage page(105, 0x1100, "600000");

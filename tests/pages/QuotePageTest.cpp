@@ -568,6 +568,34 @@ TEST_F(RightPageKeysTest, HtmlOnlyOptionOpensOnTheHtmlPage) {
   ASSERT_NE(tabs, nullptr);
   ASSERT_EQ(tabs->count(), 1);
   EXPECT_EQ(tabs->tabData(0).toInt(), 40007);
+  // Switched off, the page goes back to the first tab of its instrument.
+  platform::WriteProfileString(pages::GetFilterMenuCfgPath(), "选项", "右边小图只显示ie页面", "0");
+  platform::ClearProfileCache();
+  page->RecalcLayout(QRect(), -1);
+  EXPECT_GT(tabs->count(), 1);
+  EXPECT_EQ(page->CurrentPicture(), tabs->tabData(0).toInt());
+  EXPECT_EQ(page->HasViewFlag(pages::kViewFlagHtmlOnly), 0u);
+}
+
+// Fault pinned: a right-hand page beside a chart builds its strip before its panel manager and has
+// no initial update of its own; the option then left it on its first picture under the one tab 网.
+TEST_F(RightPageKeysTest, HtmlOnlyOptionReachesAPageWhoseStripCameBeforeItsManager) {
+  platform::WriteProfileString(pages::GetFilterMenuCfgPath(), "选项", "右边小图只显示ie页面", "1");
+  platform::ClearProfileCache();
+  auto* page = NewPage<pages::CViewRight>();
+  const foundation::CStockRecord* stock = Find(foundation::StockCode(0x1101, "600000"), false);
+  ASSERT_NE(stock, nullptr);
+  settings::CodeRecord record;
+  record.code = stock->Code();
+  page->AssignCodeRecord(record);
+  page->RecalcLayout(QRect(), -1);
+  auto* tabs = qobject_cast<QTabBar*>(page->GetSecondBar());
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_EQ(tabs->count(), 1);
+  EXPECT_NE(page->CurrentPicture(), 40007) << "no manager yet";
+  ASSERT_TRUE(page->ShowRightManager(stock));
+  page->RecalcLayout(QRect(), -1);
+  EXPECT_EQ(page->CurrentPicture(), 40007);
   platform::WriteProfileString(pages::GetFilterMenuCfgPath(), "选项", "右边小图只显示ie页面", "0");
   platform::ClearProfileCache();
 }

@@ -158,7 +158,11 @@ int RunButtonRequest(CViewCutPage& page, const ChartButtonRequest& button) {
       menu.AppendMenu(controls::mf::kString, kAlarmClear, "清除所有快速预警");
       menu.AppendMenu(controls::mf::kString, kAlarmList, "查看所有快速预警");
       menu.AppendMenu(controls::mf::kString, kAlarmResults, "预警结果");
-      const QPoint at = page.mapToGlobal(QPoint(button.rect.left() - button.rect.width(), button.rect.bottom()));
+      // The button's rectangle is in the page's logical units: on the screen first.
+      QRect device = button.rect;
+      page.LogicalToDeviceRect(device);
+      device = device.normalized();
+      const QPoint at = page.mapToGlobal(QPoint(device.left() - device.width(), device.bottom()));
       const int choice = menu.TrackPopupMenu(controls::tpm::kReturnCmd, at.x(), at.y(), &page);
       if (choice == kAlarmResults) {
         if (frame != nullptr) platform::SendMessage(frame->Handle(), platform::kMsgCommand, kCommandAlarmSystem, 0);

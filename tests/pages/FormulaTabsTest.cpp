@@ -554,7 +554,9 @@ TEST_F(FormulaTabs, TheQuickAlarmMenuAddsClearsAndListsForThePagesStockAndPeriod
   pages::InstallQuickAlarms(std::move(services));
   std::vector<std::string> shown;
   std::uint32_t answer = 0;
-  platform::SetPopupMenuAnswerer([&](const QMenu& menu, QPoint) {
+  QPoint at;
+  platform::SetPopupMenuAnswerer([&](const QMenu& menu, QPoint point) {
+    at = point;
     shown.clear();
     for (const QAction* action : menu.actions()) {
       shown.push_back(action->isSeparator() ? "-" : action->text().toStdString() + (action->isChecked() ? "*" : ""));
@@ -564,6 +566,15 @@ TEST_F(FormulaTabs, TheQuickAlarmMenuAddsClearsAndListsForThePagesStockAndPeriod
   TabStripPage intraday(96, 0x1101, "600000");
   pages::ChartButtonRequest button;
   button.id = 8;
+  // The button's rectangle in the page's logical units; the menu opens one button width left of
+  // it, at its bottom, on the screen (fault pinned: the logical units were taken for pixels).
+  QRect device(QPoint(480, 40), QSize(24, 24));
+  button.rect = device;
+  intraday.DeviceToLogicalRect(button.rect);
+  answer = 0;
+  intraday.OnObjectRequest(pages::kRequestButton, &button);
+  EXPECT_NEAR(at.x(), intraday.mapToGlobal(QPoint(456, 0)).x(), 1);
+  EXPECT_NEAR(at.y(), intraday.mapToGlobal(QPoint(0, device.bottom())).y(), 1);
   const std::vector<std::pair<std::uint32_t, std::string>> cases = {
       {0, ""}, {1, "add 甲@600000/1,1,192"}, {2, "add 乙@600000/1,1,192"}, {9999, "clear"}, {9998, "list"}};
   for (const auto& [choice, call] : cases) {

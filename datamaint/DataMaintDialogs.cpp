@@ -13,6 +13,7 @@
 #include "datamaint/DownloadData.h"
 #include "datamaint/UpdateCheck.h"
 #include "html/UpdateProgramThread.h"
+#include "pages/ObjectRequestWindows.h"
 #include "pages/PageViewServices.h"
 
 namespace datamaint {
@@ -39,6 +40,9 @@ void RemoveDataMaintenance() {
   commands::InstallCommandTarget(kCommandDataMaintenance, {});
   commands::InstallCommandTarget(kCommandDataDownload, {});
   charts::InstallDataEditWindow({});
+  pages::ObjectRequestWindows requestWindows = pages::GetObjectRequestWindows();
+  requestWindows.dataEdit = {};
+  pages::InstallObjectRequestWindows(std::move(requestWindows));
   charts::InstallDataEditPick({});
   pages::InstallExportDialog({});
   commands::InstallCommandTarget(kShowAuxConnectionsCommand, {});

@@ -17,6 +17,8 @@
 #include "marketdata/LocalDataPaths.h"
 #include "marketdata/StockLookup.h"
 #include "marketdata/TradingSessions.h"
+#include "pages/CViewCutPage.h"
+#include "pages/ObjectRequestWindows.h"
 #include "platform/AtomicFile.h"
 #include "platform/FilePicker.h"
 #include "platform/MessageBox.h"
@@ -365,6 +367,17 @@ bool CDlgKLineDataEdit::SendBarsToServer(int periodType, const marketdata::DayRe
   return channel->SendData(packet.data(), static_cast<std::int32_t>(packet.size())) == 1;
 }
 
+namespace {
+
+QWidget* MakeKLineDataEditor(charts::CCutTechAnalysis& cut, QWidget* parent) {
+  auto* editor = new CDlgKLineDataEdit(&cut, parent);
+  // At the top left of the screen, clear of the newest bars at the chart's right.
+  editor->move(editor->screen() != nullptr ? editor->screen()->availableGeometry().topLeft() : QPoint(0, 0));
+  return editor;
+}
+
+}  // namespace
+
 void InstallKLineDataEdit() {
   charts::InstallDataEditWindow([](charts::CCutTechAnalysis& cut) {
     if (CDlgKLineDataEdit* open = CDlgKLineDataEdit::Open()) {
@@ -372,12 +385,24 @@ void InstallKLineDataEdit() {
       open->activateWindow();
       return true;
     }
+    // The cut asks its page, which makes the editor like every window its chart objects ask for.
     views::CZQView* view = cut.GetView();
-    auto* editor = new CDlgKLineDataEdit(&cut, view != nullptr ? view->ViewWindow() : nullptr);
-    // At the top left of the screen, clear of the newest bars at the chart's right.
-    editor->move(editor->screen() != nullptr ? editor->screen()->availableGeometry().topLeft() : QPoint(0, 0));
+    if (auto* page = dynamic_cast<pages::CViewCutPage*>(view)) {
+      pages::DataEditRequest request;
+      request.figureKind = pages::kRequestDataEdit;
+      request.owner = &cut;
+      page->OnObjectRequest(pages::kRequestDataEdit, &request);
+      return request.dialog != nullptr;
+    }
+    MakeKLineDataEditor(cut, view != nullptr ? view->ViewWindow() : nullptr);
     return true;
   });
+  pages::ObjectRequestWindows windows = pages::GetObjectRequestWindows();
+  windows.dataEdit = [](pages::CViewCutPage& page, const pages::DataEditRequest& request) -> QWidget* {
+    auto* cut = static_cast<charts::CCutTechAnalysis*>(request.owner);
+    return cut != nullptr ? MakeKLineDataEditor(*cut, &page) : nullptr;
+  };
+  pages::InstallObjectRequestWindows(std::move(windows));
   charts::InstallDataEditPick([](charts::CCutTechAnalysis& cut, int bar) {
     CDlgKLineDataEdit* open = CDlgKLineDataEdit::Open();
     if (open == nullptr || !open->isVisible()) return false;

@@ -464,9 +464,12 @@ int CViewCutPage::BuildFormulaTabMenu(int index, const grids::CoolTabNotify* not
     menu.AppendMenu(controls::mf::kSeparator, 0);
   }
   menu.AppendMenu(controls::mf::kString, kTemplateDelete, QuotedText("删除 ", name, " 模板"));
+  // At the item, below the strip's bottom edge (the page's bottom for a strip along it; a strip at
+  // the top of the chart keeps its menu there too, not at the far end of the page).
   const QPoint page = mapToGlobal(QPoint(0, 0));
+  const int bottom = own->isVisible() ? own->mapToGlobal(QPoint(0, own->height())).y() : page.y() + height();
   const int x = page.x() + item->rect.left();
-  const int y = page.y() + height() - ((own->GetStyle() & kStripAtTop) != 0 ? 0 : item->rect.height());
+  const int y = bottom - ((own->GetStyle() & kStripAtTop) != 0 ? 0 : item->rect.height());
   const int choice =
       menu.TrackPopupMenu(controls::tpm::kReturnCmd | controls::tpm::kRightButton | controls::tpm::kNoNotify, x, y, this);
   if (choice < kTemplateDelete) return 0;

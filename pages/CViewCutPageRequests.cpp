@@ -1,6 +1,7 @@
 // What the chart objects of a page ask of it: the menus of a cut's buttons, the indicator tabs of
 // the strip, the small page of the right-hand panel, tips, the object menus, the interval
-// statistics and the quick alarms. The dialogs of other units answer "暂不可用" until they are there.
+// statistics, the quick alarms, the line-study list, the data editor and the trading window. The
+// dialogs of other units answer "暂不可用" until they are there.
 
 #include <QtGui/QCursor>
 #include <QtWidgets/QMenu>
@@ -8,15 +9,19 @@
 #include <cstdio>
 
 #include "childframe/CZQChildFrame.h"
+#include "childframe/FrameLibraries.h"
 #include "charts/kline/CCutTechAnalysis.h"
 #include "controls/OrvMenu.h"
 #include "marketdata/QuoteHelpers.h"
+#include "foundation/OutsideLibraries.h"
 #include "foundation/PackedDate.h"
 #include "foundation/ProgramPaths.h"
 #include "frame/RegisteredMessages.h"
 #include "grids/controls/COrvCoolTab.h"
 #include "pages/CViewCutPage.h"
+#include "pages/CZQDocManager.h"
 #include "pages/FormulaTabLists.h"
+#include "pages/ObjectRequestWindows.h"
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"
 #include "platform/PopupMenu.h"
@@ -26,6 +31,7 @@
 #include "settings/CurrentStock.h"
 #include "settings/DisplayFlags.h"
 #include "views/CViewObject.h"
+#include "views/DrawObjectProperties.h"
 
 namespace pages {
 namespace {
@@ -33,6 +39,11 @@ namespace {
 ObjectRequestServices& Services() {
   static ObjectRequestServices services;
   return services;
+}
+
+ObjectRequestWindows& RequestWindows() {
+  static ObjectRequestWindows windows;
+  return windows;
 }
 
 void SayNotYet(QWidget* parent, const char* name) {
@@ -147,7 +158,11 @@ int RunButtonRequest(CViewCutPage& page, const ChartButtonRequest& button) {
       menu.AppendMenu(controls::mf::kString, kAlarmClear, "清除所有快速预警");
       menu.AppendMenu(controls::mf::kString, kAlarmList, "查看所有快速预警");
       menu.AppendMenu(controls::mf::kString, kAlarmResults, "预警结果");
-      const QPoint at = page.mapToGlobal(QPoint(button.rect.left() - button.rect.width(), button.rect.bottom()));
+      // The button's rectangle is in the page's logical units: on the screen first.
+      QRect device = button.rect;
+      page.LogicalToDeviceRect(device);
+      device = device.normalized();
+      const QPoint at = page.mapToGlobal(QPoint(device.left() - device.width(), device.bottom()));
       const int choice = menu.TrackPopupMenu(controls::tpm::kReturnCmd, at.x(), at.y(), &page);
       if (choice == kAlarmResults) {
         if (frame != nullptr) platform::SendMessage(frame->Handle(), platform::kMsgCommand, kCommandAlarmSystem, 0);
@@ -171,9 +186,21 @@ int RunSmallPageRequest(CViewCutPage& page, SmallPageRequest& request) {
     case kSmallPageDestroy:
       if (window != nullptr) window->deleteLater();
       return 0;
-    case kSmallPageCreate:
-      SayNotYet(&page, "右边小图");
-      return 0;
+    case kSmallPageCreate: {
+      request.window = nullptr;
+      if (!RequestWindows().smallPage) {
+        SayNotYet(&page, "右边小图");
+        return 0;
+      }
+      QWidget* made = RequestWindows().smallPage(page, SmallPageAddress());
+      if (made == nullptr) return 0;
+      made->setObjectName(QString::number(kSmallPageControlId));
+      // Marked as the small page; the right-hand panel that asked owns it and places it.
+      made->setProperty("smallPage", true);
+      made->setGeometry(QRect());
+      request.window = made;
+      return 1;
+    }
     case 0:
     case kSmallPageShow:
       if (window != nullptr && window->isHidden()) {
@@ -195,6 +222,13 @@ int RunSmallPageRequest(CViewCutPage& page, SmallPageRequest& request) {
 }  // namespace
 
 void InstallObjectRequestServices(ObjectRequestServices services) { Services() = std::move(services); }
+
+void InstallObjectRequestWindows(ObjectRequestWindows windows) { RequestWindows() = std::move(windows); }
+const ObjectRequestWindows& GetObjectRequestWindows() { return RequestWindows(); }
+
+std::string SmallPageAddress() {
+  return platform::ReadProfileString(GetFilterMenuCfgPath(), kSmallPageSection, kSmallPageKey, kSmallPageDefault);
+}
 
 void InstallQuickAlarms(ObjectRequestServices services) {
   Services().quickAlarmNames = std::move(services.quickAlarmNames);
@@ -267,7 +301,11 @@ int CViewCutPage::OnObjectRequest(int code, void* data) {
           ShowRightInfoBar(on);
         }
       } else if (choice == kChoiceChartSets) {
-        SayNotYet(this, "指标组合列表");
+        if (RequestWindows().chartSetList) {
+          RequestWindows().chartSetList(*this, QCursor::pos());
+        } else {
+          SayNotYet(this, "指标组合列表");
+        }
       }
       return kChoiceAnswer;
     }
@@ -303,7 +341,12 @@ int CViewCutPage::OnObjectRequest(int code, void* data) {
       return 1;
     }
     case kRequestLineStudyList:
-      SayNotYet(this, "画线列表");
+      // The list shows the lines of the page's main price figure, the owner of the line studies.
+      if (views::HasStudyListDialog()) {
+        views::OpenStudyListDialog(this);
+      } else {
+        SayNotYet(this, "画线列表");
+      }
       return 0;
     case kRequestIntervalStatistics:
     case kRequestIntervalMarks: {
@@ -327,8 +370,13 @@ int CViewCutPage::OnObjectRequest(int code, void* data) {
     }
     case kRequestDataEdit: {
       auto* request = static_cast<DataEditRequest*>(data);
-      if (request != nullptr) request->dialog = nullptr;
-      SayNotYet(this, "修改数据");
+      if (request == nullptr) return 1;
+      request->dialog = nullptr;
+      if (!RequestWindows().dataEdit) {
+        SayNotYet(this, "修改数据");
+        return 1;
+      }
+      request->dialog = RequestWindows().dataEdit(*this, *request);
       return 1;
     }
     case kRequestExRights:
@@ -337,10 +385,30 @@ int CViewCutPage::OnObjectRequest(int code, void* data) {
         platform::SendMessage(frame->Handle(), platform::kMsgCommand, kRequestExRights, 0);
       }
       return 1;
-    case kRequestTradeWindow:
+    case kRequestTradeWindow: {
+      // The trading window, once the trading command has made it: moved to the rectangle (in the
+      // page's logical units) or hidden without one; nothing while it is not shown.
+      platform::Window* trade = platform::Window::FromHandle(childframe::GetTradeWindowLibrary()->TradeWindow());
+      if (trade == nullptr || !trade->isVisible()) return 1;
+      if (const auto* rect = static_cast<const QRect*>(data)) {
+        QRect device = *rect;
+        LogicalToDeviceRect(device);
+        device = device.normalized();
+        if (QWidget* parent = trade->parentWidget(); parent != nullptr && parent != this) {
+          device.moveTopLeft(parent->mapFromGlobal(mapToGlobal(device.topLeft())));
+        }
+        trade->setGeometry(device);
+        trade->update();
+      } else {
+        trade->hide();
+      }
       return 1;
+    }
+    case kRequestHistoryReplay:
+      if (RequestWindows().historyWindow) RequestWindows().historyWindow(code, data);
+      return 0;
     default:
-      // -1, 30011, 40003 (the history replay window asks its own frame) and codes of no request.
+      // -1, 30011 and codes of no request.
       return 0;
   }
 }

@@ -247,6 +247,11 @@ bool CViewCutPage::OnCommand(std::uint32_t id) {
   // The commands of the table's own menu items go to the table.
   if (IsTableMode() && m_table != nullptr && m_table->OnWindowCommand(id)) return true;
   if (id == kCommandIndicatorColours) return RunIndicatorColourCommand(*this);
+  if (id == static_cast<std::uint32_t>(kRequestLineStudyList)) {
+    // 画线列表 of the chart's menu: the page's request of its main chart object.
+    OnObjectRequest(kRequestLineStudyList, GetMainObject());
+    return true;
+  }
   if (id == kCommandTechAnalysis) {
     SwitchPage(nullptr, true);
     return true;

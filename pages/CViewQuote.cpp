@@ -36,6 +36,9 @@ constexpr std::uint32_t kKLineStandardTabs = 0x6000000;
 constexpr std::uint32_t kStarFieldStandardTabs = 0x100061;
 constexpr std::uint32_t kShowStrip = 0x10;
 constexpr int kQuotePageF5 = 0x74;
+// The chart steps a quote page hands to its main chart object.
+constexpr std::uint32_t kQuoteStepForward = 28705;
+constexpr std::uint32_t kQuoteStepBack = 28706;
 
 constexpr std::array kMenuTabs = {
     QuoteMenuTab{"星空图", 30024}, QuoteMenuTab{"江恩正方", 30074}, QuoteMenuTab{"江恩六角", 30075},
@@ -289,6 +292,12 @@ bool RunIndicatorColourCommand(CViewCutPage& page) {
 }
 
 bool CViewQuote::OnCommand(std::uint32_t id) {
+  if (id == kQuoteStepForward || id == kQuoteStepBack) {
+    // A step of the chart: the K-line panes replay one bar on, the intraday panes turn a page.
+    views::CViewObject* main = GetMainObject();
+    if (main != nullptr && views::CViewObject::IsLive(main)) main->OnCutCommand(id);
+    return true;
+  }
   if (id == kCommandFilePrint || id == 57608) return OnFilePrint(id == 57608);
   if (id == kCommandFilePrintPreview) return OnFilePrintPreview();
   return CViewCutPage::OnCommand(id);

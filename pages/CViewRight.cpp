@@ -1,4 +1,5 @@
 #include "pages/CViewRight.h"
+#include "pages/ObjectRequestWindows.h"
 
 #include <algorithm>
 
@@ -158,6 +159,15 @@ int CViewRight::DoPageCommand(int command, views::PanelPageCommand* record) {
       platform::Window* window = FindWindow(command);
       if (window == nullptr && WindowMakerSlot()) {
         window = WindowMakerSlot()(command, *this);
+        if (RegisterWindow(command, window) == 0) window = nullptr;
+      }
+      if (window == nullptr && GetObjectRequestWindows().smallPage) {
+        // The small HTML page, made by the page's request operation like every window a chart
+        // object asks for.
+        SmallPageRequest request{kHostCreate, nullptr};
+        OnObjectRequest(kRequestSmallPage, &request);
+        window = qobject_cast<platform::Window*>(request.window);
+        if (window == nullptr && request.window != nullptr) request.window->deleteLater();
         if (RegisterWindow(command, window) == 0) window = nullptr;
       }
       record->window = window;

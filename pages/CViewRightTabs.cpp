@@ -14,6 +14,7 @@
 #include "foundation/CStockRecord.h"
 #include "marketdata/StockLookup.h"
 #include "pages/CViewRight.h"
+#include "pages/ObjectRequestWindows.h"
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"
 #include "platform/PopupMenu.h"
@@ -152,33 +153,39 @@ void CViewRight::RebuildTabs() {
   }
   const bool cost = CostInPrice();
   const bool htmlOnly = RightPageHtmlOnly();
-  if (m_tabs->count() > 0 && market == m_tabsMarket && cost == m_tabsCost && htmlOnly == m_tabsHtmlOnly) {
-    MarkCurrentTab();
-    return;
+  const bool rebuild = m_tabs->count() == 0 || market != m_tabsMarket || cost != m_tabsCost || htmlOnly != m_tabsHtmlOnly;
+  if (rebuild) {
+    m_tabsMarket = market;
+    m_tabsCost = cost;
+    m_tabsHtmlOnly = htmlOnly;
+    const QSignalBlocker quiet(m_tabs);
+    while (m_tabs->count() > 0) m_tabs->removeTab(0);
+    const std::vector<int> ids =
+        htmlOnly ? std::vector<int>{kHtmlPicture} : RightTabsOfMarket(stock != nullptr ? stock->Code().marketType : 0x1000, cost);
+    for (int id : ids) {
+      const RightPicture* picture = FindRightPicture(id);
+      if (picture == nullptr) continue;
+      const int index = m_tabs->addTab(QString::fromUtf8(picture->tab));
+      m_tabs->setTabData(index, id);
+      m_tabs->setTabToolTip(index, QString::fromUtf8(picture->title));
+    }
+    m_tabs->adjustSize();
+    m_tabs->show();
   }
-  m_tabsMarket = market;
-  m_tabsCost = cost;
-  m_tabsHtmlOnly = htmlOnly;
-  const QSignalBlocker quiet(m_tabs);
-  while (m_tabs->count() > 0) m_tabs->removeTab(0);
-  const std::vector<int> ids =
-      htmlOnly ? std::vector<int>{kHtmlPicture} : RightTabsOfMarket(stock != nullptr ? stock->Code().marketType : 0x1000, cost);
-  for (int id : ids) {
-    const RightPicture* picture = FindRightPicture(id);
-    if (picture == nullptr) continue;
-    const int index = m_tabs->addTab(QString::fromUtf8(picture->tab));
-    m_tabs->setTabData(index, id);
-    m_tabs->setTabToolTip(index, QString::fromUtf8(picture->title));
-  }
-  m_tabs->adjustSize();
-  m_tabs->show();
-  // The option switched on while the page runs takes the page to the HTML page as well.
+  // The option (also switched on while the page runs) takes the page to the HTML page once its
+  // panel manager is there: a side pane builds its strip before the manager and has no initial
+  // update of its own, so the strip kept from then must not skip this.
   if (htmlOnly && m_picture != kHtmlPicture && GetRightPanelManager() != nullptr) {
     SelectRightPicture(kHtmlPicture);
     SetViewFlag(kViewFlagHtmlOnly, true);
+  } else if (!htmlOnly && HasViewFlag(kViewFlagHtmlOnly) != 0 && GetRightPanelManager() != nullptr) {
+    // The option switched off again: the page leaves the HTML page the option took it to for the
+    // first tab of its instrument.
+    ClearViewFlag(kViewFlagHtmlOnly, false);
+    if (m_picture == kHtmlPicture && m_tabs->count() > 0) SelectRightPicture(m_tabs->tabData(0).toInt());
   }
   MarkCurrentTab();
-  LayoutBars();
+  if (rebuild) LayoutBars();
 }
 
 void CViewRight::MarkCurrentTab() {
@@ -206,7 +213,8 @@ void CViewRight::ChooseRightPicture(int id) {
   const RightPicture* picture = FindRightPicture(id);
   // The windows of the window pictures come with the right-hand panel windows; a picture whose
   // window none of them makes yet (the big orders) is not available either.
-  if (IsWindowPicture(id) && !HasRightPictureWindowMaker(id)) {
+  const bool made = id == kHtmlPicture ? static_cast<bool>(GetObjectRequestWindows().smallPage) : HasRightPictureWindowMaker(id);
+  if (IsWindowPicture(id) && !made) {
     platform::MessageBox(this, std::string("「") + (picture != nullptr ? picture->title : "右小图") + "」暂不可用");
     MarkCurrentTab();
     return;

@@ -439,6 +439,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("infomarks"), &InfoMarksReport},
       {QStringLiteral("newsbar"), &NewsBarReport},
       {QStringLiteral("statushtml"), &StatusHtmlReport},
+      {QStringLiteral("righthtml"), &RightHtmlReport},
       {QStringLiteral("htmlbar"), &HtmlBarReport},
       {QStringLiteral("htmltab"), &HtmlTabReport},
       {QStringLiteral("htmlpopup"), &HtmlPopupReport},

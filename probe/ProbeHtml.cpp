@@ -4,6 +4,8 @@
 #include <QtCore/QRectF>
 #include <QtCore/QUrl>
 #include <QtCore/QVariant>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QWidget>
 
 #include <optional>
@@ -18,6 +20,7 @@
 #include "html/CZQIEView.h"
 #include "html/LeftHypertextTab.h"
 #include "info/browse/CDlgZQInfoDataBrowse.h"
+#include "pages/ObjectRequestWindows.h"
 #include "platform/Window.h"
 #include "probe/ProbeReports.h"
 
@@ -242,6 +245,25 @@ std::string StatusHtmlReport() {
   const std::string cell = HtmlFragmentText(html::ElementContentText(body, "<td id=hs>", "</td>").value_or("-"));
   return "statushtml news:" + std::to_string(area->NewsFills()) + " index:" + std::to_string(area->IndexFills()) +
          " cell=" + cell + " | news=" + news;
+}
+
+// The small HTML page of the right-hand panel (the tab 网): the file name of its page and whether
+// it shows; "-" when no chart page has made one.
+std::string RightHtmlReport() {
+  const QString id = QString::number(pages::kSmallPageControlId);
+  for (QWidget* widget : QApplication::allWidgets()) {
+    auto* view = qobject_cast<html::CZQHtmlView*>(widget);
+    if (view == nullptr || view->objectName() != id) continue;
+    const html::HtmlDocument* document = view->Document();
+    // Clear of the page's tab strip: the page stays switchable while it shows.
+    const QWidget* strip = view->parentWidget() != nullptr
+                               ? view->parentWidget()->findChild<QTabBar*>(QStringLiteral("RightTabStrip"), Qt::FindDirectChildrenOnly)
+                               : nullptr;
+    const bool clear = strip == nullptr || !strip->isVisible() || !strip->geometry().intersects(view->geometry());
+    return "righthtml " + (document != nullptr ? FileName(document->url) : std::string("loading")) +
+           " shown:" + (view->isVisible() ? "1" : "0") + " clear:" + (clear ? "1" : "0");
+  }
+  return "righthtml -";
 }
 
 }  // namespace probe

@@ -75,6 +75,9 @@ std::optional<QPoint> InfoPromptPoint(const QStringList& words);
 // "statushtml news:N index:N cell=TEXT | news=TEXT": the status bar's hypertext area, how often
 // its news line and index cell were written and their texts.
 std::string StatusHtmlReport();
+// The small HTML page of the right-hand panel: "righthtml <file> shown:0|1 clear:0|1" (clear: it
+// leaves the page's tab strip free), or "righthtml -".
+std::string RightHtmlReport();
 // The middle of the link of the active page's HTML view whose text is the given one, on the screen;
 // nothing while the link is not in view. The page answers asynchronously: a call asks it again
 // and answers with what the page told the call before, so that "await where htmllink TEXT"

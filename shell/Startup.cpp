@@ -106,6 +106,7 @@
 #include "html/CViewSearchPanes.h"
 #include "html/CZQHtmlDlg.h"
 #include "html/CZQHtmlView.h"
+#include "html/SmallRightPage.h"
 #include "info/publish/CInfoSend.h"
 #include "html/CZQIEView.h"
 #include "html/DlgAutoInfoPrompt.h"
@@ -544,6 +545,8 @@ void CTerminalStartup::CreateMainFrame() {
   pages::RegisterMenuPageView();
   // The HTML main menu page, which 30121 opens in its place when a home page is there.
   html::RegisterHtmlViews();
+  // The small HTML page of the right-hand panel ("网").
+  html::InstallSmallRightPage();
   // The HTML editor view, made by its class name.
   htmleditor::RegisterHtmlEditorClass();
   // The browser page (浏览器) with its tabs, and the pop-up page of the server's messages.
@@ -846,6 +849,7 @@ void CTerminalStartup::Shutdown() {
   commands::UninstallCommandRouting();
   childframe::InstallPopupMessageShower({});
   html::RemoveAutoInfoPrompt();
+  html::RemoveSmallRightPage();
   html::RemoveNoticeWindows();
   commands::UninstallTabStripServices();
   frame::InstallPageCommandHook({});

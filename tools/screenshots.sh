@@ -1966,8 +1966,10 @@ open(path, "wb").write(text.encode("gbk"))
 PY
 }
 # The quote page of 600000 (分析 → 日线): the day bars with the strip 指标/模板 and the indicator list
-# under the chart; F5 its intraday chart with the intraday indicators under it; the tab 价 of the right-hand page beside it shows the price table (分价图).
-# With the option 右边小图只显示ie页面 the right-hand page keeps the HTML page only. 功能 → 套利分析
+# under the chart; F5 its intraday chart with the intraday indicators under it; the tab 价 of the
+# right-hand page beside it shows the price table (分价图).
+# With the option 右边小图只显示ie页面 the right-hand page keeps the HTML page only, which shows
+# "right.htm" (21e). 功能 → 套利分析
 # with the gold contract as the second opens the arbitrage page on the day bars of 600000; both pages
 # close again.
 quote_page_steps() {
@@ -1985,11 +1987,18 @@ quote_page_steps() {
   ask "await rtabs =价*" "rtabs "; echo "$reply" >&2
   sleep 1
   shot 21c-right-page-tab-strip
+  # The small HTML page of the tab 网: the page "right.htm" of the program folder (the option
+  # "右边小图htm" unset), made by the chart page when the right-hand panel asks for it.
+  printf '<html><head><meta charset="utf-8"></head><body style="background:#fff"><h3>右边小图</h3><p>right.htm</p></body></html>' >"$PWD/right.htm"
   html_only_option 1
   open_code 600036
   ask "await rtabs =网" "rtabs "; echo "$reply" >&2
   sleep 1
   shot 21d-right-page-html-only
+  ask "await righthtml =right.htm" "righthtml "; echo "$reply" >&2
+  sleep 1
+  shot 21e-right-page-small-html
+  rm -f "$PWD/right.htm"
   html_only_option 0
   # The quote page closes; the arbitrage page opens from the quote list's chart of 600000.
   act "menu 系统>关闭页面"

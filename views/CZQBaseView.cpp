@@ -182,7 +182,9 @@ bool CZQBaseView::IsObjectSelected(const CViewObject* object) const {
 
 QRect CZQBaseView::ClientLessBar() const {
   QRect area = rect();
-  if (QWidget* bar = GetSecondBar(); bar != nullptr && bar->isVisible()) {
+  // A bar counts while it is shown within the view, also while the view itself is hidden (a page
+  // laid out before the frame shows it again): its panels must not run under the bar then.
+  if (QWidget* bar = GetSecondBar(); bar != nullptr && bar->isVisibleTo(this)) {
     if (HasViewFlag(kViewFlagBarOnTop)) {
       area.setTop(area.top() + bar->height());
     } else {

@@ -3,6 +3,8 @@
 #include <QtCore/QRect>
 #include <QtGui/QCursor>
 
+#include <cstdint>
+
 #include "charts/kline/CDrawTechKLine.h"
 #include "charts/kline/KLineFigureTypes.h"
 #include "childframe/PageHooks.h"
@@ -27,6 +29,7 @@
 #include "frame/MenuCommands.h"
 #include "pages/CViewCutPage.h"
 #include "pages/LabelSettingDialogs.h"
+#include "pages/ObjectRequestWindows.h"
 #include "views/CZQView.h"
 #include "views/DrawObjectProperties.h"
 
@@ -88,13 +91,22 @@ void InstallSettingsDialogs() {
   EarlierPageCommand() = hooks.pageCommand;
   hooks.pageCommand = [](charts::CDrawTechKLine* figure, int command, int argument) {
     if (command == kPageRequestTitleItem && argument == kTitleItemCombinations) {
+      // The page answers its chart's request; a view that is no page shows the list itself.
       views::CZQView* view = figure != nullptr ? figure->OwnView() : nullptr;
+      if (auto* page = dynamic_cast<pages::CViewCutPage*>(view)) {
+        page->OnObjectRequest(pages::kRequestIndicatorChoice,
+                              reinterpret_cast<void*>(static_cast<std::intptr_t>(kTitleItemCombinations)));
+        return;
+      }
       ShowCombinationPopup(view != nullptr ? view->ViewWindow() : nullptr, QCursor::pos());
       return;
     }
     if (EarlierPageCommand()) EarlierPageCommand()(figure, command, argument);
   };
   charts::InstallKLineFigureHooks(hooks);
+  pages::ObjectRequestWindows windows = pages::GetObjectRequestWindows();
+  windows.chartSetList = [](pages::CViewCutPage& page, QPoint screen) { ShowCombinationPopup(&page, screen); };
+  pages::InstallObjectRequestWindows(std::move(windows));
   // 画线列表 of the chart pages' context menu.
   views::InstallStudyListDialog(&OpenDrawLineList);
   commands::InstallCommandTarget(kCommandCostSettings, &RunMoveCostSettings);
@@ -120,6 +132,9 @@ void RemoveSettingsDialogs() {
   charts::InstallKLineFigureHooks(hooks);
   EarlierPageCommand() = {};
   views::InstallStudyListDialog({});
+  pages::ObjectRequestWindows windows = pages::GetObjectRequestWindows();
+  windows.chartSetList = {};
+  pages::InstallObjectRequestWindows(std::move(windows));
   commands::InstallCommandTarget(kCommandCostSettings, {});
   commands::InstallCommandTarget(kCommandUserFeedback, {});
   commands::InstallCommandTarget(kCommandChangeIcon, {});

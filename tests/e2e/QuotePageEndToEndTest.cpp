@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "platform/AtomicFile.h"
 #include "platform/Profile.h"
 #include "tests/e2e/TerminalTest.h"
 
@@ -142,6 +143,21 @@ TEST_F(TerminalTest, RightPageWithTheHtmlOnlyOptionKeepsTheHtmlPage) {
   const std::string tabs = terminal.Ask("await rtabs =网", "rtabs ");
   EXPECT_EQ(tabs.rfind("rtabs 网", 0), 0u) << tabs;
   EXPECT_EQ(tabs.find('|'), std::string::npos) << "one tab: " << tabs;
+  Quit(terminal);
+}
+
+// The tab 网 shows the small HTML page that the chart page makes for the right-hand panel: the page
+// "right.htm" of the program folder while the option "右边小图htm" is unset.
+TEST_F(TerminalTest, RightPageHtmlTabShowsTheSmallPageOfTheProgramFolder) {
+  ASSERT_TRUE(platform::WriteProfileString(folder + "Setting/FilterMenu.cfg", "选项", "右边小图只显示ie页面", "1"));
+  ASSERT_TRUE(platform::WriteFileAtomically(folder + "right.htm", "<html><body><p>right</p></body></html>"));
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NE(OpenInstrument(terminal, "600000"), "");
+  ASSERT_TRUE(terminal.Do("menu 分析>日线"));
+  terminal.Ask("await rtabs =网", "rtabs ");
+  const std::string shown = terminal.Ask("await righthtml =right.htm", "righthtml ");
+  EXPECT_EQ(shown, "righthtml right.htm shown:1 clear:1");
   Quit(terminal);
 }
 

@@ -7,21 +7,37 @@
 #include <QtCore/QString>
 #include <QtWidgets/QMenu>
 
+#include "childframe/CZQChildFrame.h"
 #include "controls/OrvMenu.h"
 #include "foundation/ProgramPaths.h"
 #include "grids/controls/COrvCoolTab.h"
 #include "pages/CViewCutPage.h"
+#include "pages/CZQDocManager.h"
 #include "pages/FormulaTabLists.h"
+#include "pages/ObjectRequestWindows.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/PopupMenu.h"
 #include "platform/Profile.h"
 #include "settings/CSysConfig.h"
 #include "tests/support/TestFolder.h"
+#include "views/DrawObjectProperties.h"
 
 namespace {
 
 using pages::BottomListTab;
+
+// A page frame that notes the commands it receives.
+class FtRecordingFrame : public childframe::CZQChildFrame {
+ public:
+  std::vector<std::uint32_t> commands;
+
+ protected:
+  bool OnCommand(std::uint32_t id) override {
+    commands.push_back(id);
+    return true;
+  }
+};
 
 // A page of a kind with an instrument of its own and the page strip the program makes.
 class TabStripPage : public pages::CViewCutPage {
@@ -55,6 +71,8 @@ class FormulaTabs : public testing::Test {
     pages::InstallTabStrip({});
     pages::InstallTemplateNameDialog({});
     pages::InstallObjectRequestServices({});
+    pages::InstallObjectRequestWindows({});
+    views::InstallStudyListDialog({});
     platform::SetPopupMenuAnswerer({});
   }
   static grids::COrvCoolTab* StripOf(pages::CViewCutPage& page) {
@@ -289,6 +307,28 @@ TEST_F(FormulaTabs, TheTemplateMenuChangesKindsAndDeletes) {
   EXPECT_TRUE(shown.empty());
 }
 
+// Fault pinned: the template menu opened at the page's bottom wherever the strip stood; a strip at
+// the top of a tall chart had its menu at the far end of the page.
+TEST_F(FormulaTabs, TheTemplateMenuOpensAtTheStrip) {
+  WriteTemplates({{"甲", "KLINE,MA;MACD;|1,4352,600001"}});
+  TabStripPage page(105, 0x1100, "600000");
+  page.resize(600, 600);
+  page.show();
+  grids::COrvCoolTab* strip = StripOf(page);
+  page.FillTemplateTabs(pages::kTechTemplateSection, nullptr, true, page.GetCurrentStock());
+  strip->setGeometry(0, 0, 600, 20);
+  QPoint at;
+  platform::SetPopupMenuAnswerer([&at](const QMenu&, QPoint point) {
+    at = point;
+    return 0u;
+  });
+  grids::CoolTabNotify notify{0, strip};
+  page.BuildFormulaTabMenu(0, &notify);
+  const int top = strip->mapToGlobal(QPoint(0, 0)).y();
+  EXPECT_GE(at.y(), top - 1);
+  EXPECT_LE(at.y(), top + strip->height()) << "the page's bottom lies at " << page.mapToGlobal(QPoint(0, page.height())).y();
+}
+
 TEST_F(FormulaTabs, NamesThatCannotBeKeysAreNotSaved) {
   WriteTemplates({});
   TabStripPage page(105, 0x1100, "600000");
@@ -391,10 +431,104 @@ TEST_F(FormulaTabs, QuickAlarmsNeedAPageWithAPeriod) {
   TabStripPage tech(105, 0x1100, "600000");
   EXPECT_EQ(tech.OnObjectRequest(pages::kRequestButton, &button), 0);
   EXPECT_EQ(asked, 1);
-  // A button with flag 0x200 is a command for the frame and nothing else.
-  button.flags = pages::kButtonSendsCommand;
-  EXPECT_EQ(tech.OnObjectRequest(pages::kRequestButton, &button), 0);
-  EXPECT_EQ(asked, 1);
+}
+
+// A button with flag 0x200 is a command for the frame, whatever its id means otherwise: the frame
+// receives the id and nothing else happens (no quick-alarm menu for id 8).
+TEST_F(FormulaTabs, AButtonWithTheCommandFlagSendsItsIdToTheFrameAlone) {
+  int asked = 0;
+  pages::InstallObjectRequestServices({.quickAlarmNames = [&asked] {
+    ++asked;
+    return std::vector<std::string>{"甲"};
+  }});
+  FtRecordingFrame frame;
+  TabStripPage tech(105, 0x1100, "600000");
+  pages::ChartButtonRequest button;
+  button.flags = pages::kButtonSendsCommand | 0x1;
+  for (const std::int32_t id : {29974, 8, 3}) {
+    frame.commands.clear();
+    button.id = id;
+    EXPECT_EQ(tech.OnObjectRequest(pages::kRequestButton, &button), 0);
+    EXPECT_EQ(frame.commands, (std::vector<std::uint32_t>{static_cast<std::uint32_t>(id)})) << id;
+  }
+  EXPECT_EQ(asked, 0);
+  // Without the flag, button 3 is the frame's right-hand information bar command.
+  frame.commands.clear();
+  button.flags = 0;
+  button.id = 3;
+  tech.OnObjectRequest(pages::kRequestButton, &button);
+  EXPECT_EQ(frame.commands, (std::vector<std::uint32_t>{29974}));
+}
+
+// The windows of other units that the requests open: each request reaches its window with what
+// the Part passes and answers as its code says; without the window it says so and opens nothing.
+TEST_F(FormulaTabs, RequestsOpenTheWindowsOfOtherUnits) {
+  TabStripPage page(105, 0x1100, "600000");
+  std::vector<std::string> calls;
+  pages::ObjectRequestWindows windows;
+  windows.smallPage = [&calls](pages::CViewCutPage& owner, const std::string& address) -> QWidget* {
+    calls.push_back("small " + address);
+    return new QWidget(&owner);
+  };
+  windows.chartSetList = [&calls](pages::CViewCutPage&, QPoint) { calls.push_back("sets"); };
+  windows.dataEdit = [&calls](pages::CViewCutPage& owner, const pages::DataEditRequest& request) -> QWidget* {
+    calls.push_back("edit " + std::to_string(request.figureKind));
+    return request.owner != nullptr ? new QWidget(&owner) : nullptr;
+  };
+  windows.historyWindow = [&calls](int code, void* data) {
+    calls.push_back("history " + std::to_string(code) + (data != nullptr ? " record" : ""));
+  };
+  pages::InstallObjectRequestWindows(windows);
+  views::CZQView* listed = nullptr;
+  views::InstallStudyListDialog([&calls, &listed](views::CZQView* view) {
+    listed = view;
+    calls.push_back("lines");
+  });
+
+  const std::string filterMenu = pages::GetFilterMenuCfgPath();
+  platform::DeleteProfileSection(filterMenu, pages::kSmallPageSection);
+  pages::SmallPageRequest small{2, nullptr};
+  EXPECT_NE(page.OnObjectRequest(pages::kRequestSmallPage, &small), 0);
+  ASSERT_NE(small.window, nullptr);
+  EXPECT_EQ(small.window->parentWidget(), &page);
+  EXPECT_EQ(small.window->objectName(), QStringLiteral("10163"));
+  EXPECT_TRUE(small.window->geometry().isEmpty());
+  ASSERT_TRUE(platform::WriteProfileString(filterMenu, pages::kSmallPageSection, pages::kSmallPageKey, "http://127.0.0.1/r.htm"));
+  pages::SmallPageRequest other{2, nullptr};
+  page.OnObjectRequest(pages::kRequestSmallPage, &other);
+  platform::DeleteProfileSection(filterMenu, pages::kSmallPageSection);
+
+  EXPECT_EQ(page.OnObjectRequest(pages::kRequestIndicatorChoice, reinterpret_cast<void*>(std::intptr_t{256})), 2);
+  pages::DataEditRequest edit;
+  edit.figureKind = 28729;
+  edit.owner = &page;
+  EXPECT_EQ(page.OnObjectRequest(pages::kRequestDataEdit, &edit), 1);
+  EXPECT_NE(edit.dialog, nullptr);
+  EXPECT_EQ(page.OnObjectRequest(pages::kRequestLineStudyList, &page), 0);
+  EXPECT_EQ(listed, &page);
+  // 画线列表 of the chart's menu is the same request.
+  EXPECT_TRUE(page.OnCommand(30103));
+  int record = 40003;
+  EXPECT_EQ(page.OnObjectRequest(pages::kRequestHistoryReplay, &record), 0);
+  EXPECT_EQ(calls, (std::vector<std::string>{"small right.htm", "small http://127.0.0.1/r.htm", "sets", "edit 28729", "lines",
+                                             "lines", "history 40003 record"}));
+
+  // Without the windows: each says it is not available, and no window is made.
+  pages::InstallObjectRequestWindows({});
+  views::InstallStudyListDialog({});
+  platform::MessageBoxRecorder boxes(platform::MessageBoxAnswer::Ok);
+  pages::SmallPageRequest none{2, nullptr};
+  EXPECT_EQ(page.OnObjectRequest(pages::kRequestSmallPage, &none), 0);
+  EXPECT_EQ(none.window, nullptr);
+  EXPECT_EQ(page.OnObjectRequest(pages::kRequestIndicatorChoice, reinterpret_cast<void*>(std::intptr_t{256})), 2);
+  pages::DataEditRequest noEdit;
+  noEdit.dialog = &page;
+  EXPECT_EQ(page.OnObjectRequest(pages::kRequestDataEdit, &noEdit), 1);
+  EXPECT_EQ(noEdit.dialog, nullptr);
+  EXPECT_EQ(page.OnObjectRequest(pages::kRequestLineStudyList, &page), 0);
+  EXPECT_EQ(page.OnObjectRequest(pages::kRequestHistoryReplay, &record), 0);
+  EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"「右边小图」暂不可用", "「指标组合列表」暂不可用", "「修改数据」暂不可用",
+                                            "「画线列表」暂不可用"}));
 }
 
 // The quick-alarm menu of an intraday page: one item per condition, checked when the monitor holds
@@ -420,7 +554,9 @@ TEST_F(FormulaTabs, TheQuickAlarmMenuAddsClearsAndListsForThePagesStockAndPeriod
   pages::InstallQuickAlarms(std::move(services));
   std::vector<std::string> shown;
   std::uint32_t answer = 0;
-  platform::SetPopupMenuAnswerer([&](const QMenu& menu, QPoint) {
+  QPoint at;
+  platform::SetPopupMenuAnswerer([&](const QMenu& menu, QPoint point) {
+    at = point;
     shown.clear();
     for (const QAction* action : menu.actions()) {
       shown.push_back(action->isSeparator() ? "-" : action->text().toStdString() + (action->isChecked() ? "*" : ""));
@@ -430,6 +566,15 @@ TEST_F(FormulaTabs, TheQuickAlarmMenuAddsClearsAndListsForThePagesStockAndPeriod
   TabStripPage intraday(96, 0x1101, "600000");
   pages::ChartButtonRequest button;
   button.id = 8;
+  // The button's rectangle in the page's logical units; the menu opens one button width left of
+  // it, at its bottom, on the screen (fault pinned: the logical units were taken for pixels).
+  QRect device(QPoint(480, 40), QSize(24, 24));
+  button.rect = device;
+  intraday.DeviceToLogicalRect(button.rect);
+  answer = 0;
+  intraday.OnObjectRequest(pages::kRequestButton, &button);
+  EXPECT_NEAR(at.x(), intraday.mapToGlobal(QPoint(456, 0)).x(), 1);
+  EXPECT_NEAR(at.y(), intraday.mapToGlobal(QPoint(0, device.bottom())).y(), 1);
   const std::vector<std::pair<std::uint32_t, std::string>> cases = {
       {0, ""}, {1, "add 甲@600000/1,1,192"}, {2, "add 乙@600000/1,1,192"}, {9999, "clear"}, {9998, "list"}};
   for (const auto& [choice, call] : cases) {

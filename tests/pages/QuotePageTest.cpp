@@ -28,10 +28,12 @@
 #include "pages/CZQSplitViewBase.h"
 #include "pages/PageFile.h"
 #include "platform/Archive.h"
+#include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/VirtualKeys.h"
 #include "tests/marketdata/MarketDataFixture.h"
 #include "marketdata/StockLookup.h"
+#include "views/CViewObject.h"
 #include "views/MainCutMakers.h"
 
 namespace {
@@ -312,6 +314,31 @@ TEST_F(QuotePageTest, DoubleClickFlipsByF5OutsideTheChartKindsThatIgnoreIt) {
     const bool f5 = !page->keys.empty() && page->keys.front().first == 0x74;
     EXPECT_EQ(f5, sent) << kind;
   }
+}
+
+// A chart object that notes the commands the page hands it.
+class QpCommandedChart : public views::CViewObject {
+ public:
+  views::CZQView* GetView() const override { return nullptr; }
+  int OnCutCommand(std::uint32_t command) override {
+    commands.push_back(command);
+    return 1;
+  }
+  std::vector<std::uint32_t> commands;
+};
+
+// The chart steps 28705 and 28706 go to the quote page's main chart object; without one they are
+// taken and nothing happens.
+TEST_F(QuotePageTest, ChartStepsGoToTheMainChartObject) {
+  auto* page = NewPage<pages::CViewQuote>();
+  EXPECT_TRUE(page->OnCommand(28705)) << "no main chart object";
+  QpCommandedChart chart;
+  page->SetMainObject(&chart);
+  for (const std::uint32_t command : {28705u, 28706u}) {
+    EXPECT_EQ(platform::SendMessage(page->Handle(), platform::kMsgCommand, command, 0), 1);
+  }
+  EXPECT_EQ(chart.commands, (std::vector<std::uint32_t>{28705, 28706}));
+  page->SetMainObject(nullptr);
 }
 
 // The keyboard entry's choice: the page's own market class goes to its Enter (with the entry's
@@ -617,6 +644,34 @@ TEST_F(RightPageKeysTest, HtmlOnlyOptionOpensOnTheHtmlPage) {
   ASSERT_NE(tabs, nullptr);
   ASSERT_EQ(tabs->count(), 1);
   EXPECT_EQ(tabs->tabData(0).toInt(), 40007);
+  // Switched off, the page goes back to the first tab of its instrument.
+  platform::WriteProfileString(pages::GetFilterMenuCfgPath(), "选项", "右边小图只显示ie页面", "0");
+  platform::ClearProfileCache();
+  page->RecalcLayout(QRect(), -1);
+  EXPECT_GT(tabs->count(), 1);
+  EXPECT_EQ(page->CurrentPicture(), tabs->tabData(0).toInt());
+  EXPECT_EQ(page->HasViewFlag(pages::kViewFlagHtmlOnly), 0u);
+}
+
+// Fault pinned: a right-hand page beside a chart builds its strip before its panel manager and has
+// no initial update of its own; the option then left it on its first picture under the one tab 网.
+TEST_F(RightPageKeysTest, HtmlOnlyOptionReachesAPageWhoseStripCameBeforeItsManager) {
+  platform::WriteProfileString(pages::GetFilterMenuCfgPath(), "选项", "右边小图只显示ie页面", "1");
+  platform::ClearProfileCache();
+  auto* page = NewPage<pages::CViewRight>();
+  const foundation::CStockRecord* stock = Find(foundation::StockCode(0x1101, "600000"), false);
+  ASSERT_NE(stock, nullptr);
+  settings::CodeRecord record;
+  record.code = stock->Code();
+  page->AssignCodeRecord(record);
+  page->RecalcLayout(QRect(), -1);
+  auto* tabs = qobject_cast<QTabBar*>(page->GetSecondBar());
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_EQ(tabs->count(), 1);
+  EXPECT_NE(page->CurrentPicture(), 40007) << "no manager yet";
+  ASSERT_TRUE(page->ShowRightManager(stock));
+  page->RecalcLayout(QRect(), -1);
+  EXPECT_EQ(page->CurrentPicture(), 40007);
   platform::WriteProfileString(pages::GetFilterMenuCfgPath(), "选项", "右边小图只显示ie页面", "0");
   platform::ClearProfileCache();
 }

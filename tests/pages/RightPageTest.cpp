@@ -3,9 +3,13 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 
+#include <string>
+#include <vector>
+
 #include "pages/CViewRight.h"
 #include "pages/CZQMultiDocTemplate.h"
 #include "pages/CZQSplitViewBase.h"
+#include "pages/ObjectRequestWindows.h"
 #include "pages/PageFile.h"
 #include "platform/Archive.h"
 
@@ -60,6 +64,39 @@ TEST(RightPage, KeepsOneWindowPerPictureAndPlacesItByThePanelsCommands) {
   EXPECT_EQ(page.DoPageCommand(40007, &destroy), 1);
   EXPECT_EQ(page.FindWindow(40007), nullptr);
   pages::InstallRightPictureWindowMaker({});
+}
+
+// The hosted window of 40007 without a maker of its own is the small HTML page the page's request
+// makes (action 2): a child of the page, kept for the next command and destroyed by code 1.
+TEST(RightPage, TheHostedWindowIsTheSmallPageOfThePagesRequest) {
+  pages::CViewRight page;
+  page.resize(200, 500);
+  std::vector<std::string> addresses;
+  pages::ObjectRequestWindows windows;
+  windows.smallPage = [&addresses](pages::CViewCutPage& owner, const std::string& address) -> QWidget* {
+    addresses.push_back(address);
+    return new platform::Window(&owner);
+  };
+  pages::InstallObjectRequestWindows(windows);
+  views::PanelPageCommand create;
+  create.code = 2;
+  EXPECT_EQ(page.DoPageCommand(40007, &create), 1);
+  ASSERT_NE(create.window, nullptr);
+  EXPECT_EQ(create.window->parentWidget(), &page);
+  EXPECT_EQ(page.FindWindow(40007), create.window);
+  views::PanelPageCommand again;
+  again.code = 2;
+  page.DoPageCommand(40007, &again);
+  EXPECT_EQ(again.window, create.window);
+  EXPECT_EQ(addresses, (std::vector<std::string>{pages::SmallPageAddress()}));
+  QPointer<platform::Window> made = create.window;
+  views::PanelPageCommand destroy;
+  destroy.code = 1;
+  destroy.window = create.window;
+  EXPECT_EQ(page.DoPageCommand(40007, &destroy), 1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(made.isNull());
+  pages::InstallObjectRequestWindows({});
 }
 
 // Fault pinned: the page's drawing area left the strip's height at its top while the strip lies

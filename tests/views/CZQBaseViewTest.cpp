@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QToolTip>
+#include <QtWidgets/QWidget>
 
 #include <string>
 #include <vector>
@@ -96,6 +97,26 @@ TEST(CZQBaseView, ObjectsForgetAViewThatGoesFirst) {
   }
   EXPECT_EQ(a.m_view, nullptr);
   EXPECT_EQ(a.detached, 1);
+}
+
+// A view with a bar along its bottom.
+class CBarredView : public views::CZQBaseView {
+ public:
+  CBarredView() : bar(new QWidget(this)) { ClearViewFlag(views::kViewFlagBarOnTop, false); }
+  QWidget* GetSecondBar() const override { return bar; }
+  QWidget* bar;
+};
+
+// Fault pinned: a view laid out while it was hidden (a page before its frame shows it again) left
+// out its shown bar, and the windows placed then ran under the bar.
+TEST(CZQBaseView, TheClientAreaLeavesOutAShownBarAlsoWhileTheViewIsHidden) {
+  CBarredView view;
+  view.resize(200, 300);
+  view.bar->setGeometry(0, 280, 200, 20);
+  ASSERT_FALSE(view.isVisible());
+  EXPECT_EQ(view.GetClientArea().bottom(), 279);
+  view.bar->hide();
+  EXPECT_EQ(view.GetClientArea().bottom(), 299) << "a hidden bar takes no room";
 }
 
 }  // namespace

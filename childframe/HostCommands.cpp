@@ -28,6 +28,7 @@
 #include "platform/Sound.h"
 #include "settings/BlockStore.h"
 #include "settings/CSysConfig.h"
+#include "settings/CurrentStock.h"
 #include "settings/sectors/AddToBlockDlg.h"
 #include "settings/sectors/SectorCommands.h"
 #include "settings/sectors/SelectRangeDlg.h"
@@ -144,6 +145,9 @@ std::intptr_t CZQChildFrame::TakeKeyboardEntry(const KeyboardEntryChoice& choice
   if (choice.marketType != 0) {
     result.code.marketType = choice.marketType;
     std::copy(choice.code.begin(), choice.code.end(), result.code.code.begin());
+    // The picked instrument is the one the user now looks at: what a page or a split page's new
+    // unit takes as the current instrument.
+    settings::SetCurrentRequestCode(result.code);
     // The page the user keeps for the instrument takes it, when that is another page.
     if (CZQChildFrame* page = OpenPageForStock(*this, result.code); page != nullptr && !page->IsDestroyed()) {
       target = page;

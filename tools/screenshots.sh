@@ -1873,8 +1873,9 @@ ranking_steps() {
   shot 25j-linked-sector-unit
   close_tab 拆分页面
 }
-# A split page (单元操作 → 右插入) of 600000's intraday page: 插入内容 → Level2 → 锐进实时监控 in its left
-# unit and 插入内容 → 日线图 in its right one. The day chart hands its last bar (and the bar under its
+# A split page (系统 → 拆分页面, 单元操作 → 右插入) made after 600000 was typed on the Ａ股 list and its
+# day chart shown: its units take 600000, 插入内容 → Level2 → 锐进实时监控 in the left unit and
+# 插入内容 → 日线图 in the right one. The day chart hands its last bar (and the bar under its
 # cursor once a click shows the cursor and Left moves it) to the fund-flow unit, which shows the
 # bar's net amounts from the server's fund-flow feed; another split page with 锐进分类统计 shows the
 # net volumes. 报价 → 特色资料浏览 opens the featured-information page, empty without a news library.

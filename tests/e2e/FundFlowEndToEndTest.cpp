@@ -126,6 +126,50 @@ TEST_F(TerminalTest, FundFlowUnitBesideADayChartShowsTheNetValuesOfItsCursorBar)
   Quit(terminal);
 }
 
+// A split page's units take the instrument the user typed last, also where no list row was opened
+// for it: 600000 typed on the Ａ股 list after another instrument had been opened from it (the list
+// only moves to the row), and 600000 typed on the day chart of another instrument opened from the
+// list (the chart's page turns to 600000 itself). Neither the instrument opened before nor the
+// menu entries' own code shows in the units.
+TEST_F(TerminalTest, FundFlowUnitsTakeTheInstrumentTypedOnTheListOrOnTheChartOpenedFromIt) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
+  ASSERT_TRUE(ClickAt(terminal, "left", "quotetab Ａ股"));
+  ASSERT_NE(terminal.Ask("await quotelist =1101", "quotelist "), "");
+  ASSERT_NE(OpenInstrument(terminal, "600004"), "");
+  ASSERT_TRUE(terminal.Do("key Escape"));
+  ASSERT_TRUE(terminal.Do("type 600000"));
+  ASSERT_TRUE(terminal.Do("key Return"));
+  ASSERT_EQ(e2e::PageKind(terminal.Ask("page")), "130 0 600000 -");
+  ASSERT_TRUE(terminal.Do("menu 系统>拆分页面"));
+  ASSERT_NO_FATAL_FAILURE(Pick(terminal, "单元操作>右插入", "unit 0"));
+  ASSERT_NO_FATAL_FAILURE(Pick(terminal, "插入内容>Level2>锐进实时监控", "unit 1"));
+  const std::string fromList = terminal.Ask("fundflow");
+  EXPECT_EQ(fromList.rfind("fundflow 118 锐进实时监控 [浦发银行] ", 0), 0u) << fromList;
+  ASSERT_TRUE(terminal.Do("menu 系统>关闭页面"));
+
+  ASSERT_NE(OpenInstrument(terminal, "600004"), "");
+  ASSERT_TRUE(terminal.Do("key F5"));
+  ASSERT_EQ(e2e::PageKind(terminal.Ask("page")).rfind("105 6 600004 ", 0), 0u);
+  ASSERT_TRUE(terminal.Do("type 600000"));
+  ASSERT_TRUE(terminal.Do("key Return"));
+  const std::string page = terminal.Ask("page");
+  ASSERT_EQ(e2e::PageKind(page).rfind("105 6 600000 ", 0), 0u) << page;
+  ASSERT_TRUE(terminal.Do("menu 系统>拆分页面"));
+  ASSERT_NO_FATAL_FAILURE(Pick(terminal, "单元操作>右插入", "unit 0"));
+  ASSERT_NO_FATAL_FAILURE(Pick(terminal, "插入内容>Level2>锐进实时监控", "unit 1"));
+  const std::string fromChart = terminal.Ask("fundflow");
+  EXPECT_EQ(fromChart.rfind("fundflow 118 锐进实时监控 [浦发银行] ", 0), 0u) << fromChart;
+  ASSERT_NO_FATAL_FAILURE(Pick(terminal, "插入内容>日线图", "unit 0"));
+  const std::string kline = terminal.Ask("await kline =600000", "kline ");
+  EXPECT_EQ(kline.rfind("kline 600000 ", 0), 0u) << kline;
+  const std::string shown = terminal.Ask("await fundflow !time=0", "fundflow ");
+  EXPECT_EQ(shown.rfind("fundflow 118 锐进实时监控 [浦发银行] ", 0), 0u) << shown;
+  EXPECT_EQ(FundFlowTime(shown).size(), 8u) << shown;
+  Quit(terminal);
+}
+
 TEST_F(TerminalTest, FeaturedInformationPageOpensFromTheQuoteMenu) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+
 #include <cstring>
 #include <random>
 #include <vector>
@@ -164,6 +167,35 @@ TEST(FundFlowPage, KindTextShowsTheTitleOnlyAndAsksForNothing) {
   // Another kind keeps the title.
   page.ChangeCode(Kind(36), false, false, 0, false);
   EXPECT_EQ(page.Title(), "指标实时解盘");
+}
+
+// Drawn on black: the title strip on top for every kind, the chart below it only for the amount
+// and volume kinds.
+TEST(FundFlowPage, KindTextDrawsItsTitleStripAlone) {
+  const struct {
+    std::int32_t kind;
+    bool chart;
+  } rows[] = {{pages::kFundFlowTextKind, false}, {pages::kFundFlowAmountKind, true}, {pages::kFundFlowVolumeKind, true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.kind);
+    CViewTopPage page;
+    page.resize(400, 300);
+    page.ChangeCode(Kind(row.kind), false, false, 0, false);
+    page.SetPageStock(nullptr, 0);
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+      QPainter painter(&image);
+      page.OnPreDraw(painter);
+    }
+    EXPECT_EQ(image.pixelColor(2, 2), QColor(48, 48, 48));
+    EXPECT_EQ(image.pixelColor(2, 19), QColor(48, 48, 48));
+    int drawn = 0;
+    for (int y = 20; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) drawn += image.pixel(x, y) != qRgb(0, 0, 0) ? 1 : 0;
+    }
+    EXPECT_EQ(drawn > 0, row.chart) << drawn;
+  }
 }
 
 TEST(FundFlowPage, PagePartComesBackAndAShortPartIsRefused) {

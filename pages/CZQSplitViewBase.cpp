@@ -114,8 +114,9 @@ std::string CZQSplitViewBase::GetTitleText() const {
 }
 
 void CZQSplitViewBase::OnPreDraw(QPainter& painter) {
-  // A unit that shows a chart of its own is not empty either.
-  if (CurrentView() != nullptr || GetMainObject() != nullptr) return;
+  // A unit that shows a chart of its own is not empty either, and a unit split in two shows only
+  // its two parts (its prompt would show through the divider between them).
+  if (CurrentView() != nullptr || GetMainObject() != nullptr || IsSplit()) return;
   painter.save();
   painter.resetTransform();
   painter.setPen(QColor(192, 192, 192));

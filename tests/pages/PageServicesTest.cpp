@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtWidgets/QVBoxLayout>
 
 #include <memory>
@@ -133,6 +135,34 @@ TEST_F(PageServicesTest, MaximizePaneGivesTheRoomToOneSide) {
     page->window()->resize(700, 500);
     EXPECT_EQ(page->Splitter()->sizes()[c.emptySide], 0);
   }
+}
+
+// An empty unit asks for a right click in its middle; once split in two it draws nothing of its
+// own, or the prompt would show through the divider between its parts.
+TEST_F(PageServicesTest, OnlyAnEmptyUnitThatIsNotSplitDrawsThePrompt) {
+  auto* page = new pages::CViewCutPage;
+  Frame(page, {600, 400});
+  ASSERT_TRUE(page->SplitPage(pages::kSplitRows));
+  auto* top = qobject_cast<pages::CZQSplitViewBase*>(page->SecondPane());
+  ASSERT_NE(top, nullptr);
+  const auto drawsSomething = [](pages::CZQSplitViewBase* unit) {
+    QImage image(unit->size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    unit->OnPreDraw(painter);
+    painter.end();
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        if (image.pixel(x, y) != qRgb(0, 0, 0)) return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(drawsSomething(top));
+  ASSERT_TRUE(top->InsertUnit(pages::UnitSplit::kColumns, false));
+  EXPECT_FALSE(drawsSomething(top));
+  EXPECT_TRUE(drawsSomething(top->Pane(0)));
+  EXPECT_TRUE(drawsSomething(top->Pane(1)));
 }
 
 TEST_F(PageServicesTest, MaximizeUnitEnlargesTheUnitAtEveryLevel) {

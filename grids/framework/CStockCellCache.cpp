@@ -102,16 +102,20 @@ void GridCellMap::StoreRow(std::span<const int> columnIds, std::span<const CGrid
     // once, they come from memory together rather than one by one.
     Prefetch();
   }
+  Slot* slots = m_slots.data();
+  std::size_t count = m_slots.size();
   for (std::size_t i = 0; i < n; ++i) {
     const CGridCell* cell = cells[i];
     if (cell == nullptr) continue;
     // Ids are never entered twice, so a slot at the column's own place in the row is its slot.
     CachedCell* copy = nullptr;
-    if (i < m_slots.size() && m_slots[i].id == columnIds[i]) {
-      copy = &m_slots[i].cell;
+    if (i < count && slots[i].id == columnIds[i]) {
+      copy = &slots[i].cell;
       m_next = i + 1;
     } else {
       copy = &(*this)[columnIds[i]];
+      slots = m_slots.data();
+      count = m_slots.size();
     }
     // Most cells come again as they were: those are only read, never written.
     if (!copy->text.Holds(cell->text)) copy->text.Assign(cell->text);

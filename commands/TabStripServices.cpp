@@ -9,8 +9,11 @@
 #include "controls/OrvMenu.h"
 #include "grids/controls/COrvCoolTab.h"
 #include "grids/controls/RankingMenus.h"
+#include "grids/framework/CZQGridTable.h"
+#include "grids/framework/TableCommands.h"
 #include "pages/CViewCutPage.h"
 #include "platform/Profile.h"
+#include "platform/Window.h"
 #include "settings/BlockStore.h"
 
 namespace commands {
@@ -108,11 +111,16 @@ std::vector<BuiltMenuItem> BuildRankingItems() {
 void InstallTabStripServices() {
   pages::InstallTabStrip(&MakePageStrip);
   grids::InstallBlockMenuFiller(&FillSectorEntries);
-  // The quote table sorts by a chosen ranking once it is there.
+  // A chosen ranking goes to the table of the active page, which ranks its list by the item's field.
   for (std::uint32_t command = kFirstRankingItemCommand; command <= kLastRankingItemCommand; ++command) {
     if (!HasCommandTarget(command)) {
-      InstallCommandTarget(command, [](childframe::CZQChildFrame&, std::uint32_t) {
-        SayNotAvailable("排名");
+      InstallCommandTarget(command, [](childframe::CZQChildFrame& frame, std::uint32_t id) {
+        grids::CZQGridTable* table = grids::FindPageTable(platform::Window::FromHandle(frame.ActiveView()));
+        if (table == nullptr) {
+          SayNotAvailable("排名");
+          return true;
+        }
+        table->OnRankingCommand(static_cast<int>(id));
         return true;
       });
     }

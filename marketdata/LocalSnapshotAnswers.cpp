@@ -116,7 +116,9 @@ std::vector<Selected> Select(std::int16_t selectorWord, std::int16_t codeCount,
     std::vector<foundation::StockCode> codes;
     ReadSectorCodes(codes, name);
     addCodes(codes);
-  } else if (foundation::GetMarketGroup(selector) < 0x1300) {
+  } else if (foundation::GetMarketGroup(selector) < 0x1300 ||
+             foundation::GetMarketClass(selector) != foundation::kMarketClassStock) {
+    // One market; only the stock class combines the markets of its exchanges by sub-type.
     AddStoreSlots(selector, [selector](foundation::MarketType type) { return type == selector; }, out);
   } else {
     const auto sub = foundation::GetMarketSubType(selector);

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 #include "foundation/CStockRecord.h"
 
@@ -80,36 +82,59 @@ void CachedText::AssignSlow(std::string_view text) {
 }
 
 CachedCell& GridCellMap::operator[](int columnId) {
-  std::size_t at = m_next < m_ids.size() && m_ids[m_next] == columnId
-                       ? m_next
-                       : static_cast<std::size_t>(std::find(m_ids.begin(), m_ids.end(), columnId) - m_ids.begin());
-  if (at == m_ids.size()) {
-    m_ids.push_back(columnId);
-    m_cells.emplace_back();
+  std::size_t at = m_next;
+  if (at >= m_slots.size() || m_slots[at].id != columnId) {
+    at = 0;
+    while (at < m_slots.size() && m_slots[at].id != columnId) ++at;
+    if (at == m_slots.size()) m_slots.emplace_back().id = columnId;
   }
   m_next = at + 1;
-  return m_cells[at];
+  return m_slots[at].cell;
 }
 
 void GridCellMap::StoreRow(std::span<const int> columnIds, std::span<const CGridCell* const> cells) {
   const std::size_t n = std::min(columnIds.size(), cells.size());
-  const bool sameOrder =
-      m_ids.size() >= n && std::equal(columnIds.begin(), columnIds.begin() + static_cast<std::ptrdiff_t>(n), m_ids.begin());
+  if (m_slots.empty()) {
+    // A first row: its slots in one block of the row's size.
+    m_slots.reserve(n);
+  } else {
+    // The slots are read one after the other below, each behind a few compares: asked for all at
+    // once, they come from memory together rather than one by one.
+    Prefetch();
+  }
+  Slot* slots = m_slots.data();
+  std::size_t count = m_slots.size();
   for (std::size_t i = 0; i < n; ++i) {
     const CGridCell* cell = cells[i];
     if (cell == nullptr) continue;
-    CachedCell& copy = sameOrder ? m_cells[i] : (*this)[columnIds[i]];
+    // Ids are never entered twice, so a slot at the column's own place in the row is its slot.
+    CachedCell* copy = nullptr;
+    if (i < count && slots[i].id == columnIds[i]) {
+      copy = &slots[i].cell;
+      m_next = i + 1;
+    } else {
+      copy = &(*this)[columnIds[i]];
+      slots = m_slots.data();
+      count = m_slots.size();
+    }
     // Most cells come again as they were: those are only read, never written.
-    if (!copy.text.Holds(cell->text)) copy.text.Assign(cell->text);
-    if (!copy.previousText.Holds(cell->previousText)) copy.previousText.Assign(cell->previousText);
-    if (copy.data != cell->data) copy.data = cell->data;
+    if (!copy->text.Holds(cell->text)) copy->text.Assign(cell->text);
+    if (!copy->previousText.Holds(cell->previousText)) copy->previousText.Assign(cell->previousText);
+    if (copy->data != cell->data) copy->data = cell->data;
   }
-  if (sameOrder && n > 0) m_next = n;
+}
+
+void GridCellMap::Prefetch() const {
+  const char* bytes = reinterpret_cast<const char*>(m_slots.data());
+  const std::size_t size = m_slots.size() * sizeof(Slot);
+  for (std::size_t at = 0; at < size; at += 64) __builtin_prefetch(bytes + at);
 }
 
 const CachedCell* GridCellMap::Find(int columnId) const {
-  const auto found = std::find(m_ids.begin(), m_ids.end(), columnId);
-  return found != m_ids.end() ? &m_cells[static_cast<std::size_t>(found - m_ids.begin())] : nullptr;
+  for (const Slot& slot : m_slots) {
+    if (slot.id == columnId) return &slot.cell;
+  }
+  return nullptr;
 }
 
 const CachedCell& GridCellMap::at(int columnId) const {
@@ -135,22 +160,110 @@ std::uint64_t CStockCellCache::PackedKeyOf(const foundation::CStockRecord& stock
   return key;
 }
 
+namespace {
+
+// The first place of a key in a table of `mask` + 1 places: the packed keys differ mostly in their
+// high code bytes, so every bit is mixed into the low ones that are taken.
+std::size_t CellCacheHomePlace(std::uint64_t key, std::size_t mask) {
+  std::uint64_t h = key;
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ull;
+  h ^= h >> 33;
+  return static_cast<std::size_t>(h) & mask;
+}
+
+}  // namespace
+
+std::size_t CStockCellCache::PlaceOf(std::uint64_t key) const {
+  const std::size_t mask = m_places.size() - 1;
+  std::size_t at = CellCacheHomePlace(key, mask);
+  while (m_places[at].entry != 0 && m_places[at].key != key) at = (at + 1) & mask;
+  return at;
+}
+
+CStockCellCache::Entry* CStockCellCache::FindEntry(std::uint64_t key) const {
+  if (m_places.empty()) return nullptr;
+  const Place& place = m_places[PlaceOf(key)];
+  return place.entry != 0 ? const_cast<Entry*>(&m_entries[place.entry - 1]) : nullptr;
+}
+
+void CStockCellCache::GrowPlaces() {
+  std::vector<Place> old = std::move(m_places);
+  m_places.assign(std::max<std::size_t>(16, old.size() * 2), Place{});
+  for (const Place& place : old) {
+    if (place.entry != 0) m_places[PlaceOf(place.key)] = place;
+  }
+}
+
+void CStockCellCache::Erase(std::uint64_t key) {
+  if (m_places.empty()) return;
+  std::size_t hole = PlaceOf(key);
+  if (m_places[hole].entry == 0) return;
+  const std::uint32_t index = m_places[hole].entry - 1;
+  Entry& entry = m_entries[index];
+  entry.columns = GridCellMap();
+  entry.live = false;
+  entry.used = 0;
+  m_freeEntries.push_back(index);
+  --m_count;
+  // The keys after the hole that could not take their first place move back into it, so that
+  // every key stays reachable from its first place without a gap.
+  const std::size_t mask = m_places.size() - 1;
+  for (std::size_t at = (hole + 1) & mask; m_places[at].entry != 0; at = (at + 1) & mask) {
+    const std::size_t home = CellCacheHomePlace(m_places[at].key, mask);
+    const bool stays = hole <= at ? (hole < home && home <= at) : (hole < home || home <= at);
+    if (!stays) {
+      m_places[hole] = m_places[at];
+      hole = at;
+    }
+  }
+  m_places[hole] = Place{};
+}
+
 GridCellMap* CStockCellCache::GetColumnMap(const foundation::CStockRecord* stock) {
   if (stock == nullptr) return nullptr;
-  const auto [found, entered] = m_stocks.try_emplace(PackedKeyOf(*stock));
-  found->second.used = ++m_clock;
-  if (entered && m_stocks.size() > m_limit) {
-    GridCellMap* columns = &found->second.columns;
-    Trim();
-    return columns;
+  const std::uint64_t key = PackedKeyOf(*stock);
+  if (m_places.empty()) GrowPlaces();
+  std::size_t at = PlaceOf(key);
+  if (m_places[at].entry != 0) {
+    const std::size_t index = m_places[at].entry - 1;
+    Entry& entry = m_entries[index];
+    entry.used = ++m_clock;
+    // Rows are mostly stored again in the order they were first stored, which is the order of the
+    // entries: the next ones are asked for from memory now, the entry after next itself and the
+    // cells of the next, whose entry came with the call before.
+    if (index + 2 < m_entries.size()) __builtin_prefetch(&m_entries[index + 2]);
+    if (index + 1 < m_entries.size()) m_entries[index + 1].columns.Prefetch();
+    return &entry.columns;
   }
-  return &found->second.columns;
+  if ((m_count + 1) * 2 > m_places.size()) {
+    GrowPlaces();
+    at = PlaceOf(key);
+  }
+  std::uint32_t index = 0;
+  if (!m_freeEntries.empty()) {
+    index = m_freeEntries.back();
+    m_freeEntries.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(m_entries.size());
+    m_entries.emplace_back();
+  }
+  Entry& entry = m_entries[index];
+  entry.key = key;
+  entry.live = true;
+  entry.used = ++m_clock;
+  m_places[at] = Place{key, index + 1};
+  ++m_count;
+  if (m_count > m_limit) Trim();
+  return &entry.columns;
 }
 
 const GridCellMap* CStockCellCache::Find(const foundation::CStockRecord* stock) const {
   if (stock == nullptr) return nullptr;
-  const auto found = m_stocks.find(PackedKeyOf(*stock));
-  return found != m_stocks.end() ? &found->second.columns : nullptr;
+  const Entry* entry = FindEntry(PackedKeyOf(*stock));
+  return entry != nullptr ? &entry->columns : nullptr;
 }
 
 void CStockCellCache::StoreCachedCell(GridCellMap* map, int columnId, const CGridCell* cell) {
@@ -166,28 +279,33 @@ const CachedCell* CStockCellCache::FindCachedCell(const GridCellMap* map, int co
 }
 
 void CStockCellCache::Clear() {
-  m_stocks.clear();
+  m_entries.clear();
+  m_freeEntries.clear();
+  m_places.clear();
+  m_count = 0;
   m_outOrder.clear();
   m_nextOut = 0;
 }
 
 void CStockCellCache::SetLimit(std::size_t limit) {
   m_limit = std::max<std::size_t>(limit, 1);
-  if (m_stocks.size() > m_limit) Trim();
+  if (m_count > m_limit) Trim();
 }
 
 void CStockCellCache::Trim() {
   // The most recently used entry is never the one dropped.
-  while (m_stocks.size() > m_limit && m_stocks.size() > 1) {
+  while (m_count > m_limit && m_count > 1) {
     if (m_nextOut == m_outOrder.size()) {
       m_outOrder.clear();
       m_nextOut = 0;
-      for (const auto& [key, entry] : m_stocks) m_outOrder.push_back({entry.used, key});
+      for (const Entry& entry : m_entries) {
+        if (entry.live) m_outOrder.push_back({entry.used, entry.key});
+      }
       std::sort(m_outOrder.begin(), m_outOrder.end(), [](const Use& a, const Use& b) { return a.used < b.used; });
     }
     const Use oldest = m_outOrder[m_nextOut++];
-    const auto found = m_stocks.find(oldest.key);
-    if (found != m_stocks.end() && found->second.used == oldest.used && oldest.used != m_clock) m_stocks.erase(found);
+    const Entry* found = FindEntry(oldest.key);
+    if (found != nullptr && found->used == oldest.used && oldest.used != m_clock) Erase(oldest.key);
   }
 }
 

@@ -8,12 +8,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "grids/controls/GridTypes.h"
@@ -122,9 +122,10 @@ struct CachedCell {
   std::uintptr_t data = 0;
 };
 
-// The cached cells of one instrument by column id: a few dozen at most, kept side by side in the
-// order they were first stored. A row is stored column after column in the same order each time,
-// so the next store is looked for right after the last one before the ids are searched.
+// The cached cells of one instrument by column id: a few dozen at most, kept side by side with
+// their ids in the order they were first stored. A row is stored column after column in the same
+// order each time, so a column is looked for at its place in the last row before the ids are
+// searched.
 class GridCellMap {
  public:
   // The copy of the column, entered empty when missing.
@@ -133,14 +134,19 @@ class GridCellMap {
   const CachedCell* Find(int columnId) const;
   // The copy of the column; throws std::out_of_range when there is none.
   const CachedCell& at(int columnId) const;
-  std::size_t size() const { return m_ids.size(); }
+  std::size_t size() const { return m_slots.size(); }
   // Stores the cells of a whole row under their columns' ids (a null cell stores nothing), as
   // many calls of StoreCachedCell would; quickest when the ids come in the order of the last row.
   void StoreRow(std::span<const int> columnIds, std::span<const CGridCell* const> cells);
+  // Asks for the cells from memory ahead of their use (a hint only).
+  void Prefetch() const;
 
  private:
-  std::vector<int> m_ids;
-  std::vector<CachedCell> m_cells;
+  struct Slot {
+    int id = 0;
+    CachedCell cell;
+  };
+  std::vector<Slot> m_slots;
   std::size_t m_next = 0;
 };
 
@@ -170,21 +176,38 @@ class CStockCellCache {
   // At most `limit` instruments (at least one); the least recently used ones beyond it go now.
   void SetLimit(std::size_t limit);
   std::size_t Limit() const { return m_limit; }
-  std::size_t Size() const { return m_stocks.size(); }
+  std::size_t Size() const { return m_count; }
 
  private:
   struct Entry {
     GridCellMap columns;
     // When it was last used: a count of uses that only grows.
     std::uint64_t used = 0;
+    std::uint64_t key = 0;
+    bool live = false;
   };
   struct Use {
     std::uint64_t used;
     std::uint64_t key;
   };
+  // A place of the key table: the key and its entry's index + 1 (0 for a free place).
+  struct Place {
+    std::uint64_t key = 0;
+    std::uint32_t entry = 0;
+  };
+  // The place of the key, or of the free place where it would go.
+  std::size_t PlaceOf(std::uint64_t key) const;
+  Entry* FindEntry(std::uint64_t key) const;
+  void Erase(std::uint64_t key);
+  void GrowPlaces();
   void Trim();
 
-  std::unordered_map<std::uint64_t, Entry> m_stocks;
+  // The instruments' entries, each where it was entered (a deque never moves its elements), with
+  // the indexes of dropped ones to be used again; the keys in an open table of linear probing.
+  std::deque<Entry> m_entries;
+  std::vector<std::uint32_t> m_freeEntries;
+  std::vector<Place> m_places;
+  std::size_t m_count = 0;
   std::uint64_t m_clock = 0;
   // The instruments by their last use at the last look, oldest first, from m_nextOut on. One
   // used since then (its count changed) or entered since then is newer than every one still

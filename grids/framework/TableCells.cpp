@@ -198,9 +198,10 @@ void CZQGridTable::CacheRowCells(const foundation::CStockRecord* stock, int row)
   std::array<const CGridCell*, 64> cells;
   std::size_t n = 0;
   const CGridRowCells* rowCells = GetRow(row);
-  const int columns = GetColumnCount();
+  // The grid's columns that have a column object, read straight from the objects.
+  const int columns = std::min(GetColumnCount(), GetColumnObjectCount());
   for (int i = 0; i < columns; ++i) {
-    const CGridColumn* column = ColumnAt(i);
+    const CGridColumn* column = m_columns[static_cast<std::size_t>(i)].get();
     if (column == nullptr) continue;
     ids[n] = column->GetFieldId();
     cells[n] = rowCells != nullptr ? rowCells->GetAt(i) : nullptr;

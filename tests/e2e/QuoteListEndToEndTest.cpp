@@ -2,9 +2,11 @@
 // once, its tabs switching the market, F6 turning to the self-selected list, and beside the test
 // quote server the prices the server pushes.
 
-#include <algorithm>
 #include <gtest/gtest.h>
 
+#include <QtCore/QString>
+
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -241,6 +243,69 @@ TEST_F(TerminalTest, TheFirstPagesListBehindARestoredPageIsPricedOnceItsTabIsCli
   for (int tries = 0; list.size() == 6 && list[3] != list[2] && tries < 20000; ++tries) list = QuoteList(terminal);
   ASSERT_EQ(list.size(), 6u);
   EXPECT_EQ(list[3], list[2]) << "every row is priced: " << terminal.Ask("quotelist");
+  Quit(terminal);
+}
+
+}  // namespace
+
+namespace {
+
+// The ranked list's rows' values in order, once the list is sorted by the column at the fixed
+// columns' end (the largest first) under the caption the market gives it.
+std::vector<double> RankedValues(e2e::TerminalProcess& terminal, const std::string& shownCaption) {
+  std::vector<std::string> order = Words(terminal.Ask("quoteorder"));
+  for (int tries = 0; (order.size() != 3 || order[1] != shownCaption + "-") && tries < 2000; ++tries) {
+    order = Words(terminal.Ask("quoteorder"));
+  }
+  EXPECT_EQ(order.size(), 3u);
+  if (order.size() != 3) return {};
+  EXPECT_EQ(order[1], shownCaption + "-");
+  std::vector<double> values;
+  // A cell's text leads with its colour mark (+, - or _); an empty value counts as 0.
+  for (const QString& row : QString::fromStdString(order[2]).split(u',')) {
+    const QString text = row.section(u'=', 1);
+    values.push_back(text.isEmpty() ? 0.0 : (text.front() == u'-' ? -1.0 : 1.0) * text.mid(1).toDouble());
+  }
+  return values;
+}
+
+// The column titles of the shown list.
+std::vector<std::string> QuoteTitles(e2e::TerminalProcess& terminal) {
+  std::vector<std::string> titles;
+  const QString line = QString::fromStdString(terminal.Ask("quotetitles")).section(u' ', 1);
+  for (const QString& title : line.split(u'|')) titles.push_back(title.toStdString());
+  return titles;
+}
+
+// 报价 → 排名 → 1、涨幅排名 ranks the Shanghai A shares: the ranking column stands right after the four
+// fixed columns of the built-in set, under the caption the market gives 涨幅% ("涨跌幅%"), and the
+// list is sorted by it, the largest first; "/" steps to the profile's next ranking, 振幅.
+TEST_F(TerminalTest, TheRankingMenuRanksTheShownListAndTheSlashStepsToTheNextRanking) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_TRUE(ClickAt(terminal, "left", "quotetab Ａ股"));
+  std::vector<std::string> list = QuoteList(terminal, "await quotelist =1101");
+  for (int tries = 0; list.size() == 6 && list[3] != list[2] && tries < 20000; ++tries) list = QuoteList(terminal);
+  ASSERT_EQ(list.size(), 6u);
+  const std::vector<std::string> before = QuoteTitles(terminal);
+
+  ASSERT_TRUE(terminal.Do("menu 报价>排名>1、涨幅排名"));
+  const std::vector<double> rises = RankedValues(terminal, "涨跌幅%");
+  ASSERT_EQ(rises.size(), 8u);
+  EXPECT_TRUE(std::is_sorted(rises.rbegin(), rises.rend()));
+  std::vector<std::string> titles = QuoteTitles(terminal);
+  ASSERT_GT(titles.size(), 4u);
+  EXPECT_EQ(titles[4], "涨幅%");
+  EXPECT_EQ(std::count(titles.begin(), titles.end(), "涨幅%"), 1);
+  EXPECT_EQ(titles.size(), before.size());
+
+  ASSERT_TRUE(terminal.Do("key slash"));
+  const std::vector<double> ranges = RankedValues(terminal, "振幅");
+  ASSERT_EQ(ranges.size(), 8u);
+  EXPECT_TRUE(std::is_sorted(ranges.rbegin(), ranges.rend()));
+  titles = QuoteTitles(terminal);
+  ASSERT_GT(titles.size(), 4u);
+  EXPECT_EQ(titles[4], "振幅");
   Quit(terminal);
 }
 

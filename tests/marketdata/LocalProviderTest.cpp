@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <vector>
 
+#include "foundation/CStockRecord.h"
 #include "marketdata/CIndexedDayFile.h"
 #include "marketdata/CMarketStore.h"
 #include "marketdata/MarketStores.h"
+#include "marketdata/MarketTables.h"
 #include "marketdata/QuoteHelpers.h"
 #include "marketdata/StockLookup.h"
 #include "marketdata/RealTimeRows.h"
@@ -209,6 +212,41 @@ TEST_F(ProviderTest, AnswersMatchTheStore) {
     ASSERT_EQ(m_answers.size(), 1u);
     EXPECT_TRUE(EchoesHead(m_answers[0], c.request));
     c.check(m_answers[0]);
+  }
+}
+
+// A sorted page of a market lists that market's instruments, whatever its class: the Hong Kong
+// main board's page holds its own shares (it held the Shanghai A shares, picked by the exchange
+// bit that the stock class's combined lists use), the Shanghai A shares' page its own.
+TEST_F(ProviderTest, ASortedPageListsTheInstrumentsOfItsOwnMarket) {
+  for (const foundation::MarketType market : {foundation::MarketType{0x2101}, foundation::MarketType{0x1101}}) {
+    SCOPED_TRACE(market);
+    std::vector<std::byte> body(24);
+    platform::ByteWriter w(body);
+    w.WriteI16LE(static_cast<std::int16_t>(market));
+    w.WriteI16LE(0);      // first row
+    w.WriteI16LE(30);     // rows
+    w.WriteI16LE(1);      // descending
+    w.WriteU16LE(10057);  // 涨幅%
+    const auto request = Request(0x0203, StockCode(market, ""), 3, body);
+    Clear();
+    ASSERT_EQ(m_provider.HandleRequest(request, 1), 1);
+    ASSERT_EQ(m_answers.size(), 1u);
+    const auto& a = m_answers[0];
+    ASSERT_GE(a.size(), 28u);
+    std::vector<StockCode> listed;
+    for (const marketdata::CMarketTable* table : marketdata::GetMarketTableMap().Tables()) {
+      std::vector<foundation::MarketType> types;
+      marketdata::GetListedTypes(table, types);
+      for (const foundation::MarketType type : types) {
+        std::vector<foundation::CStockRecord*> stocks;
+        if (type == market) marketdata::GetStocksOfType(type, stocks);
+        for (const foundation::CStockRecord* stock : stocks) listed.push_back(stock->Code());
+      }
+    }
+    ASSERT_FALSE(listed.empty());
+    EXPECT_EQ(I16(a, 18), static_cast<std::int16_t>(listed.size())) << "the whole market's row count";
+    EXPECT_EQ(static_cast<std::uint16_t>(I16(a, 20)), market) << "the first row's market";
   }
 }
 

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+
+#include <algorithm>
+#include <string>
 
 #include "grids/controls/CColumnPropertyTable.h"
 #include "settings/CSysConfig.h"
@@ -221,6 +225,37 @@ TEST_F(GridPaintTest, AGroupHeaderSpansItsSubColumns) {
   EXPECT_GT(Ink(image, GridRect(sub.left, sub.top, sub.right, upper), back), 5);
   EXPECT_GT(Ink(image, GridRect(head.left, head.top, head.right, upper), back), 5);
   EXPECT_GT(Ink(image, GridRect(head.left, upper + 4, head.right, head.bottom), back), 5);
+}
+
+// The sorted title's arrow needs 20 pixels beside the title text: a cell that leaves less shows the
+// text alone, a wider one the arrow beside it, both in the inverse of the sort fill.
+TEST_F(GridPaintTest, TheSortArrowShowsOnlyWhereTheTitleLeavesItRoom) {
+  const QColor ink = Q(m_config.Color(95).GetInverseColor());
+  int textWidth = 0;
+  // The width of what is drawn in the ink colour.
+  auto titleInkWidth = [&](int extra) {
+    TestGrid& grid = MakeGrid(400, 27 + 2 * 20, 2, 1, 1, 0);
+    SetFields({10049});
+    textWidth = QFontMetrics(grid.GetGridFont(grids::CZQGridCtrl::kFontHeader))
+                    .horizontalAdvance(QString::fromStdString(grids::GetColumnCaption(10049)));
+    grid.SetColumnWidth(0, textWidth + extra);
+    grid.ModifyGridStyle(grids::grid_style::kSortMark, false);
+    grid.SetSortColumn(0, false);
+    const QImage image = grid.RenderToImage();
+    const GridRect cell = Cell(0, 0);
+    int left = cell.right;
+    int right = cell.left - 1;
+    for (int y = cell.top; y < cell.bottom; ++y) {
+      for (int x = cell.left; x < cell.right; ++x) {
+        if (QColor(image.pixel(x, y)) != ink) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+    return right - left + 1;
+  };
+  for (const int extra : {4, 12, 19}) EXPECT_LE(titleInkWidth(extra), textWidth) << "no arrow with " << extra;
+  for (const int extra : {30, 60}) EXPECT_GT(titleInkWidth(extra), textWidth + 6) << "an arrow with " << extra;
 }
 
 TEST_F(GridPaintTest, SampleRowsInTwoGroupsWithASortedColumn) {

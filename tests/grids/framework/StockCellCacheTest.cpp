@@ -200,31 +200,45 @@ TEST(StockCellCacheTest, TheLeastRecentlyUsedInstrumentGoesFirstPastTheLimit) {
 }
 
 // A long run of uses and limit changes keeps exactly the instruments that a plain list of uses,
-// most recent first and cut at the limit, keeps.
+// most recent first and cut at the limit, keeps: a few instruments under small limits, and many
+// under limits that let the key table grow and drop keys all over it.
 TEST(StockCellCacheTest, ManyUsesKeepTheMostRecentlyUsedInstruments) {
-  grids::CStockCellCache cache;
-  std::vector<foundation::CStockRecord> stocks;
-  for (int i = 0; i < 20; ++i) stocks.push_back(Stock(0x1101, ("6000" + std::to_string(10 + i)).c_str()));
-  std::vector<int> uses;  // most recent first
-  std::size_t limit = 6;
-  cache.SetLimit(limit);
-  unsigned seed = 12345;
-  for (int step = 0; step < 3000; ++step) {
-    seed = seed * 1103515245u + 12345u;
-    const int pick = static_cast<int>((seed >> 16) % 20);
-    if (step % 500 == 499) {
-      limit = 1 + (seed >> 8) % 12;
-      cache.SetLimit(limit);
-    } else {
-      cache.GetColumnMap(&stocks[static_cast<std::size_t>(pick)]);
-      std::erase(uses, pick);
-      uses.insert(uses.begin(), pick);
-    }
-    if (uses.size() > limit) uses.resize(limit);
-    ASSERT_EQ(cache.Size(), uses.size()) << step;
-    for (int i = 0; i < 20; ++i) {
-      const bool kept = std::find(uses.begin(), uses.end(), i) != uses.end();
-      ASSERT_EQ(cache.Find(&stocks[static_cast<std::size_t>(i)]) != nullptr, kept) << step << " " << i;
+  struct Case {
+    int instruments;
+    std::size_t largestLimit;
+    int steps;
+  };
+  for (const Case& c : {Case{20, 12, 3000}, Case{400, 300, 6000}}) {
+    grids::CStockCellCache cache;
+    std::vector<foundation::CStockRecord> stocks;
+    for (int i = 0; i < c.instruments; ++i) stocks.push_back(Stock(0x1101, ("6" + std::to_string(10000 + i)).c_str()));
+    std::vector<int> uses;  // most recent first
+    std::size_t limit = 6;
+    cache.SetLimit(limit);
+    unsigned seed = 12345;
+    for (int step = 0; step < c.steps; ++step) {
+      seed = seed * 1103515245u + 12345u;
+      const int pick = static_cast<int>((seed >> 16) % static_cast<unsigned>(c.instruments));
+      if (step % 500 == 499) {
+        limit = 1 + (seed >> 8) % c.largestLimit;
+        cache.SetLimit(limit);
+      } else {
+        grids::GridCellMap* map = cache.GetColumnMap(&stocks[static_cast<std::size_t>(pick)]);
+        // Each map keeps what was stored in it while its instrument stays.
+        if (map->size() == 0) {
+          const grids::CGridCell cell = Cell(stocks[static_cast<std::size_t>(pick)].GetCodeText());
+          grids::CStockCellCache::StoreCachedCell(map, 1, &cell);
+        }
+        ASSERT_EQ(map->at(1).text, stocks[static_cast<std::size_t>(pick)].GetCodeText()) << step;
+        std::erase(uses, pick);
+        uses.insert(uses.begin(), pick);
+      }
+      if (uses.size() > limit) uses.resize(limit);
+      ASSERT_EQ(cache.Size(), uses.size()) << step;
+      for (int i = 0; i < c.instruments; ++i) {
+        const bool kept = std::find(uses.begin(), uses.end(), i) != uses.end();
+        ASSERT_EQ(cache.Find(&stocks[static_cast<std::size_t>(i)]) != nullptr, kept) << step << " " << i;
+      }
     }
   }
 }

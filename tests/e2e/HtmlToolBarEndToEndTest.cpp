@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 #include <string>
 
 #include "tests/e2e/TerminalTest.h"
@@ -25,17 +23,6 @@ class HtmlToolBarTest : public TerminalTest {
     ASSERT_TRUE(e2e::PrepareProgramFolder(folder, e2e::kTerminalSeed, &error, {"--html-toolbar"})) << error;
   }
 };
-
-// The page report once it holds the text (the command it answers to runs after the menu closed).
-std::string AwaitPage(e2e::TerminalProcess& terminal, const std::string& text) {
-  std::string line;
-  for (int i = 0; i < 50; ++i) {
-    line = terminal.Ask("page");
-    if (line.find(text) != std::string::npos) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  }
-  return line;
-}
 
 void ClickButton(e2e::TerminalProcess& terminal, const std::string& text) {
   ASSERT_TRUE(e2e::ClickAt(terminal, "left", "barlink " + text)) << text << "\n" << terminal.StandardError();
@@ -62,14 +49,14 @@ TEST_F(HtmlToolBarTest, ItsButtonsPopUpTheirMenusAndRunTheChoices) {
   }
   EXPECT_LT(periods->find("日线"), periods->find("15分钟")) << *periods;
   EXPECT_EQ(terminal.WaitForLine("chose "), "chose 周线");
-  const std::string week = AwaitPage(terminal, " 105 7 600000 ");
+  const std::string week = e2e::AwaitPageReport(terminal, " 105 7 600000 ");
   EXPECT_NE(week.find(" 105 7 600000 "), std::string::npos) << week;
 
   // 5分钟 is a chart shortcut ",M5": the K-line page on five-minute bars.
   ASSERT_TRUE(terminal.Do("pick 5分钟"));
   ASSERT_NO_FATAL_FAILURE(ClickButton(terminal, "多周期"));
   EXPECT_EQ(terminal.WaitForLine("chose "), "chose 5分钟");
-  const std::string minutes = AwaitPage(terminal, " 105 2 600000 ");
+  const std::string minutes = e2e::AwaitPageReport(terminal, " 105 2 600000 ");
   EXPECT_NE(minutes.find(" 105 2 600000 "), std::string::npos) << minutes;
 
   // 多图组合: the saved layouts, a separator and 保存; nothing chosen, nothing changes.

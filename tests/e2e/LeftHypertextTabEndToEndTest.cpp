@@ -4,10 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "tests/e2e/TerminalTest.h"
 
@@ -23,16 +21,6 @@ class LeftHypertextTabTest : public e2e::TerminalTest {
   }
 };
 
-std::string AwaitTabLinkPage(e2e::TerminalProcess& terminal, const std::string& text) {
-  std::string line;
-  for (int i = 0; i < 50; ++i) {
-    line = terminal.Ask("page");
-    if (line.find(text) != std::string::npos) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  }
-  return line;
-}
-
 TEST_F(LeftHypertextTabTest, TheTabShowsItsPageAndItsLinksRunCommands) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
@@ -43,7 +31,7 @@ TEST_F(LeftHypertextTabTest, TheTabShowsItsPageAndItsLinksRunCommands) {
   const std::string tab = terminal.Ask("await htmltab =loaded:1", "htmltab ");
   EXPECT_EQ(tab.rfind("htmltab loaded:1 page:leftInfo.htm shown:1 express:1 ", 0), 0u) << tab;
   ASSERT_TRUE(e2e::ClickAt(terminal, "left", "tablink 周线")) << terminal.StandardError();
-  const std::string week = AwaitTabLinkPage(terminal, " 105 7 600000 ");
+  const std::string week = e2e::AwaitPageReport(terminal, " 105 7 600000 ");
   EXPECT_NE(week.find(" 105 7 600000 "), std::string::npos) << week;
   // 资讯树 is a link the tab takes and does nothing with: the page stays.
   ASSERT_TRUE(e2e::ClickAt(terminal, "left", "tablink 资讯树"));

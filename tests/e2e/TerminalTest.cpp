@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "foundation/CStockRecord.h"
@@ -116,6 +118,16 @@ std::string OpenListRow(TerminalProcess& terminal, const std::string& page) {
   if (words.size() < 2 || words[1] != "CViewReport" || words.back() != "-") return page;
   if (!terminal.Do("key Return")) return "";
   return terminal.Ask("page");
+}
+
+std::string AwaitPageReport(TerminalProcess& terminal, const std::string& text) {
+  std::string line;
+  for (int i = 0; i < 50; ++i) {
+    line = terminal.Ask("page");
+    if (line.find(text) != std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  return line;
 }
 
 std::string PageKind(const std::string& line) {

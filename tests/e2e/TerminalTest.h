@@ -68,6 +68,9 @@ std::string OpenListRow(TerminalProcess& terminal, const std::string& page);
 // quote list's report page shows an instrument's chart in place of its table, so the page class
 // does not tell which page a user sees.
 std::string PageKind(const std::string& line);
+// The "page" report once it holds the text (a command may run after the menu that sent it has
+// closed), or the last report after ten seconds.
+std::string AwaitPageReport(TerminalProcess& terminal, const std::string& text);
 std::vector<std::string> Words(const std::string& line);
 
 class TerminalTest : public testing::Test {

@@ -22,22 +22,14 @@
 #include "settings/CSysConfig.h"
 #include "tests/support/TestFolder.h"
 #include "views/DrawObjectProperties.h"
+#include "tests/childframe/CommandRecordingFrame.h"
 
 namespace {
 
 using pages::BottomListTab;
 
 // A page frame that notes the commands it receives.
-class FtRecordingFrame : public childframe::CZQChildFrame {
- public:
-  std::vector<std::uint32_t> commands;
-
- protected:
-  bool OnCommand(std::uint32_t id) override {
-    commands.push_back(id);
-    return true;
-  }
-};
+using FtRecordingFrame = childframetest::CommandRecordingFrame;
 
 // A page of a kind with an instrument of its own and the page strip the program makes.
 class TabStripPage : public pages::CViewCutPage {

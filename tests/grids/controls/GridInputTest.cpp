@@ -17,6 +17,7 @@
 #include "settings/DisplayFlags.h"
 #include "tests/grids/controls/GridEvents.h"
 #include "tests/grids/controls/GridTestSupport.h"
+#include "tests/childframe/CommandRecordingFrame.h"
 
 namespace {
 
@@ -120,16 +121,7 @@ TEST_F(GridInputTest, TabSwitchesTheColumnSetOnlyForStocksOfTheStockClass) {
   EXPECT_EQ(grid.columnSetSwitches, 3);
 }
 
-class RecordingFrame : public childframe::CZQChildFrame {
- public:
-  std::vector<std::uint32_t> commands;
-
- protected:
-  bool OnCommand(std::uint32_t id) override {
-    commands.push_back(id);
-    return true;
-  }
-};
+using RecordingFrame = childframetest::CommandRecordingFrame;
 
 TEST_F(GridInputTest, EscapeClearsTheSortFirstAndThenGoesBack) {
   RecordingFrame frame;

@@ -27,6 +27,7 @@
 #include "settings/InfoUserRights.h"
 #include "tests/marketdata/MarketDataFixture.h"
 #include "tests/support/TestFolder.h"
+#include "tests/childframe/CommandRecordingFrame.h"
 
 namespace info {
 namespace {
@@ -115,16 +116,7 @@ TEST_F(NewsTreeTest, TheInformationRightsHideSectionsAndEntries) {
 
 // The function palette's trees (mode 1) run an item's command on a double click as their control
 // id says; the left bar's trees send none.
-class CommandRecordingFrame : public childframe::CZQChildFrame {
- public:
-  std::vector<std::uint32_t> commands;
-
- protected:
-  bool OnCommand(std::uint32_t id) override {
-    commands.push_back(id);
-    return true;
-  }
-};
+using childframetest::CommandRecordingFrame;
 
 TEST_F(NewsTreeTest, PaletteTreesRunTheCommandOfTheItem) {
   CommandRecordingFrame frame;

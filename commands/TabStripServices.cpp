@@ -121,6 +121,8 @@ void InstallTabStripServices() {
           return true;
         }
         table->OnRankingCommand(static_cast<int>(id));
+        // The ranked list takes the keys, so that "/" and "*" step through the rankings.
+        if (table->isVisible()) table->setFocus(Qt::OtherFocusReason);
         return true;
       });
     }

@@ -1009,7 +1009,8 @@ std::string QuoteOrderReport() {
   std::string codes;
   for (int row = table->GetFixedRowCount(); row < table->GetRowCount(); ++row) {
     if (const foundation::CStockRecord* stock = table->GetRowStock(row)) {
-      codes += (codes.empty() ? "" : ",") + stock->GetCodeText();
+      // A Hong Kong code of five digits is padded with a blank, which would split the report.
+      codes += (codes.empty() ? "" : ",") + QString::fromStdString(stock->GetCodeText()).trimmed().toStdString();
       if (sorted) codes += "=" + table->GetItemText(row, column);
     }
   }

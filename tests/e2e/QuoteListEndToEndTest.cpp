@@ -257,7 +257,7 @@ std::vector<double> RankedValues(e2e::TerminalProcess& terminal, const std::stri
   for (int tries = 0; (order.size() != 3 || order[1] != shownCaption + "-") && tries < 2000; ++tries) {
     order = Words(terminal.Ask("quoteorder"));
   }
-  EXPECT_EQ(order.size(), 3u);
+  EXPECT_EQ(order.size(), 3u) << terminal.Ask("quoteorder");
   if (order.size() != 3) return {};
   EXPECT_EQ(order[1], shownCaption + "-");
   std::vector<double> values;
@@ -283,15 +283,19 @@ std::vector<std::string> QuoteTitles(e2e::TerminalProcess& terminal) {
 TEST_F(TerminalTest, TheRankingMenuRanksTheShownListAndTheSlashStepsToTheNextRanking) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
-  ASSERT_TRUE(ClickAt(terminal, "left", "quotetab Ａ股"));
-  std::vector<std::string> list = QuoteList(terminal, "await quotelist =1101");
+  // The Hong Kong main board is chosen from the menu, as the ranking is: the keys that follow
+  // reach the ranked list.
+  ASSERT_TRUE(terminal.Do("menu 报价>分类报价>主板"));
+  std::vector<std::string> list = QuoteList(terminal, "await quotelist =2101");
   for (int tries = 0; list.size() == 6 && list[3] != list[2] && tries < 20000; ++tries) list = QuoteList(terminal);
   ASSERT_EQ(list.size(), 6u);
   const std::vector<std::string> before = QuoteTitles(terminal);
 
   ASSERT_TRUE(terminal.Do("menu 报价>排名>1、涨幅排名"));
-  const std::vector<double> rises = RankedValues(terminal, "涨跌幅%");
-  ASSERT_EQ(rises.size(), 8u);
+  const std::size_t rows = static_cast<std::size_t>(std::stoi(list[2]));
+  ASSERT_GT(rows, 1u);
+  const std::vector<double> rises = RankedValues(terminal, "涨幅%");
+  ASSERT_EQ(rises.size(), rows);
   EXPECT_TRUE(std::is_sorted(rises.rbegin(), rises.rend()));
   std::vector<std::string> titles = QuoteTitles(terminal);
   ASSERT_GT(titles.size(), 4u);
@@ -301,7 +305,7 @@ TEST_F(TerminalTest, TheRankingMenuRanksTheShownListAndTheSlashStepsToTheNextRan
 
   ASSERT_TRUE(terminal.Do("key slash"));
   const std::vector<double> ranges = RankedValues(terminal, "振幅");
-  ASSERT_EQ(ranges.size(), 8u);
+  ASSERT_EQ(ranges.size(), rows);
   EXPECT_TRUE(std::is_sorted(ranges.rbegin(), ranges.rend()));
   titles = QuoteTitles(terminal);
   ASSERT_GT(titles.size(), 4u);

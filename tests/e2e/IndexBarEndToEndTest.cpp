@@ -14,25 +14,23 @@ namespace {
 
 using e2e::TerminalTest;
 
-// The words of the first cell of an "indexbar" report.
-std::vector<std::string> FirstCellWords(const std::string& report) {
+// The cells of an "indexbar" report, each as its words.
+std::vector<std::vector<std::string>> CellsOf(const std::string& report) {
   const std::string prefix = "indexbar ";
-  const std::string cells = report.rfind(prefix, 0) == 0 ? report.substr(prefix.size()) : report;
-  std::istringstream first(cells.substr(0, cells.find('|')));
-  std::vector<std::string> words;
-  for (std::string word; first >> word;) words.push_back(word);
-  return words;
+  std::istringstream all(report.rfind(prefix, 0) == 0 ? report.substr(prefix.size()) : report);
+  std::vector<std::vector<std::string>> cells;
+  for (std::string cell; std::getline(all, cell, '|');) cells.push_back(e2e::Words(cell));
+  return cells;
 }
 
-// The cell of an "indexbar" report that starts with the name, as words.
+std::vector<std::string> FirstCellWords(const std::string& report) {
+  const std::vector<std::vector<std::string>> cells = CellsOf(report);
+  return cells.empty() ? std::vector<std::string>{} : cells.front();
+}
+
+// The cell that starts with the name.
 std::vector<std::string> CellWords(const std::string& report, const std::string& name) {
-  const std::string prefix = "indexbar ";
-  std::string cells = report.rfind(prefix, 0) == 0 ? report.substr(prefix.size()) : report;
-  std::istringstream all(cells);
-  for (std::string cell; std::getline(all, cell, '|');) {
-    std::istringstream one(cell);
-    std::vector<std::string> words;
-    for (std::string word; one >> word;) words.push_back(word);
+  for (const std::vector<std::string>& words : CellsOf(report)) {
     if (!words.empty() && words[0] == name) return words;
   }
   return {};
@@ -67,9 +65,7 @@ TEST_F(TerminalTest, IndexBarCellsShowTheServersIndexQuotes) {
   ASSERT_EQ(shanghai.size(), 5u) << report;
   const std::string list = terminal.Ask("await quotelist =," + shanghai[2], "quotelist ");
   // quotelist MARKET ROWS FILLED TABS FIRST-ROW
-  std::vector<std::string> listWords;
-  std::istringstream listStream(list);
-  for (std::string word; listStream >> word;) listWords.push_back(word);
+  std::vector<std::string> listWords = e2e::Words(list);
   ASSERT_EQ(listWords.size(), 6u) << list;
   listWords.erase(listWords.begin());
   const std::vector<std::string> row = SplitCells(listWords[4], ',');

@@ -165,18 +165,17 @@ bool OpenDownloadedFile(const std::string& path) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
 
-std::string MakeAttachTempName() {
-  std::string pattern = QDir::tempPath().toStdString() + "/attachXXXXXX";
-  const int fd = ::mkstemp(pattern.data());
+std::string MakeAttachTempName(std::string_view suffix) {
+  std::string pattern = QDir::tempPath().toStdString() + "/attachXXXXXX" + std::string(suffix);
+  const int fd = ::mkstemps(pattern.data(), static_cast<int>(suffix.size()));
   if (fd < 0) return {};
   ::close(fd);
   return pattern;
 }
 
 std::string OpenDataAsTempFile(std::span<const std::byte> data, std::string_view suffix) {
-  const std::string base = MakeAttachTempName();
-  if (base.empty()) return {};
-  const std::string path = base + (AttachIsPlainSuffix(suffix) ? std::string(suffix) : std::string());
+  const std::string path = MakeAttachTempName(AttachIsPlainSuffix(suffix) ? suffix : std::string_view());
+  if (path.empty()) return {};
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return {};
   const bool written = std::fwrite(data.data(), 1, data.size(), file) == data.size();
@@ -535,9 +534,8 @@ platform::LResult CDlgDownloadAttachFile::OnDownloadFile(platform::WParam wParam
   delete text;
   ReportLink link;
   if (!ParseReportLink(url, link)) return 0;
-  const std::string base = MakeAttachTempName();
-  if (base.empty()) return 0;
-  m_localPath = base + std::string(kAttachmentExtensions[link.type]);
+  m_localPath = MakeAttachTempName(kAttachmentExtensions[link.type]);
+  if (m_localPath.empty()) return 0;
   AttachProgressStarted() = false;
   m_stop->Reset();
   m_fetch = std::make_shared<FetchState>();
@@ -577,7 +575,12 @@ void CDlgDownloadAttachFile::OnCancel() {
   if (m_thread) {
     m_thread->Join();
     m_thread.reset();
-    if (m_fetch && m_fetch->exitCode == 1) OpenDownloadedFile(m_localPath);
+    // A download that did not end whole leaves no file behind.
+    if (m_fetch && m_fetch->exitCode == 1) {
+      OpenDownloadedFile(m_localPath);
+    } else if (!m_localPath.empty()) {
+      std::remove(m_localPath.c_str());
+    }
     m_fetch.reset();
   }
   if (m_ownerSlot == nullptr || IsDestroyed()) return;

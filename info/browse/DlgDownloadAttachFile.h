@@ -71,8 +71,9 @@ bool OpenDownloadedFile(const std::string& path);
 // Writes the data to a new temporary file named "attach…" with the suffix and opens it; the path,
 // "" on failure. A suffix that is not a plain extension ("." and letters or digits) is dropped.
 std::string OpenDataAsTempFile(std::span<const std::byte> data, std::string_view suffix);
-// A new unique file "attach…" in the temporary folder; "" on failure.
-std::string MakeAttachTempName();
+// A new unique empty file "attach…" with the suffix in the temporary folder, its path; "" on
+// failure.
+std::string MakeAttachTempName(std::string_view suffix);
 
 // Where a title answer's first title goes (the information tree page). Until one is installed
 // the dialog says that showing titles is not available yet.

@@ -2,6 +2,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
+#include <QtCore/QStringList>
 #include <QtCore/QFileInfo>
 
 #include <algorithm>
@@ -233,11 +234,17 @@ void SearchInfoPlaces(const InfoSearchJob& job, const std::vector<InfoSearchPlac
     const QString folder = QString::fromStdString(place.folder);
     if (!QFileInfo(folder).isDir()) continue;
     const QString wanted = QString::fromStdString(place.extension).toLower();
+    // The index files in the order of their paths, whatever order the file system lists them in.
+    QStringList files;
     QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDirIterator::Subdirectories);
     while (it.hasNext()) {
       if (SearchStopped(job.state)) return;
       const QString path = it.next();
-      if (("." + it.fileInfo().suffix()).toLower() != wanted) continue;
+      if (("." + it.fileInfo().suffix()).toLower() == wanted) files.push_back(path);
+    }
+    files.sort();
+    for (const QString& path : files) {
+      if (SearchStopped(job.state)) return;
       const std::string file = path.toStdString();
       if (job.status) job.status(file);
       SearchIndexFile(job, words, file, place, hits);

@@ -11,6 +11,7 @@
 #include <QtCore/QThread>
 #include <QtWidgets/QCheckBox>
 
+#include <cstdio>
 #include <functional>
 #include <random>
 #include <string>
@@ -59,6 +60,7 @@ class AttachDialogTest : public ::testing::Test {
       AttachAwait([&] { return Closed(); });
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const std::string& path : opened) std::remove(path.c_str());
     info::InstallDownloadedFileOpener({});
     platform::SetMessageBoxAnswerer(previousBoxes);
     info::InstallViewerLookup(previousViewer);
@@ -149,6 +151,7 @@ TEST_F(AttachDialogTest, ALinkedFileArrivesWithProgressIntoATypedFileThatOpens) 
   EXPECT_EQ(opened[0].substr(opened[0].size() - 4), ".PDF");
   EXPECT_NE(opened[0].find("/attach"), std::string::npos);
   EXPECT_EQ(testsupport::ReadFile(opened[0]), body);
+  EXPECT_FALSE(testsupport::FileExists(opened[0].substr(0, opened[0].size() - 4))) << "no name without the type stays";
   EXPECT_TRUE(boxes.empty());
 }
 

@@ -288,6 +288,7 @@ class InfoKeepBrowser : public ::testing::Test {
     platform::SetMessageBoxAnswerer(previousBoxes);
     platform::SetPopupMenuAnswerer(previousMenu);
     platform::SetFilePickAnswerer(previousPicker);
+    for (const std::string& path : opened) QFile::remove(QString::fromStdString(path));
     InstallDownloadedFileOpener({});
     InstallViewerLookup(previousViewer);
     InfoAttachConnects() = true;

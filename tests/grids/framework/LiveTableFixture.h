@@ -88,19 +88,25 @@ class LiveTable : public grids::CZQGridTable {
   };
   std::map<int, Filled> filled;
   int fills = 0;
+  // With realFillers the table's own fillers and cell setters run and nothing is recorded.
+  bool realFillers = false;
   int FillStockRow(const grids::RowFillArgs& args) override {
+    if (realFillers) return CZQGridTable::FillStockRow(args);
     std::int32_t price = 0;
     std::memcpy(&price, static_cast<const std::byte*>(args.nowData) + 12, 4);
     filled[args.row] = Filled{args.stock, price, args.cellFlags, args.nowDataSize};
     ++fills;
     return 1;
   }
-  int FillIndexRow(const grids::RowFillArgs& args) override { return FillStockRow(args); }
+  int FillIndexRow(const grids::RowFillArgs& args) override {
+    return realFillers ? CZQGridTable::FillIndexRow(args) : FillStockRow(args);
+  }
 
   // The cells written through the string setter: (row, field) -> text.
   std::map<std::pair<int, int>, std::string> written;
   int SetCellString(int row, int col, std::string_view text, std::uint16_t flags,
                     const grids::CellHighlightStyle* hint) override {
+    if (realFillers) return CZQGridTable::SetCellString(row, col, text, flags, hint);
     const grids::CGridColumn* column = ColumnAt(col);
     written[{row, column != nullptr ? column->GetFieldId() : -1}] = std::string(text);
     (void)flags;

@@ -5,7 +5,11 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
+#include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
+
+#include <algorithm>
+#include <iterator>
 
 #include "grids/framework/TableAnswers.h"
 #include "grids/framework/TableCommands.h"
@@ -481,6 +485,98 @@ TEST_F(LiveTableFixture, ServerSortedColumnsOfAnUnknownMarketAreNotSortable) {
   EXPECT_TRUE(table.CanSortByColumn(0, price));
   // Without a sort Esc's clear does nothing.
   EXPECT_FALSE(table.ClearSort());
+}
+
+// "行情报价, 有行情更新时高亮显示": changed quote cells are drawn in the change hint's style.
+constexpr std::uint32_t kChangeHintOption = 0x4000000;
+
+// The colour most of a data cell's pixels in the shown table have, among the rise, fall and level
+// colours and the change hint's text colour: "rise", "fall", "level", "hint" or "none".
+std::string ShownCellColour(CZQGridTable& table, int row, int col) {
+  grids::GridRect rect;
+  if (!table.GetCellRect(row, col, rect)) return "none";
+  const QImage image = table.grab().toImage();
+  settings::CSysConfig& config = *settings::GetSysConfig();
+  const struct {
+    const char* name;
+    QRgb rgb;
+  } colours[] = {{"rise", settings::ToQColor(config.Color(9).colour).rgb()},
+                 {"fall", settings::ToQColor(config.Color(10).colour).rgb()},
+                 {"level", settings::ToQColor(config.Color(11).colour).rgb()},
+                 {"hint", settings::ToQColor(config.GetDynamicTipStyle().text->colour).rgb()}};
+  int counts[4] = {};
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    for (int x = rect.left; x < rect.right; ++x) {
+      if (!image.valid(x, y)) continue;
+      const QRgb pixel = image.pixel(x, y) | 0xFF000000U;
+      for (int i = 0; i < 4; ++i) counts[i] += (colours[i].rgb | 0xFF000000U) == pixel ? 1 : 0;
+    }
+  }
+  const int* most = std::max_element(std::begin(counts), std::end(counts));
+  return *most == 0 ? "none" : colours[most - counts].name;
+}
+
+// The colour a cell's text asks for by its first character.
+std::string MarkColour(const std::string& text) {
+  if (text.empty()) return "none";
+  return text[0] == '+' ? "rise" : text[0] == '-' ? "fall" : "level";
+}
+
+// The start page's list: the store fills the rows, then the server's data lists refill them with
+// every changed cell drawn at once. Each price is shown in the colour its direction mark asks for
+// (the mark itself is not drawn); with "有行情更新时高亮显示" a changed price shows the change hint
+// until the data-list redraw tick, then its own colour again.
+TEST_F(LiveTableFixture, EachPriceShowsTheColourOfItsMarkAfterTheStoreAndTheServersDataLists) {
+  std::vector<foundation::CStockRecord*> indices;
+  marketdata::GetStocksOfType(0x1100, indices);
+  ASSERT_GE(indices.size(), 3U);
+  std::vector<const foundation::CStockRecord*> list{nullptr, indices[0], indices[1], indices[2]};
+  for (std::size_t i = 0; i < 4; ++i) list.push_back(m_stocks[i]);
+  LiveTable& table = MakeTable(list, 8);
+  table.realFillers = true;
+  table.grab();
+  const int price = table.GetColumnOfField(10049);
+  ASSERT_GE(price, 0);
+  const int first = table.GetFixedRowCount();
+  const int last = first + static_cast<int>(list.size()) - 2;
+  const auto expectMarksShown = [&](const char* when) {
+    for (int row = first; row <= last; ++row) {
+      const std::string text = table.GetItemText(row, price);
+      EXPECT_EQ(ShownCellColour(table, row, price), MarkColour(text)) << when << ", row " << row << " " << text;
+    }
+  };
+
+  Serve(table.MakeDataRequest(childframe::AdvanceRequestTag(0), -1, nullptr, nullptr));
+  for (int row = first; row <= last; ++row) ASSERT_NE(table.GetItemText(row, price), settings::GetEmptyValueText()) << row;
+  int falling = 0;
+  for (int row = first; row <= last; ++row) falling += table.GetItemText(row, price).starts_with('-') ? 1 : 0;
+  EXPECT_GT(falling, 0);
+  expectMarksShown("from the store");
+
+  std::vector<foundation::StockCode> codes;
+  for (std::size_t i = 1; i < list.size(); ++i) codes.push_back(list[i]->Code());
+  settings::CSysConfig& config = *settings::GetSysConfig();
+  for (const bool hint : {false, true}) {
+    if (hint) config.SetFlags(kChangeHintOption, 0);
+    for (std::int32_t sequence = 1; sequence <= 3; ++sequence) {
+      SCOPED_TRACE(testing::Message() << "hint " << hint << ", data list " << sequence);
+      std::vector<std::string> before;
+      for (int row = first; row <= last; ++row) before.push_back(table.GetItemText(row, price));
+      table.OnCommData(Event(m_server.DataList(codes, sequence + (hint ? 10 : 0))));
+      int changed = 0;
+      for (int row = first; row <= last; ++row) {
+        const std::string text = table.GetItemText(row, price);
+        const bool moved = text != before[static_cast<std::size_t>(row - first)];
+        changed += moved ? 1 : 0;
+        EXPECT_EQ(ShownCellColour(table, row, price), hint && moved ? "hint" : MarkColour(text)) << "row " << row << " " << text;
+      }
+      EXPECT_GT(changed, 0) << "the shares' prices move";
+      // The redraw tick after a data list.
+      table.OnTimer(table.GetIdentity());
+      expectMarksShown("after the redraw tick");
+    }
+  }
+  config.ClearFlags(kChangeHintOption, 0);
 }
 
 TEST_F(LiveTableFixture, TheTestServerPushesDataListsAndEverySubKind) {

@@ -122,7 +122,7 @@ void CIndicatorPainter::DrawFormulaLine(std::uint32_t style, SeriesSpan<BarX> po
   };
   auto drawRun = [&] {
     closeColumn();
-    if (!run.empty()) p->drawLines(run.data(), static_cast<int>(run.size()));
+    if (!run.empty()) PixelColumns::DrawLines(*p, run.data(), static_cast<int>(run.size()));
     run.clear();
     inRun = false;
   };

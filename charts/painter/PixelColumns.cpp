@@ -1,11 +1,15 @@
 #include "charts/painter/PixelColumns.h"
 
+#include <QtCore/QLine>
 #include <QtGui/QImage>
 #include <QtGui/QPaintEngine>
 #include <QtGui/QPainter>
 #include <QtGui/QRegion>
 #include <QtGui/QPen>
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace charts {
 
@@ -45,13 +49,100 @@ QRect DirectTarget(QPainter& painter, QImage*& image, QPoint& offset) {
   return allowed;
 }
 
+// A 16.16 fixed-point quotient of two 26.6 lengths.
+int PixelLineSlope(int numerator, int denominator) {
+  if (numerator > 0x7fff || numerator < -0x7fff) {
+    return static_cast<int>(static_cast<long long>(numerator) * (1 << 16) / denominator);
+  }
+  return numerator * (1 << 16) / denominator;
+}
+
+// The pixels the raster engine gives a one-pixel solid pen with square ends from (x1, y1) to
+// (x2, y2): the segment lengthened by half a pixel at both ends, stepped along its longer axis one
+// pixel at a time with the other coordinate in 16.16 fixed point taken at the pixel's middle. The
+// caller makes sure every pixel lies inside the image.
+void WritePixelLine(uchar* bits, qsizetype stride, int x1, int y1, int x2, int y2, QRgb pixel) {
+  auto put = [bits, stride, pixel](int x, int y) {
+    *reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(y) * stride + static_cast<qsizetype>(x) * 4) = pixel;
+  };
+  if (x1 == x2 && y1 == y2) {
+    put(x1, y1);
+    return;
+  }
+  if (x1 == x2) {
+    for (int y = std::min(y1, y2), last = std::max(y1, y2); y <= last; ++y) put(x1, y);
+    return;
+  }
+  // In 26.6 fixed point, as the engine measures.
+  int ax = x1 * 64, ay = y1 * 64, bx = x2 * 64, by = y2 * 64;
+  if (std::abs(bx - ax) < std::abs(by - ay)) {
+    if (ay > by) {
+      std::swap(ax, bx);
+      std::swap(ay, by);
+    }
+    const int step = PixelLineSlope(bx - ax, by - ay);
+    int x = ax * (1 << 10) - (step >> 1);
+    ay -= 32;
+    by += 32;
+    int y = (ay + 32) >> 6;
+    const int end = (by + 32) >> 6;
+    x += ((y * 64) + (step > 0 ? 32 : 0) - ay) * step >> 6;
+    for (; y < end; ++y, x += step) put(x >> 16, y);
+  } else {
+    if (ax > bx) {
+      std::swap(ax, bx);
+      std::swap(ay, by);
+    }
+    const int step = PixelLineSlope(by - ay, bx - ax);
+    int y = ay * (1 << 10) - (step >> 1);
+    ax -= 32;
+    bx += 32;
+    int x = (ax + 32) >> 6;
+    const int end = (bx + 32) >> 6;
+    y += ((x * 64) + (step > 0 ? 32 : 0) - ax) * step >> 6;
+    for (; x < end; ++x, y += step) put(x, y >> 16);
+  }
+}
+
 }  // namespace
+
+void PixelColumns::DrawLines(QPainter& painter, const QLine* lines, int count) {
+  if (count <= 0) return;
+  QImage* image = nullptr;
+  QPoint offset;
+  // A pixel's margin inside the target, so that no segment written here would have been cut.
+  const QRect direct = DirectTarget(painter, image, offset).adjusted(1, 1, -1, -1);
+  if (direct.isEmpty()) {
+    painter.drawLines(lines, count);
+    return;
+  }
+  uchar* const bits = image->bits();
+  const qsizetype stride = image->bytesPerLine();
+  const QRgb pixel = painter.pen().color().rgb();
+  std::vector<QLine> rest;
+  const int left = direct.left() - offset.x(), right = direct.right() - offset.x();
+  const int top = direct.top() - offset.y(), bottom = direct.bottom() - offset.y();
+  for (int i = 0; i < count; ++i) {
+    const QLine& line = lines[i];
+    if (std::min(line.x1(), line.x2()) >= left && std::max(line.x1(), line.x2()) <= right &&
+        std::min(line.y1(), line.y2()) >= top && std::max(line.y1(), line.y2()) <= bottom) {
+      WritePixelLine(bits, stride, line.x1() + offset.x(), line.y1() + offset.y(), line.x2() + offset.x(),
+                     line.y2() + offset.y(), pixel);
+    } else {
+      rest.push_back(lines[i]);
+    }
+  }
+  if (!rest.empty()) painter.drawLines(rest.data(), static_cast<int>(rest.size()));
+}
 
 void PixelColumns::Flush(QPainter& painter) {
   if (m_spans.empty()) return;
   QImage* image = nullptr;
   QPoint offset;
   const QRect direct = DirectTarget(painter, image, offset);
+  // The image is not shared (see above), so its pixels are taken once rather than row by row.
+  uchar* const bits = direct.isEmpty() ? nullptr : image->bits();
+  const qsizetype stride = direct.isEmpty() ? 0 : image->bytesPerLine();
   // A later span paints over an earlier one: from the last span back, each draws only the rows
   // no later span has covered.
   m_covered.clear();
@@ -69,7 +160,8 @@ void PixelColumns::Flush(QPainter& painter) {
       const QRgb pixel = span->colour.rgb();
       const int from = std::max(top + offset.y(), direct.top());
       const int to = std::min(bottom + offset.y(), direct.bottom());
-      for (int y = from; y <= to; ++y) reinterpret_cast<QRgb*>(image->scanLine(y))[x] = pixel;
+      uchar* row = bits + static_cast<qsizetype>(from) * stride + static_cast<qsizetype>(x) * 4;
+      for (int y = from; y <= to; ++y, row += stride) *reinterpret_cast<QRgb*>(row) = pixel;
     };
     for (const Span& covered : m_covered) {
       if (covered.bottom < from) continue;

@@ -9,6 +9,7 @@
 #include <QtGui/QRgb>
 #include <vector>
 
+class QLine;
 class QPainter;
 class QPen;
 
@@ -19,6 +20,11 @@ class PixelColumns {
   // Whether the painter and the pen draw a line exactly on the pixels the batches fill: a solid
   // pen one pixel wide, no antialiasing, no transform beyond a move.
   static bool Batchable(const QPainter& painter, const QPen& pen);
+
+  // Draws the segments with the painter's pen as drawLines would (each segment whole, both ends
+  // included); the pen must be one Batchable accepts. Segments well inside the image are written
+  // straight into its pixels, the rest go to the painter.
+  static void DrawLines(QPainter& painter, const QLine* lines, int count);
 
   // The span from y1 to y2 (both included, either order) in column x.
   void AddSpan(QPainter& painter, int x, int y1, int y2, const QColor& colour);

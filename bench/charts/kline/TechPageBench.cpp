@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QtCore/QString>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <cstdio>
@@ -38,6 +39,13 @@ class ImageView : public views::CZQView {
   QImage& m_screen;
 };
 
+// With PAINT_BENCH_PICTURES naming a folder the last picture is kept there, to compare before and
+// after a change of the painter.
+void KeepPicture(const QImage& image, const char* name) {
+  const QString folder = qEnvironmentVariable("PAINT_BENCH_PICTURES");
+  if (!folder.isEmpty()) image.save(folder + QStringLiteral("/kline-%1.png").arg(QLatin1String(name)));
+}
+
 struct Page : benchsupport::TechPage {
   Page() : benchsupport::TechPage(kBars) {}
 };
@@ -49,6 +57,7 @@ void BM_RepaintKLinePage(benchmark::State& state) {
     page.Paint(buffer);
     benchmark::DoNotOptimize(buffer.constBits());
   }
+  KeepPicture(buffer, "page");
 }
 BENCHMARK(BM_RepaintKLinePage)->Unit(benchmark::kMillisecond);
 
@@ -72,6 +81,7 @@ void BM_MoveCrossCursor(benchmark::State& state) {
     painter.end();
     benchmark::DoNotOptimize(screen.constBits());
   }
+  KeepPicture(screen, "cursor");
 }
 BENCHMARK(BM_MoveCrossCursor)->Unit(benchmark::kMicrosecond);
 

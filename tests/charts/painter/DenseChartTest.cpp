@@ -1,14 +1,17 @@
 // Charts with more bars than pixel columns: the sticks and bars that share a pixel column are
-// filled once and the segments of a line go out together, and the picture is the same pixel for
-// pixel as drawing every stick, bar and segment on its own. The chart image list holds a picture
-// for every index the painter draws.
+// filled once and the segments of a line go out together, written straight into the image's
+// pixels where they can be, and the picture is the same pixel for pixel as drawing every stick,
+// bar and segment on its own. The chart image list holds a picture for every index the painter
+// draws.
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QLine>
 #include <QtGui/QPainter>
 #include <cmath>
 #include <functional>
 #include <random>
+#include <vector>
 
 #include "charts/painter/PixelColumns.h"
 #include "tests/charts/painter/DrawingFixture.h"
@@ -87,6 +90,74 @@ TEST(PixelColumnsTest, OnlySolidOnePixelPensOnAPlainPainterAreBatched) {
   painter.resetTransform();
   painter.setRenderHint(QPainter::Antialiasing);
   EXPECT_FALSE(charts::PixelColumns::Batchable(painter, QPen(Qt::red)));
+}
+
+// Segments written straight into the image against the same segments drawn by the painter one by
+// one: every direction and slope within 20 by 60 pixels (each segment in a cell of its own, so that
+// none hides another), long random segments under a moved painter, and segments crossing the
+// clip or the image's edge.
+TEST(PixelColumnsTest, LinesWrittenIntoTheImagePaintWhatThePainterDraws) {
+  struct Case {
+    const char* name;
+    QSize size;
+    QPoint moved;
+    QRect clip;  // none when empty
+    std::vector<QLine> lines;
+  };
+  std::vector<Case> cases;
+  // 41 by 121 ends from the middle of 45 by 125 cells, 40 cells across and 8 down an image.
+  constexpr int kCellW = 45, kCellH = 125, kAcross = 40, kDown = 8;
+  std::vector<QLine> shortLines;
+  for (int dx = -20; dx <= 20; ++dx) {
+    for (int dy = -60; dy <= 60; ++dy) {
+      const int cell = static_cast<int>(shortLines.size()) % (kAcross * kDown);
+      const QPoint from(kCellW * (cell % kAcross) + 22, kCellH * (cell / kAcross) + 62);
+      shortLines.emplace_back(from, from + QPoint(dx, dy));
+      if (cell == kAcross * kDown - 1) {
+        cases.push_back({"every slope within 20 by 60 pixels", QSize(kCellW * kAcross, kCellH * kDown), {}, {},
+                         shortLines});
+        shortLines.clear();
+      }
+    }
+  }
+  cases.push_back({"every slope within 20 by 60 pixels", QSize(kCellW * kAcross, kCellH * kDown), {}, {}, shortLines});
+  std::mt19937 generator(11);
+  auto randomLines = [&generator](int count, int width, int height, int margin) {
+    std::vector<QLine> lines;
+    for (int i = 0; i < count; ++i) {
+      const int x1 = static_cast<int>(generator() % static_cast<unsigned>(width + 2 * margin)) - margin;
+      const int y1 = static_cast<int>(generator() % static_cast<unsigned>(height + 2 * margin)) - margin;
+      int x2 = static_cast<int>(generator() % static_cast<unsigned>(width + 2 * margin)) - margin;
+      const int y2 = static_cast<int>(generator() % static_cast<unsigned>(height + 2 * margin)) - margin;
+      if (i % 3 == 0) x2 = x1 + static_cast<int>(generator() % 3) - 1;  // steep, as a dense chart's
+      lines.emplace_back(x1, y1, x2, y2);
+    }
+    return lines;
+  };
+  cases.push_back({"long segments under a moved painter", QSize(900, 700), QPoint(13, -7), {},
+                   randomLines(400, 880, 680, 0)});
+  cases.push_back({"segments crossing the clip and the image's edge", QSize(300, 200), QPoint(), QRect(40, 30, 200, 120),
+                   randomLines(300, 300, 200, 30)});
+  for (const Case& test : cases) {
+    auto paint = [&test](bool direct) {
+      QImage image(test.size, QImage::Format_RGB32);
+      image.fill(Qt::black);
+      QPainter painter(&image);
+      painter.translate(test.moved);
+      if (!test.clip.isEmpty()) painter.setClipRect(test.clip);
+      painter.setPen(QPen(QColor(255, 200, 0)));
+      if (direct) {
+        charts::PixelColumns::DrawLines(painter, test.lines.data(), static_cast<int>(test.lines.size()));
+      } else {
+        for (const QLine& line : test.lines) painter.drawLine(line);
+      }
+      return image;
+    };
+    const QImage expected = paint(false);
+    const QImage written = paint(true);
+    EXPECT_GT(drawtest::CountInk(written, written.rect()), 1000) << test.name;
+    EXPECT_TRUE(written == expected) << test.name;
+  }
 }
 
 // A pane of 400 by 200 pixels with `bars` bars across its plot, painted with the painter's

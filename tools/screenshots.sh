@@ -4295,7 +4295,7 @@ group commentary_steps
 quit_terminal
 # The floating function palette: 窗口 → 收藏 shows "收藏" over the main window with the commands of
 # the main menus in its folder 功能 (21p2); in its folder 板块 a double-clicked sector of
-# "block.def" opens in the quote list (21p3).
+# "block.def" (行业板块 → 银行) opens in the quote list (21p3).
 function_palette_steps() {
   act "menu 窗口>收藏"
   ask "await palette =shown:1" "palette "; echo "$reply" >&2
@@ -4303,8 +4303,9 @@ function_palette_steps() {
   shot 21p2-function-palette
   click_on left "palettefolder 板块"
   ask "await palette =folder:板块" "palette "
-  click_on double "paletteitem 深市基金"
-  ask "await quotelist =|深市基金* " "quotelist "; echo "$reply" >&2
+  sleep 1
+  click_on double "paletteitem 银行"
+  ask "await quotelist =|银行* " "quotelist "; echo "$reply" >&2
   sleep 1
   shot 21p3-function-palette-sector
 }

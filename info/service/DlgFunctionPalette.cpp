@@ -26,8 +26,8 @@ namespace {
 using namespace news_tree;
 
 constexpr int kPaletteBarId = 1000;
-constexpr int kPaletteWidth = 200;
-constexpr int kPaletteHeight = 420;
+constexpr int kFunctionPaletteWidth = 200;
+constexpr int kFunctionPaletteHeight = 420;
 // The main menus whose commands the functions folder lists, by their titles.
 constexpr std::string_view kPaletteMenuTitles[] = {"功能(&F)", "报价(&B)", "分析(&A)", "工具(&T)"};
 constexpr char kUserSectorsLabel[] = "用户板块";
@@ -112,7 +112,7 @@ CDlgFunctionPalette::CDlgFunctionPalette(QWidget* parent, const QMenuBar* menus)
     : QWidget(parent, Qt::Tool) {
   setObjectName(QStringLiteral("CDlgFunctionPalette"));
   setWindowTitle(QStringLiteral("收藏"));
-  resize(kPaletteWidth, kPaletteHeight);
+  resize(kFunctionPaletteWidth, kFunctionPaletteHeight);
   m_bar = new controls::CWobCoolOutBarCtrl(this);
   m_bar->Create(rect(), this, kPaletteBarId, controls::outbar_flag::kSmallIcons | controls::outbar_flag::kFrameSelected);
   m_functions = MakePaletteTree(m_bar, kPaletteFunctionsId);

@@ -1,6 +1,7 @@
 #include "commands/CommandEnabling.h"
 
 #include <QtWidgets/QStatusBar>
+#include <utility>
 
 #include "childframe/CZQChildFrame.h"
 #include "commands/FunctionCommands.h"
@@ -26,6 +27,11 @@ constexpr int kFinanceReportKind = 144;
 constexpr int kContractListKind = 272;
 constexpr std::uint32_t kLargeQuoteTableOption = 0x100000;
 constexpr int kPageModeSectorRange = 15;
+
+commands::FunctionPaletteShownHook& PaletteShownSlot() {
+  static commands::FunctionPaletteShownHook hook;
+  return hook;
+}
 
 bool Flag(std::uint32_t bit) { return settings::GetSysConfig()->TestFlags(bit, 0); }
 
@@ -168,6 +174,7 @@ bool DecideAlways(childframe::CZQChildFrame& frame, frame::CommandUi& ui) {
       if (CMainFrame* main = CMainFrame::Instance()) ui.checked = main->IsDrawToolBarShown();
       return true;
     case 29812: ui.radio = frame.IsAlarmRunning(); return true;
+    case 29884: ui.checked = PaletteShownSlot() && PaletteShownSlot()(); return true;
     case 29925: ui.checked = Flag(kEnableExRightsOn) && !Flag(kEnableExRightsBackward); return true;
     case 29926: ui.checked = Flag(kEnableExRightsBackward); return true;
     case 29928: ui.checked = !Flag(kEnableExRightsOn); return true;
@@ -189,6 +196,10 @@ bool DecideAlways(childframe::CZQChildFrame& frame, frame::CommandUi& ui) {
 }
 
 }  // namespace
+
+FunctionPaletteShownHook InstallFunctionPaletteShown(FunctionPaletteShownHook hook) {
+  return std::exchange(PaletteShownSlot(), std::move(hook));
+}
 
 bool IsExchangeIndexType(std::uint16_t type) {
   const std::uint16_t subType = type & 0xF;

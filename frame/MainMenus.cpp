@@ -132,7 +132,9 @@ constexpr MainMenuItem kToolTailItems[] = {
 };
 constexpr MainMenuItem kWindowItems[] = {
     {"主工具条(&T)", 29796}, {"状态条(&S)", 29799}, {"画线工具条\tCtrl+X", 29797}, {"跑马灯(&D)", 29798},
-    {"页面管理条", 29802},   {"交易框", 27197},     {"资讯树(&I)", 29251}, {nullptr, 0},
+    {"页面管理条", 29802},   {"交易框", 27197},     {"资讯树(&I)", 29251},
+    // The floating function palette, checked while it is shown.
+    {"收藏", 29884},         {nullptr, 0},
 };
 constexpr MainMenuItem kHelpItems[] = {
     {"帮助主题(&H)", 30448}, {"上下文相关帮助\tShift+F1", kContextHelpCommand}, {"网上帮助", 30449},

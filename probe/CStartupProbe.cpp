@@ -430,6 +430,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("htmlview"), &HtmlViewReport},
       {QStringLiteral("infoview"), &InfoViewReport},
       {QStringLiteral("infotree"), &InfoTreeBarReport},
+      {QStringLiteral("palette"), &FunctionPaletteReport},
       {QStringLiteral("floatwnd"), &FloatCommentaryReport},
       {QStringLiteral("infoindex"), &InfoIndexReport},
       {QStringLiteral("infobrowser"), &InfoBrowserReport},

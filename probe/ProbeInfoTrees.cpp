@@ -11,6 +11,8 @@
 
 #include "childframe/CZQChildFrame.h"
 #include "controls/OrvListCtrlBase.h"
+#include "controls/OutBarCtrl.h"
+#include "info/service/DlgFunctionPalette.h"
 #include "info/service/DlgToolBarInfoTree.h"
 #include "info/service/ViewInfoIndex.h"
 #include "info/service/ZQFloatWnd.h"
@@ -92,6 +94,43 @@ std::optional<QPoint> InfoTreeItemPoint(const QString& label) {
   const QRect rect = tree->visualItemRect(item);
   if (rect.isEmpty()) return std::nullopt;
   return tree->viewport()->mapToGlobal(QPoint(rect.left() + 12, rect.center().y()));
+}
+
+// The floating function palette: shown, the selected folder and each folder's tree (expanded
+// branches only); an item of the selected folder's tree and a folder's header by their texts.
+std::string FunctionPaletteReport() {
+  const info::CDlgFunctionPalette* palette = info::GetFunctionPalette(false);
+  if (palette == nullptr) return "palette -";
+  const controls::CWobCoolOutBarCtrl* bar = palette->Bar();
+  std::string text = std::string("palette shown:") + (palette->isVisible() ? "1" : "0") +
+                     " folder:" + bar->FolderName(bar->GetSelFolder());
+  for (int i = 0; i < bar->GetFolderCount(); ++i) {
+    text += " | " + bar->FolderName(i) + "=" + TreeShape(qobject_cast<const QTreeWidget*>(bar->GetFolderChild(i)));
+  }
+  return text;
+}
+
+std::optional<QPoint> PaletteItemPoint(const QString& label) {
+  const info::CDlgFunctionPalette* palette = info::GetFunctionPalette(false);
+  if (palette == nullptr || !palette->isVisible()) return std::nullopt;
+  auto* tree = qobject_cast<info::CNewsTreeCtrl*>(palette->Bar()->GetFolderChild(-1));
+  QTreeWidgetItem* item = tree != nullptr ? tree->FindNodeByText(label.toStdString()) : nullptr;
+  if (item == nullptr) return std::nullopt;
+  for (QTreeWidgetItem* up = item->parent(); up != nullptr; up = up->parent()) up->setExpanded(true);
+  tree->scrollToItem(item);
+  const QRect rect = tree->visualItemRect(item);
+  if (rect.isEmpty()) return std::nullopt;
+  return tree->viewport()->mapToGlobal(QPoint(rect.left() + 12, rect.center().y()));
+}
+
+std::optional<QPoint> PaletteFolderPoint(const QString& name) {
+  const info::CDlgFunctionPalette* palette = info::GetFunctionPalette(false);
+  if (palette == nullptr || !palette->isVisible()) return std::nullopt;
+  const controls::CWobCoolOutBarCtrl* bar = palette->Bar();
+  for (int i = 0; i < bar->GetFolderCount(); ++i) {
+    if (bar->FolderName(i) == name.toStdString()) return bar->mapToGlobal(bar->HeaderRect(i).center());
+  }
+  return std::nullopt;
 }
 
 std::optional<QPoint> InfoTreeTabPoint(const QString& text) {

@@ -1308,6 +1308,8 @@ std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame)
   if (what == QStringLiteral("infotab")) return InfoTabPoint(words.value(2));
   if (what == QStringLiteral("treeitem")) return InfoTreeItemPoint(words.value(2));
   if (what == QStringLiteral("treetab")) return InfoTreeTabPoint(words.value(2));
+  if (what == QStringLiteral("paletteitem")) return PaletteItemPoint(words.value(2));
+  if (what == QStringLiteral("palettefolder")) return PaletteFolderPoint(words.value(2));
   if (what == QStringLiteral("floatrow")) return FloatRowPoint(words.value(2).toInt());
   if (what == QStringLiteral("indexrow")) return InfoIndexRowPoint(words.value(2).toInt());
   if (what == QStringLiteral("infohead") || what == QStringLiteral("inforow") || what == QStringLiteral("infotool") ||

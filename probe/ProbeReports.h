@@ -329,6 +329,12 @@ std::optional<QPoint> InfoTreeItemPoint(const QString& label);
 std::optional<QPoint> InfoTreeTabPoint(const QString& text);
 std::optional<QPoint> FloatRowPoint(int row);
 std::optional<QPoint> InfoIndexRowPoint(int row);
+// The floating function palette "收藏": "palette shown:0|1 folder:NAME | 功能=… | 板块=… | 公式=…"
+// (each folder's tree, expanded branches only), "palette -" before it is made; the point of an
+// item of the selected folder's tree and of a folder's header.
+std::string FunctionPaletteReport();
+std::optional<QPoint> PaletteItemPoint(const QString& label);
+std::optional<QPoint> PaletteFolderPoint(const QString& name);
 // The information browser (资讯浏览): its report, its column captions and divider.
 std::string InfoBrowserReport();
 // The information entry dialog (资讯录入) and the HTML dialog (资讯): their reports, the entry

@@ -92,6 +92,7 @@
 #include "info/browse/PimStockYjbg.h"
 #include "info/service/LeftBarPages.h"
 #include "info/service/CViewInfo.h"
+#include "info/service/DlgFunctionPalette.h"
 #include "info/service/DlgToolBarInfoTree.h"
 #include "info/service/ViewInfoIndex.h"
 #include "info/service/ZQFloatWnd.h"
@@ -703,6 +704,8 @@ void CTerminalStartup::CreateMainFrame() {
   // answers to the information windows, and pushed commentary floating in "实时解盘".
   info::InstallInfoTreeBar();
   info::InstallCommentaryWindow();
+  // 窗口 → 收藏 (29884): the floating function palette with its command and sector trees.
+  info::InstallFunctionPalette();
   // 资讯录入 (28694): the information entry dialog of the service's operators; 资讯 (29811): the HTML
   // dialog with the add-account page.
   info::InstallInfoSendCommands();

@@ -4293,6 +4293,25 @@ quit_terminal
 beside_server "$work/server" --commentary-ms 2000
 group commentary_steps
 quit_terminal
+# The floating function palette: 窗口 → 收藏 shows "收藏" over the main window with the commands of
+# the main menus in its folder 功能 (21p2); in its folder 板块 a double-clicked sector of
+# "block.def" (行业板块 → 银行) opens in the quote list (21p3).
+function_palette_steps() {
+  act "menu 窗口>收藏"
+  ask "await palette =shown:1" "palette "; echo "$reply" >&2
+  sleep 1
+  shot 21p2-function-palette
+  click_on left "palettefolder 板块"
+  ask "await palette =folder:板块" "palette "
+  sleep 1
+  click_on double "paletteitem 银行"
+  ask "await quotelist =|银行* " "quotelist "; echo "$reply" >&2
+  sleep 1
+  shot 21p3-function-palette-sector
+}
+beside_server "$work/server"
+group function_palette_steps
+quit_terminal
 # 9. The news bar at the bottom of the main window, beside the server: the news of "dynnews.ini" and
 # the stocks of 自选板块 with the quotes the server answers to the bar's code list (48); its menu from
 # the operation button (48b); floating in multi-line mode (48c); 高级设置, the sheet "设置" (48d);

@@ -4,6 +4,8 @@
 
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPaintEvent>
+#include <QtGui/QPainter>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTabBar>
 
@@ -18,6 +20,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"
 #include "platform/PopupMenu.h"
+#include "settings/CColorItem.h"
 #include "settings/CSysConfig.h"
 #include "settings/DisplayFlags.h"
 #include "frame/CommandUi.h"
@@ -52,6 +55,32 @@ constexpr std::array kForexPictures = {40027, 40010, 40003, 40050, 40007};
 
 constexpr int kCostDistributionPicture = 40008;
 constexpr int kHtmlPicture = 40007;
+
+// The colour the charts' background is drawn in.
+constexpr int kChartBackgroundColour = 4;
+
+QColor RightStripBackground() {
+  settings::CSysConfig* config = settings::GetSysConfig();
+  return config != nullptr ? settings::ToQColor(config->Color(kChartBackgroundColour).colour) : QColor(Qt::black);
+}
+
+// The strip paints its whole width in the charts' background before its tabs. The page under it
+// draws only its area above the strip, so the pixels right of the last tab kept whatever stood
+// there before: the tabs of the previous build (many tabs down to the one 网) and a window laid
+// over the strip before its place was known.
+class RightTabStripBar final : public QTabBar {
+ public:
+  explicit RightTabStripBar(QWidget* parent) : QTabBar(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    {
+      QPainter painter(this);
+      painter.fillRect(event->rect(), RightStripBackground());
+    }
+    QTabBar::paintEvent(event);
+  }
+};
 
 bool CostInPrice() {
   const settings::CSysConfig* config = settings::GetSysConfig();
@@ -125,7 +154,7 @@ void CViewRight::RecalcLayout(const QRect& rect, int value) {
 
 void CViewRight::RebuildTabs() {
   if (m_tabs == nullptr) {
-    m_tabs = new QTabBar(this);
+    m_tabs = new RightTabStripBar(this);
     m_tabs->setObjectName(QStringLiteral("RightTabStrip"));
     m_tabs->setShape(QTabBar::RoundedSouth);
     m_tabs->setExpanding(false);

@@ -6,6 +6,10 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
+#include <QtGui/QImage>
+#include <QtGui/QPalette>
+#include <QtGui/QPixmap>
+#include <QtGui/QScreen>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QVBoxLayout>
 
@@ -672,6 +676,54 @@ TEST_F(RightPageKeysTest, HtmlOnlyOptionReachesAPageWhoseStripCameBeforeItsManag
   ASSERT_TRUE(page->ShowRightManager(stock));
   page->RecalcLayout(QRect(), -1);
   EXPECT_EQ(page->CurrentPicture(), 40007);
+  platform::WriteProfileString(pages::GetFilterMenuCfgPath(), "选项", "右边小图只显示ie页面", "0");
+  platform::ClearProfileCache();
+}
+
+// Fault pinned: the option switched on while the page shows took the strip from its tabs to the one
+// tab 网, but right of 网 the bottom edges of the earlier tabs stayed, and a white box where a window
+// had stood over the strip before it was placed above it: nothing painted the strip beyond its
+// tabs. Right of the last tab the strip and the screen both show the page's own background.
+TEST_F(RightPageKeysTest, TheStripOfOneTabKeepsNothingOfTheEarlierTabs) {
+  pages::CViewRight page;
+  page.resize(240, 500);
+  page.show();
+  page.RecalcLayout(QRect(), -1);
+  auto* tabs = qobject_cast<QTabBar*>(page.GetSecondBar());
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_GT(tabs->count(), 4);
+  auto* cover = new QWidget(&page);
+  cover->setAutoFillBackground(true);
+  QPalette white = cover->palette();
+  white.setColor(QPalette::Window, Qt::white);
+  cover->setPalette(white);
+  cover->setGeometry(tabs->geometry().adjusted(20, -20, -4, -3));
+  cover->show();
+  QCoreApplication::processEvents();
+  const QImage before = page.screen()->grabWindow(page.winId()).toImage();
+  ASSERT_EQ(before.pixelColor(cover->geometry().center()), QColor(Qt::white)) << "the window stood over the strip";
+
+  cover->setGeometry(0, 0, page.width(), tabs->y() - 3);
+  platform::WriteProfileString(pages::GetFilterMenuCfgPath(), "选项", "右边小图只显示ie页面", "1");
+  platform::ClearProfileCache();
+  page.RecalcLayout(QRect(), -1);
+  page.update();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(tabs->count(), 1);
+  const QImage shown = page.screen()->grabWindow(page.winId()).toImage();
+  const QColor background = shown.pixelColor(page.width() - 2, tabs->y() - 2);
+  const QImage drawn = tabs->grab().toImage();
+  const int from = tabs->tabRect(0).right() + 2;
+  int strayOnScreen = 0;
+  int strayDrawn = 0;
+  for (int y = 0; y < tabs->height(); ++y) {
+    for (int x = from; x < tabs->width(); ++x) {
+      strayOnScreen += shown.pixelColor(tabs->x() + x, tabs->y() + y) != background ? 1 : 0;
+      strayDrawn += drawn.pixelColor(x, y) != background ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(strayOnScreen, 0) << "pixels right of 网 on the screen that are not the page's background";
+  EXPECT_EQ(strayDrawn, 0) << "pixels right of 网 the strip draws in another colour";
   platform::WriteProfileString(pages::GetFilterMenuCfgPath(), "选项", "右边小图只显示ie页面", "0");
   platform::ClearProfileCache();
 }

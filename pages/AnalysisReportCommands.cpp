@@ -1,6 +1,7 @@
 #include "pages/AnalysisReportCommands.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QString>
 #include <QtWidgets/QVBoxLayout>
 
 #include <array>
@@ -9,6 +10,7 @@
 #include "childframe/CZQChildFrame.h"
 #include "childframe/CalcEngineHooks.h"
 #include "childframe/FrameHooks.h"
+#include "grids/controls/CZQGridCtrl.h"
 #include "grids/reports/CGridSelStockResult.h"
 #include "frame/CSuperTitle.h"
 #include "frame/RegisteredMessages.h"
@@ -77,7 +79,9 @@ std::intptr_t RunReportHostCommand(childframe::CZQChildFrame& frame, std::int32_
       }
       auto* table = new grids::CGridSelStockResult();
       table->SetAutoDelete(true);
-      if (table->CreateReport(parent->rect(), parent, kScreeningTableId) == 0) {
+      // The window places no bars beside the table: the table brings its own, so that every row
+      // and column of the hits can be reached.
+      if (table->CreateReport(parent->rect(), parent, kScreeningTableId, grids::kWsHScroll | grids::kWsVScroll) == 0) {
         delete table;
         return 0;
       }
@@ -93,6 +97,7 @@ std::intptr_t RunReportHostCommand(childframe::CZQChildFrame& frame, std::int32_
         layout->addWidget(title);
       }
       if (layout != nullptr) layout->addWidget(table, 1);
+      table->setObjectName(QStringLiteral("ScreeningResultTable"));
       table->show();
       ScreeningTable() = table;
       return static_cast<std::intptr_t>(table->Handle());

@@ -3782,7 +3782,8 @@ analysis_report_steps() {
 group analysis_report_steps
 # 功能 → 选股系统...: Return on 执行 runs the selection, whose hits go to the window's signal list and
 # to its result table; 结果表... shows the table with its quote columns, the result line (hits and
-# hit rate) over it and the hits' quotes; 加入到板块... opens the add-to-sector dialog over the hits.
+# hit rate) over it and the hits' quotes, Page Down the next hits; 加入到板块... opens the
+# add-to-sector dialog over the hits.
 screening_result_steps() {
   act "menu 功能>选股系统..."
   ask "await window 条件选股" "window 条件选股"
@@ -3806,6 +3807,13 @@ screening_result_steps() {
   echo "$reply" | cut -c1-300 >&2
   sleep 1
   shot 27f-screening-result-table
+  # A click on the table and Page Down bring the next hits to its top; its own bars beside and
+  # below it reach the other rows and columns.
+  click_on left "widget ScreeningResultTable"
+  act "key PageDown"
+  sleep 1
+  ask selresult; echo "$reply" | cut -c1-300 >&2
+  shot 27f2-screening-result-table-paged
   click_on left "widget SelectionSectorButton"
   ask "await window 板块设置" "window "
   sleep 0.5

@@ -131,6 +131,7 @@ int CCutStockTrend::RecalcLayout(const QRect& rect, views::CZQView* view, int mo
     if (pane == bottom) pane->SetRectInView(bottomRect, view);
     if (pane == m_pTotalHoldFigure && holdOverVolume) pane->SetRectInView(volumeRect, view);
   }
+  if (m_pTotalHoldFigure != nullptr) m_pTotalHoldFigure->SetOverVolume(holdOverVolume);
   if (m_pTrendFigure != nullptr) {
     m_pTrendFigure->SetVisibleByte(1);
     m_pTrendFigure->SetRectInView(trendRect, view);

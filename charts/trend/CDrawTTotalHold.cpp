@@ -35,7 +35,7 @@ void CDrawTTotalHold::OnDraw(CChartDC& dc, const QRect& rect) {
                   [this](int index) { return static_cast<double>(SeriesValue(0, index)); }, m_min, m_max, false);
   }
   m_legendDrawn = -1;
-  DrawLegend(dc);
+  if (!m_overVolume) DrawLegend(dc);
   DrawExtras(dc, rect);
 }
 

@@ -15,9 +15,17 @@ class CDrawTTotalHold : public CMinuteSeriesPane {
   CDrawTTotalHold(const QRect& rect, const QMargins& margins);
   ~CDrawTTotalHold() override;
 
+  // The line of the holdings; the title too unless the pane lies over the volume bars.
   void OnDraw(CChartDC& dc, const QRect& rect) override;
   // "总持指标" and "总持:" with the holdings at the cursor, a whole number.
   std::vector<TitleItem> LegendItems() const override;
+  // Laid over the volume bars of a futures chart (the volume kind) the pane shares the volume
+  // pane's title line, where the volume's "成交量" stands: it draws its line alone.
+  void SetOverVolume(bool over) { m_overVolume = over; }
+  bool IsOverVolume() const { return m_overVolume; }
+
+ private:
+  bool m_overVolume = false;
 };
 
 class CDrawTLongShort : public CMinuteSeriesPane {

@@ -144,8 +144,8 @@ CGridReportAnalysisBase::~CGridReportAnalysisBase() {
   ClearResults(true, -1);
 }
 
-int CGridReportAnalysisBase::CreateReport(const QRect& rect, QWidget* parent, int id) {
-  const int created = Create(rect, parent, id);
+int CGridReportAnalysisBase::CreateReport(const QRect& rect, QWidget* parent, int id, std::uint32_t style) {
+  const int created = Create(rect, parent, id, style);
   if (created == 0) return 0;
   ApplyGridLineStyle(false);
   GetAnalysisColumns();

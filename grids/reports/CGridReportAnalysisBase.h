@@ -8,6 +8,7 @@
 // While a run lasts (running flag) the report refuses to change its settings, and closing it
 // stops the run first. User-interface thread only.
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -79,8 +80,10 @@ class CGridReportAnalysisBase : public CZQGridTable {
   CGridReportAnalysisBase();
   ~CGridReportAnalysisBase() override;
 
-  // Creates the grid window and the analysis columns; 0 when the window was not made.
-  int CreateReport(const QRect& rect, QWidget* parent, int id);
+  // Creates the grid window and the analysis columns; 0 when the window was not made. A report in
+  // a window that places no bars of its own beside it asks for its own bars in `style`
+  // (kWsHScroll, kWsVScroll).
+  int CreateReport(const QRect& rect, QWidget* parent, int id, std::uint32_t style = 0);
 
   // ---- The report's own operations, in their order ----
   virtual platform::LResult OnCompileData(platform::WParam wParam, platform::LParam lParam);

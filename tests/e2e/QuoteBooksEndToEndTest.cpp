@@ -1,8 +1,8 @@
 // The quote tables beside an instrument's intraday page, reached as a user does and filled from
-// the test quote server: the five-level book of gold futures and the three-level book
-// of spot silver (levels 2 and beyond from the book request), the futures holdings table from the
-// tab strip's menu, the forex price table, and a stock's volume-at-price chart; and the cross
-// cursor's axis labels turning near the edges of the chart.
+// the test quote server: the five-level book of gold futures and the three-level book of spot
+// silver (levels 2 and beyond from the book request) beside their charts of the day's minutes, the
+// futures holdings table from the tab strip's menu, the forex price table, and a stock's
+// volume-at-price chart; and the cross cursor's axis labels turning near the edges of the chart.
 
 #include <gtest/gtest.h>
 
@@ -61,9 +61,17 @@ TEST_F(TerminalTest, FuturesBooksHoldingsForexAndTheVolumeAtPriceChartBesideTheS
     EXPECT_TRUE(!value.empty() && value != "－" && value != "(none)") << level << " in " << five;
   }
 
-  // Spot silver: three levels a side and no fourth or fifth.
+  // Its intraday chart beside the book: a point for the open and one a minute of the day.
+  const std::vector<std::string> goldTrend = Words(terminal.Ask("await trend =au2506", "trend "));
+  ASSERT_GE(goldTrend.size(), 3u);
+  EXPECT_EQ(goldTrend[2], "241") << terminal.Ask("trend");
+
+  // Spot silver: three levels a side and no fourth or fifth, and its day's minutes.
   ASSERT_NE(OpenInstrument(terminal, "ag2506"), "");
   const std::string three = AwaitValue(terminal, "panelcells", "卖③");
+  const std::vector<std::string> silverTrend = Words(terminal.Ask("await trend =ag2506", "trend "));
+  ASSERT_GE(silverTrend.size(), 3u);
+  EXPECT_EQ(silverTrend[2], "241") << terminal.Ask("trend");
   EXPECT_TRUE(ShownIn(three, "买③=")) << three;
   EXPECT_FALSE(ShownIn(three, "卖④") || ShownIn(three, "买⑤")) << three;
 

@@ -2,7 +2,8 @@
 // 选股系统... opens the window, Return on 执行 runs MACD's DIF 上穿 DEA over the A shares of the
 // sample store, and the hits go to the window's signal list and to the result table alike; 结果表...
 // shows the table with its quote columns, the result line and the hits' quotes; the hits are kept
-// as the sector "条件选股"; 加入到板块... opens the add-to-sector dialog over them.
+// as the sector "条件选股"; the table pages through the hits with Page Down and Page Up; 加入到板块...
+// opens the add-to-sector dialog over them.
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,24 @@ TEST_F(TerminalTest, TheSelectionRunFillsTheResultTableWithTheHitsAndTheirQuotes
   EXPECT_GT(std::stoi(shown[4]), 0) << "the rows show their prices";
   EXPECT_EQ(Words(terminal.Ask("listrows 条件选股", "listrows 条件选股")).size(), 3u)
       << "the signal list is behind the table";
+
+  // The hits are more than the tab shows: a click on the table and Page Down bring later hits to
+  // its top, Page Up the first back.
+  ASSERT_EQ(Split(shown[7], ',')[0], "1") << shown[7];
+  ASSERT_TRUE(ClickAt(terminal, "left", "widget ScreeningResultTable"));
+  ASSERT_TRUE(terminal.Do("key PageDown"));
+  const std::vector<std::string> paged = AwaitTable(terminal, [](const std::vector<std::string>& words) {
+    return Split(words[7], ',')[0] != "1";
+  });
+  ASSERT_EQ(paged.size(), 8u);
+  EXPECT_GT(std::stoi(Split(paged[7], ',')[0]), 1) << paged[7];
+  EXPECT_EQ(std::stoi(paged[3]), hits);
+  ASSERT_TRUE(terminal.Do("key PageUp"));
+  const std::vector<std::string> back = AwaitTable(terminal, [](const std::vector<std::string>& words) {
+    return Split(words[7], ',')[0] == "1";
+  });
+  ASSERT_EQ(back.size(), 8u);
+  EXPECT_EQ(Split(back[7], ',')[0], "1") << back[7];
 
   // 加入到板块... opens the add-to-sector dialog ("板块设置") over the hits; Escape closes it.
   ASSERT_TRUE(ClickAt(terminal, "left", "widget SelectionSectorButton"));

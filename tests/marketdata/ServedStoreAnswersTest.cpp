@@ -1,10 +1,14 @@
 // The test quote server's answers that the served store holds no file of: the trend of a past day
 // (from the day's one-minute bars, in the units of the real-time rows) and the bars of a folded
-// period (from the base bars).
+// period (from the base bars); the order books continued from the served rows; and a futures
+// contract's day as the store serves it.
 
 #include <algorithm>
+#include <array>
 
 #include "foundation/PacketTypes.h"
+#include "marketdata/CMarketStore.h"
+#include "marketdata/MarketStores.h"
 #include "marketdata/StockFiles.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
@@ -317,3 +321,67 @@ TEST_F(ServedStoreAnswers, OrderBooksContinueTheServedRows) {
   EXPECT_EQ(I32(stockPushes.back(), 0) & 0xFFFF, 0x0A0B) << "the stock's Level-2 record pushed";
   EXPECT_EQ(I32(stockPushes.back(), 16), 1);
 }
+
+namespace {
+
+// A futures contract's day as the intraday page asks for it: today's trend (0x0E06) with a point
+// for the open and one a minute, swinging within the snapshot's high and low (and reaching both),
+// heavier at the open and the close than at noon, ending at the latest price and the day's volume;
+// and the open interest of each point (0x060B), from the day before's up to the snapshot's.
+TEST_F(ServedStoreAnswers, AFuturesContractsDayIsServedMinuteByMinute) {
+  quoteserver::QuoteAnswers server;
+  server.SetAnswerer(quoteserver::LocalStoreAnswerer());
+  std::vector<foundation::StockCode> watch;
+  for (const foundation::StockCode& code : {foundation::StockCode(0x4402, "au2506"), foundation::StockCode(0x4101, "a2503"),
+                                            foundation::StockCode(0x4901, "ag2506")}) {
+    SCOPED_TRACE(code.GetCodeText());
+    std::array<std::byte, kSnapshotRecordBytes> record{};
+    ASSERT_TRUE(ReadStockSnapshot(code, record));
+    const std::string snapshot(reinterpret_cast<const char*>(record.data()), record.size());
+    const std::int32_t previousClose = I32(snapshot, kTypeBlockOffset);
+    const std::int32_t high = I32(snapshot, kTypeBlockOffset + 4);
+    const std::int32_t low = I32(snapshot, kTypeBlockOffset + 8);
+    const std::int32_t latest = I32(snapshot, kTypeBlockOffset + 12);
+    const auto volume = static_cast<std::uint32_t>(I32(snapshot, kTypeBlockOffset + 16));
+    const std::int32_t openInterest = I32(snapshot, kTypeBlockOffset + 20);
+    ASSERT_GT(volume, 0u);
+    ASSERT_LT(low, high);
+
+    const std::vector<std::string> trend = server.Answer(OneCodeRequest(0x0E06, code), watch);
+    ASSERT_EQ(trend.size(), 1u);
+    const std::string& answer = trend[0];
+    constexpr std::size_t kPoints = 241;
+    ASSERT_EQ(I32(answer, 16) & 0xFFFF, static_cast<int>(kPoints));
+    ASSERT_EQ(answer.size(), 156 + 8 * kPoints);
+    EXPECT_EQ(I32(answer, 44 + 40), previousClose) << "the previous settlement the chart draws against";
+    EXPECT_EQ(I32(answer, 156), previousClose) << "the opening point";
+    std::int32_t highest = 0, lowest = 0x7FFFFFFF;
+    std::uint32_t before = 0;
+    std::vector<std::uint32_t> minuteVolumes;
+    for (std::size_t i = 1; i < kPoints; ++i) {
+      const std::int32_t price = I32(answer, 156 + 8 * i);
+      const auto cumulative = static_cast<std::uint32_t>(I32(answer, 156 + 8 * i + 4));
+      ASSERT_GE(cumulative, before) << i;
+      minuteVolumes.push_back(cumulative - before);
+      before = cumulative;
+      highest = std::max(highest, price);
+      lowest = std::min(lowest, price);
+    }
+    EXPECT_EQ(highest, high);
+    EXPECT_EQ(lowest, low);
+    EXPECT_EQ(I32(answer, 156 + 8 * (kPoints - 1)), latest);
+    EXPECT_EQ(before, volume);
+    EXPECT_GT(minuteVolumes.front(), minuteVolumes[kPoints / 2]) << "busier at the open than at noon";
+    EXPECT_GT(minuteVolumes.back(), minuteVolumes[kPoints / 2]) << "busier at the close than at noon";
+
+    const std::vector<std::string> held = server.Answer(OneCodeRequest(0x060B, code), watch);
+    ASSERT_EQ(held.size(), 1u);
+    ASSERT_EQ(I32(held[0], 16) & 0xFFFF, static_cast<int>(kPoints));
+    ASSERT_EQ(held[0].size(), 20 + 4 * kPoints);
+    for (std::size_t i = 1; i < kPoints; ++i) ASSERT_GE(I32(held[0], 20 + 4 * i), I32(held[0], 16 + 4 * i)) << i;
+    EXPECT_LT(I32(held[0], 20), openInterest);
+    EXPECT_EQ(I32(held[0], 20 + 4 * (kPoints - 1)), openInterest);
+  }
+}
+
+}  // namespace

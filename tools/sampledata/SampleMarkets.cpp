@@ -92,11 +92,12 @@ std::vector<std::byte> TradePart(const OtherInstrument& instrument, std::uint32_
 }
 
 // The now-data of the market's class: Hong Kong 108, futures 96, forex 24 bytes.
-// The figures of a Hong Kong instrument's day as its trend has them.
+// The figures of a Hong Kong or futures instrument's day as its trend has them.
 struct DayFigures {
   std::int32_t high = 0;
   std::int32_t low = 0;
-  float amount = 0.0f;  // in the instrument's currency
+  float amount = 0.0f;      // in the instrument's currency
+  std::int32_t average = 0;  // the day's average price in price units (0 without volume)
 };
 
 std::vector<std::byte> NowPart(MarketType group, const OtherInstrument& instrument, std::uint32_t volume,
@@ -143,7 +144,7 @@ std::vector<std::byte> NowPart(MarketType group, const OtherInstrument& instrume
       writer.WriteI32LE(1);                           // volume unit
       writer.WriteI32LE(176500);                      // previous open interest
       writer.WriteZeros(4 * 3);
-      writer.WriteI32LE((high + low) / 2);            // average price
+      writer.WriteI32LE(day != nullptr && day->average > 0 ? day->average : (high + low) / 2);  // average price
       writer.WriteZeros(4);
       break;
     }
@@ -158,28 +159,59 @@ std::vector<std::byte> NowPart(MarketType group, const OtherInstrument& instrume
 
 // The day's minutes of a Hong Kong or futures instrument: the price walks from the previous close
 // to the latest in the market's steps (a step up or down every few minutes around the walk), the
-// day's volume grows evenly to the snapshot's.
+// day's volume grows evenly to the snapshot's. A futures day swings around its walk, up to about
+// 1 % of the price there and back one and a half times, and trades most near the open and the
+// close.
 struct MinuteWalk {
   std::int32_t price = 0;
   std::int32_t step = 1;
   std::uint32_t cumulative = 0;  // the day's volume up to and with the minute
 };
 
+// The weight of a futures minute's volume: heavy at the open and the close, light at noon, with a
+// small ripple from minute to minute.
+double FuturesMinuteWeight(int k) {
+  constexpr double kTwoPi = 6.283185307179586;
+  return 2.0 + std::cos(kTwoPi * (k + 0.5) / kDayMinutes) + static_cast<double>(k * 7 % 5) / 4.0;
+}
+
+// The day's volume of a futures contract up to and with minute k: the whole day's at the last.
+std::uint32_t FuturesCumulativeVolume(std::uint32_t volume, int k) {
+  double before = 0.0;
+  double total = 0.0;
+  for (int m = 0; m < kDayMinutes; ++m) {
+    total += FuturesMinuteWeight(m);
+    if (m <= k) before = total;
+  }
+  if (k >= kDayMinutes - 1) return volume;
+  return static_cast<std::uint32_t>(static_cast<double>(volume) * before / total);
+}
+
 MinuteWalk WalkAt(const StockCode& code, const OtherInstrument& instrument, std::int16_t priceUnit,
                   std::uint32_t volume, int k) {
   const bool futures = GetMarketClass(code.marketType) == kMarketClassFutures;
   const double share = static_cast<double>(k + 1) / kDayMinutes;
-  const double walk = instrument.previousClose + (instrument.latest - instrument.previousClose) * share;
+  double walk = instrument.previousClose + (instrument.latest - instrument.previousClose) * share;
   MinuteWalk minute;
-  if (!futures) {
+  if (futures) {
+    // Back on the walk at the last minute, so that the day closes at the latest price.
+    constexpr double kPi = 3.141592653589793;
+    const double swing = std::max(2.0, instrument.previousClose / 100.0);
+    walk += k + 1 == kDayMinutes ? 0.0 : swing * std::sin(3.0 * kPi * share);
+  } else {
     const float yuan = static_cast<float>(walk) / static_cast<float>(priceUnit);
     minute.step = std::max<std::int32_t>(1, static_cast<std::int32_t>(std::lround(GetPriceStep(yuan, code.marketType) * priceUnit)));
   }
   const std::int32_t wiggle = (k % 7 == 3 ? minute.step : 0) - (k % 11 == 5 ? minute.step : 0);
   minute.price = static_cast<std::int32_t>(std::lround(walk / minute.step)) * minute.step + wiggle;
-  minute.cumulative = static_cast<std::uint32_t>(static_cast<std::uint64_t>(volume) * static_cast<std::uint64_t>(k + 1) / kDayMinutes);
+  minute.cumulative = futures ? FuturesCumulativeVolume(volume, k)
+                              : static_cast<std::uint32_t>(static_cast<std::uint64_t>(volume) * static_cast<std::uint64_t>(k + 1) / kDayMinutes);
   return minute;
 }
+
+// The open interest of a futures contract after minute k: from the previous day's to the
+// snapshot's.
+std::int32_t FuturesOpenInterestAt(int k) { return 176500 + (180000 - 176500) * (k + 1) / kDayMinutes; }
 
 // The day's book records of a Hong Kong or futures instrument in the 96-byte form of the bid/ask
 // answers (kept in its "tend/" ".bso" file, which the local provider turns into the Hong Kong and
@@ -195,7 +227,7 @@ bool WriteBookRecords(const StockCode& code, const OtherInstrument& instrument, 
     records.WriteI16LE(0);
     records.WriteU32LE(minute.cumulative);
     records.WriteI32LE(minute.price);
-    records.WriteI32LE(futures ? 176500 + (180000 - 176500) * (k + 1) / kDayMinutes : 0);
+    records.WriteI32LE(futures ? FuturesOpenInterestAt(k) : 0);
     for (int side = 0; side < 2; ++side) {
       for (int level = 0; level < 5; ++level) {
         const std::int32_t levelVolume = (futures ? 5 : 2000) * (((k + side * 3 + level * 5) % 17) + 1);
@@ -209,11 +241,12 @@ bool WriteBookRecords(const StockCode& code, const OtherInstrument& instrument, 
          file.WriteItems(records.Bytes(), kDayMinutes, {}, date);
 }
 
-// The high, low and amount of a Hong Kong instrument's day from its minutes (the open is the
-// previous close), so that the quote agrees with the chart: every minute's volume at its price.
+// The high, low, amount and average price of a Hong Kong or futures instrument's day from its
+// minutes (the open is the previous close), so that the quote agrees with the chart: every
+// minute's volume at its price.
 DayFigures DayOfWalk(const StockCode& code, const OtherInstrument& instrument, std::int16_t priceUnit,
                      std::uint32_t volume) {
-  DayFigures day{instrument.previousClose, instrument.previousClose, 0.0f};
+  DayFigures day{instrument.previousClose, instrument.previousClose, 0.0f, 0};
   double amount = 0;
   std::uint32_t before = 0;
   for (int k = 0; k < kDayMinutes; ++k) {
@@ -224,6 +257,7 @@ DayFigures DayOfWalk(const StockCode& code, const OtherInstrument& instrument, s
     day.low = std::min(day.low, minute.price);
   }
   day.amount = static_cast<float>(amount);
+  if (volume > 0) day.average = static_cast<std::int32_t>(std::lround(amount * priceUnit / volume));
   return day;
 }
 
@@ -260,6 +294,41 @@ bool WriteHongKongTrend(CMarketStore& store, const StockCode& code, const OtherI
   return writer.Ok() && store.WriteData(code, area, area.size());
 }
 
+// The day's trend of a futures contract in the market's snapshot store, which the trend answers
+// (0x0301, 0x0E06) and the open-interest answer (0x060B) carry: the newest 18 trades, then a point
+// for the open (the previous close) and one a minute of the day's walk. A point carries the
+// day's volume up to its minute, as a share's does, and the open interest at byte 20.
+bool WriteFuturesTrend(CMarketStore& store, const StockCode& code, const OtherInstrument& instrument,
+                       std::int16_t priceUnit, std::uint32_t volume) {
+  std::vector<MinuteWalk> minutes;
+  for (int k = 0; k < kDayMinutes; ++k) minutes.push_back(WalkAt(code, instrument, priceUnit, volume, k));
+  std::vector<std::byte> area(kDataAreaHeadBytes + kStoreTrendPointBytes * (kDayMinutes + 1));
+  platform::ByteWriter writer{std::span<std::byte>(area)};
+  for (std::size_t k = minutes.size() - kStoreTickCount; k < minutes.size(); ++k) {
+    writer.WriteI16LE(static_cast<std::int16_t>(k + 1));
+    writer.WriteU8(0);
+    writer.WriteU8(static_cast<std::uint8_t>(k * 7 % 60));
+    writer.WriteI32LE(minutes[k].price);
+    writer.WriteU32LE(minutes[k].cumulative);
+    writer.WriteI32LE(minutes[k].price - minutes[k].step);
+    writer.WriteI32LE(minutes[k].price + minutes[k].step);
+    writer.WriteU32LE(static_cast<std::uint32_t>((k + 1) * 12));
+  }
+  writer.WriteI32LE(instrument.previousClose);
+  writer.WriteI32LE(0);
+  writer.WriteZeros(12);
+  writer.WriteI32LE(FuturesOpenInterestAt(-1));
+  writer.WriteZeros(kStoreTrendPointBytes - 24);
+  for (std::size_t k = 0; k < minutes.size(); ++k) {
+    writer.WriteI32LE(minutes[k].price);
+    writer.WriteU32LE(minutes[k].cumulative);
+    writer.WriteZeros(12);
+    writer.WriteI32LE(FuturesOpenInterestAt(static_cast<int>(k)));
+    writer.WriteZeros(kStoreTrendPointBytes - 24);
+  }
+  return writer.Ok() && store.WriteData(code, area, area.size());
+}
+
 // The days of bars a futures contract carries: about a year, the life of a contract.
 constexpr std::size_t kFuturesBarDays = 240;
 
@@ -287,7 +356,8 @@ class PathRandom {
 // of at most 2 % (the market's price unit is the yuan, so prices stay whole). Amounts are in
 // thousands at ten units a lot.
 std::vector<DayRecord> FuturesDayBars(std::uint64_t seed, const StockCode& code, const OtherInstrument& instrument,
-                                      std::uint32_t volume, const std::vector<std::uint32_t>& dates) {
+                                      std::uint32_t volume, const DayFigures& day,
+                                      const std::vector<std::uint32_t>& dates) {
   const std::size_t count = std::min(kFuturesBarDays, dates.size());
   std::vector<DayRecord> bars(count);
   if (count == 0) return bars;
@@ -303,8 +373,8 @@ std::vector<DayRecord> FuturesDayBars(std::uint64_t seed, const StockCode& code,
   last.date = days.back();
   last.open = instrument.previousClose;
   last.close = instrument.latest;
-  last.high = std::max(instrument.latest, instrument.previousClose) * 101 / 100;
-  last.low = std::min(instrument.latest, instrument.previousClose) * 99 / 100;
+  last.high = day.high;
+  last.low = day.low;
   last.volume = volume;
   last.amount = amountOf(volume, (last.open + last.close) / 2.0);
   double close = instrument.previousClose;
@@ -384,9 +454,10 @@ int WriteOtherMarkets(std::uint64_t seed, const std::vector<std::uint32_t>& date
       const bool hongKong = GetMarketClass(plan.group) == kMarketClassHongKong;
       const bool forex = GetMarketClass(plan.group) == kMarketClassForex;
       const std::uint32_t traded = forex ? 0 : volume;
-      const DayFigures day = hongKong ? DayOfWalk(code, instrument, plan.priceUnit, traded) : DayFigures{};
+      const bool futures = GetMarketClass(plan.group) == kMarketClassFutures;
+      const DayFigures day = hongKong || futures ? DayOfWalk(code, instrument, plan.priceUnit, traded) : DayFigures{};
       if (!store->WriteRecordPart(code, TradePart(instrument, traded, hongKong), kCommonBlockOffset - kStoreEntryBytes) ||
-          !store->WriteRecordPart(code, NowPart(plan.group, instrument, traded, hongKong ? &day : nullptr), kTypeBlockOffset - kStoreEntryBytes)) {
+          !store->WriteRecordPart(code, NowPart(plan.group, instrument, traded, hongKong || futures ? &day : nullptr), kTypeBlockOffset - kStoreEntryBytes)) {
         if (error) *error = std::string("cannot write the snapshot of ") + instrument.name;
         return -1;
       }
@@ -400,8 +471,12 @@ int WriteOtherMarkets(std::uint64_t seed, const std::vector<std::uint32_t>& date
         if (error) *error = std::string("cannot write the trend of ") + instrument.name;
         return -1;
       }
-      if (marketClass == kMarketClassFutures &&
-          !WriteBarFile(GetDataFilePath(&code, kKindDayBars), FuturesDayBars(seed, code, instrument, traded, dates))) {
+      if (futures && !WriteFuturesTrend(*store, code, instrument, plan.priceUnit, traded)) {
+        if (error) *error = std::string("cannot write the trend of ") + instrument.name;
+        return -1;
+      }
+      if (futures &&
+          !WriteBarFile(GetDataFilePath(&code, kKindDayBars), FuturesDayBars(seed, code, instrument, traded, day, dates))) {
         if (error) *error = std::string("cannot write the day bars of ") + instrument.name;
         return -1;
       }

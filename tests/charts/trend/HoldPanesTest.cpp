@@ -1,6 +1,7 @@
 // The total-holdings and long/short panes: the range of the day (the first block of a day starts
 // it at its first value, a new low rescales the pane like a new high), the titles at the cursor,
-// and a long/short series of equal values that draws its grid alone.
+// the holdings over the volume bars without a title, and a long/short series of equal values that
+// draws its grid alone.
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,33 @@ TEST_F(HoldPanesTest, AFlatLongShortSeriesDrawsNoLine) {
       for (int x = area.left(); x <= area.right(); ++x) lit += (picture.pixel(x, y) & 0xFFFFFF) == line ? 1 : 0;
     }
     EXPECT_EQ(lit > 0, c.lined) << c.what << " " << lit;
+  }
+}
+
+// Laid over the volume bars of a futures chart the holdings draw their line but no title, which
+// would fall on the volume pane's "成交量"; as a lower pane of their own they draw it.
+TEST_F(HoldPanesTest, OverTheVolumeBarsTheHoldingsDrawNoTitle) {
+  for (const bool over : {false, true}) {
+    charts::CDrawTTotalHold pane(kHoldPaneRect, kHoldPaneMargins);
+    pane.SetTimeAxis(4);
+    pane.SetOverVolume(over);
+    const std::vector<std::int32_t> holds = {50000, 50100, 50300, 50200};
+    pane.OnUpdate(HoldBlock(holds, 0), nullptr);
+    const QImage picture = testpictures::Paint(QSize(400, 200), [&](QPainter& painter) {
+      charts::CChartDC dc(painter);
+      pane.OnDraw(dc, kHoldPaneRect);
+    }, Qt::black);
+    const QRgb background = picture.pixel(pane.GetPainterRect().center()) & 0xFFFFFF;
+    // The title line: the band above the data, inside the frame.
+    const QRect plot = pane.GetPainterRect();
+    const QRect band(plot.left() + 2, kHoldPaneRect.top() + 2, plot.width() - 4, plot.top() - kHoldPaneRect.top() - 4);
+    ASSERT_GT(band.height(), 4);
+    int lit = 0;
+    for (int y = band.top(); y <= band.bottom(); ++y) {
+      for (int x = band.left(); x <= band.right(); ++x) lit += (picture.pixel(x, y) & 0xFFFFFF) != background ? 1 : 0;
+    }
+    EXPECT_EQ(lit > 0, !over) << "over the volume " << over << ": " << lit;
+    EXPECT_EQ(pane.IsOverVolume(), over);
   }
 }
 

@@ -69,6 +69,27 @@ TEST_F(IntradayCutTest, EachLowerKindSharesTheHeightAndLinksTheDividers) {
   EXPECT_EQ(Height(cut.BuySellPane()), 152);
 }
 
+// A futures contract's holdings lie over its volume bars, without a title of their own over the
+// volume's; as the lower kind of their own they stand under the volume with their title.
+TEST_F(IntradayCutTest, AFuturesContractsHoldingsLieOverItsVolumeBarsWithoutATitle) {
+  foundation::CStockRecord contract;
+  contract.SetCode(foundation::StockCode{0x4402, "au2506"});
+  contract.SetName("黄金2506");
+  contract.SetPreviousClose(560);
+  CCutStockTrend cut(QRect(0, 0, 600, 301), &view, &contract, 0);
+  cut.RecalcLayout(QRect(0, 0, 600, 301), &view, 0);
+  charts::CDrawTTotalHold* hold = cut.TotalHoldPane();
+  ASSERT_NE(hold, nullptr);
+  EXPECT_TRUE(hold->IsVisible());
+  EXPECT_EQ(hold->GetObjectRect(), cut.VolumePane()->GetObjectRect());
+  EXPECT_TRUE(hold->IsOverVolume());
+  cut.SetLowerKind(charts::kLowerOpenInterest, false);
+  cut.RecalcLayout(QRect(0, 0, 600, 301), &view, 0);
+  EXPECT_EQ(cut.LowerPane(), hold);
+  EXPECT_FALSE(hold->IsOverVolume());
+  EXPECT_GT(hold->GetObjectRect().top(), cut.VolumePane()->GetObjectRect().top());
+}
+
 TEST(LowerKindStepTest, EndAndHomeStepThroughTheKinds) {
   struct Case {
     bool forward;

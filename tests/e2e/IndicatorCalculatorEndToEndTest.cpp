@@ -1,4 +1,4 @@
-// 功能 → 指标计算器 on the start page's quote list, as a user reaches it: the dialog lists the
+// 功能 → 指标计算器 on the start page's list of Ａ股, as a user reaches it: the dialog lists the
 // technical indicators; MA chosen with the keys and Enter gives the list a column per line
 // (MA1–MA4) with every row's latest values; TLFX chosen next takes their place, and each row's
 // value is its instrument's last close of the program folder's day bars.
@@ -94,6 +94,9 @@ TEST_F(IndicatorCalculatorEndToEnd, TheChosenIndicatorsLinesBecomeColumnsOfTheLi
   e2e::TerminalProcess terminal(folder);
   ASSERT_TRUE(terminal.Start());
   ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  // The start page's tab Ａ股: the Shanghai A shares.
+  ASSERT_NE(terminal.Ask("await quotelist", "quotelist "), "");
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "quotetab Ａ股"));
   ASSERT_NE(terminal.Ask("await quotelist =1101", "quotelist "), "");
   EXPECT_EQ(terminal.Ask("indicatorcolumns").rfind("indicatorcolumns 0 ", 0), 0u);
 
@@ -101,7 +104,7 @@ TEST_F(IndicatorCalculatorEndToEnd, TheChosenIndicatorsLinesBecomeColumnsOfTheLi
   int rows = 0;
   const auto averages = Columns(terminal, "MA1|MA2|MA3|MA4", &rows);
   EXPECT_GT(rows, 1);
-  ASSERT_EQ(averages.count("600000"), 1u);
+  ASSERT_EQ(averages.count("600000"), 1u) << terminal.Lines().back();
   for (const std::string& text : averages.at("600000")) EXPECT_GT(std::stod(text), 0.0) << text;
 
   // TLFX's one line, the close, takes the place of the four: each row shows its last close.

@@ -2522,7 +2522,7 @@ group field_dialog_steps
 # 功能 → 指标计算器 over the Ａ股 list: the dialog lists the technical indicators, MA chosen with the
 # keys; Enter puts its four lines beside the code and name as columns, each row with its latest values.
 indicator_calculator_steps() {
-  local index
+  local index dialog
   click_on left "quotetab Ａ股"
   ask "await quotelist =1101" "quotelist "
   act "menu 功能>指标计算器..."
@@ -2530,11 +2530,16 @@ indicator_calculator_steps() {
   ask "listrowsof 10004 指标计算器"
   index=$(printf '%s\n' "$reply" | cut -d' ' -f5- | tr '|' '\n' | grep -n '^MA-' | cut -d: -f1)
   [ -n "$index" ]
-  act "key Home"
-  for _ in $(seq 2 "$index"); do act "key Down"; done
+  dialog=$(timeout 20 xdotool search --sync --onlyvisible --name "指标计算器" | head -n 1 || true)
+  [ -n "$dialog" ]
+  xdotool windowfocus --sync "$dialog"
+  xdotool key --clearmodifiers Home
+  for _ in $(seq 2 "$index"); do xdotool key --clearmodifiers Down; done
   sleep 0.5
   shot 06c-indicator-calculator
-  act "key Return"
+  xdotool key --clearmodifiers Return
+  sleep 0.3
+  xdotool windowfocus --sync "$window"
   ask "await indicatorcolumns =MA1" "indicatorcolumns "; echo "${reply:0:200}" >&2
   sleep 1
   shot 06d-indicator-calculator-columns

@@ -302,6 +302,8 @@ bool RunIndicatorOverRows(CZQGridTable& table, const std::string& name, platform
     if (stock == nullptr) continue;
     if (listed.insert(stock->Code()).second) codes.push_back(stock->Code());
   }
+  // A run still going ends before its way of showing and its progress window change.
+  calc->StopThread();
   calc->SetRowValues(true);
   calc->SetOwner(progress);
   if (calc->SetIndicator(name, 1) != 1 || codes.empty()) return false;

@@ -72,6 +72,8 @@ bool Ready(const QString& verb, const std::string& line, const QString& text) {
   if (verb == QStringLiteral("indextrend")) return n.size() >= 2 && n[1] > 0;              // points
   if (verb == QStringLiteral("rpanel")) return n.size() >= 7 && n[4] > 0 && n[6] > 0;      // values, chart filled
   if (verb == QStringLiteral("starfield")) return !n.empty() && n[0] > 0;
+  // The calculator's run has ended over a list of rows.
+  if (verb == QStringLiteral("indicatorcolumns")) return n.size() >= 2 && n[0] == 0 && n[1] > 0;
   if (verb == QStringLiteral("mulindex")) return n.size() >= 2 && n[0] == n[1];
   // The home view past its start-up with its panes filled: no table without rows or prices, no
   // chart without an instrument, the member's chart with its points.
@@ -414,6 +416,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("quotelist"), &QuoteListReport},
       {QStringLiteral("quoteorder"), &QuoteOrderReport},
       {QStringLiteral("quotetitles"), &QuoteTitlesReport},
+      {QStringLiteral("indicatorcolumns"), &IndicatorColumnsReport},
       {QStringLiteral("detailtable"), &DetailTableReport},
       {QStringLiteral("analysisreport"), &AnalysisReportReport},
       {QStringLiteral("selresult"), &ScreeningResultReport},

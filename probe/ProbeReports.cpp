@@ -1017,6 +1017,47 @@ std::string QuoteOrderReport() {
   return "quoteorder " + sort + " " + (codes.empty() ? std::string("-") : codes);
 }
 
+// The indicator columns of the shown list (the custom fields the indicator calculator adds):
+// "indicatorcolumns RUNNING ROWS FILLED CAPTION|CAPTION CODE=VALUE/VALUE,…" with RUNNING 1 while
+// the calculator runs, ROWS the rows that show an instrument and FILLED those with every indicator
+// value; "indicatorcolumns -" without a list.
+std::string IndicatorColumnsReport() {
+  const grids::CTableBaseWnd* window = ShownTableWindow();
+  const grids::CZQGridTable* table = window != nullptr ? window->GetGrid() : nullptr;
+  if (table == nullptr) return "indicatorcolumns -";
+  constexpr int kFirstIndicatorField = 11324;
+  constexpr int kLastIndicatorField = 11523;
+  std::vector<int> columns;
+  std::string captions;
+  for (int col = 0; col < table->GetColumnCount(); ++col) {
+    const grids::CGridColumn* column = table->GetColumnDescriptor(col);
+    const int field = column != nullptr ? column->GetFieldId() : 0;
+    if (field < kFirstIndicatorField || field > kLastIndicatorField) continue;
+    columns.push_back(col);
+    captions += (captions.empty() ? "" : "|") + QString::fromStdString(table->GetItemText(0, col)).trimmed().toStdString();
+  }
+  int rows = 0;
+  int filled = 0;
+  std::string values;
+  for (int row = table->GetFixedRowCount(); row < table->GetRowCount(); ++row) {
+    const foundation::CStockRecord* stock = table->GetRowStock(row);
+    if (stock == nullptr) continue;
+    ++rows;
+    std::string texts;
+    bool all = !columns.empty();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      const std::string text = QString::fromStdString(table->GetItemText(row, columns[i])).trimmed().toStdString();
+      all = all && !text.empty();
+      texts += (i == 0 ? "" : "/") + text;
+    }
+    if (all) ++filled;
+    values += (values.empty() ? "" : ",") + QString::fromStdString(stock->GetCodeText()).trimmed().toStdString() + "=" + texts;
+  }
+  return "indicatorcolumns " + std::string(table->IndicatorCalc().IsRunning() ? "1 " : "0 ") + std::to_string(rows) +
+         " " + std::to_string(filled) + " " +
+         (captions.empty() ? std::string("~") : captions) + " " + (values.empty() ? std::string("~") : values);
+}
+
 std::string DetailTableReport() {
   const pages::CViewCutPage* page = ActivePage();
   const grids::CGridTableDetailBase* table = nullptr;

@@ -362,4 +362,7 @@ std::string NewsPanelReport();
 std::string NewsDetailReport();
 std::optional<QPoint> NewsRowPoint(int row);
 
+// The indicator columns of the shown list and each row's values (ProbeReports.cpp).
+std::string IndicatorColumnsReport();
+
 }  // namespace probe

@@ -2519,6 +2519,32 @@ field_dialog_steps() {
   shot 63d2-star-field-escape-back-to-list
 }
 group field_dialog_steps
+# 功能 → 指标计算器 over the Ａ股 list: the dialog lists the technical indicators, MA chosen with the
+# keys; Enter puts its four lines beside the code and name as columns, each row with its latest values.
+indicator_calculator_steps() {
+  local index dialog
+  click_on left "quotetab Ａ股"
+  ask "await quotelist =1101" "quotelist "
+  act "menu 功能>指标计算器..."
+  ask "await window 指标计算器" "window "
+  ask "listrowsof 10004 指标计算器"
+  index=$(printf '%s\n' "$reply" | cut -d' ' -f5- | tr '|' '\n' | grep -n '^MA-' | cut -d: -f1)
+  [ -n "$index" ]
+  dialog=$(timeout 20 xdotool search --sync --onlyvisible --name "指标计算器" | head -n 1 || true)
+  [ -n "$dialog" ]
+  xdotool windowfocus --sync "$dialog"
+  xdotool key --clearmodifiers Home
+  for _ in $(seq 2 "$index"); do xdotool key --clearmodifiers Down; done
+  sleep 0.5
+  shot 06c-indicator-calculator
+  xdotool key --clearmodifiers Return
+  sleep 0.3
+  xdotool windowfocus --sync "$window"
+  ask "await indicatorcolumns =MA1" "indicatorcolumns "; echo "${reply:0:200}" >&2
+  sleep 1
+  shot 06d-indicator-calculator-columns
+}
+group indicator_calculator_steps
 # The strip's 设置 on the Shanghai and Shenzhen list opens 定义常用TAB页 with the group's tabs; 全部
 # of the tree added, its properties (TAB属性) shown and confirmed, and 确认 puts it on the strip.
 # 工具 → 加入到板块 → 板块向导: the categories and sectors; 新建板块 and 下一步, "60" searched by code and

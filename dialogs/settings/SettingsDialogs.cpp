@@ -17,6 +17,7 @@
 #include "dialogs/settings/DlgLabelAdd.h"
 #include "dialogs/settings/DlgRightTabSetting.h"
 #include "dialogs/settings/DrawLineListDlg.h"
+#include "dialogs/settings/IndicatorCalcDlg.h"
 #include "dialogs/settings/LineStudySheet.h"
 #include "dialogs/settings/MoveCostDlg.h"
 #include "dialogs/settings/MultiPeriodInput.h"
@@ -117,6 +118,8 @@ void InstallSettingsDialogs() {
   pages::InstallTemplateNameDialog(&RunTemplateNameDialog);
   pages::InstallLabelAddDialog(&RunLabelAddDialog);
   commands::InstallCommandTarget(kCommandRightTabSettings, &RunRightTabSettings);
+  // 功能 → 指标计算器: an indicator's latest values as columns of the active page's quote list.
+  InstallIndicatorCalculator();
 }
 
 void RemoveSettingsDialogs() {
@@ -142,6 +145,7 @@ void RemoveSettingsDialogs() {
   pages::InstallTemplateNameDialog({});
   pages::InstallLabelAddDialog({});
   commands::InstallCommandTarget(kCommandRightTabSettings, {});
+  RemoveIndicatorCalculator();
   if (CSettingListBox* open = PopupSlot()) delete open;
   PopupSlot() = nullptr;
 }

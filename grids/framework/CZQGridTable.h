@@ -340,6 +340,7 @@ class CZQGridTable : public CZQGridCtrl {
   int GetRequestedRowCount() const { return m_requestedCount; }
   void SetRowsReplaced(bool on) { m_rowsReplaced = on; }
   formula::CIndicatorCalcObj& IndicatorCalc() { return *m_indicatorCalc; }
+  const formula::CIndicatorCalcObj& IndicatorCalc() const { return *m_indicatorCalc; }
   // The drag cursors of tables (inside and outside the table) and the third table cursor.
   static const QCursor& TableCursor(int index);
 

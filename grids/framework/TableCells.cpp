@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <span>
+#include <string>
 
 #include "foundation/ReportInfoCodes.h"
 #include "grids/controls/CColumnPropertyTable.h"
@@ -50,6 +51,14 @@ std::string WithoutSubscriptTags(std::string text) {
     for (std::size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at)) text.erase(at, tag.size());
   }
   return text;
+}
+
+// The value of an indicator column the table's calculator keeps for the instrument, or null.
+const std::string* IndicatorCellText(const formula::CIndicatorCalcObj& calc, const foundation::CStockRecord* stock,
+                                     int fieldId) {
+  const auto* table = dynamic_cast<const CTableIndicatorCalc*>(&calc);
+  if (table == nullptr || stock == nullptr || !table->RowValues()) return nullptr;
+  return table->RowText(stock->Code(), fieldId);
 }
 
 }  // namespace
@@ -118,6 +127,10 @@ void CZQGridTable::InitInsertedCell(int row, int col, CGridCell& cell, const fou
       std::snprintf(text, sizeof text, fieldId == field::kEntryTime ? "%.0f" : "%.3f", value);
       SetText(cell, text);
     }
+  } else if (const std::string* value = IndicatorCellText(*m_indicatorCalc, stock, fieldId)) {
+    // An indicator column shows the value calculated for the instrument.
+    SetText(cell, *value);
+    mode = 0;
   } else {
     // A column the table does not compute shows the copy of the instrument's last answer, else
     // stays empty.
@@ -156,6 +169,11 @@ void CZQGridTable::FillRowsFromStockList(int count, bool fromStart) {
         CGridCell* cell = GetCell(i, j);
         if (cell == nullptr) continue;
         ClearCell(*cell);
+        if (const CGridColumn* column = ColumnAt(j)) {
+          if (const std::string* value = IndicatorCellText(*m_indicatorCalc, stock, column->GetFieldId())) {
+            SetText(*cell, *value);
+          }
+        }
         if (i == focus.row) cell->state = cell_state::kFocusRow | cell_state::kSelected;
       }
     }

@@ -1,6 +1,6 @@
 // The program's own commands: the display scale steps within its limits and its items follow
 // them, the cost distribution inside the price figure toggles with its check mark, and the
-// indicator calculator says that it is not there until its window is.
+// indicator calculator runs the work installed under its item.
 
 #include <gtest/gtest.h>
 
@@ -85,18 +85,17 @@ TEST_F(ProgramCommandsTest, TheCostGroupsAndTheFeedbackFormRunTheirDialogs) {
   }
 }
 
-TEST_F(ProgramCommandsTest, TheCalculatorSaysItIsNotThereUntilItsWindowIs) {
-  commands::RouteProgramCommand(frame, kCommandIndicatorCalculator);
-  EXPECT_EQ(boxes, std::vector<std::string>{"「指标计算器」暂不可用"});
-  bool opened = false;
-  commands::InstallCommandTarget(kCommandIndicatorCalculator, [&opened](childframe::CZQChildFrame&, std::uint32_t) {
-    opened = true;
+// The calculator's item runs the work installed under it (the dialogs install the calculator).
+TEST_F(ProgramCommandsTest, TheCalculatorRunsItsInstalledWork) {
+  int opened = 0;
+  commands::InstallCommandTarget(kCommandIndicatorCalculator, [&opened](childframe::CZQChildFrame&, std::uint32_t command) {
+    opened += command == kCommandIndicatorCalculator ? 1 : 0;
     return true;
   });
-  commands::RouteProgramCommand(frame, kCommandIndicatorCalculator);
+  EXPECT_TRUE(commands::RouteProgramCommand(frame, kCommandIndicatorCalculator));
   commands::InstallCommandTarget(kCommandIndicatorCalculator, {});
-  EXPECT_TRUE(opened);
-  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(opened, 1);
+  EXPECT_TRUE(boxes.empty());
   EXPECT_FALSE(commands::RouteProgramCommand(frame, 41700));
 }
 

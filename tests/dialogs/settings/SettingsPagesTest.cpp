@@ -12,6 +12,7 @@
 #include "dialogs/settings/CommonTechPage.h"
 #include "dialogs/settings/DragListBox.h"
 #include "dialogs/settings/ExternalProgramPage.h"
+#include "dialogs/settings/IndicatorCalcDlg.h"
 #include "dialogs/settings/KeyboardPage.h"
 #include "dialogs/settings/SmallInputs.h"
 #include "dialogs/settings/SystemSettingsSheet.h"
@@ -28,6 +29,9 @@
 #include "settings/CommonFormulas.h"
 #include "settings/FormulaHostTable.h"
 #include "settings/ShortcutTables.h"
+#include "childframe/CZQChildFrame.h"
+#include "commands/CommandTargets.h"
+#include "frame/MenuCommands.h"
 #include "tests/dialogs/settings/SettingsTestSupport.h"
 #include "tests/support/TestFolder.h"
 
@@ -499,6 +503,35 @@ TEST_F(SettingsPages, TheTwelfthOutsideProgramIsRefusedAndOkKeepsTheValidOnes) {
   });
   EXPECT_EQ(boxes.Texts().back(), "您确定要删除条目“trade”吗？");
   EXPECT_EQ(platform::ReadProfileKeyNames(profile, "外部程序").size(), 2u);
+}
+
+// 指标计算器 lists the technical indicators by their text and gives the one chosen; on a page
+// without a quote list the menu item says what it needs.
+TEST_F(SettingsPages, TheIndicatorCalculatorOffersTheTechnicalIndicators) {
+  std::vector<std::string> shown;
+  WhenWindowShows<dialogs::CDlgIndicatorCalc>([&shown](dialogs::CDlgIndicatorCalc& dialog) {
+    auto* list = qobject_cast<QListWidget*>(dialog.GetDlgItem(dialogs::indicator_calc::kList));
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < list->count(); ++i) shown.push_back(list->item(i)->text().toStdString());
+    list->setCurrentRow(2);
+    Click(dialog, controls::kIdOk);
+  });
+  dialogs::CDlgIndicatorCalc dialog(nullptr);
+  EXPECT_EQ(dialog.DoModal(), controls::kIdOk);
+  EXPECT_EQ(shown, (std::vector<std::string>{"KDJ", "MA-均线", "MACD-平滑异同平均线", "MAVOL", "RSI", "VOL-成交量"}));
+  EXPECT_EQ(dialog.Chosen(), "MACD");
+
+  std::vector<std::string> boxes;
+  platform::SetMessageBoxAnswerer([&boxes](const platform::MessageBoxRequest& request) {
+    boxes.push_back(request.text);
+    return platform::MessageBoxReply(platform::MessageBoxAnswer::Ok);
+  });
+  dialogs::InstallIndicatorCalculator();
+  childframe::CZQChildFrame frame;
+  EXPECT_FALSE(commands::RunCommandTarget(frame, kCommandIndicatorCalculator, "指标计算器"));
+  dialogs::RemoveIndicatorCalculator();
+  platform::SetMessageBoxAnswerer({});
+  EXPECT_EQ(boxes, std::vector<std::string>{dialogs::kIndicatorCalcNoTableText});
 }
 
 // ---- keys and keyboard schemes ----

@@ -6,12 +6,17 @@
 
 #include <QtWidgets/QWidget>
 
+#include <array>
+
 #include "grids/controls/CColumnPropertyTable.h"
 #include "grids/controls/CGridColumn.h"
 #include "grids/framework/CZQGridTable.h"
 #include "grids/framework/SeriesColumn.h"
+#include "marketdata/CLocalDataProvider.h"
 #include "marketdata/CMarketTable.h"
 #include "marketdata/MarketTables.h"
+#include "marketdata/TradingSessions.h"
+#include "platform/ByteWriter.h"
 #include "settings/StringTable.h"
 #include "tests/formula/calc/CalcFixture.h"
 #include "tests/platform/EventPump.h"
@@ -248,6 +253,91 @@ TEST_F(SeriesCalcTest, AWorkerRunAppendsARowPerInstrumentWithItsValues) {
   }
   EXPECT_EQ(row, m_table->GetRowCount());
   EXPECT_GT(m_table->GetRowCount(), 3 * 100);
+}
+
+
+// The quote-list way: an indicator over the list's own rows. Each drawn line becomes a column
+// captioned with the line's name, and each instrument's row shows the line's value at its last
+// bar; the values follow their instruments when the rows are filled again, and the next indicator
+// takes the place of the old one's columns.
+TEST_F(SeriesCalcTest, AnIndicatorOverTheListGivesEachRowItsLatestValues) {
+  // Three lines, the middle one a reference line that never becomes a column.
+  Publish("TWOL", "PX:CLOSE;REFLINE:CLOSE;HL:HIGH-LOW;");
+  Publish("ONEL", "OP:OPEN;");
+  m_parent = std::make_unique<QWidget>();
+  m_table = new SeriesTable();
+  m_table->SetAutoDelete(false);
+  m_table->fields = {10058, 10047};
+  m_table->Create(QRect(0, 0, 800, 400), m_parent.get(), 0);
+  const std::vector<foundation::StockCode> codes = Instruments(2);
+  ASSERT_EQ(codes.size(), 2u);
+  ASSERT_NE(codes[0], codes[1]);
+  grids::CTableInitParam param;
+  param.rows = 1 + 2;
+  ASSERT_EQ(m_table->InitTable(&param), 1);
+  // The rows list the instruments, the second one first; the title row keeps an empty entry.
+  m_table->AddStockRow(nullptr);
+  for (int row = 1; row <= 2; ++row) {
+    const foundation::CStockRecord* stock = marketdata::FindStock(&codes[static_cast<std::size_t>(2 - row)], false);
+    ASSERT_NE(stock, nullptr);
+    m_table->AddStockRow(stock);
+    for (int col = 0; col < 2; ++col) {
+      m_table->InitInsertedCell(row, col, *m_table->GetCell(row, col), stock, row - 1, 2, nullptr, nullptr);
+    }
+  }
+
+  // The last bar's close, high and low of an instrument in its price units.
+  const auto lastBar = [](const foundation::StockCode& code) {
+    platform::ByteWriter record;
+    record.WriteZeros(20);
+    foundation::WriteStockCode(record, code);
+    const std::vector<marketdata::DayRecord>* bars = marketdata::CLocalDataProvider::ReadAllDayBars(record.Bytes());
+    EXPECT_TRUE(bars != nullptr && !bars->empty());
+    const double unit = marketdata::GetPriceUnitOfCode(&code);
+    const marketdata::DayRecord bar = bars != nullptr && !bars->empty() ? bars->back() : marketdata::DayRecord();
+    return std::array<double, 3>{bar.close / unit, bar.high / unit, bar.low / unit};
+  };
+  const auto value = [this](int row, int field) {
+    const int col = m_table->GetColumnOfField(field);
+    EXPECT_GE(col, 0) << field;
+    const std::string text = col >= 0 ? m_table->GetItemText(row, col) : std::string();
+    EXPECT_FALSE(text.empty()) << row << " " << field;
+    return text.empty() ? -1.0 : std::stod(text);
+  };
+  const auto checkRows = [&] {
+    for (int row = 1; row <= 2; ++row) {
+      SCOPED_TRACE(row);
+      const auto [close, high, low] = lastBar(m_table->GetRowStock(row)->Code());
+      EXPECT_NEAR(value(row, kFirst), close, 0.0005);
+      EXPECT_NEAR(value(row, kFirst + 2), high - low, 0.0005);
+    }
+  };
+
+  ASSERT_TRUE(grids::RunIndicatorOverRows(*m_table, "TWOL", 0));
+  formula::CIndicatorCalcObj& calc = m_table->IndicatorCalc();
+  ASSERT_TRUE(testpump::PumpUntil([&] { return !calc.IsRunning(); }, 60000));
+  // Two columns, of result lines 0 and 2; no column of the reference line.
+  EXPECT_EQ(m_table->GetColumnCount(), 4);
+  EXPECT_EQ(m_table->GetItemText(0, m_table->GetColumnOfField(kFirst)), "PX");
+  EXPECT_EQ(m_table->GetItemText(0, m_table->GetColumnOfField(kFirst + 2)), "HL");
+  EXPECT_LT(m_table->GetColumnOfField(kFirst + 1), 0);
+  EXPECT_EQ(m_table->GetRowCount(), 3);
+  checkRows();
+  // Filled again (a page turn, a new sort), the rows keep their instruments' values.
+  m_table->RefillVisibleRows();
+  for (int row = 1; row <= 2; ++row) m_table->RefillRow(row, nullptr, 0x1);
+  checkRows();
+
+  // The next indicator's column takes the place of the old ones.
+  ASSERT_TRUE(grids::RunIndicatorOverRows(*m_table, "ONEL", 0));
+  ASSERT_TRUE(testpump::PumpUntil([&] { return !calc.IsRunning(); }, 60000));
+  EXPECT_EQ(m_table->GetColumnCount(), 3);
+  EXPECT_LT(m_table->GetColumnOfField(kFirst + 2), 0);
+  EXPECT_EQ(m_table->GetItemText(0, m_table->GetColumnOfField(kFirst)), "OP");
+  EXPECT_FALSE(m_table->GetItemText(1, m_table->GetColumnOfField(kFirst)).empty());
+  // An indicator that is not there changes nothing but the columns of the old one.
+  EXPECT_FALSE(grids::RunIndicatorOverRows(*m_table, "NONE", 0));
+  EXPECT_EQ(m_table->GetColumnCount(), 2);
 }
 
 }  // namespace

@@ -4331,6 +4331,8 @@ quit_terminal
 # the main menus in its folder 功能 (21p2); in its folder 板块 a double-clicked sector of
 # "block.def" (行业板块 → 银行) opens in the quote list (21p3).
 function_palette_steps() {
+  # A sector chosen in the palette lists in the quote list of the start page.
+  select_tab 动态显示牌
   act "menu 窗口>收藏"
   ask "await palette =shown:1" "palette "; echo "$reply" >&2
   sleep 1

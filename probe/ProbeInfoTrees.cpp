@@ -82,18 +82,24 @@ std::string InfoIndexReport() {
   return "infoindex " + std::to_string(view->RowCount()) + " caption=" + view->CaptionText() + " | " + rows;
 }
 
-std::optional<QPoint> InfoTreeItemPoint(const QString& label) {
-  const info::CDlgToolBarInfoTree* bar = info::CDlgToolBarInfoTree::Instance();
-  if (bar == nullptr || !bar->isVisible()) return std::nullopt;
-  auto* tree = qobject_cast<info::CNewsTreeCtrl*>(bar->Tabs()->currentWidget());
-  if (tree == nullptr) return std::nullopt;
-  QTreeWidgetItem* item = tree->FindNodeByText(label.toStdString());
+// A point inside the item of the tree with the text, its branches opened and the item scrolled
+// into view; none without the tree or the item.
+namespace {
+std::optional<QPoint> ProbeTreeItemPoint(info::CNewsTreeCtrl* tree, const QString& label) {
+  QTreeWidgetItem* item = tree != nullptr ? tree->FindNodeByText(label.toStdString()) : nullptr;
   if (item == nullptr) return std::nullopt;
   for (QTreeWidgetItem* up = item->parent(); up != nullptr; up = up->parent()) up->setExpanded(true);
   tree->scrollToItem(item);
   const QRect rect = tree->visualItemRect(item);
   if (rect.isEmpty()) return std::nullopt;
   return tree->viewport()->mapToGlobal(QPoint(rect.left() + 12, rect.center().y()));
+}
+}  // namespace
+
+std::optional<QPoint> InfoTreeItemPoint(const QString& label) {
+  const info::CDlgToolBarInfoTree* bar = info::CDlgToolBarInfoTree::Instance();
+  if (bar == nullptr || !bar->isVisible()) return std::nullopt;
+  return ProbeTreeItemPoint(qobject_cast<info::CNewsTreeCtrl*>(bar->Tabs()->currentWidget()), label);
 }
 
 // The floating function palette: shown, the selected folder and each folder's tree (expanded
@@ -113,14 +119,7 @@ std::string FunctionPaletteReport() {
 std::optional<QPoint> PaletteItemPoint(const QString& label) {
   const info::CDlgFunctionPalette* palette = info::GetFunctionPalette(false);
   if (palette == nullptr || !palette->isVisible()) return std::nullopt;
-  auto* tree = qobject_cast<info::CNewsTreeCtrl*>(palette->Bar()->GetFolderChild(-1));
-  QTreeWidgetItem* item = tree != nullptr ? tree->FindNodeByText(label.toStdString()) : nullptr;
-  if (item == nullptr) return std::nullopt;
-  for (QTreeWidgetItem* up = item->parent(); up != nullptr; up = up->parent()) up->setExpanded(true);
-  tree->scrollToItem(item);
-  const QRect rect = tree->visualItemRect(item);
-  if (rect.isEmpty()) return std::nullopt;
-  return tree->viewport()->mapToGlobal(QPoint(rect.left() + 12, rect.center().y()));
+  return ProbeTreeItemPoint(qobject_cast<info::CNewsTreeCtrl*>(palette->Bar()->GetFolderChild(-1)), label);
 }
 
 std::optional<QPoint> PaletteFolderPoint(const QString& name) {

@@ -10,6 +10,7 @@
 #include "controls/OrvMenu.h"
 #include "foundation/AsciiText.h"
 #include "foundation/CommManager.h"
+#include "foundation/MarketType.h"
 #include "foundation/ProgramPaths.h"
 #include "frame/CMainFrame.h"
 #include "frame/IndexBarSettings.h"
@@ -133,6 +134,8 @@ std::string CMainStatusWnd::ValueText(const foundation::CStockRecord& stock) con
     last = pushed->second.last;
     amount = pushed->second.amount;
   }
+  // An index counts its amount in hundreds of yuan, in its quote rows and pushes alike.
+  if (foundation::IsIndexOrOtherStock(code.marketType)) amount *= 100.0;
   return IndexBarValueText(last, previousClose, amount, marketdata::GetPriceUnit(code.marketType));
 }
 

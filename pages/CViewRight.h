@@ -152,6 +152,8 @@ class CViewRight : public CViewCutPage {
  private:
   void ShowTabMenu(QPoint global);
   void MarkCurrentTab();
+  // The first of the pictures that the page shows now (as its panel manager says), 0 for none.
+  int ShownRightPicture(const std::vector<int>& candidates) const;
 
   bool m_usesTabStrip = true;
   std::map<int, QPointer<platform::Window>> m_windows;

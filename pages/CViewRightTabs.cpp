@@ -54,6 +54,10 @@ constexpr std::array kFuturesPictures = {40026, 40025, 40002, 40003, 40024, 4002
 constexpr std::array kForexPictures = {40027, 40010, 40003, 40050, 40007};
 
 constexpr int kCostDistributionPicture = 40008;
+
+// The pictures that show the quote table alone: each market class has its own, and each shows the
+// instrument's own quote.
+bool IsQuotePicture(int id) { return id == 40000 || id == 40012 || id == 40021 || id == 40026 || id == 40027; }
 constexpr int kHtmlPicture = 40007;
 
 // The colour the charts' background is drawn in.
@@ -184,6 +188,8 @@ void CViewRight::RebuildTabs() {
   const bool htmlOnly = RightPageHtmlOnly();
   const bool rebuild = m_tabs->count() == 0 || market != m_tabsMarket || cost != m_tabsCost || htmlOnly != m_tabsHtmlOnly;
   if (rebuild) {
+    const bool hadTabs = m_tabs->count() > 0;
+    const std::uint16_t formerMarket = m_tabsMarket;
     m_tabsMarket = market;
     m_tabsCost = cost;
     m_tabsHtmlOnly = htmlOnly;
@@ -200,6 +206,16 @@ void CViewRight::RebuildTabs() {
     }
     m_tabs->adjustSize();
     m_tabs->show();
+    // A picture of the former instrument's class alone (the holdings table of a futures
+    // contract) has no place beside an instrument of another class: the page shows the new
+    // instrument's first picture instead of laying the old table under its quote.
+    if (hadTabs && market != formerMarket && !htmlOnly && m_tabs->count() > 0 && GetRightPanelManager() != nullptr) {
+      const int shown = ShownRightPicture(RightPicturesOfMarket(formerMarket));
+      const std::vector<int> offered = RightPicturesOfMarket(stock != nullptr ? stock->Code().marketType : 0x1000);
+      if (shown != 0 && !IsQuotePicture(shown) && std::find(offered.begin(), offered.end(), shown) == offered.end()) {
+        SelectRightPicture(m_tabs->tabData(0).toInt());
+      }
+    }
   }
   // The option (also switched on while the page runs) takes the page to the HTML page once its
   // panel manager is there: a side pane builds its strip before the manager and has no initial
@@ -215,6 +231,20 @@ void CViewRight::RebuildTabs() {
   }
   MarkCurrentTab();
   if (rebuild) LayoutBars();
+}
+
+int CViewRight::ShownRightPicture(const std::vector<int>& candidates) const {
+  const views::CViewObject* manager = GetRightPanelManager();
+  for (int id : candidates) {
+    frame::CommandUi ui;
+    ui.command = static_cast<std::uint32_t>(id);
+    if (manager != nullptr && manager->UpdatePageCommandState(ui) && ui.radio) {
+      if (*ui.radio) return id;
+    } else if (id == m_picture) {
+      return id;
+    }
+  }
+  return 0;
 }
 
 void CViewRight::MarkCurrentTab() {

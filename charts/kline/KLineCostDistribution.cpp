@@ -14,14 +14,13 @@ namespace {
 
 constexpr std::uint32_t kCostShownOption = 0x400000;
 constexpr int kDailyPeriod = 6;
-// The finance column of the circulating capital, in ten thousands of shares.
-constexpr std::int32_t kCirculatingColumn = 11151;
-
-// The circulating capital in ten thousands of shares; negative when not known.
+// The circulating capital in ten thousands of shares; negative when not known. It is the
+// tradable A shares (the B shares of a B share), as the data source counts them in hundreds of
+// shares, not the total share count.
 double CirculatingTenThousands(formula::CZQDataSource* source) {
   if (source == nullptr) return -1.0;
-  const double value = source->GetFinanceField(kCirculatingColumn);
-  return value == formula::LowestValue || value < 0 ? -1.0 : value;
+  const double hundreds = source->GetCapital();
+  return hundreds == formula::LowestValue || hundreds < 0 ? -1.0 : hundreds / 100.0;
 }
 
 }  // namespace

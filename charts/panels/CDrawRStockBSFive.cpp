@@ -146,7 +146,9 @@ void CDrawRStockBSFive::HandleMainStockBase(std::span<const std::byte> now, std:
   const std::int32_t fiveDay = own->BaseVolume();
   if (fiveDay != 0) {
     const double elapsed = static_cast<double>(static_cast<std::uint16_t>(I16At(trade, 0))) + 1.0;
-    const double q = std::round(static_cast<double>(volume) * 100.0 * minutes / (static_cast<double>(fiveDay) * elapsed));
+    // The five-day average counts hundreds of shares, as for every market's 量比 of the quote
+    // lists: the shares over it give the ratio in hundredths.
+    const double q = std::round(static_cast<double>(volume) * minutes / (static_cast<double>(fiveDay) * elapsed));
     SetCellText(0, 32, Signed(std::isfinite(q) ? static_cast<std::int32_t>(std::clamp(q, -2147483647.0, 2147483647.0)) : 0, 0, 100, 2));
   } else {
     SetCellText(0, 32, Signed(0, 0, 1, 0));

@@ -110,13 +110,14 @@ void CDrawRStockInfo::FillQuote(std::span<const std::byte> now, std::span<const 
   // The change in per cent, computed wide: a damaged price must not overflow it.
   const std::int32_t change = ClampToInt32((std::int64_t{last} - r) * 100);
   SetCellText(0, 2, priced ? Signed(change, 0, r, 2, 0x14) : price(0));
-  SetCellText(0, 4, Signed(static_cast<std::int32_t>(U32At(trade, 4)), 0, 1, 0));
+  // The records count shares; every volume of the table is in hands, as 总手 is.
+  SetCellText(0, 4, Signed(static_cast<std::int32_t>(U32At(trade, 4) / static_cast<std::uint32_t>(l)), 0, 1, 0));
   SetCellText(0, 5, InfoLarge(amount));
   const auto [upper, lower] = LimitPrices(r);
   SetCellText(0, 6, price(upper));
   SetCellText(0, 19, price(lower));
   SetCellText(0, 3, InfoLarge(static_cast<double>(total / static_cast<std::uint32_t>(l))));
-  m_dayVolume = total;
+  m_dayVolume = total / static_cast<std::uint32_t>(l);
   SetCellText(0, 20, Signed(static_cast<std::int32_t>(m_tradeCount != 0 ? m_dayVolume / m_tradeCount : 0), 0, 1, 0));
   if (total == 0) {
     SetCellText(0, 13, price(0));
@@ -165,13 +166,16 @@ void CDrawRStockInfo::FillLevel2(std::span<const std::byte> answer) {
   const std::int32_t p = GetStockRecord()->PreviousClose();
   const std::int32_t u = PriceUnit();
   const std::int16_t d = PriceDecimals();
+  int l = marketdata::GetVolumeUnit(&own, 0);
+  if (l < 1) l = 100;
   for (const auto record : Level2RecordsOf(answer, own)) {
     m_totalAsk = F32At(record, 100);
     m_totalBid = F32At(record, 88);
     m_tradeCount = U32At(record, 112);
-    SetCellText(0, 24, SignedDouble(m_totalAsk, 0, 10000, 2) + "万");
+    // The totals count shares: shown in hands like the levels they add up.
+    SetCellText(0, 24, QuoteVolume(std::trunc(static_cast<double>(m_totalAsk) / l)));
     SetCellText(0, 23, SignedDouble(F32At(record, 92), p, u, d));
-    SetCellText(0, 25, SignedDouble(m_totalBid, 0, 10000, 2) + "万");
+    SetCellText(0, 25, QuoteVolume(std::trunc(static_cast<double>(m_totalBid) / l)));
     SetCellText(0, 22, SignedDouble(F32At(record, 104), p, u, d));
     SetCellText(0, 7, SignedDouble(m_tradeCount, 0, 1, 0));
     SetCellText(0, 20, SignedDouble(m_tradeCount != 0 ? m_dayVolume / m_tradeCount : 0, 0, 1, 0));

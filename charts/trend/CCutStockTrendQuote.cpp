@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "charts/trend/CCutStockTrend.h"
+#include "foundation/MarketType.h"
 #include "settings/ValueFormat.h"
 
 namespace charts {
@@ -56,7 +57,11 @@ std::vector<std::string> CCutStockTrend::SmallQuoteValues(int index) {
   if ((kind & kQuoteMinutes) != 0) {
     values.push_back(QuoteSignedText(valueAt(m_series.Averages()), m_nPrevClose, unit, m_nPriceDecimals));
   }
-  values.push_back(QuoteSignedText(valueAt(m_series.Volumes()), 0, 1, 0));
+  // The series holds shares; the box shows hands, as the title and the data window do (an index
+  // keeps its own unit).
+  const bool indexLike = foundation::IsIndexOrOtherStock(m_stockRecord->Code().marketType);
+  const int divisor = indexLike || m_nVolumeUnit <= 0 ? 1 : m_nVolumeUnit;
+  values.push_back(QuoteSignedText(valueAt(m_series.Volumes()) / divisor, 0, 1, 0));
   if ((kind & kQuoteOpenInterest) != 0) values.push_back(QuoteSignedText(valueAt(m_series.OpenInterest()), 0, 1, 0));
   return values;
 }

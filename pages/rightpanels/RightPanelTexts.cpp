@@ -201,7 +201,9 @@ bool TakePushIntoStatistics(DayStatistics& stats, std::uint32_t volume, float am
   stats.volume = volume;
   stats.amount = amount;
   stats.price = price;
-  stats.minutes = minuteIndex;
+  // The minutes of the day only go on: a market clock that knows none (0) must not turn the
+  // per-minute figures into the whole day's.
+  stats.minutes = std::max(stats.minutes, minuteIndex);
   return true;
 }
 

@@ -201,10 +201,11 @@ TEST_F(StatusWndTest, CellsShowTheInstrumentsValuesAndTakeThePushedQuotes) {
   const foundation::CStockRecord* smallCaps = frame::FindIndexBarStock(StockCode(0x1200, "399005"));
   if (smallCaps != nullptr) EXPECT_EQ(std::find(shown.begin(), shown.end(), smallCaps), shown.end()) << "group three is hidden";
 
-  // A pushed quote replaces what the summary said.
+  // A pushed quote replaces what the summary said. Fault pinned: an index's amount counts
+  // hundreds of yuan (its rows and pushes alike) and showed a hundred times too small.
   const std::int32_t previous = shanghai->PreviousClose() > 0 ? shanghai->PreviousClose() : 3000 * unit;
   const std::int32_t pushed = previous + previous / 200;
-  status.TakeIndexQuote(shanghai->Code(), pushed, 2.5e10);
+  status.TakeIndexQuote(shanghai->Code(), pushed, 2.5e8);
   const std::string text = status.CellText(0);
   EXPECT_TRUE(text.starts_with(head)) << text;
   EXPECT_TRUE(text.ends_with(" 250.0亿")) << text;

@@ -684,6 +684,33 @@ TEST_F(RightPageKeysTest, HtmlOnlyOptionReachesAPageWhoseStripCameBeforeItsManag
 // tab 网, but right of 网 the bottom edges of the earlier tabs stayed, and a white box where a window
 // had stood over the strip before it was placed above it: nothing painted the strip beyond its
 // tabs. Right of the last tab the strip and the screen both show the page's own background.
+// Fault pinned: a picture of one market class alone (a Hong Kong share's related securities, a
+// futures contract's holdings) stayed chosen when the page turned to an instrument of another
+// class, and the old table was laid under the new instrument's quote. The page takes the new
+// instrument's first picture; a picture both classes offer stays.
+TEST_F(RightPageKeysTest, APictureOfAnotherClassGivesWayToTheFirstTab) {
+  settings::CodeRecord share;
+  share.code = foundation::StockCode(0x1101, "600000");
+  settings::CodeRecord hongKong;
+  hongKong.code = foundation::StockCode(0x2101, "00001");
+  struct Case {
+    int chosen;
+    int after;
+  };
+  for (const Case c : {Case{40018, 40000}, Case{40002, 40002}}) {
+    pages::CViewRight page;
+    page.resize(240, 500);
+    page.ChangeCode(hongKong, false, false, 0, false);
+    ASSERT_NE(page.GetRightPanelManager(), nullptr);
+    page.SelectRightPicture(c.chosen);
+    page.ChangeCode(share, false, false, 0, false);
+    EXPECT_EQ(page.CurrentPicture(), c.after) << c.chosen;
+    auto* tabs = qobject_cast<QTabBar*>(page.GetSecondBar());
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->tabData(tabs->currentIndex()).toInt(), c.after) << c.chosen;
+  }
+}
+
 TEST_F(RightPageKeysTest, TheStripOfOneTabKeepsNothingOfTheEarlierTabs) {
   pages::CViewRight page;
   page.resize(240, 500);

@@ -64,7 +64,8 @@ std::array<Level, 5> DeepLevels(std::span<const std::byte> now, std::size_t side
   return levels;
 }
 
-void WriteLevel2Record(platform::ByteWriter& writer, const foundation::StockCode& code, std::span<const std::byte> now) {
+void WriteLevel2Record(platform::ByteWriter& writer, const foundation::StockCode& code, std::span<const std::byte> now,
+                       std::int32_t trades) {
   const std::size_t start = writer.Size();
   foundation::WriteStockCode(writer, code);
   const std::array<Level, 5> bids = DeepLevels(now, 24, -1);
@@ -93,9 +94,14 @@ void WriteLevel2Record(platform::ByteWriter& writer, const foundation::StockCode
   writer.WriteF32LE(askVolume);
   writer.WriteF32LE(askPrice);
   writer.WriteI32LE(0);
-  // One trade for every 800 shares of the day.
+  // The trades of the day as the row counts them (what the other answers of the day give);
+  // without them one trade for every 800 shares of the day.
   const std::uint32_t dayVolume = now.empty() ? 0u : static_cast<std::uint32_t>(I32At(now, 16));
-  writer.WriteI32LE(static_cast<std::int32_t>(dayVolume == 0 ? 0 : dayVolume / 800 + 1));
+  if (trades > 0 && !now.empty()) {
+    writer.WriteI32LE(trades);
+  } else {
+    writer.WriteI32LE(static_cast<std::int32_t>(dayVolume == 0 ? 0 : dayVolume / 800 + 1));
+  }
   writer.Seek(start + kLevel2RecordBytes);
 }
 
@@ -153,7 +159,11 @@ std::optional<std::string> AnswerLevel2Request(std::span<const std::byte> reques
     std::optional<std::string> row = rows ? rows(code) : std::nullopt;
     const bool stock = foundation::GetMarketClass(code.marketType) == foundation::kMarketClassStock &&
                        !foundation::IsIndexOrOtherStock(code.marketType);
-    WriteLevel2Record(writer, code, stock ? NowOf(row, kStockNowBytes) : std::span<const std::byte>());
+    // The trade block's trades of the day (its word at 20) follow the code in the row.
+    const std::int32_t trades = stock && row.has_value() && row->size() >= kRowNowAt
+                                    ? I32At(std::span<const std::byte>(reinterpret_cast<const std::byte*>(row->data()), row->size()), 28)
+                                    : 0;
+    WriteLevel2Record(writer, code, stock ? NowOf(row, kStockNowBytes) : std::span<const std::byte>(), trades);
   }
   return writer.ToString();
 }

@@ -528,6 +528,11 @@ std::string QuoteAnswers::DataList(const std::vector<foundation::StockCode>& wat
       const auto price = static_cast<std::int32_t>(static_cast<std::int64_t>(base) * permille / 1000);
       const std::int64_t grown = std::int64_t{volume} + std::int64_t{100} * std::max(sequence, 0) * (i + 1);
       platform::ByteWriter write{std::span<std::byte>(bytes + at, length)};
+      // The current volume is what this step traded, not the stored day's last minute.
+      if (sequence > 0) {
+        write.Seek(12);
+        write.WriteU32LE(static_cast<std::uint32_t>(100 * (i + 1)));
+      }
       write.Seek(44);
       write.WriteI32LE(price);
       write.WriteU32LE(static_cast<std::uint32_t>(std::min<std::int64_t>(grown, 0xFFFFFFFFLL)));

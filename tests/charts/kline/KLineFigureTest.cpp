@@ -18,6 +18,8 @@
 #include "charts/kline/CTechAnalysisObj.h"
 #include "charts/kline/TechAnalysisKinds.h"
 #include "charts/model/ChartTipInfo.h"
+#include "formula/compiler/CZQDataSource.h"
+#include "formula/compiler/FormulaValue.h"
 #include "platform/PopupMenu.h"
 #include "settings/CSysConfig.h"
 #include "tests/platform/EventPump.h"
@@ -653,6 +655,31 @@ TEST(KLineFigure, StudyDatesLandOnTheirBarsInAScrolledWindow) {
   ASSERT_TRUE(left.has_value());
   EXPECT_EQ(*left, pane.figure.GetBarX(80) - 2 * static_cast<int>(pane.figure.GetBarWidth()));
   pane.figure.SetKLineData(nullptr);
+}
+
+// A data source whose circulating capital (in hundreds of shares) is given.
+class CapitalOnlySource : public formula::CZQDataSource {
+ public:
+  explicit CapitalOnlySource(double hundreds) : m_hundreds(hundreds) {}
+  double GetCapital() override { return m_hundreds; }
+
+ private:
+  double m_hundreds;
+};
+
+// Fault pinned: the cost distribution's "流通盘" and turnover period took the total share count
+// (总股本) for the circulating capital. It is the data source's circulating shares.
+TEST(KLineFigure, TheCostDistributionTakesTheCirculatingShares) {
+  struct Case {
+    double hundreds;
+    double shares;
+  };
+  for (const Case c : {Case{25180000.0, 2518000000.0}, Case{formula::LowestValue, -1.0}, Case{-5.0, -1.0}}) {
+    CapitalOnlySource source(c.hundreds);
+    CDrawTechKLine figure(QRect(0, 0, 200, 300), QMargins(), "KLINE", 8, nullptr, nullptr);
+    figure.SetDataSource(&source);
+    EXPECT_DOUBLE_EQ(figure.CostCapitalShares(), c.shares) << c.hundreds;
+  }
 }
 
 }  // namespace

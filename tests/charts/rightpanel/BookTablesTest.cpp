@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
 #include "charts/panels/CDrawRFuturesHold.h"
 #include "charts/panels/CDrawRFuturesInfo.h"
 #include "charts/panels/CDrawRPriceInfo.h"
@@ -85,9 +89,93 @@ TEST_F(BookTablesTest, TheLevelTwoRecordsOfTheServerFillTheDeepLevelsAndTheTotal
       EXPECT_TRUE(bid == 100 || ask == 100) << "the larger side fills its cell: " << bid << " " << ask;
       EXPECT_GT(std::min(bid, ask), 0);
       EXPECT_NE(Cell(*info, 0, 7), Empty()) << "总笔";
-      EXPECT_NE(Cell(*info, 0, 24).find("万"), std::string::npos) << "总卖 beside its bar: " << Cell(*info, 0, 24);
+      EXPECT_NE(Cell(*info, 0, 24), Empty()) << "总卖 beside its bar: " << Cell(*info, 0, 24);
     }
     EveryPrefix(cut, answers);
+  }
+}
+
+// A cell's number without its colour mark, in units (a "万" multiplies by 10,000).
+double BookCellNumber(const std::string& text) {
+  const std::size_t digit = text.find_first_of("0123456789");
+  if (digit == std::string::npos) return 0.0;
+  const double value = std::strtod(text.c_str() + digit, nullptr);
+  return text.find("万") != std::string::npos ? value * 10000.0 : value;
+}
+
+// Fault pinned: 现手, 每笔 and the Level-2 totals showed shares beside 总手 in hands, so that 总卖
+// and 总买 were a hundred times the ten levels they add up; the test server's trade count was
+// ten times the day's trades that the other answers give.
+TEST_F(BookTablesTest, TheStockInformationCountsEveryVolumeInHands) {
+  foundation::CStockRecord record = Record(kShare);
+  charts::CCutRBottom bookCut(QRect(), &record, &m_view);
+  bookCut.SetPanelKind(18);
+  bookCut.SetRectInView(QRect(0, 0, 260, 640), &m_view);
+  Fill(bookCut);
+  charts::CCutRBottom infoCut(QRect(), &record, &m_view);
+  infoCut.SetPanelKind(19);
+  infoCut.SetRectInView(QRect(0, 0, 260, 640), &m_view);
+  Fill(infoCut);
+  auto* book = dynamic_cast<charts::CDrawRStockBSTen*>(bookCut.TopPanel());
+  auto* info = dynamic_cast<charts::CDrawRStockInfo*>(infoCut.TopPanel());
+  ASSERT_NE(book, nullptr);
+  ASSERT_NE(info, nullptr);
+  double asks = 0.0;
+  double bids = 0.0;
+  for (int row = 0; row < 20; ++row) (row < 10 ? asks : bids) += BookCellNumber(Cell(*book, 1, row));
+  ASSERT_GT(asks, 0.0);
+  EXPECT_EQ(BookCellNumber(Cell(*info, 0, 24)), asks) << "总卖 " << Cell(*info, 0, 24);
+  EXPECT_EQ(BookCellNumber(Cell(*info, 0, 25)), bids) << "总买 " << Cell(*info, 0, 25);
+  // 每笔 times 总笔 gives back 总手 (to its two decimals of 万).
+  const double count = BookCellNumber(Cell(*info, 0, 7));
+  const double total = BookCellNumber(Cell(*info, 0, 3));
+  ASSERT_GT(count, 0.0);
+  // 总笔 is the day's trade count of the quote rows (as 成交笔数 of the value panel), not one made
+  // up from the volume.
+  const std::string row = m_server.DataList({kShare}, 0);
+  std::int32_t trades = 0;
+  ASSERT_GE(row.size(), 20u + 32u);
+  std::memcpy(&trades, row.data() + 20 + 28, sizeof trades);
+  ASSERT_GT(trades, 0);
+  EXPECT_EQ(count, trades);
+  EXPECT_NEAR(BookCellNumber(Cell(*info, 0, 20)) * count, total, count + 100.0)
+      << "每笔 " << Cell(*info, 0, 20) << " 总笔 " << Cell(*info, 0, 7) << " 总手 " << Cell(*info, 0, 3);
+
+  // 现手 of 6,500 shares is 65 hands.
+  charts::CDrawRStockInfo table(QRect(0, 0, 260, 400), 0);
+  table.SetView(&m_view);
+  table.BuildLayout(&m_view);
+  table.SetTableStock({record}, &m_view);
+  std::vector<std::byte> now(112);
+  std::vector<std::byte> trade(24);
+  const auto put = [](std::vector<std::byte>& bytes, std::size_t at, std::int32_t value) {
+    std::memcpy(bytes.data() + at, &value, sizeof value);
+  };
+  put(now, 12, record.PreviousClose());
+  put(now, 16, 1000000);
+  put(trade, 4, 6500);
+  table.FillQuote(now, trade, 0);
+  EXPECT_EQ(BookCellNumber(Cell(table, 0, 4)), 65.0) << Cell(table, 0, 4);
+  EXPECT_EQ(BookCellNumber(Cell(table, 0, 3)), 10000.0) << Cell(table, 0, 3);
+}
+
+// Fault pinned: every pushed row of the test server carried the stored day's last-minute volume
+// as its current volume, so that 现手 and each new bid/ask record showed the same 649 hands
+// while the day's volume grew. A row's current volume is what its step added.
+TEST_F(BookTablesTest, TheServersPushedRowsCarryTheVolumeOfTheirStep) {
+  const std::vector<foundation::StockCode> codes = {kShare};
+  const auto u32 = [](const std::string& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    if (at + 4 <= bytes.size()) std::memcpy(&value, bytes.data() + at, sizeof value);
+    return value;
+  };
+  constexpr std::size_t kRow = 20;
+  for (const std::int32_t sequence : {1, 2, 7}) {
+    const std::string before = m_server.DataList(codes, sequence - 1);
+    const std::string after = m_server.DataList(codes, sequence);
+    const std::uint32_t step = u32(after, kRow + 48) - u32(before, kRow + 48);
+    ASSERT_GT(step, 0u) << sequence;
+    EXPECT_EQ(u32(after, kRow + 12), step) << sequence;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "charts/panels/CDrawRHKBroker.h"
@@ -18,6 +19,7 @@
 #include "childframe/RequestTag.h"
 #include "marketdata/BrokerTable.h"
 #include "marketdata/HKStaticData.h"
+#include "marketdata/TradingSessions.h"
 #include "platform/ByteWriter.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
@@ -140,6 +142,26 @@ TEST_F(HongKongPanelsTest, FiveLevelBookLaddersItsPricesAndShowsSharesWithOrders
   now.volume = 100000001;
   book.HandleMainStockBase(now.Bytes(), Trade(), 0);
   EXPECT_NE(Cell(book, 14).find("1.00亿"), std::string::npos) << Cell(book, 14);
+}
+
+// Fault pinned: the book's 量比 was a hundred times the quote list's for the same figures (59.75
+// beside 0.60): the five-day average counts hundreds of shares there too.
+TEST_F(HongKongPanelsTest, FiveLevelBookVolumeRatioAgreesWithTheQuoteList) {
+  charts::CDrawRStockBSFive book{QRect()};
+  book.SetView(&m_view);
+  book.BuildLayout(&m_view);
+  foundation::CStockRecord record = Record(kHongKong);
+  record.SetBaseVolume(20000);
+  book.SetTableStock({record}, &m_view);
+  book.SetRectInView(QRect(0, 0, 260, 420), &m_view);
+  const int minutes = std::max(0, marketdata::GetTrendPointCount(kHongKong.marketType) - 1);
+  ASSERT_GT(minutes, 0);
+  Now now;
+  now.volume = 1200000;
+  // At the day's last minute the ratio is the day's shares over the average's: 1,200,000 shares
+  // against 20,000 hundreds is 0.60.
+  book.HandleMainStockBase(now.Bytes(), Trade(static_cast<std::uint16_t>(minutes - 1)), 0);
+  EXPECT_EQ(Cell(book, 32).substr(1), "0.60") << Cell(book, 32);
 }
 
 TEST_F(HongKongPanelsTest, BidAskQueueFormatsLevelsAndSplitsItsBar) {

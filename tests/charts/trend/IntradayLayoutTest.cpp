@@ -221,6 +221,10 @@ TEST_F(IntradayCursorTest, TheFloatingBoxShowsTheMinuteUnderTheCrossCursor) {
     EXPECT_EQ(values[2], text);
     std::snprintf(text, sizeof text, "-%.2f", (cut.PrevClose() - price) / 1000.0);
     EXPECT_EQ(values[3], text);
+    // The volume is in hands, as in the title's "量:", never in shares.
+    std::snprintf(text, sizeof text, "%d", cut.Series().Volumes()[5] / 100);
+    ASSERT_GT(cut.Series().Volumes()[5], 100);
+    EXPECT_EQ(values[5].substr(1), text);
     // The mouse moving the cross cursor over another minute refills the box.
     const QRect trend = cut.TrendPane()->GetObjectRect();
     cut.OnMouseMove(0, static_cast<int>(cut.TrendPane()->GetPointX(10)), trend.center().y(), &view);

@@ -111,6 +111,28 @@ TEST(RightPanelTexts, PushesCountOnlyNewTrades) {
   EXPECT_EQ(day.trades, 8);
 }
 
+// Fault pinned: a push from a market whose clock gave no minutes (0) set the day's 240 minutes
+// back to 0, and 分钟均量 and 分钟均额 then showed the whole day's volume and amount.
+TEST(RightPanelTexts, APushKeepsTheMinutesOfTheDay) {
+  DayStatistics day;
+  day.minutes = 240;
+  day.volume = 2410000;
+  day.amount = 24100000.0f;
+  day.trades = 10;
+  EXPECT_TRUE(TakePushIntoStatistics(day, 2410000, 24100000.0f, 1000, 0));
+  EXPECT_EQ(day.minutes, 240);
+  ValueContext context;
+  context.priceUnit = 100;
+  context.decimals = 2;
+  const std::vector<ValueRow> rows = ValueRows(day, context);
+  ASSERT_EQ(rows[7].caption, "分钟均量");
+  EXPECT_EQ(rows[7].text, "100手");
+  EXPECT_EQ(rows[8].text, "10.00万");
+  // A later minute index is taken.
+  EXPECT_TRUE(TakePushIntoStatistics(day, 2420000, 24200000.0f, 1000, 241));
+  EXPECT_EQ(day.minutes, 241);
+}
+
 std::uint16_t U16(const std::vector<std::byte>& b, std::size_t at) {
   return static_cast<std::uint16_t>(std::to_integer<int>(b[at]) | std::to_integer<int>(b[at + 1]) << 8);
 }

@@ -92,8 +92,24 @@ std::vector<FieldPlace> CallPlaces(int view) {
   return places;
 }
 
-// A put shows its fields mirrored around the strike column.
-int MirrorColumn(int column) { return 2 * kStrikeColumn - column; }
+// A put shows its fields on the right of the strike column, each under the caption its call's
+// field has on the left: the book (bid, its contracts, ask, its contracts) in the same order as
+// the call's, the outer columns mirrored where the view's captions are (the first view puts 最新
+// next to the book on both sides).
+int PutColumn(int view, int column) {
+  constexpr int kFirstBookColumn = 3;
+  constexpr int kLastBookColumn = 6;
+  if (column >= kFirstBookColumn && column <= kLastBookColumn) return column + kStrikeColumn - kFirstBookColumn + 1;
+  const std::vector<std::string> captions = OptionViewCaptions(view);
+  const int mirror = 2 * kStrikeColumn - column;
+  if (captions.size() != static_cast<std::size_t>(kOptionColumns) || column < 0 || column >= kStrikeColumn) return mirror;
+  const auto caption = [&captions](int at) { return captions[static_cast<std::size_t>(at)]; };
+  if (caption(mirror) == caption(column)) return mirror;
+  for (int at = kOptionColumns - 1; at > kStrikeColumn + kLastBookColumn - kFirstBookColumn + 1; --at) {
+    if (caption(at) == caption(column)) return at;
+  }
+  return mirror;
+}
 
 }  // namespace
 
@@ -289,7 +305,7 @@ void CRuxQZReportDlg::BuildReport(int view) {
     }
     m_report->SetItemFloat(row, kStrikeColumn, quote.FloatAt(15), 2);
     for (const FieldPlace& place : CallPlaces(view)) {
-      const int column = quote.IsPut() ? MirrorColumn(place.column) : place.column;
+      const int column = quote.IsPut() ? PutColumn(view, place.column) : place.column;
       m_report->SetItemFloat(row, column, quote.FloatAt(place.offset), place.decimals);
     }
   }

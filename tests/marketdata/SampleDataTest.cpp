@@ -2,6 +2,7 @@
 // through the store's readers and the code-table loaders.
 
 #include <QtCore/QDirIterator>
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -153,15 +154,30 @@ TEST_F(SampleData, TheFolderLoadsThroughTheStoresReaders) {
           reference = (reference / 1000 + event->addend) / event->divisor * 1000;
         }
       }
-      ASSERT_LE(std::abs(days[i].close - reference), reference / 10 + 2) << text << " " << days[i].date;
+      // The limit price is the nearest on the step: half a step beyond ten per cent.
+      ASSERT_LE(std::abs(days[i].close - reference), reference / 10 + 5) << text << " " << days[i].date;
     }
+    // Every traded price lies on the step of the instrument: a cent, a thousandth for B shares and
+    // funds.
+    const std::int32_t step = IsSubType(code, kSubTypeBShare) || IsSubType(code, kSubTypeFund) ? 1 : 10;
+    const auto onStep = [step](const DayRecord& bar) {
+      return bar.open % step == 0 && bar.high % step == 0 && bar.low % step == 0 && bar.close % step == 0;
+    };
+    EXPECT_TRUE(std::all_of(days.begin(), days.end(), onStep)) << text;
     std::vector<DayRecord> minutes;
     EXPECT_EQ(ReadBarFile(GetDataFilePath(&code, kKindMinuteBars), minutes), 5u * 240u) << text;
+    EXPECT_TRUE(std::all_of(minutes.begin(), minutes.end(), onStep)) << text;
     EXPECT_EQ(ReadBarFile(GetDataFilePath(&code, kKindFiveMinuteBars), minutes), 20u * 48u) << text;
     EXPECT_EQ(DayOfDateKey(minutes.back().date), 20241231u);
 
     std::array<std::byte, kSnapshotRecordBytes> record{};
     EXPECT_TRUE(ReadStockSnapshot(code, record)) << text;
+    // The snapshot's open, high, low and latest price (the type block at 40).
+    for (std::size_t word = 0; word < 4; ++word) {
+      std::int32_t price = 0;
+      std::memcpy(&price, record.data() + 40 + 4 * word, sizeof price);
+      EXPECT_EQ(price % step, 0) << text << " word " << word;
+    }
     CByteBlock trend;
     EXPECT_EQ(ReadStockTrend(code, trend), 241) << text;
 

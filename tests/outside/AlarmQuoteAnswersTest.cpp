@@ -53,7 +53,7 @@ TEST(AlarmQuoteAnswersTest, AlarmQuotesAreTheRealTimeRowsWithMovingPrices) {
   foundation::WriteStockCode(request, foundation::StockCode(0x1101, "600000"));
   foundation::WriteStockCode(request, foundation::StockCode(0x1100, "000001"));
   std::vector<foundation::StockCode> watch;
-  for (const std::int32_t expected : {7526, 7668, 7810, 7526}) {
+  for (const std::int32_t expected : {7530, 7670, 7810, 7530}) {
     const std::vector<std::string> result = answers.Answer(request.Bytes(), watch);
     ASSERT_EQ(result.size(), 1u);
     platform::ByteReader reader(result[0]);

@@ -34,6 +34,16 @@ constexpr std::size_t kMaxConditionCodes = 8;
 // The most codes a code list may name.
 constexpr int kMaxWatchedCodes = 4096;
 constexpr std::uint16_t kRealTimeRowsType = 0x0201;
+// The pushed prices walk in steps that repeat after this many pushes.
+constexpr std::int32_t kWalkPeriod = 41;
+constexpr foundation::MarketType kBondSubType = 3;
+
+// The price step of a security, in thousandths of a yuan: a cent for shares and bonds, a
+// thousandth for B shares (sub-type 2) and funds (sub-type 4).
+std::int32_t WalkTickOf(foundation::MarketType type) {
+  const auto subType = type & 0x000F;
+  return subType == 2 || subType == 4 ? 1 : 10;
+}
 
 // An answer head: the request's first 16 bytes with the answer's type, then 4 bytes.
 platform::ByteWriter AnswerHead(std::span<const std::byte> request, std::uint16_t type) {
@@ -436,7 +446,10 @@ std::vector<std::string> QuoteAnswers::AnswerAlarmQuotes(std::span<const std::by
         row.Seek(44);
         row.ReadI32LE(base);
       }
-      const std::int32_t price = static_cast<std::int32_t>(static_cast<std::int64_t>(base) * percent / 100);
+      // On the instrument's tick, as every traded price is.
+      const std::int64_t units = std::int64_t{100} * WalkTickOf(code.marketType);
+      const auto price = static_cast<std::int32_t>((static_cast<std::int64_t>(base) * percent + units / 2) / units *
+                                                   WalkTickOf(code.marketType));
       platform::ByteWriter prices{std::span<std::byte>(bytes + at, length)};
       prices.Seek(36);
       prices.WriteI32LE(price);  // high
@@ -520,22 +533,67 @@ std::string QuoteAnswers::DataList(const std::vector<foundation::StockCode>& wat
         row.Seek(44);
         row.ReadI32LE(base);
       }
-      // The price walks within 2 % of the previous close; the day's volume grows by each step.
+      // The price walks within 2 % of the previous close, on the tick of the instrument; the day's
+      // volume grows by each step and its amount by what that volume cost. The day's open, high
+      // and low take in every price the walk has reached so far (it repeats after 41 steps).
+      std::int32_t open = 0;
+      std::int32_t high = 0;
+      std::int32_t low = 0;
       std::uint32_t volume = 0;
+      float amount = 0;
+      row.Seek(32);
+      row.ReadI32LE(open);
+      row.ReadI32LE(high);
+      row.ReadI32LE(low);
       row.Seek(48);
       row.ReadU32LE(volume);
-      const std::int32_t permille = 1000 + ((sequence * 7 + i * 3) % 41) - 20;
-      const auto price = static_cast<std::int32_t>(static_cast<std::int64_t>(base) * permille / 1000);
+      row.ReadF32LE(amount);
+      const std::int32_t tick = WalkTickOf(code.marketType);
+      const auto walked = [&](std::int32_t step) {
+        const std::int32_t permille = 1000 + ((step * 7 + i * 3) % 41) - 20;
+        const std::int64_t raw = static_cast<std::int64_t>(base) * permille;
+        const std::int64_t units = std::int64_t{1000} * tick;
+        return static_cast<std::int32_t>((raw + units / 2) / units * tick);
+      };
+      const std::int32_t price = walked(sequence);
+      if (open <= 0) open = walked(1);
+      for (std::int32_t step = std::max(sequence - kWalkPeriod + 1, 1); step <= sequence; ++step) {
+        const std::int32_t reached = walked(step);
+        high = high <= 0 ? reached : std::max(high, reached);
+        low = low <= 0 ? reached : std::min(low, reached);
+      }
+      high = std::max({high, price, open});
+      low = low <= 0 ? std::min(price, open) : std::min({low, price, open});
       const std::int64_t grown = std::int64_t{volume} + std::int64_t{100} * std::max(sequence, 0) * (i + 1);
+      const std::uint32_t newVolume = static_cast<std::uint32_t>(std::min<std::int64_t>(grown, 0xFFFFFFFFLL));
+      // Each step adds the same volume at that step's price. A bond's volume counts lots of ten
+      // bonds; every other security's counts shares.
+      const double perUnit = (code.marketType & 0x000F) == kBondSubType ? 10.0 : 1.0;
+      const std::int32_t steps = std::max(sequence, 0);
+      std::int64_t periodSum = 0;
+      std::int64_t restSum = 0;
+      for (std::int32_t step = 1; step <= kWalkPeriod; ++step) {
+        periodSum += walked(step);
+        if (step <= steps % kWalkPeriod) restSum += walked(step);
+      }
+      const double priceSum = static_cast<double>(steps / kWalkPeriod) * static_cast<double>(periodSum) +
+                              static_cast<double>(restSum);
+      if (newVolume > volume) {
+        amount += static_cast<float>(100.0 * (i + 1) * perUnit * priceSum / 1000.0);
+      }
       platform::ByteWriter write{std::span<std::byte>(bytes + at, length)};
       // The current volume is what this step traded, not the stored day's last minute.
       if (sequence > 0) {
         write.Seek(12);
         write.WriteU32LE(static_cast<std::uint32_t>(100 * (i + 1)));
       }
-      write.Seek(44);
+      write.Seek(32);
+      write.WriteI32LE(open);
+      write.WriteI32LE(high);
+      write.WriteI32LE(low);
       write.WriteI32LE(price);
-      write.WriteU32LE(static_cast<std::uint32_t>(std::min<std::int64_t>(grown, 0xFFFFFFFFLL)));
+      write.WriteU32LE(newVolume);
+      write.WriteF32LE(amount);
     }
     at += length;
     ++i;

@@ -174,7 +174,16 @@ int MinuteTime(int k) {
   return start / 60 * 100 + start % 60;
 }
 
-std::int32_t Price(double yuan) { return static_cast<std::int32_t>(std::lround(yuan * kPriceUnit)); }
+// The price step of an instrument in price units: a cent, for B shares and funds a thousandth of
+// a yuan. Every price of the sample lies on its instrument's step.
+std::int32_t PriceStepOf(SampleKind kind) { return kind == SampleKind::kBShare || kind == SampleKind::kFund ? 1 : 10; }
+
+// A price in price units, on the step.
+std::int32_t OnStep(double units, std::int32_t step) {
+  return static_cast<std::int32_t>(std::lround(units / step)) * step;
+}
+
+std::int32_t Price(double yuan, std::int32_t step) { return OnStep(yuan * kPriceUnit, step); }
 
 // The traded value of lots at an average price, in units of 1000 yuan.
 std::int32_t AmountOf(std::uint32_t lots, double averageYuan) {
@@ -236,10 +245,11 @@ InstrumentSeries MakeDayBars(const SampleInstrument& instrument, const std::vect
     const double bottom = std::max(reference * (1 - limit), std::min(open, newClose) * (1.0 - random.Range(0, instrument.volatility * 0.6)));
     DayRecord bar;
     bar.date = date;
-    bar.open = Price(open);
-    bar.close = Price(newClose);
-    bar.high = std::max({Price(top), bar.open, bar.close});
-    bar.low = std::min({Price(bottom), bar.open, bar.close});
+    const std::int32_t step = PriceStepOf(instrument.kind);
+    bar.open = Price(open, step);
+    bar.close = Price(newClose, step);
+    bar.high = std::max({Price(top, step), bar.open, bar.close});
+    bar.low = std::min({Price(bottom, step), bar.open, bar.close});
     const double lots = instrument.baseLots * std::exp(random.Normal() * 0.4) * (1.0 + std::fabs(change) * 20);
     bar.volume = static_cast<std::uint32_t>(std::max(1.0, std::min(lots, 4.0e9)));
     bar.amount = AmountOf(bar.volume, index ? 10.0 : (open + newClose) / 2);
@@ -250,8 +260,8 @@ InstrumentSeries MakeDayBars(const SampleInstrument& instrument, const std::vect
 }
 
 // The one-minute bars of a day: a path from the day's open to its close that touches its high
-// and its low.
-std::vector<DayRecord> MakeMinuteBars(const DayRecord& day, SampleRandom& random, bool index) {
+// and its low, its prices on the step.
+std::vector<DayRecord> MakeMinuteBars(const DayRecord& day, SampleRandom& random, bool index, std::int32_t step) {
   std::vector<DayRecord> bars(kMinutesPerDay);
   const int highAt = random.Int(0, kMinutesPerDay - 1);
   const int lowAt = random.Int(0, kMinutesPerDay - 1);
@@ -269,8 +279,8 @@ std::vector<DayRecord> MakeMinuteBars(const DayRecord& day, SampleRandom& random
     DayRecord& bar = bars[static_cast<std::size_t>(k)];
     const int time = MinuteTime(k);
     bar.date = MakeMinuteDateKey(date.year(), date.month(), date.day(), time / 100, time % 100).value_or(0);
-    bar.open = static_cast<std::int32_t>(std::lround(previous));
-    bar.close = static_cast<std::int32_t>(std::lround(price));
+    bar.open = OnStep(previous, step);
+    bar.close = OnStep(price, step);
     bar.high = std::max(bar.open, bar.close);
     bar.low = std::min(bar.open, bar.close);
     // Each minute a share of what is left for the minutes left, so that the day's last minute is
@@ -741,7 +751,7 @@ bool WriteSampleData(const SampleOptions& options, SampleSummary* summary, std::
       const bool bidAskDays = instrument.kind == SampleKind::kAShare && aSharesWithBook < 3;
       if (bidAskDays) ++aSharesWithBook;
       for (std::size_t d = firstFive; d < data.days.size(); ++d) {
-        std::vector<DayRecord> minutes = MakeMinuteBars(data.days[d], random, index);
+        std::vector<DayRecord> minutes = MakeMinuteBars(data.days[d], random, index, PriceStepOf(instrument.kind));
         if (bidAskDays && d + 3 >= data.days.size() && d > 0) {
           const std::uint32_t key = d + 1 == data.days.size() ? lastDate : data.days[d].date;
           if (key != lastDate && !WriteBookRecords(instrument, minutes, data.days[d - 1].close, key, created)) {

@@ -16,6 +16,7 @@
 #include <QtWidgets/QScrollBar>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <random>
 
 #include "dialogs/tools/DlgBrokerList.h"
@@ -666,11 +667,13 @@ TEST_F(OptionReport, AChainFillsOneRowPerStrikeWithCallsLeftAndPutsRightWithinIt
   EXPECT_EQ(report.GetItemText(0, 4), "30");
   EXPECT_EQ(report.GetItemText(0, 5), "1.30");
   EXPECT_EQ(report.GetItemText(0, 1), "1.25");
-  EXPECT_EQ(report.GetItemText(0, 11), "0.40");
-  EXPECT_EQ(report.GetItemText(0, 10), "12");
-  EXPECT_EQ(report.GetItemText(0, 13), "0.45");
+  // The put's fields stand under the same captions right of the strike.
+  EXPECT_EQ(report.GetItemText(0, 8), "0.40");
+  EXPECT_EQ(report.GetItemText(0, 9), "12");
+  EXPECT_EQ(report.GetItemText(0, 10), "0.50");
+  EXPECT_EQ(report.GetItemText(0, 12), "0.45");
   EXPECT_EQ(report.GetItemText(1, kStrikeColumn), "15.00");
-  EXPECT_EQ(report.GetItemText(1, 11), "") << "no put at this strike";
+  EXPECT_EQ(report.GetItemText(1, 8), "") << "no put at this strike";
   // A strike too wide for the column's 50 pixels widens it so that it shows whole; the others keep theirs.
   window.SetChain({Quote(100, 'C', 12345.5F, 1.2F, 1.3F, 30, 1.25F)}, {{0, 0, 0}});
   ASSERT_EQ(report.GetItemCount(), 1);
@@ -687,6 +690,32 @@ TEST_F(OptionReport, AChainFillsOneRowPerStrikeWithCallsLeftAndPutsRightWithinIt
     series->setCurrentIndex(index);
     window.DispatchMessage(platform::kMsgCommand, option_report::kBuild, 0);
     EXPECT_EQ(report.GetItemCount(), count) << "series " << index;
+  }
+}
+
+// In every view a put's figure stands under the caption its call's figure has: a call and a put
+// with the same fields fill mirror cells of equal captions.
+TEST_F(OptionReport, EveryViewShowsThePutsFiguresUnderTheCallsCaptions) {
+  CRuxQZReportDlg window{controls::COrvBaseDialog::OwnerSlot()};
+  const CHeaderReportListCtrl& report = *window.Report();
+  auto* view = qobject_cast<QComboBox*>(window.GetDlgItem(option_report::kView));
+  ASSERT_NE(view, nullptr);
+  for (int v = 0; v < static_cast<int>(OptionViewNames().size()); ++v) {
+    SCOPED_TRACE("view " + std::to_string(v));
+    view->setCurrentIndex(v);
+    window.SetChain({Quote(100, 'C', 12.5F, 1.2F, 1.3F, 30, 1.25F), Quote(100, 'P', 12.5F, 1.2F, 1.3F, 30, 1.25F)},
+                    {{0, 0, 1}});
+    ASSERT_EQ(report.GetItemCount(), 1);
+    const std::vector<std::string> captions = OptionViewCaptions(v);
+    std::multiset<std::pair<std::string, std::string>> calls;
+    std::multiset<std::pair<std::string, std::string>> puts;
+    for (int column = 0; column < kOptionColumns; ++column) {
+      const std::string text = report.GetItemText(0, column);
+      if (column == kStrikeColumn || text.empty()) continue;
+      (column < kStrikeColumn ? calls : puts).insert({captions[static_cast<std::size_t>(column)], text});
+    }
+    EXPECT_FALSE(calls.empty());
+    EXPECT_EQ(calls, puts);
   }
 }
 
@@ -718,8 +747,8 @@ TEST_F(OptionReport, TheChosenUnderlyingsChainComesFromTheLocalFileAndFollowsThe
     ASSERT_EQ(report.GetItemCount(), 3) << "one row per strike";
     EXPECT_EQ(report.GetItemText(2, kStrikeColumn), "12.00");
     EXPECT_EQ(report.GetItemText(2, 3), "3.00") << "the call's bid";
-    EXPECT_EQ(report.GetItemText(2, 11), "3.00") << "the put's bid";
-    EXPECT_EQ(report.GetItemText(2, 10), "7") << "the put's contracts";
+    EXPECT_EQ(report.GetItemText(2, 8), "3.00") << "the put's bid";
+    EXPECT_EQ(report.GetItemText(2, 9), "7") << "the put's contracts";
     // IHK02 has no chain: the columns stay without rows.
     auto* underlying = qobject_cast<QComboBox*>(window.GetDlgItem(option_report::kUnderlying));
     underlying->setCurrentIndex(1);

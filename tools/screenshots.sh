@@ -450,7 +450,7 @@ html_editor_toolbar_steps() {
   click_on left "hyperbutton 33394"
   ask hyperbar; echo "$reply" >&2
   sleep 0.5
-  shot 84h-editor-source-view
+  shot 84h-editor-source-button-disabled
   # Where the dialog is narrower than the bar, the buttons that find no room (open, save, cut, copy,
   # paste) are on the menu of the bar's overflow button at its right end (84j).
   where "hyperbutton more"
@@ -2339,7 +2339,7 @@ data_download_steps() {
 # 修改数据 from the K-line page's menu (the menu key) on 600000's day bars (88); a double click on a bar shows it
 # in the edit boxes (88b); the close typed anew and 保存修改 redraw the chart (88c); 保存到文件 writes
 # the bars into "修改数据/日线/" (88d); 修改到服务器 asks before anything is sent (88e, the question
-# answered No by the probe).
+# shown, then answered No with Esc).
 kline_data_edit_steps() {
   local title="数据维护 （鼠标双击后面选中指定日期K线）"
   open_kline 600000
@@ -2367,10 +2367,14 @@ kline_data_edit_steps() {
   shot 88d-kline-data-save-file
   click_on left "control 10363"
   act "type 1234"
+  # The question stays on the screen for the picture; Esc answers it No.
+  act "box +"
   click_on left "control 10067"
   await "box 您执行了修改服务器数据的操作"
   sleep 0.5
   shot 88e-kline-data-upload-question
+  xdotool key Escape
+  sleep 0.3
   click_on left "control 2"
   sleep 0.3
   xdotool windowfocus --sync "$window"
@@ -3715,7 +3719,7 @@ level2_bars_steps() {
   act "menu 报价>LEVEL2走势"
   ask "await lvl2bars =picture:40054" "lvl2bars "; echo "$reply" >&2
   sleep 1
-  shot 91d-level2-second-window
+  shot 91d-level2-page-reopened
   act "menu 系统>关闭页面"
 }
 group level2_bars_steps

@@ -1277,12 +1277,14 @@ close_leftovers() {
   case "|${reply#windows }|" in *"|信息提示|"*) close_dialog "信息提示" ;; esac
   case "|${reply#windows }|" in
     *"|信息速递|"*)
-      prompt=$(timeout 10 xdotool search --onlyvisible --name "^信息速递$" | head -n 1 || true)
-      if [ -n "$prompt" ]; then
-        eval "$(xdotool getwindowgeometry --shell "$prompt")"
-        xdotool mousemove --sync $((X + 192)) $((Y + 9)) click 1
-        sleep 0.3
-      fi
+      # The close box of each kind of corner prompt that shows, where the probe finds it.
+      local kind shown
+      ask infoprompt; shown=$reply
+      for kind in signal express server; do
+        case "$shown" in *"$kind:shown:1"*) ;; *) continue ;; esac
+        where "infoprompt $kind close"
+        if [ "$px" != "-" ]; then act "click left $px $py"; sleep 0.3; fi
+      done
       xdotool windowfocus --sync "$window"
       ;;
   esac

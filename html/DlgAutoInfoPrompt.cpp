@@ -350,6 +350,20 @@ CDlgAutoInfoPrompt* CDlgAutoInfoPrompt::GetOrCreate(PromptRegistry& registry) {
   return new CDlgAutoInfoPrompt(nullptr, nullptr, &registry);
 }
 
+namespace {
+
+// A rectangle of a window laid out at one size, on the window shown at another: scaled with it.
+QRect ScalePromptRect(const QRect& rect, QSize from, QSize to) {
+  if (rect.isNull() || from.isEmpty() || to.isEmpty() || from == to) return rect;
+  const auto scaled = [](int value, int a, int b) { return static_cast<int>(static_cast<long long>(value) * b / a); };
+  const QPoint topLeft(scaled(rect.left(), from.width(), to.width()), scaled(rect.top(), from.height(), to.height()));
+  const QPoint end(scaled(rect.left() + rect.width(), from.width(), to.width()),
+                   scaled(rect.top() + rect.height(), from.height(), to.height()));
+  return QRect(topLeft, QSize(std::max(end.x() - topLeft.x(), 1), std::max(end.y() - topLeft.y(), 1)));
+}
+
+}  // namespace
+
 bool CDlgAutoInfoPrompt::OnInitDialog() {
   COrvBaseDialog::OnInitDialog();
   m_received = false;
@@ -357,14 +371,19 @@ bool CDlgAutoInfoPrompt::OnInitDialog() {
   m_closePicture = controls::LoadBitmapResource(kPromptCloseBitmap);
   m_spareA = controls::LoadBitmapResource(kPromptSpareBitmapA);
   m_spareB = controls::LoadBitmapResource(kPromptSpareBitmapB);
-  const auto rectOf = [this](int id) {
+  // The template's rectangles are laid out in the font's dialog units; the window takes the
+  // background picture's size, so they are scaled with it and stay on the picture whatever the
+  // font measures (the close box drawn and pressed beyond the window's edge could not be reached).
+  const QSize laidOut = size();
+  const QSize shown = m_background.isNull() ? laidOut : m_background.size();
+  const auto rectOf = [this, laidOut, shown](int id) {
     QWidget* control = GetDlgItem(id);
-    return control != nullptr ? control->geometry() : QRect();
+    return control != nullptr ? ScalePromptRect(control->geometry(), laidOut, shown) : QRect();
   };
   m_closeRect = rectOf(kPromptCloseButton);
   m_pinRect = rectOf(kPromptPinButton);
   m_textRect = rectOf(kPromptTextArea);
-  if (!m_background.isNull() && size() != m_background.size()) setFixedSize(m_background.size());
+  if (size() != shown) setFixedSize(shown);
   if (auto font = foundation::CreateFontByName("宋体", 16, 1)) m_titleFont = *font;
   if (auto font = foundation::CreateFontByName("宋体", 14, 1)) m_textFont = *font;
   return true;

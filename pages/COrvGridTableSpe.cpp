@@ -287,13 +287,15 @@ void COrvGridTableSpe::ResetAndRequest() {
 }
 
 std::uint32_t COrvGridTableSpe::RunKindMenu(QPoint screen) {
+  // The kinds open straight below the icon: the menu's one sub-menu is what shows, never a blank
+  // item that leads to it.
   QMenu menu;
   QMenu* kinds = menu.addMenu(QStringLiteral("__"));
   const std::span<const RankingKind> table = GetRankingKinds();
   for (std::size_t i = 0; i < table.size(); ++i) {
     platform::SetCommandId(kinds->addAction(QString::fromStdString(table[i].name)), static_cast<std::uint32_t>(i + 1));
   }
-  const std::uint32_t chosen = platform::RunPopupMenu(menu, screen);
+  const std::uint32_t chosen = platform::RunPopupMenu(*kinds, screen);
   if (chosen == 0 || chosen > table.size()) return 0;
   SetRankingKind(FindRankingKind(table[chosen - 1].flag));
   if (m_owner != nullptr) {
@@ -318,7 +320,7 @@ std::uint32_t COrvGridTableSpe::RunMarketMenu(QPoint screen) {
       platform::SetCommandId(action, static_cast<std::uint32_t>(entry.command));
     }
   }
-  const std::uint32_t chosen = platform::RunPopupMenu(menu, screen);
+  const std::uint32_t chosen = platform::RunPopupMenu(*top, screen);
   if (chosen == 0) return 0;
   const settings::CSysConfig* config = settings::GetSysConfig();
   const int type = config != nullptr ? config->GetMarketTypeOfCommand(static_cast<int>(chosen)) : -1;

@@ -146,6 +146,13 @@ std::optional<QPoint> HtmlLinkPoint(const std::string& text) { return LinkPointI
 
 std::optional<QPoint> HtmlBarLinkPoint(const std::string& text) { return LinkPointIn(ToolBarHost(), text); }
 
+std::optional<QPoint> HtmlPopupLinkPoint(const std::string& text) {
+  // The user-information pop-up of the tool bar, while it shows.
+  const html::CHtmlInfoDlg* popup = html::UserInfoPopup();
+  if (popup == nullptr || !popup->isVisible() || popup->View() == nullptr) return std::nullopt;
+  return LinkPointIn(popup->View()->Host(), text);
+}
+
 std::optional<QPoint> InfoBrowserLinkPoint(const std::string& text) {
   // The HTML view of the information browser's content pane.
   info::CDlgZQInfoDataBrowse* browser = info::InfoBrowserSlot();

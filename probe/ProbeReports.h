@@ -85,6 +85,8 @@ std::string RightHtmlReport();
 std::optional<QPoint> HtmlLinkPoint(const std::string& text);
 // The link of the main window's HTML tool bar with that text.
 std::optional<QPoint> HtmlBarLinkPoint(const std::string& text);
+// A link of the tool bar's user-information pop-up with that text, while the pop-up shows.
+std::optional<QPoint> HtmlPopupLinkPoint(const std::string& text);
 // A link of the left tree bar's hypertext tab with that text, while the tab shows.
 std::optional<QPoint> HtmlTabLinkPoint(const std::string& text);
 // "htmltab loaded:0|1 page:FILE shown:0|1 express:M rect:X,Y,WxH": the left tree bar's hypertext

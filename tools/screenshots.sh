@@ -450,7 +450,7 @@ html_editor_toolbar_steps() {
   click_on left "hyperbutton 33394"
   ask hyperbar; echo "$reply" >&2
   sleep 0.5
-  shot 84h-editor-source-view
+  shot 84h-editor-source-button-disabled
   # Where the dialog is narrower than the bar, the buttons that find no room (open, save, cut, copy,
   # paste) are on the menu of the bar's overflow button at its right end (84j).
   where "hyperbutton more"
@@ -775,6 +775,9 @@ quick_alarm_steps() {
   await "chose " || true
   sleep 3
   shot 20h-alarm-signal-prompt
+  # The prompt stays in the screen's corner until it is closed: closed here, so that it covers
+  # none of the next pictures.
+  close_leftovers
   act "pick 查看所有快速预警"
   click_on left "panebutton 8"
   ask "await listrows 快速预警列表 =MACD金叉" "listrows "; echo "$reply" >&2
@@ -784,6 +787,7 @@ quick_alarm_steps() {
   act "pick 清除所有快速预警"
   click_on left "panebutton 8"
   await "chose " || true
+  close_leftovers
 }
 
 # The calculators and the password change, each chosen in the menu by its text and filled in
@@ -1031,6 +1035,8 @@ data_maintenance() {
   echo "$reply" >&2
   sleep 1
   shot 80c-build-progress-and-log
+  # The job's report box is closed before the next dialog.
+  close_leftovers
   act "menu 系统>数据维护"
   ask "await window 数据管理" "window 数据管理"
   dialog=$(timeout 30 xdotool search --sync --onlyvisible --name "数据管理" | head -n 1 || true)
@@ -1271,12 +1277,14 @@ close_leftovers() {
   case "|${reply#windows }|" in *"|信息提示|"*) close_dialog "信息提示" ;; esac
   case "|${reply#windows }|" in
     *"|信息速递|"*)
-      prompt=$(timeout 10 xdotool search --onlyvisible --name "^信息速递$" | head -n 1 || true)
-      if [ -n "$prompt" ]; then
-        eval "$(xdotool getwindowgeometry --shell "$prompt")"
-        xdotool mousemove --sync $((X + 192)) $((Y + 9)) click 1
-        sleep 0.3
-      fi
+      # The close box of each kind of corner prompt that shows, where the probe finds it.
+      local kind shown
+      ask infoprompt; shown=$reply
+      for kind in signal express server; do
+        case "$shown" in *"$kind:shown:1"*) ;; *) continue ;; esac
+        where "infoprompt $kind close"
+        if [ "$px" != "-" ]; then act "click left $px $py"; sleep 0.3; fi
+      done
       xdotool windowfocus --sync "$window"
       ;;
   esac
@@ -1673,6 +1681,10 @@ reach_steps() {
 # price with its outer (外盘) and inner (内盘) bars; the right button on the detail tab offers the
 # other table (its menu opens on the screen for the picture).
 detail_tables() {
+  # From the list: the code opens the intraday page (a K-line page left by the steps before would
+  # keep its chart, and F1 there lists day bars).
+  back_to_list
+  a_share_list
   open_code 600000
   act "key F1"
   ask "await detailtable =CGridTrendDetail" "detailtable "; echo "$reply" >&2
@@ -1702,6 +1714,9 @@ detail_tables() {
 # strip's menu) lists the day's snapshots, the trade and five levels a side in four-line cells; the
 # table's menu item 选择日期 opens the date dialog.
 history_details() {
+  # From the list, not from the detail page of the steps before (a code typed there stays on it).
+  back_to_list
+  a_share_list
   open_kline 600000
   act "key F1"
   ask "await detailtable =CGridTechDetail" "detailtable "; echo "$reply" >&2
@@ -2326,7 +2341,7 @@ data_download_steps() {
 # 修改数据 from the K-line page's menu (the menu key) on 600000's day bars (88); a double click on a bar shows it
 # in the edit boxes (88b); the close typed anew and 保存修改 redraw the chart (88c); 保存到文件 writes
 # the bars into "修改数据/日线/" (88d); 修改到服务器 asks before anything is sent (88e, the question
-# answered No by the probe).
+# shown, then answered No with Esc).
 kline_data_edit_steps() {
   local title="数据维护 （鼠标双击后面选中指定日期K线）"
   open_kline 600000
@@ -2354,10 +2369,14 @@ kline_data_edit_steps() {
   shot 88d-kline-data-save-file
   click_on left "control 10363"
   act "type 1234"
+  # The question stays on the screen for the picture; Esc answers it No.
+  act "box +"
   click_on left "control 10067"
   await "box 您执行了修改服务器数据的操作"
   sleep 0.5
   shot 88e-kline-data-upload-question
+  xdotool key Escape
+  sleep 0.3
   click_on left "control 2"
   sleep 0.3
   xdotool windowfocus --sync "$window"
@@ -3108,7 +3127,12 @@ act "key Left"
 ask costpane; echo "$reply" >&2
 sleep 1
 shot 07f-weekly-cost-picture-text
+# The typing steps start on the quote list as their names say (the list's tab Ａ股 holds 600000),
+# not on the weekly K-line page of the step before; the K-line page's tab is chosen again after them.
+back_to_list
+a_share_list
 typing 08
+select_tab 技术分析
 # 系统 → 拆分页面 with a unit inserted on its right (单元操作 → 右插入 from the unit's menu, the
 # pop-up answered by the probe); 系统 → 页面分割 → 单元放大 gives the active unit the whole page.
 act "menu 系统>拆分页面"
@@ -3232,10 +3256,13 @@ alarm_panel_steps() {
   await "chose " || true
   ask "await alarmlist =MACD" "alarmlist " || true; echo "$reply" >&2
   sleep 1
+  # The signal's prompt in the corner would cover the list's rows.
+  close_leftovers
   shot 20n-right-panel-alarm-signals
   act "pick 清除所有快速预警"
   click_on left "panebutton 8"
   await "chose " || true
+  close_leftovers
 }
 group alarm_panel_steps
 group indicator_tab_steps
@@ -3720,7 +3747,7 @@ level2_bars_steps() {
   act "menu 报价>LEVEL2走势"
   ask "await lvl2bars =picture:40054" "lvl2bars "; echo "$reply" >&2
   sleep 1
-  shot 91d-level2-second-window
+  shot 91d-level2-page-reopened
   act "menu 系统>关闭页面"
 }
 group level2_bars_steps
@@ -4138,6 +4165,10 @@ html_toolbar_steps() {
   ask "await htmlpopup =shown:1" "htmlpopup "; echo "$reply" >&2
   sleep 1
   shot 42d-user-info-popup
+  # The pop-up's own link 关闭 closes it again before the next steps.
+  click_on left "popuplink 关闭"
+  ask "await htmlpopup !shown:1" "htmlpopup " || true; echo "$reply" >&2
+  xdotool windowfocus --sync "$window"
 }
 popup_retry_steps() {
   ask "await htmlbar =loaded:1" "htmlbar "; echo "$reply" >&2

@@ -313,6 +313,15 @@ TEST_F(InfoPromptWindowTest, OneRegistryOnePromptAndAnswersOfItsType) {
   EXPECT_FALSE(prompt->TextRect().isEmpty());
   EXPECT_FALSE(prompt->CloseRect().isEmpty());
   EXPECT_LT(prompt->PinRect().right(), prompt->CloseRect().left());
+  // Fault pinned: the rectangles followed the font's dialog units while the window took the
+  // background's size, so the close box lay beyond the window's right edge and nobody could
+  // press it.
+  for (const QRect& part : {prompt->CloseRect(), prompt->PinRect(), prompt->TextRect()}) {
+    EXPECT_TRUE(prompt->rect().contains(part)) << part.x() << "," << part.y() << " " << part.width() << "x"
+                                                << part.height() << " in " << prompt->width() << "x" << prompt->height();
+  }
+  EXPECT_GT(prompt->CloseRect().left(), prompt->width() * 4 / 5) << "the close box stays at the top right";
+  EXPECT_LT(prompt->CloseRect().bottom(), prompt->height() / 4);
   EXPECT_FALSE(prompt->Received());
 
   // Not complete, not 0x0906, too short: nothing taken.

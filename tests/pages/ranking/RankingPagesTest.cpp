@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QStringList>
+#include <QtGui/QAction>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
@@ -33,6 +36,7 @@
 #include "platform/Archive.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
+#include "platform/PopupMenu.h"
 #include "settings/CMainHost.h"
 #include "settings/CSysConfig.h"
 #include "tests/support/TestFolder.h"
@@ -386,6 +390,45 @@ TEST_F(RankingPagesTest, ScrollingAsksOnceEvenWhenTheServerAnswersAnotherIndex) 
   table->RenderToImage();
   table->RenderToImage();
   EXPECT_EQ(owner.requests, 1);
+  table->SetOwnerPage(nullptr);
+}
+
+TEST_F(RankingPagesTest, TitleMenusOpenOnTheirItemsAndCarryOutTheChoice) {
+  // Fault pinned: the sort icon and the market box opened a menu of one blank item "__" whose
+  // sub-menu held the kinds (the markets).
+  pages::COrvGridTableSpe* table = Table(4);
+  CountingOwner owner;
+  owner.record.flags = static_cast<std::int32_t>(pages::RankingWordWithMinutes(4, 15));
+  table->SetOwnerPage(&owner);
+  QStringList shown;
+  QString wanted;
+  const platform::PopupMenuAnswerer before =
+      platform::SetPopupMenuAnswerer([&](const QMenu& menu, QPoint) -> std::uint32_t {
+        shown.clear();
+        std::uint32_t id = 0;
+        for (const QAction* action : menu.actions()) {
+          shown.push_back(action->text());
+          if (action->text() == wanted) id = platform::CommandIdOf(action);
+        }
+        return id;
+      });
+  const std::span<const pages::RankingKind> kinds = pages::GetRankingKinds();
+  ASSERT_GE(kinds.size(), 2u);
+  QStringList names;
+  for (const pages::RankingKind& kind : kinds) names.push_back(QString::fromStdString(kind.name));
+  wanted = names[1];
+  EXPECT_EQ(table->RunKindMenu(QPoint(0, 0)), 2u);
+  EXPECT_EQ(shown, names) << "the kinds themselves, in table order";
+  ASSERT_NE(table->GetRankingKind(), nullptr);
+  EXPECT_EQ(table->GetRankingKind()->flag, kinds[1].flag);
+  EXPECT_EQ(static_cast<std::uint32_t>(owner.record.flags) & 0xFFFFu, kinds[1].flag);
+  EXPECT_EQ(owner.requests, 1);
+
+  wanted = QStringLiteral("沪深股票");
+  EXPECT_EQ(table->RunMarketMenu(QPoint(0, 0)), 0u) << "a class is a sub-menu, no choice";
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("沪深股票"), QStringLiteral("国内期货"), QStringLiteral("国际市场")}));
+  EXPECT_EQ(owner.requests, 1);
+  platform::SetPopupMenuAnswerer(before);
   table->SetOwnerPage(nullptr);
 }
 

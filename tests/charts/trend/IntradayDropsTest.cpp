@@ -1,8 +1,8 @@
 // Items dragged onto the intraday page reach its cut through the page's drag: a formula from the
 // formula lists arrives by its name and becomes the indicator of the volume pane, an instrument
 // by its record and is laid over the trend. A full-page refresh asks for today's trend once, a cut
-// shown again without a point asks for it anew, and
-// the page menu marks the lower pane shown and offers 总持指标 only for futures.
+// shown again without a point asks for it anew, and the page menu marks the lower pane shown and
+// offers 总持指标 only for futures.
 
 #include <gtest/gtest.h>
 

@@ -184,11 +184,11 @@ kline_kinds() {
   sleep 1
   shot "${tag}b-kline-tower"
   # 圈叉线 is offered by the page menu only in the page's second bar mode: here it is chosen from
-  # the price pane's own menu, a right click on its title line right of the texts.
-  # (The frame's menu bar, tool bar and page tool bar stand above it: the title line is 127
-  # pixels below the frame's top.)
+  # the price pane's own menu, a right click inside the price pane near its right end.
+  # (The frame's menu bar, tool bar, page tool bar, the indicator tab strip and the pane's title
+  # line stand above it: 300 pixels below the frame's top is inside the pane.)
   eval "$(xdotool getwindowgeometry --shell "$window")"
-  xdotool mousemove --sync $((X + 1000)) $((Y + 127)) click 3
+  xdotool mousemove --sync $((X + 1000)) $((Y + 300)) click 3
   sleep 0.7
   xdotool key --delay 150 Down Down Down Down Down Down
   shot "${tag}c1-kline-price-pane-menu"
@@ -256,9 +256,9 @@ line_study_properties() {
   sheet=$(timeout 30 xdotool search --sync --onlyvisible --name "^属性$" | head -n 1 || true)
   sleep 0.5
   shot "${tag}-line-study-properties"
-  # A click on the colour box (beside "颜色:") opens its list.
+  # A click on the colour box (beside "颜色:", the second row under 宽度) opens its list.
   eval "$(xdotool getwindowgeometry --shell "$sheet")"
-  xdotool mousemove --sync $((X + 200)) $((Y + 78)) click 1
+  xdotool mousemove --sync $((X + 200)) $((Y + 104)) click 1
   sleep 0.5
   shot "${tag}b-line-study-colours"
   xdotool key Escape
@@ -1662,10 +1662,14 @@ info_link_steps() {
 # data items; the index page (F3) with its right information bar hidden from 分析 and shown again.
 reach_steps() {
   open_kline 600000
+  xdotool windowfocus --sync "$window"
+  menu_on_screen
   xdotool key Menu
+  await "popup " || true
   sleep 0.7
   shot 24a-kline-page-menu-shift-zoom-data
   xdotool key Escape
+  await "chose " || true
   sleep 0.3
   act "key F3"
   ask page
@@ -2709,8 +2713,10 @@ xdotool key --delay 200 Down Down Return
 await "chose " || true
 sleep 0.5
 shot 04h2-intraday-volume-ratio-pane
-# Without the cursor End steps the lower pane to the buy/sell force.
-act "key Escape"; act "key End"
+# Without the cursor (the menu's Escape put it away; another Escape would leave the page) End steps
+# the lower pane on: from the volume ratio back to the minute volume, and once more to the buy/sell
+# force.
+act "key End"; act "key End"
 sleep 1
 shot 04f-intraday-buy-sell-force
 # An indicator typed into the keyboard entry on the intraday page goes onto its volume pane,

@@ -306,7 +306,13 @@ int CCutStockTrend::ResetForStock(const foundation::CStockRecord*) {
 }
 
 void CCutStockTrend::SetCutStock(const foundation::CStockRecord* stock) {
-  if (ChangeStock(stock) == 1) RequestData();
+  const int changed = ChangeStock(stock);
+  // Shown again for the instrument it holds, the cut asks anew while it has no point: the answer
+  // to its first request may have come while another chart stood in its place, and the chart
+  // would stay empty.
+  if (changed == 1 || (changed == 0 && m_series.Count() == 0 && !HasStyle(kTrendStyleCompact | kTrendStyleHistory))) {
+    RequestData();
+  }
 }
 
 void CCutStockTrend::SetCutPeriod(int period, const foundation::CStockRecord*) {

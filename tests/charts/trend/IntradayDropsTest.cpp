@@ -1,7 +1,8 @@
 // Items dragged onto the intraday page reach its cut through the page's drag: a formula from the
 // formula lists arrives by its name and becomes the indicator of the volume pane, an instrument
-// by its record and is laid over the trend. A full-page refresh asks for today's trend once, and
-// the page menu marks the lower pane shown and offers 总持指标 only for futures.
+// by its record and is laid over the trend. A full-page refresh asks for today's trend once, a cut
+// shown again without a point asks for it anew, and the page menu marks the lower pane shown and
+// offers 总持指标 only for futures.
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,37 @@ TEST_F(IntradayDropsTest, AFullPageRefreshAsksForTodaysTrendOnce) {
   }
   EXPECT_GT(requests, 1);
   EXPECT_EQ(today, 1);
+}
+
+// The fault: the intraday page left for the K-line page (F5) before its trend came and shown
+// again (F5) stayed empty, the cut asking nothing for the instrument it already held. Without a
+// point it asks again; with its points it does not.
+TEST_F(IntradayDropsTest, ShownAgainWithoutPointsTheCutAsksForTodaysTrend) {
+  CCutStockTrend cut(QRect(0, 0, 640, 480), &view, &stock, 0);
+  cut.AttachToView(&view, true);
+  view.SetMainObject(&cut);
+  roadtest::RecordingAnswerer local;
+  const auto todayAsked = [&local] {
+    childframe::SendPendingBatches();
+    int today = 0;
+    for (const std::string& packet : local.packets) {
+      std::vector<std::span<const std::byte>> parts;
+      if (!foundation::SplitCombinedPacket(roadtest::Bytes(packet), parts)) continue;
+      for (const auto& part : parts) today += foundation::PacketTypeOf(part) == 0x0E06 ? 1 : 0;
+    }
+    local.packets.clear();
+    return today;
+  };
+  childframe::DiscardPendingBatches();
+  cut.SetCutStock(&stock);
+  EXPECT_EQ(todayAsked(), 1);
+  FillDay(cut, 30, QRect(0, 0, 640, 480));
+  childframe::DiscardPendingBatches();
+  local.packets.clear();
+  cut.SetCutStock(&stock);
+  EXPECT_EQ(todayAsked(), 0);
+  EXPECT_EQ(cut.Series().Count(), 30);
+  ClearPage();
 }
 
 TEST_F(IntradayDropsTest, ThePageMenuMarksTheLowerPaneAndOffersOpenInterestOnlyForFutures) {

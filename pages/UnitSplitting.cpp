@@ -84,6 +84,9 @@ void CZQSplitViewBase::InstallSplit(UnitSplit split, std::unique_ptr<CZQSplitVie
   m_splitter->setGeometry(rect());
   m_splitter->show();
   m_splitter->RecalcLayoutEx(0);
+  // The unit's own picture still holds its empty-unit prompt: drawn afresh without it, so that
+  // nothing of it shows between the two parts.
+  InvalidateObject(nullptr);
 }
 
 void CZQSplitViewBase::DropSplit() {

@@ -20,6 +20,9 @@ constexpr int kIconStrip = 22;
 constexpr int kTextLeft = 30;
 constexpr int kShortcutRightGap = 12;
 constexpr int kExtraWidth = 42;
+// What the desktop adds to every measured item of a drawn menu, the width of its check mark less
+// one: it keeps the widest caption apart from the widest shortcut.
+constexpr int kDesktopCheckWidth = 12;
 
 XPMenuImageSource& ImageSource() {
   static XPMenuImageSource source;
@@ -331,7 +334,7 @@ QSize XPMenuStyle::sizeFromContents(ContentsType type, const QStyleOption* optio
   }
   if (separator) return {1, static_cast<int>(data)};
   const QSize wanted = MeasureXPMenuItem(data);
-  return {wanted.width() - menu->property(kMenuTabWidthProperty).toInt(), wanted.height()};
+  return {wanted.width() + kDesktopCheckWidth - menu->property(kMenuTabWidthProperty).toInt(), wanted.height()};
 }
 
 int XPMenuStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {

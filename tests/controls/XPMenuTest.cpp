@@ -14,7 +14,7 @@ using controls::XPMenuItemLook;
 
 namespace {
 
-TEST(XPMenu, EveryItemOfAPopupGetsTheWidestCaptionAndShortcutPlus42) {
+TEST(XPMenu, EveryItemOfAPopupGetsTheWidestCaptionAndShortcutPlus42AndTheDesktopsCheckWidth) {
   QWidget owner;
   controls::SetXPMenuProp(&owner, true);
   ASSERT_TRUE(controls::HasXPMenuProp(&owner));
@@ -39,10 +39,13 @@ TEST(XPMenu, EveryItemOfAPopupGetsTheWidestCaptionAndShortcutPlus42) {
   }
   EXPECT_EQ(controls::XPItemData(menu.actions().at(1)), static_cast<std::uint32_t>(metrics.height() / 2 + 2));
 
-  // The menu lays its items out at that width.
+  // The menu lays its items out at that width with the desktop's check-mark width added, as a
+  // drawn menu's items are: the widest caption (drawn from 30) and the widest shortcut (drawn
+  // right-aligned 12 pixels from the right edge) stay 12 pixels apart.
   menu.ensurePolished();
   const int menuWidth = menu.sizeHint().width();
-  EXPECT_EQ(menuWidth, caption + shortcut + 42 + 2);  // and a one-pixel frame each side
+  EXPECT_EQ(menuWidth, caption + shortcut + 42 + 12 + 2);  // and a one-pixel frame each side
+  EXPECT_EQ((menuWidth - 2 - 12 - shortcut) - (30 + caption), 12);
   testpictures::Keep(menu.grab().toImage(), "xp-menu");
 
   // A menu that is not prepared stays as it is.

@@ -9,6 +9,7 @@
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QSplitterHandle>
 #include "grids/controls/COrvCoolTab.h"
 
 #include "childframe/CZQChildFrame.h"
@@ -24,6 +25,7 @@
 #include "platform/Archive.h"
 #include "platform/Gbk.h"
 #include "platform/Window.h"
+#include "controls/SplitterWnd.h"
 #include "tests/support/TestFolder.h"
 
 namespace {
@@ -382,6 +384,41 @@ TEST_F(SplitPageTest, LinkageSettingsMarkEveryUnitWhileTheDialogRuns) {
   EXPECT_EQ(seen, (std::vector<std::uint32_t>{0x700, 0x500}));
   EXPECT_EQ(left->ViewFlags() & 0x700, 0u);
   EXPECT_EQ(right->ViewFlags() & 0x700, 0u);
+}
+
+// An empty unit split in two draws itself afresh: nothing of its own prompt, which stood in its
+// middle, is left to show through the divider between the two new units.
+TEST_F(SplitPageTest, SplitUnitLeavesNoTraceOfItsPromptOnTheDivider) {
+  pages::CZQSplitViewBase* unit = OpenSplitPage();
+  ASSERT_NE(unit, nullptr);
+  pages::OpenPageFrames().back()->parentWidget()->resize(500, 400);
+  QCoreApplication::processEvents();
+  ASSERT_GT(unit->width(), 200);
+  const QImage before = unit->grab().toImage();
+  ASSERT_FALSE(before.isNull());
+  ASSERT_TRUE(unit->RunUnitCommand(pages::kCommandInsertLeft));
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(unit->IsSplit());
+  QSplitterHandle* handle = unit->Splitter()->handle(1);
+  ASSERT_NE(handle, nullptr);
+  const QRect divider(handle->mapTo(unit, QPoint(0, 0)), handle->size());
+  ASSERT_GT(divider.width(), 0);
+  const QImage picture = unit->grab().toImage();
+  // The divider's middle, where the prompt's middle character stood, shows the divider's own grip
+  // and otherwise its top's colour only.
+  const QImage own = handle->grab().toImage();
+  ASSERT_EQ(own.size(), divider.size());
+  const QRgb plain = picture.pixel(divider.center().x(), divider.top() + 2);
+  const QRgb ownPlain = own.pixel(own.width() / 2, 2);
+  int marked = 0;
+  for (int y = divider.top() + divider.height() / 4; y < divider.top() + divider.height() * 3 / 4; ++y) {
+    for (int x = divider.left(); x <= divider.right(); ++x) {
+      if (own.pixel(x - divider.left(), y - divider.top()) != ownPlain) continue;
+      marked += picture.pixel(x, y) != plain ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(marked, 0) << "divider " << divider.x() << "," << divider.y() << " " << divider.width() << "x"
+                       << divider.height();
 }
 
 TEST_F(SplitPageTest, DesignModeCaptionShowsTheUnitNumber) {

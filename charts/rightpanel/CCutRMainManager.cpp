@@ -113,7 +113,12 @@ void CCutRMainManager::Attach() {
     m_current->AttachToView(OwnView(), false);
     AttachNestedCuts(*m_current, *OwnView());
   }
-  if (!m_rect.isEmpty()) m_current->SetRectInView(m_rect, OwnView());
+  // Showing it again showed every object inside it, the tables of other modes and of instruments
+  // shown before among them: its layout picks again what shows, even where its place is the same.
+  if (!m_rect.isEmpty()) {
+    m_current->SetRectInView(m_rect, OwnView());
+    m_current->RecalcLayout(m_rect, OwnView(), 0);
+  }
 }
 
 int CCutRMainManager::SwitchPanel(int kind) {

@@ -666,6 +666,40 @@ TEST_F(RightPanelCutTest, ManagerShowsTheStockPanelForStocksAndKeepsItsKind) {
   EXPECT_EQ(loaded.GetBottomPanel()->Mode(), 40003);
 }
 
+// A panel shown again (a page turning to another kind of the same instrument) lays itself out
+// anew: the tables of an instrument shown before stay hidden instead of painting over the
+// quote of the one shown now.
+TEST_F(RightPanelCutTest, PanelShownAgainKeepsTheTablesOfAnEarlierInstrumentHidden) {
+  charts::InstallRightPanels();
+  foundation::CStockRecord futures;
+  futures.SetCode(foundation::StockCode(0x4100, "IF2412"));
+  futures.SetPreviousClose(3000);
+  const foundation::CStockRecord share = Record(kShare);
+  charts::CCutRMainManager manager(3, &futures, &m_view);
+  manager.SetRectInView(QRect(0, 0, 240, 600), &m_view);
+  charts::CCutRBottom* bottom = manager.GetBottomPanel();
+  ASSERT_NE(bottom, nullptr);
+  ASSERT_NE(dynamic_cast<charts::CDrawRFuturesInfo*>(bottom->TopPanel()), nullptr);
+  manager.SetCutStock(&share);
+  charts::CZQBase* quote = bottom->TopPanel();
+  ASSERT_NE(quote, nullptr);
+  ASSERT_EQ(dynamic_cast<charts::CDrawRFuturesInfo*>(quote), nullptr);
+  const auto shownFuturesTables = [&] {
+    int shown = 0;
+    for (charts::CZQDrawObj* object : bottom->Owned()) {
+      if (dynamic_cast<charts::CDrawRFuturesInfo*>(object) != nullptr && object->IsVisible()) ++shown;
+    }
+    return shown;
+  };
+  EXPECT_EQ(shownFuturesTables(), 0);
+  for (int kind : {17, 3}) {
+    manager.SwitchPanel(kind);
+    ASSERT_EQ(manager.CurrentPanel(), bottom) << kind;
+    EXPECT_EQ(shownFuturesTables(), 0) << kind;
+    EXPECT_TRUE(quote->IsVisible()) << kind;
+  }
+}
+
 TEST_F(RightPanelCutTest, APagesPanelModeCommandSelectsTheModeAndOtherCommandsAreLeft) {
   charts::InstallRightPanels();
   const foundation::CStockRecord share = Record(kShare);

@@ -101,8 +101,10 @@ int CCutStockTrend::OnLButtonDown(std::uint32_t flags, int x, int y, views::CZQV
   const int index = m_pTrendFigure != nullptr ? m_pTrendFigure->PointFromPosition(x, y, true) : -1;
   const int result = CCutBase::OnLButtonDown(flags, x, y, view);
   // The press that switches the cross cursor on puts it on the point under the mouse, the point
-  // the hover and a drag take too.
-  if (!wasOn && IsCrossCursorOn() && index >= 0 && index < m_series.Count() && index != m_cursorBar) {
+  // the hover and a drag take too. The cut's switch already names that point as the cursor's while
+  // its readouts (data window, small quote box, title) show the point before it: they are filled
+  // again even where the point looks unchanged.
+  if (!wasOn && IsCrossCursorOn() && index >= 0 && index < m_series.Count()) {
     SetCursorPoint(index, y, view);
   }
   if (result == 0 && m_pActivePane != nullptr) m_pLastClickedPane = m_pActivePane;

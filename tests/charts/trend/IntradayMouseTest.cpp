@@ -114,6 +114,26 @@ TEST_F(IntradayMouseTest, TheHoverADragAndAPressPutTheCursorOnThePointUnderTheMo
   EXPECT_NE(cut.TimeLabelText().find("09:40"), std::string::npos) << cut.TimeLabelText();
 }
 
+// The click that switches the cross cursor on: the cursor line, its time label and the data
+// window all read the one minute under the mouse.
+TEST_F(IntradayMouseTest, TheClickThatSwitchesTheCursorOnShowsOneMinuteEverywhere) {
+  CCutStockTrend cut(QRect(0, 0, 640, 480), &page, &stock, 0);
+  Fill(cut, 241);
+  const charts::CDrawTechKLine* trend = cut.TrendPane();
+  for (const auto& [point, time] : {std::pair{60, "10:30"}, std::pair{1, "09:31"}}) {
+    CrossCursor(false);
+    cut.SetCursorPoint(-1, -1, &page);
+    page.lines.clear();
+    const QPoint at = At(trend, point);
+    cut.HitTest(at, &page, true, 0);
+    cut.OnLButtonDown(0, at.x(), at.y(), &page);
+    EXPECT_EQ(cut.CursorBar(), point);
+    EXPECT_NE(cut.TimeLabelText().find(time), std::string::npos) << cut.TimeLabelText();
+    ASSERT_GE(page.lines.size(), 2u) << time;
+    EXPECT_EQ(page.lines[1], std::string("+") + time);
+  }
+}
+
 TEST_F(IntradayMouseTest, TheDataWindowShowsTheCursorPointByInstrumentKind) {
   struct Case {
     const char* what;

@@ -94,6 +94,14 @@ void CIndicatorPainter::DrawPriceBars(MainChartStyle& style, SeriesSpan<BarX> po
     if (!m_owner->ExtremeBar(1, highIndex, highValue)) highIndex = -1;
   }
   bool lowTagged = false, highTagged = false;
+  struct PendingExtremeTag {
+    bool due = false;
+    bool up = false;
+    int x = 0;
+    int highY = 0;
+    int lowY = 0;
+  };
+  PendingExtremeTag pendingTags[2];
   bool haveLast = false;
   QRect lastRect;
   int lastMark = 0;
@@ -151,10 +159,17 @@ void CIndicatorPainter::DrawPriceBars(MainChartStyle& style, SeriesSpan<BarX> po
       bool& tagged = which == 0 ? lowTagged : highTagged;
       if (tagged || tags[which].first != n || !IsValid(*tags[which].second)) continue;
       tagged = true;
-      style.currentPen = up ? upPen : downPen;
-      DrawExtremeTags(style.bars, Trunc(x), highY, lowY, which == 0 ? tags[which].second : nullptr,
-                      which == 1 ? tags[which].second : nullptr);
+      pendingTags[which] = PendingExtremeTag{true, up, Trunc(x), highY, lowY};
     }
+  }
+  // The tags go on once every bar is drawn: their text lies beside their bar, where the bars after
+  // it would otherwise paint over it.
+  for (int which = 0; which < 2; ++which) {
+    const PendingExtremeTag& tag = pendingTags[which];
+    if (!tag.due) continue;
+    style.currentPen = tag.up ? upPen : downPen;
+    DrawExtremeTags(style.bars, tag.x, tag.highY, tag.lowY, which == 0 ? &lowValue : nullptr,
+                    which == 1 ? &highValue : nullptr);
   }
   FlushColumns();
   m_batchColumns = false;

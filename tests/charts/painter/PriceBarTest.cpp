@@ -125,6 +125,21 @@ TEST_F(PriceBarTest, ASignalColouringIndicatorWithoutSignalLeavesPlainBars) {
   EXPECT_EQ(image.pixel(X(1), Y(103)) & 0xFFFFFF, drawtest::kGreen & 0xFFFFFF);
 }
 
+// The high's tag lies beside its bar, over the bars after it: those bars never paint over it.
+TEST_F(PriceBarTest, TheHighTagStaysOverTheBarsDrawnAfterIt) {
+  m_style.flags = 0;
+  m_pane->owner->highBar = 0;
+  m_pane->owner->highValue = 106;
+  Paint({Bar(0, 100, 106, 98, 101), Bar(1, 106, 106, 95, 96), Bar(2, 99, 100, 97, 98)});
+  const QImage image = Finish();
+  // Inside the body of bar 1 (a falling bar, all green), level with the high of bar 0.
+  const QRect body(X(1) - 4, Y(106) + 1, 9, 6);
+  const int area = body.width() * body.height();
+  const int other = area - drawtest::CountColour(image, body, drawtest::kGreen) -
+                    drawtest::CountColour(image, body, qRgb(0, 0, 0));
+  EXPECT_GT(other, 0) << "the tag's text over the next bar";
+}
+
 TEST_F(PriceBarTest, PositionBitmapsStackBelowTheLow) {
   WriteBitmap("开多.bmp", Qt::red);
   WriteBitmap("开空.bmp", Qt::blue);

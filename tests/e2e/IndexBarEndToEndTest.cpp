@@ -78,9 +78,10 @@ TEST_F(TerminalTest, IndexBarCellsShowTheServersIndexQuotes) {
     if (titles[i] == "金额") amount = std::stod(row[i].substr(1));
   }
   EXPECT_EQ(shanghai[2], price) << report << "\n" << list;
-  // 金额 is in hundreds of yuan; the bar shows 亿 with one decimal.
+  // The list's 金额 is in ten thousands of yuan (an index's as a stock's); the bar shows 亿 with
+  // one decimal.
   char expectedAmount[32];
-  std::snprintf(expectedAmount, sizeof expectedAmount, "%.1f亿", amount * 100.0 / 1e8);
+  std::snprintf(expectedAmount, sizeof expectedAmount, "%.1f亿", amount / 1e4);
   EXPECT_EQ(shanghai[4], expectedAmount) << report << "\n" << list;
 
   // 指数条设置 with OK: the cells start from the first slot again, with their values.

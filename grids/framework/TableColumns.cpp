@@ -403,6 +403,10 @@ void CZQGridTable::LayoutColumnWidths() {
     rect.right -= c / 2 + c;
     spare = rect.Width() / c - total;
   }
+  // The shared column property keeps the width the text earned; the spare room of this window
+  // widens only this grid's own columns. Written into the property, a few columns stretched over
+  // a wide unit would come back that wide in every other table showing the same fields.
+  const std::vector<int> earned = ComputeColumnWidths(demands, 0, IsQuickButtonOn());
   const std::vector<int> widths = ComputeColumnWidths(demands, spare, IsQuickButtonOn());
   for (int i = 0; i < GetColumnObjectCount(); ++i) {
     const int width = widths[static_cast<std::size_t>(i)];
@@ -411,6 +415,7 @@ void CZQGridTable::LayoutColumnWidths() {
     column.SetCharWidth(width);
     column.SetWidthOverride(0);
     AutoSizeColumn(i);
+    column.SetCharWidth(earned[static_cast<std::size_t>(i)]);
   }
   SetPagedHorzScroll();
 }

@@ -291,7 +291,12 @@ TEST_F(TableColumnsTest, TheLayoutWritesTheWidthsIntoTheColumnsAndClearsTheDeman
   const int before = table.ColumnAt(3)->GetCharWidth();
   table.LayoutColumnWidths();
   EXPECT_EQ(table.ColumnAt(0)->GetCharWidth(), 9);  // the code column
-  EXPECT_GT(table.ColumnAt(2)->GetCharWidth(), 6);  // a wide window gives spare characters
+  // A wide window gives spare characters to this grid's column; the field's shared width (seen
+  // by every other table of the field) stays at what its text earned.
+  EXPECT_EQ(table.ColumnAt(2)->GetCharWidth(), 6);
+  EXPECT_EQ(grids::CGridColumn(10049).GetCharWidth(), 6);
+  EXPECT_GT(table.GetColumnWidth(2),
+            grids::CZQGridCtrl::CharsToPixels(6, grids::CZQGridCtrl::CharWidthOf(table.GetCellFont(1, 2))) + 1);
   EXPECT_EQ(table.ColumnAt(2)->GetWidthOverride(), 0);
   EXPECT_EQ(table.ColumnAt(3)->GetCharWidth(), before);  // no demand, no change
   EXPECT_EQ(table.SetColumnWidthByField(10049, 4, 3, 0), 1);

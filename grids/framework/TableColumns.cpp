@@ -389,19 +389,29 @@ std::string CZQGridTable::CaptionOf(CGridColumn& column) const {
 void CZQGridTable::LayoutColumnWidths() {
   if (m_columns.empty()) return;
   std::vector<ColumnWidthDemand> demands;
-  int total = 0;
-  for (const auto& column : m_columns) {
-    const int demand = column->GetWidthOverride();
-    demands.push_back({column->GetFieldId(), demand});
-    total += demand != 0 ? demand : column->GetCharWidth();
-  }
+  for (const auto& column : m_columns) demands.push_back({column->GetFieldId(), column->GetWidthOverride()});
+  // The shared column property keeps the width the text earned; the spare room of this window
+  // widens only this grid's own columns. Written into the property, a few columns stretched over
+  // a wide unit would come back that wide in every other table showing the same fields.
+  const std::vector<int> earned = ComputeColumnWidths(demands, 0, IsQuickButtonOn());
   const int c = CharWidthOf(GetGridFont(kFontFixed));
+  const int cellChar = CharWidthOf(GetGridFont(kFontCell));
   int spare = 0;
   if (c > 0) {
     GridRect rect;
     GetGridClientRect(rect);
     rect.right -= c / 2 + c;
-    spare = rect.Width() / c - total;
+    // The fixed columns count their characters in their font, the others in the cells' font, one
+    // pixel more each (AutoSizeColumn); the columns without a demand keep the pixels they have.
+    // The room left is handed out in characters of the wider font, so the last column still ends
+    // inside the window when the cells' font is the wider one.
+    int used = 0;
+    for (int i = 0; i < GetColumnObjectCount(); ++i) {
+      const int width = earned[static_cast<std::size_t>(i)];
+      used += width < 0 ? GetColumnWidth(i) : CharsToPixels(width, i < GetFixedColumnCount() ? c : cellChar) + 1;
+    }
+    const int room = rect.Width() - used;
+    spare = room >= 0 ? room / std::max(c, cellChar) : 0;
   }
   const std::vector<int> widths = ComputeColumnWidths(demands, spare, IsQuickButtonOn());
   for (int i = 0; i < GetColumnObjectCount(); ++i) {
@@ -411,6 +421,7 @@ void CZQGridTable::LayoutColumnWidths() {
     column.SetCharWidth(width);
     column.SetWidthOverride(0);
     AutoSizeColumn(i);
+    column.SetCharWidth(earned[static_cast<std::size_t>(i)]);
   }
   SetPagedHorzScroll();
 }

@@ -6,10 +6,15 @@
 
 #include <QtWidgets/QMenu>
 
+#include <memory>
+
 #include "grids/controls/CGridColumn.h"
 #include "grids/framework/ColumnSets.h"
 #include "platform/Archive.h"
 #include "platform/PopupMenu.h"
+#include "settings/CFontItem.h"
+#include "settings/CItemFont.h"
+#include "settings/CSysConfig.h"
 #include "tests/grids/framework/TableFixture.h"
 
 namespace tabletest {
@@ -291,13 +296,40 @@ TEST_F(TableColumnsTest, TheLayoutWritesTheWidthsIntoTheColumnsAndClearsTheDeman
   const int before = table.ColumnAt(3)->GetCharWidth();
   table.LayoutColumnWidths();
   EXPECT_EQ(table.ColumnAt(0)->GetCharWidth(), 9);  // the code column
-  EXPECT_GT(table.ColumnAt(2)->GetCharWidth(), 6);  // a wide window gives spare characters
+  // A wide window gives spare characters to this grid's column; the field's shared width (seen
+  // by every other table of the field) stays at what its text earned.
+  EXPECT_EQ(table.ColumnAt(2)->GetCharWidth(), 6);
+  EXPECT_EQ(grids::CGridColumn(10049).GetCharWidth(), 6);
+  EXPECT_GT(table.GetColumnWidth(2),
+            grids::CZQGridCtrl::CharsToPixels(6, grids::CZQGridCtrl::CharWidthOf(table.GetCellFont(1, 2))) + 1);
   EXPECT_EQ(table.ColumnAt(2)->GetWidthOverride(), 0);
   EXPECT_EQ(table.ColumnAt(3)->GetCharWidth(), before);  // no demand, no change
   EXPECT_EQ(table.SetColumnWidthByField(10049, 4, 3, 0), 1);
   EXPECT_EQ(table.GetColumnWidth(2), table.GetCharsCellExtent(1, 2, 4).width() + 3);
   EXPECT_EQ(table.SetColumnWidthByField(10172, 4, 0, 0), -2);
   EXPECT_EQ(table.SetColumnWidthByField(99, 4, 0, 1), 1);  // beyond the columns: the first
+}
+
+TEST_F(TableColumnsTest, TheLaidOutColumnsEndInsideTheWindowWhateverTheCellFont) {
+  // The cells' font wider than the fixed columns' one, and one as wide: the spare room handed out
+  // never pushes the last column past the window's right edge.
+  settings::CFontItem& cells = settings::GetSysConfig()->Font(2007);
+  std::unique_ptr<settings::CItemFont> saved = std::move(cells.font);
+  TestTable& table = MakeTable({10058, 10047, 10048, 10049, 10050, 10051, 10052, 10053}, 900, 300);
+  BuildColumns(table);
+  for (const int height : {16, 26}) {
+    SCOPED_TRACE(height);
+    cells.SetItemFont(settings::CSysConfig::MakeFont("System", height, 0));
+    for (int col = 1; col < table.GetColumnObjectCount(); ++col) table.UpdateColumnTextWidth(col, 4);
+    table.LayoutColumnWidths();
+    int used = 0;
+    for (int col = 0; col < table.GetColumnCount(); ++col) used += table.GetColumnWidth(col);
+    grids::GridRect client;
+    table.GetGridClientRect(client);
+    EXPECT_LE(used, client.Width());
+    EXPECT_GT(used, client.Width() * 3 / 4);  // the room is still handed out
+  }
+  cells.SetItemFont(std::move(saved));
 }
 
 TEST_F(TableColumnsTest, TheTextExportStaysInTheExportFolder) {

@@ -36,8 +36,8 @@ constexpr int kAreaHeight = 20;
 constexpr int kAreaMinimumWidth = 240;
 // The news beside the index cell keeps at least this much room; the cell's padding and a margin
 // for the page engine's own glyph widths come on top of the measured text.
-constexpr int kNewsMinimumWidth = 48;
-constexpr int kIndexCellPadding = 16;
+constexpr int kNewsMinimumWidth = 16;
+constexpr int kIndexCellPadding = 10;
 constexpr int kAreaStretch = 6;
 
 // The status page view: tells the area when its page is there.

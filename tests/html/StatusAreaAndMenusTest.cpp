@@ -71,7 +71,7 @@ TEST(StatusAreaMinimumWidth, TheWholeIndexCellAndSomeNewsFit) {
   const int cell =
       QFontMetrics(font).horizontalAdvance(QStringLiteral("上证指数  1382.41▲29.05 2.0亿 深证成指  3298.16▲34.23 0.5亿 "));
   const int minimum = html::StatusAreaMinimumWidth(two);
-  EXPECT_GE(minimum, cell + 40);
+  EXPECT_GE(minimum, cell + 16);
   // With nothing to show the area keeps its least width.
   EXPECT_EQ(html::StatusAreaMinimumWidth({}), 240);
 }

@@ -131,6 +131,8 @@ constexpr std::uint32_t kDrawToolBarButtons[] = {30082, 30083, 30084, 30085, 300
 // The tip id of the quote-source pane in the main window's rich tip.
 constexpr std::int32_t kSourceTipId = 1000;
 constexpr int kStatusPaneMinimumWidth = 80;
+// In a narrow window the source pane gives way to the index cells; its tip shows the whole text.
+constexpr int kSourcePaneMinimumWidth = 80;
 
 frame::PageCommandHook& InstalledPageCommandHook() {
   static frame::PageCommandHook hook;
@@ -181,6 +183,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
   statusBar()->addWidget(m_statusPane, 1);
   statusBar()->addPermanentWidget(new frame::CMainStatusWnd(this));
   m_sourcePane = new QLabel(this);
+  m_sourcePane->setMinimumWidth(kSourcePaneMinimumWidth);
   statusBar()->addPermanentWidget(m_sourcePane);
   m_homePicture = new frame::CAnimatedPictureCtrl(this);
   m_homePicture->setObjectName(QStringLiteral("HomePicture"));

@@ -1,11 +1,14 @@
 #include "html/CHtmlStatusArea.h"
 
 #include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QStatusBar>
 #include <QUrl>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -31,6 +34,11 @@ namespace {
 constexpr int kIndexKinds[] = {18, 27};
 constexpr int kAreaHeight = 20;
 constexpr int kAreaMinimumWidth = 240;
+// The news beside the index cell keeps at least this much room; the cell's padding and a margin
+// for the page engine's own glyph widths come on top of the measured text.
+constexpr int kNewsMinimumWidth = 16;
+constexpr int kIndexCellPadding = 10;
+constexpr int kAreaStretch = 6;
 
 // The status page view: tells the area when its page is there.
 class StatusPageView : public CZQHtmlView {
@@ -98,6 +106,22 @@ std::vector<StatusIndexItem> IndexStatusItems(const std::string& name, std::int3
   const double hundredMillions = std::isfinite(amount) && amount > 0 && amount < 1e18 ? amount / 1e8 : 0.0;
   items.push_back({" " + Format("%.1f", hundredMillions) + "亿 ", {}});
   return items;
+}
+
+int StatusAreaMinimumWidth(std::span<const StatusIndexItem> items) {
+  // The page draws in a 12 px sans-serif font.
+  QFont font(QStringLiteral("sans-serif"));
+  font.setPixelSize(12);
+  // The cell's visible text: its markup without the tags.
+  std::string text;
+  bool inTag = false;
+  for (const char c : BuildIndexCellText(items)) {
+    if (c == '<') inTag = true;
+    if (!inTag) text += c;
+    if (c == '>') inTag = false;
+  }
+  const int cell = QFontMetrics(font).horizontalAdvance(QString::fromStdString(text)) + kIndexCellPadding;
+  return std::max(kAreaMinimumWidth, cell + kNewsMinimumWidth);
 }
 
 std::string StatusPagePath() { return foundation::GetPathByKind(foundation::path_kind::kFace) + "statusbar.htm"; }
@@ -190,8 +214,10 @@ std::vector<StatusIndexItem> CHtmlStatusArea::IndexItems() const {
 }
 
 void CHtmlStatusArea::FillIndexCell() {
-  if (m_view->Document() == nullptr) return;
   const std::vector<StatusIndexItem> items = IndexItems();
+  // The area never gets narrower than its index cell: the bar's other panes give way first.
+  setMinimumWidth(StatusAreaMinimumWidth(items));
+  if (m_view->Document() == nullptr) return;
   m_view->FillIndexCell(items);
   ++m_indexFills;
 }
@@ -202,7 +228,8 @@ bool InstallStatusHtmlArea(CMainFrame& frame) {
     delete area;
     return false;
   }
-  frame.statusBar()->addWidget(area, 3);
+  // Beside the message pane the area takes most of the room that is left, for its news line.
+  frame.statusBar()->addWidget(area, kAreaStretch);
   if (!area->Open()) {
     delete area;
     return false;

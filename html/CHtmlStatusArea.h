@@ -27,6 +27,9 @@ namespace html {
 std::vector<StatusIndexItem> IndexStatusItems(const std::string& name, std::int32_t last, std::int32_t previousClose,
                                               double amount, int priceUnit);
 
+// The narrowest the area gets: the index cell that shows the items, whole, and a little news.
+int StatusAreaMinimumWidth(std::span<const StatusIndexItem> items);
+
 // The path of the status page.
 std::string StatusPagePath();
 

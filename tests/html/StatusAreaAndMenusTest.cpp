@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QWidget>
 
 #include "controls/OrvMenu.h"
@@ -56,6 +58,22 @@ TEST(IndexStatusItems, NamePriceChangePercentAndAmountOfOneIndex) {
   EXPECT_EQ(html::BuildIndexCellText(two),
             "上证指数 <span style=\"color:#ff0000\"> 3012.34▲12.34</span> 1234.5亿 "
             "深证成指 <span style=\"color:#008000\"> 9900.00▼100.00</span> 2000.0亿 ");
+}
+
+// The area in the status bar keeps its index cell whole and some news beside it, however narrow
+// the window: two indices need more than the fixed least width of the area.
+TEST(StatusAreaMinimumWidth, TheWholeIndexCellAndSomeNewsFit) {
+  std::vector<html::StatusIndexItem> two = html::IndexStatusItems("上证指数", 1382410, 1353360, 2.0e8, 1000);
+  const std::vector<html::StatusIndexItem> second = html::IndexStatusItems("深证成指", 3298160, 3263930, 0.5e8, 1000);
+  two.insert(two.end(), second.begin(), second.end());
+  QFont font(QStringLiteral("sans-serif"));
+  font.setPixelSize(12);
+  const int cell =
+      QFontMetrics(font).horizontalAdvance(QStringLiteral("上证指数  1382.41▲29.05 2.0亿 深证成指  3298.16▲34.23 0.5亿 "));
+  const int minimum = html::StatusAreaMinimumWidth(two);
+  EXPECT_GE(minimum, cell + 16);
+  // With nothing to show the area keeps its least width.
+  EXPECT_EQ(html::StatusAreaMinimumWidth({}), 240);
 }
 
 TEST(ElementContentText, TheContentBetweenTheStartTagAndTheEndMarker) {

@@ -123,7 +123,9 @@ void CZQChildFrame::ShowAnswerProgress(const CommEvent* event, std::uint16_t typ
 
 void CZQChildFrame::NoteAnswerArrived(const CommEvent* event, std::uint16_t type) {
   CProgressPrompt* prompt = GetProgressPrompt();
-  if (prompt == nullptr || prompt->IsRealTime()) return;
+  // A running task's prompt (an indicator calculation over a list) is the task's: it goes with
+  // the task, not with the next answer, which would stop the task with it.
+  if (prompt == nullptr || prompt->IsRealTime() || prompt->Mode() == kPromptModeTask) return;
   std::string site;
   ChannelOf(event, site);
   prompt->SetText(site + ":初始化传输完成");

@@ -151,6 +151,9 @@ TEST_F(ConnectionFeedbackTest, FirstAnswersMoveThePromptAndCloseIt) {
   } cases[] = {
       {"a quote answer", 2, false, 0x0201, 80, false, {"bar 100", "行情主站:初始化传输完成"}, true},
       {"a prompt that only hides", 999, false, 0x0201, 80, false, {"bar 100", "行情主站:初始化传输完成"}, false},
+      // The prompt of a running task (an indicator calculation over a list) is the task's: an
+      // answer that closed it stopped the task with it.
+      {"a running task's prompt", childframe::kPromptModeTask, false, 0x0201, 80, false, {"bar 100"}, false},
       {"index quotes go to the indicator and keep it", 2, false, 0x0A02, 80, false, {"行情主站:初始化传输完成"}, false},
       {"short real-time answer, real-time prompt", 2, true, 0x0201, 80, false, {}, false},
       {"long real-time answer, real-time prompt", 2, true, 0x0201, 600, false, {"bar 100"}, false},

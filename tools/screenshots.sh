@@ -3133,10 +3133,12 @@ act "key Left"
 ask costpane; echo "$reply" >&2
 sleep 1
 shot 07f-weekly-cost-picture-text
-# The typing steps start on the quote list as their names say (the list's tab Ａ股 holds 600000),
-# not on the weekly K-line page of the step before; the K-line page's tab is chosen again after them.
+# The typing steps start on the quote list as their names say, on its tab 指数 as at start-up (the
+# code then moves the list to the row of 600000 and a second Enter opens it), not on the weekly
+# K-line page of the step before; the K-line page's tab is chosen again after them.
 back_to_list
-a_share_list
+click_on left "quotetab 指数"
+ask "await quotelist =1100" "quotelist "
 typing 08
 select_tab 技术分析
 # 系统 → 拆分页面 with a unit inserted on its right (单元操作 → 右插入 from the unit's menu, the

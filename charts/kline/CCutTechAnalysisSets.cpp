@@ -10,19 +10,13 @@
 namespace charts {
 namespace {
 
-// The market sub-types whose instruments show their net value.
-constexpr foundation::MarketType kNetValueSubTypes[] = {4, 8};
 // The close of a bar that carries no price.
 constexpr std::int32_t kNoPrice = 2147483647;
 // The zoom level page mode 1 starts with.
 constexpr std::int32_t kDerivedZoomLevel = 2;
 
 bool ShowsNetValue(const foundation::CStockRecord* stock) {
-  if (stock == nullptr) return false;
-  const foundation::MarketType type = stock->Code().marketType;
-  if (foundation::GetMarketClass(type) != foundation::kMarketClassStock) return false;
-  const foundation::MarketType sub = foundation::GetMarketSubType(type);
-  return std::find(std::begin(kNetValueSubTypes), std::end(kNetValueSubTypes), sub) != std::end(kNetValueSubTypes);
+  return stock != nullptr && CCutTechAnalysis::IsFundInstrument(stock->Code().marketType);
 }
 
 }  // namespace

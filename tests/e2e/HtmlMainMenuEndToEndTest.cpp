@@ -82,7 +82,9 @@ TEST_F(HtmlMainMenuTest, TheMainMenuShowsTheHomePageAndACodeTypedOverItOpensItsC
   EXPECT_EQ(terminal.Ask("await htmlview =input:0", "htmlview "), "htmlview webmenu.htm home:1 input:0 主菜单");
 
   // A code typed over the page reaches the keyboard entry: Enter opens its chart.
-  const std::string chart = e2e::OpenInstrument(terminal, "600000");
+  std::string chart = e2e::OpenInstrument(terminal, "600000");
+  // On a busy machine the chart may come after the first question.
+  if (chart.find(" 600000 ") == std::string::npos) chart = e2e::AwaitPageReport(terminal, " 600000 ");
   EXPECT_NE(chart.find(" 600000 "), std::string::npos) << chart;
   EXPECT_EQ(terminal.Ask("htmlview"), "htmlview -");
   Quit(terminal);

@@ -163,7 +163,6 @@ class KLineKindsPicture : public techpage::TechPageFixture {
 
 TEST_F(KLineKindsPicture, EveryMainChartKindDrawsItsOwnShapeAndTheAverageKeepsToThePriceScale) {
   const QImage candles = Paint();
-  ASSERT_TRUE(candles.save("kline-kind-candles.png"));
   ExpectAverageOnThePriceScale(candles, "candles");
   struct Kind {
     int command;
@@ -176,7 +175,6 @@ TEST_F(KLineKindsPicture, EveryMainChartKindDrawsItsOwnShapeAndTheAverageKeepsTo
     ASSERT_NE(chart, nullptr) << kind.name;
     EXPECT_EQ(chart->GetKindId(), kind.command) << kind.name;
     const QImage picture = Paint();
-    ASSERT_TRUE(picture.save(QStringLiteral("kline-kind-%1.png").arg(kind.name)));
     EXPECT_GT(DifferingPixels(candles, picture), 200) << kind.name;
     ExpectAverageOnThePriceScale(picture, kind.name);
   }
@@ -206,7 +204,6 @@ TEST_F(KLineKindsPicture, EveryScaleKindMovesTheBarsTheAverageAndTheLabelsTogeth
       EXPECT_EQ(average_->Painter()->ScaleKind(), scale.kind) << scale.name;
     }
     const QImage picture = Paint();
-    ASSERT_TRUE(picture.save(QStringLiteral("kline-scale-%1.png").arg(scale.name)));
     // The whole pane, scale band included, shows the change.
     const QRect pane = main->GetObjectRect();
     int differing = 0;
@@ -448,7 +445,6 @@ TEST_F(KLineKindsPicture, ATradingSystemOverThePriceBarsMarksItsSignals) {
   }
   ASSERT_GT(signals, 2);
   const QImage marked = Paint();
-  ASSERT_TRUE(marked.save("kline-trading-system.png"));
   EXPECT_GT(DifferingPixels(plain, marked), 50);
 }
 

@@ -94,7 +94,6 @@ TEST(KLinePicture, CandlesMovingAveragesAndCursorBox) {
     lines.SetCursorBoxOffset(price.CursorBoxRight() - price.GetPainterRect().left() + 8);
     lines.OnDraw(dc, rect);
   }
-  ASSERT_TRUE(image.save("kline-figure.png"));
 
   // Up and down candles, both averages and the cursor box's frame are on the picture.
   std::set<QRgb> colours;
@@ -173,7 +172,6 @@ TEST(KLinePicture, MovingCostDistributionInsideThePriceFigure) {
     QPainter sheetPainter(&sheet);
     sheetPainter.drawImage(0, static_cast<int>(m) * (rect.height() + 20), image);
   }
-  ASSERT_TRUE(sheet.save("kline-cost-distribution.png"));
   formula::SetPublishedMaps({});
   storeformula::CloseSampleStore();
 }

@@ -170,7 +170,6 @@ TEST(SmallQuoteTest, TheCornerSwitchHidesTheTableButNotItself) {
   const QRect corner = box.ToggleRect();
   EXPECT_EQ(corner, QRect(74, 0, 16, 16));
   const QImage shown = Drawn(box, QSize(90, 300));
-  shown.save(QStringLiteral("/tmp/small-quote-shown.png"));
   EXPECT_GT(LitPixels(shown, table), 0);
   EXPECT_GT(LitPixels(shown, corner), 0);
 

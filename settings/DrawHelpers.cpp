@@ -9,6 +9,7 @@
 #include <string>
 
 #include "settings/CSysConfig.h"
+#include "settings/LineTextCache.h"
 
 namespace settings {
 namespace {
@@ -19,9 +20,7 @@ QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-int TextWidth(const QFont& font, std::string_view text) {
-  return QFontMetrics(font).horizontalAdvance(ToQString(text));
-}
+int TextWidth(const QFont& font, std::string_view text) { return LineTextWidth(font, text); }
 
 int Alignment(std::uint32_t format) {
   int flags = 0;
@@ -111,7 +110,7 @@ int DrawSplitNumber(QPainter& painter, std::string_view text, int length, const 
   const std::size_t point = text.find('.');
   if (point == std::string_view::npos || fractionFont == nullptr || (format & kSingleLine) == 0) {
     if (useTextOut) {
-      painter.drawText(QPoint(left, top + metrics.ascent()), ToQString(text));
+      DrawLineText(painter, left, top + metrics.ascent(), text);
     } else {
       DrawFormattedText(painter, place, text, format);
     }
@@ -130,7 +129,7 @@ int DrawSplitNumber(QPainter& painter, std::string_view text, int length, const 
   const auto draw = [&](const QFont& pieceFont, std::string_view piece, int x, int extra) {
     painter.setFont(pieceFont);
     if (useTextOut) {
-      painter.drawText(QPoint(x, top + QFontMetrics(pieceFont).ascent()), ToQString(piece));
+      DrawLineText(painter, x, top + QFontMetrics(pieceFont).ascent(), piece);
     } else {
       DrawFormattedText(painter, QRect(x, top, rect.left() + rect.width() - x + extra, height), piece, pieceFormat);
     }

@@ -18,6 +18,7 @@
 #include "grids/controls/GridPaintSupport.h"
 #include "settings/CSysConfig.h"
 #include "settings/DrawHelpers.h"
+#include "settings/LineTextCache.h"
 
 namespace grids {
 namespace {
@@ -169,9 +170,7 @@ int HorizontalScrollBarHeight(const CZQGridCtrl& grid) {
 
 using gridpaint::DrawLine;
 
-int TextWidth(const QFont& font, std::string_view text) {
-  return QFontMetrics(font).horizontalAdvance(ToQString(text));
-}
+int TextWidth(const QFont& font, std::string_view text) { return settings::LineTextWidth(font, text); }
 
 int MeasureWrappedTextHeight(const QFont& font, const GridRect& rect, std::string_view text) {
   if (text.empty()) return 0;
@@ -182,12 +181,11 @@ int MeasureWrappedTextHeight(const QFont& font, const GridRect& rect, std::strin
 
 void DrawGridText(QPainter& painter, const GridRect& rect, std::string_view text, std::uint32_t format) {
   if (rect.Width() <= 0 || rect.Height() <= 0 || text.empty()) return;
-  const QString string = ToQString(text);
   if ((format & dt::kSingleLine) != 0) {
-    // One line that fits its rectangle: placed by hand, which spares the text layout of the
-    // rectangle form (most cells of a table are such numbers).
+    // One line that fits its rectangle: placed by hand from a kept layout, which spares the text
+    // layout of the rectangle form (most cells of a table are such numbers).
     const QFontMetrics metrics(painter.font());
-    const int width = metrics.horizontalAdvance(string);
+    const int width = settings::LineTextWidth(painter.font(), text);
     if (width <= rect.Width() && metrics.height() <= rect.Height()) {
       int x = rect.left;
       if ((format & dt::kCenter) != 0) {
@@ -201,11 +199,11 @@ void DrawGridText(QPainter& painter, const GridRect& rect, std::string_view text
       } else if ((format & dt::kVCenter) != 0) {
         y = rect.top + (rect.Height() - metrics.height()) / 2 + metrics.ascent();
       }
-      painter.drawText(QPoint(x, y), string);
+      settings::DrawLineText(painter, x, y, text);
       return;
     }
   }
-  painter.drawText(rect.FillRect(), QtAlignment(format), string);
+  painter.drawText(rect.FillRect(), QtAlignment(format), ToQString(text));
 }
 
 void DrawSubscriptText(QPainter& painter, std::string_view text, const GridRect& rect, std::uint32_t format) {

@@ -8,6 +8,7 @@
 
 #include "settings/CSysConfig.h"
 #include "settings/DrawHelpers.h"
+#include "settings/LineTextCache.h"
 
 namespace settings {
 namespace {
@@ -94,6 +95,51 @@ TEST_F(DrawTest, GradientsAndSignedText) {
     for (int y = 0; y < 40; ++y) sawRising = sawRising || text.pixel(x, y) == qRgb(255, 60, 60);
   }
   EXPECT_TRUE(sawRising);  // the mark in the rising colour, left of the text
+}
+
+}  // namespace
+}  // namespace settings
+
+namespace settings {
+namespace {
+
+// Kept layouts draw and measure as the painter does without them: for several fonts and texts
+// (digits, signs, Chinese, one character), drawn twice so that the second draw comes from what
+// was kept, with a font changed between the draws.
+TEST(LineTextCacheTest, KeptLayoutsDrawAndMeasureAsThePainterDoes) {
+  QFont plain;
+  plain.setPixelSize(14);
+  QFont bold = plain;
+  bold.setBold(true);
+  QFont small = plain;
+  small.setPixelSize(9);
+  const char* texts[] = {"-12.34", "+5.67", "浦发银行", "1", "0.00%", "成交量 12345"};
+  for (const QFont* font : {&plain, &bold, &small}) {
+    for (const char* text : texts) {
+      const QString string = QString::fromUtf8(text);
+      EXPECT_EQ(LineTextWidth(*font, text), QFontMetrics(*font).horizontalAdvance(string)) << text;
+      QImage expected(160, 30, QImage::Format_RGB32);
+      expected.fill(Qt::black);
+      {
+        QPainter painter(&expected);
+        painter.setFont(*font);
+        painter.setPen(Qt::white);
+        painter.drawText(QPoint(7, 20), string);
+      }
+      for (int pass = 0; pass < 2; ++pass) {
+        QImage kept(160, 30, QImage::Format_RGB32);
+        kept.fill(Qt::black);
+        {
+          QPainter painter(&kept);
+          painter.setFont(*font);
+          painter.setPen(Qt::white);
+          DrawLineText(painter, 7, 20, text);
+        }
+        EXPECT_EQ(kept, expected) << text << " pass " << pass;
+      }
+    }
+  }
+  EXPECT_EQ(LineTextWidth(plain, ""), 0);
 }
 
 }  // namespace

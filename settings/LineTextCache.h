@@ -1,0 +1,20 @@
+#pragma once
+// Single lines of text measured and laid out once and kept: a table draws the same prices, names
+// and captions on each paint, and laying a text out costs more than drawing it. Each thread keeps
+// its own entries, by font and text; the oldest are dropped together once there are many.
+
+#include <string_view>
+
+class QFont;
+class QPainter;
+
+namespace settings {
+
+// The advance width of the text in the font, as QFontMetrics::horizontalAdvance gives it.
+int LineTextWidth(const QFont& font, std::string_view text);
+
+// Draws the text in the painter's font and pen with the left end of its baseline at (x, baseline),
+// as QPainter::drawText(QPoint(x, baseline), text) does.
+void DrawLineText(QPainter& painter, int x, int baseline, std::string_view text);
+
+}  // namespace settings

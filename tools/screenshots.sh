@@ -3273,11 +3273,12 @@ alarm_panel_steps() {
   close_leftovers
 }
 group alarm_panel_steps
-# Each picture on the menu of the side pane's tab strip beside the intraday page of 600000, chosen
-# in turn (the item picked, then a right click on the strip): 27m-right-picture-ID shows the
-# picture, or the box that says it is not available yet, on the screen and closed with Return.
+# Each picture on the menu of the side pane's tab strip beside the chart of 600000 (the day bars the
+# steps before left), chosen in turn (the item picked, then a right click on the strip):
+# 27m-right-picture-ID shows the picture; a picture that is not available yet leaves the panel as
+# it was and its box "「…」暂不可用", answered by the probe, is written to the log beside the ID.
 right_picture_steps() {
-  local entry id title box
+  local entry id title line said
   open_code 600000
   ask "await rpanel =600000" "rpanel "
   ask "await rtabs" "rtabs "; echo "$reply" >&2
@@ -3285,16 +3286,17 @@ right_picture_steps() {
                40031:委托买卖盘 40032:配股 40033:大单 40034:指标值 40035:龙 40036:预警 40037:选股 40038:异动 \
                40049:ETF 40050:标题 40051:庄 40055:饼 40056:解 40007:网; do
     id=${entry%%:*} title=${entry#*:}
-    act "box +"
     act "pick $title"
     click_on right "tab 笔"
-    await "chose " || true
+    # The box of a picture not available comes after the choice, before the report asked next.
+    said=""
+    send "rpanel"
+    while read -r -t 60 line <&"$from_terminal"; do
+      case "$line" in "box "*) said=$line ;; "rpanel "*) reply=$line; break ;; esac
+    done
+    echo "$id $reply ${said:-shown}" >&2
     sleep 1
-    ask rpanel; echo "$id $reply" >&2
     shot "27m-right-picture-$id"
-    box=$(xdotool search --onlyvisible --name "^提示$" | head -n 1 || true)
-    if [ -n "$box" ]; then xdotool windowfocus --sync "$box" key Return; sleep 0.3; fi
-    act "box 0"
   done
   # The first picture again for the steps after.
   act "pick 分笔明细"

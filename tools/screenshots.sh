@@ -3273,6 +3273,37 @@ alarm_panel_steps() {
   close_leftovers
 }
 group alarm_panel_steps
+# Each picture on the menu of the side pane's tab strip beside the chart of 600000 (the day bars the
+# steps before left), chosen in turn (the item picked, then a right click on the strip):
+# 27m-right-picture-ID shows the picture; a picture that is not available yet leaves the panel as
+# it was and its box "「…」暂不可用", answered by the probe, is written to the log beside the ID.
+right_picture_steps() {
+  local entry id title line said
+  open_code 600000
+  ask "await rpanel =600000" "rpanel "
+  ask "await rtabs" "rtabs "; echo "$reply" >&2
+  for entry in 40000:报价 40001:分笔明细 40002:分价表 40003:走势 40004:指数 40008:成本分布 40030:财务指标 \
+               40031:委托买卖盘 40032:配股 40033:大单 40034:指标值 40035:龙 40036:预警 40037:选股 40038:异动 \
+               40049:ETF 40050:标题 40051:庄 40055:饼 40056:解 40007:网; do
+    id=${entry%%:*} title=${entry#*:}
+    act "pick $title"
+    click_on right "tab 笔"
+    # The box of a picture not available comes after the choice, before the report asked next.
+    said=""
+    send "rpanel"
+    while read -r -t 60 line <&"$from_terminal"; do
+      case "$line" in "box "*) said=$line ;; "rpanel "*) reply=$line; break ;; esac
+    done
+    echo "$id $reply ${said:-shown}" >&2
+    sleep 1
+    shot "27m-right-picture-$id"
+  done
+  # The first picture again for the steps after.
+  act "pick 分笔明细"
+  click_on right "tab 笔"
+  await "chose " || true
+}
+group right_picture_steps
 group indicator_tab_steps
 # The chart pages' tab labels: the K-line page's "另存模板..." opens "保存指标模板" with the templates
 # that apply to 600000 and the scopes named after it; 工具 → 分时/日线顶部页签设置 → 添加 the dialog of one
@@ -3491,11 +3522,29 @@ interval_statistics_steps() {
 }
 group interval_statistics_steps
 group aux_connection_steps
+# The day bars of a code typed on the page that shows, made sure of: whatever the steps before left
+# open (a prompt, a box, the keyboard entry) is closed first, and when the K-line page shows
+# another instrument after Enter (a key of the code taken by a window that was closing leaves the
+# rest of the code, another instrument's), Esc and the code typed again.
+open_kline_of() {
+  local code=$1 try
+  for try in 1 2 3; do
+    close_leftovers
+    # The main window has the desktop's focus (a step before may have hidden the window that had it).
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    ask entrylist
+    [ "$reply" = "entrylist -" ] || act "key Escape"
+    open_kline "$code"
+    case "$reply" in "kline $code "*) return 0 ;; esac
+    echo "the K-line page shows not $code but: $reply (try $try)" >&2
+  done
+  return 1
+}
 # A line study drawn with the mouse from the line-study tool bar on the day bars of 600001 (Ctrl+X
 # shows the bar, its 线段 button, a drag from the close 30 bars before the last in view to that 5
 # bars before it); after a restart the day bars of 600001 opened anew show the segment again.
 reach_study_steps() {
-  open_kline 600001
+  open_kline_of 600001
   ask toolbars
   case "$reply" in *"画线工具条:1"*) ;; *) act "key ctrl+X" ;; esac
   click_on left "tool 线段"
@@ -3508,7 +3557,7 @@ reach_study_steps() {
   shot 24d-line-study-from-tool-bar
 }
 reach_study_after_restart() {
-  open_kline 600001
+  open_kline_of 600001
   ask "await studies =30084" "studies "; echo "$reply" >&2
   sleep 1
   shot 24e-line-study-after-restart
@@ -3518,7 +3567,7 @@ reach_study_after_restart() {
 }
 # 系统 → 打印预览 of the day bars of 600000: the page as it prints, in the preview window.
 reach_print_preview_steps() {
-  open_kline 600000
+  open_kline_of 600000
   act "menu 系统>打印预览"
   ask "await window 打印预览" "window "; echo "$reply" >&2
   sleep 1.5

@@ -1,4 +1,4 @@
-"""What the source checks (check-commands.py, check-hooks.py) read of the tree: the C++ files of
+"""What the source checks (check-commands.py, check-hooks.py, check-probe.py) read of the tree: the C++ files of
 the program's libraries, without comments, and the brace blocks of their functions and arrays."""
 import os
 import re

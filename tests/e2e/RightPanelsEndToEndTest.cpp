@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/TerminalTest.h"
 
@@ -117,6 +118,67 @@ TEST_F(TerminalTest, TheValueAndBidAskPanelsBesideTheQuoteServer) {
   ASSERT_NE(OpenInstrument(terminal, "600000"), "");
   ASSERT_NE(terminal.Ask("await rtabs", "rtabs ").find("值"), std::string::npos);
   ExpectValueAndBidAskPanelsFilled(terminal, false);
+  Quit(terminal);
+}
+
+// The items of a pop-up line ("popup A|B*|-|C"), their marks and the separators left out.
+std::vector<std::string> PopupItems(const std::string& line) {
+  std::vector<std::string> items;
+  std::string rest = line.substr(std::string("popup ").size());
+  for (std::size_t from = 0; from <= rest.size();) {
+    const std::size_t bar = std::min(rest.find('|', from), rest.size());
+    std::string item = rest.substr(from, bar - from);
+    if (!item.empty() && item.back() == '*') item.pop_back();
+    if (!item.empty() && item != "-") items.push_back(item);
+    from = bar + 1;
+  }
+  return items;
+}
+
+// Every picture on the menu of the side pane's tab strip beside a stock's intraday page, chosen in
+// turn with a right click on the strip: afterwards the menu marks it as the one shown, or a box has
+// said that it is not available yet. None does nothing.
+TEST_F(TerminalTest, EachPictureOfTheSideStripMenuShowsOrSaysItIsNotAvailable) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NE(OpenInstrument(terminal, "600000"), "");
+  ASSERT_NE(terminal.Ask("await rtabs", "rtabs ").find("笔"), std::string::npos);
+  // The menu as it opens with nothing picked.
+  const auto openMenu = [&terminal]() {
+    if (!ClickAt(terminal, "right", "tab 笔")) return std::string();
+    const std::string popup = terminal.WaitForLine("popup ").value_or("");
+    terminal.WaitForLine("chose ");
+    return popup;
+  };
+  const std::vector<std::string> pictures = PopupItems(openMenu());
+  // The stock's pictures: quotes, ticks, prices, the charts, the panels and the lists.
+  for (const char* title : {"报价", "分笔明细", "分价表", "财务指标", "委托买卖盘", "配股", "大单", "预警", "异动"}) {
+    EXPECT_NE(std::find(pictures.begin(), pictures.end(), title), pictures.end()) << title;
+  }
+  int shown = 0;
+  int unavailable = 0;
+  for (const std::string& title : pictures) {
+    SCOPED_TRACE(title);
+    const std::size_t seen = terminal.Lines().size();
+    ASSERT_TRUE(terminal.Do("pick " + title));
+    ASSERT_TRUE(ClickAt(terminal, "right", "tab 笔"));
+    ASSERT_EQ(terminal.WaitForLine("chose "), "chose " + title);
+    const std::string after = openMenu();
+    bool said = false;
+    for (std::size_t line = seen; line < terminal.Lines().size(); ++line) {
+      said = said || terminal.Lines()[line] == "box 「" + title + "」暂不可用";
+    }
+    const std::string marked = "|" + after.substr(std::string("popup ").size()) + "|";
+    if (said) {
+      ++unavailable;
+    } else {
+      EXPECT_NE(marked.find("|" + title + "*|"), std::string::npos) << "chosen, but not shown: " << after;
+      ++shown;
+    }
+  }
+  EXPECT_GE(shown, 9);
+  RecordProperty("shown", shown);
+  RecordProperty("not_available", unavailable);
   Quit(terminal);
 }
 

@@ -34,6 +34,7 @@ TEST_F(GridCtrlTest, CutRowsLiveUntilTheReleaseTimerOrTheNextCut) {
   EXPECT_EQ(grid.PendingRows().First(), 10);
   EXPECT_EQ(grid.PendingRows().End(), 50);
   EXPECT_TRUE(grid.HasTimer(grids::kTimerReleaseRows));
+  EXPECT_EQ(grids::kReleaseRowsMs, 2000) << "the interval the release timer is started with";
   // A holder of a cut row may still read it until the release.
   EXPECT_EQ(cut->GetAt(1)->text, "kept");
 

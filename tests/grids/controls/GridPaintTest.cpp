@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "grids/controls/CColumnPropertyTable.h"
 #include "settings/CSysConfig.h"
@@ -115,6 +116,65 @@ TEST_F(GridPaintTest, SignsGiveColoursArrowsAndLoseTheirCharacter) {
   EXPECT_EQ(Exactly(image, Cell(2, 1), Q(ColourOf(10))), 0);
   EXPECT_EQ(Exactly(image, Cell(2, 1), Q(ColourOf(9))), 0);
   EXPECT_GT(Exactly(image, Cell(3, 1), Q(ColourOf(9))), 10);
+  // The arrow beside -0.30 points down: its top line is its widest; beside +1.20 it points up. The
+  // arrow stands left of the text, in its colour: the first 9 pixel columns of that colour.
+  const auto arrowRows = [&](int row, QColor colour) {
+    const GridRect cell = Cell(row, 1);
+    int left = cell.right;
+    for (int y = cell.top; y < cell.bottom; ++y) {
+      for (int x = cell.left; x < cell.right; ++x) {
+        if (QColor(image.pixel(x, y)) == colour) left = std::min(left, x);
+      }
+    }
+    std::vector<int> widths;
+    for (int y = cell.top; y < cell.bottom; ++y) {
+      const int n = Exactly(image, GridRect(left, y, left + 9, y + 1), colour);
+      if (n > 0) widths.push_back(n);
+    }
+    return widths;
+  };
+  const std::vector<int> down = arrowRows(1, Q(ColourOf(10)));
+  ASSERT_GE(down.size(), 3u);
+  EXPECT_GT(down.front(), down.back());
+  const std::vector<int> up = arrowRows(3, Q(ColourOf(9)));
+  ASSERT_GE(up.size(), 3u);
+  EXPECT_LT(up.front(), up.back());
+}
+
+// A column with the decimal font draws the digits after the point in a smaller, underlined font
+// and leaves the point out; without the flag the text is drawn whole in one font.
+TEST_F(GridPaintTest, TheDecimalFontDrawsTheFractionSmaller) {
+  TestGrid& grid = MakeGrid(400, 27 + 3 * 20, 3, 2);
+  SetFields({10158, 10159});
+  for (int c = 0; c < 2; ++c) grid.SetColumnWidth(c, 150);
+  SetFlags(10158, 0x75 | grids::colf::kDecimalFont);
+  SetFlags(10159, 0x75);
+  SetCellFormat(10158, 0x24);
+  SetCellFormat(10159, 0x24);
+  grid.SetCellText(1, 0, " 88.88");
+  grid.SetCellText(1, 1, " 88.88");
+  const QImage image = grid.RenderToImage();
+  testpictures::Keep(image, "grid-decimal-font");
+  const QColor back = Q(ColourOf(4));
+  const auto inkOf = [&](int col) {
+    GridRect cell = Cell(1, col);
+    cell.top += 1;
+    cell.bottom -= 1;
+    QRect ink;
+    Ink(image, cell, back, &ink);
+    return ink;
+  };
+  const QRect split = inkOf(0);
+  const QRect plain = inkOf(1);
+  ASSERT_FALSE(split.isEmpty());
+  ASSERT_FALSE(plain.isEmpty());
+  // The underline: a run of ink below the digits as wide as the fraction, in the right part only.
+  const GridRect underline(split.left(), split.bottom(), split.right() + 1, split.bottom() + 1);
+  EXPECT_GT(Ink(image, underline, back), split.width() / 4);
+  EXPECT_EQ(Ink(image, GridRect(split.left(), split.bottom(), split.left() + split.width() / 3, split.bottom() + 1), back), 0);
+  EXPECT_GT(split.bottom(), plain.bottom()) << "the fraction is underlined";
+  EXPECT_EQ(split.top(), plain.top()) << "the integer digits are drawn in the cell's own font";
+  EXPECT_LT(split.width(), plain.width()) << "no point, smaller digits";
 }
 
 TEST_F(GridPaintTest, SubscriptsDropBelowTheLine) {

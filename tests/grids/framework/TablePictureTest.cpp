@@ -6,14 +6,17 @@
 
 #include <QtGui/QImage>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
 #include "grids/controls/CGridColumn.h"
+#include "grids/framework/ColumnSets.h"
 #include "marketdata/CMarketTable.h"
 #include "marketdata/FinanceData.h"
 #include "marketdata/MarketTables.h"
 #include "marketdata/StockFiles.h"
+#include "settings/BlockStore.h"
 #include "tests/controls/Pictures.h"
 #include "tests/grids/framework/TableFixture.h"
 #include "tools/sampledata/SampleData.h"
@@ -90,6 +93,68 @@ TEST_F(TablePictureTest, TheShanghaiMarketInTheStockSetBeforeAnyQuote) {
   };
   EXPECT_GT(colours(table.GetRowHeight(0) / 2), 1u);
   EXPECT_GT(colours(table.GetRowHeight(0) + table.GetRowHeight(1) / 2), 1u);
+}
+
+// The codes of the user's own sector are drawn in the title text colour, the other codes of the
+// fixed columns in the fixed text colour; a sector change shows at the next paint.
+TEST_F(TablePictureTest, CodesOfTheUsersOwnSectorShowInTheTitleColourAfterEachSectorChange) {
+  const marketdata::CMarketTable* shanghai = marketdata::GetMarketTable(0x1101);
+  ASSERT_NE(shanghai, nullptr);
+  std::vector<foundation::CStockRecord*> records;
+  ASSERT_GT(shanghai->CollectStocks(records), 2);
+  const std::vector<const foundation::CStockRecord*> stocks(records.begin(), records.begin() + 3);
+  settings::CSysConfig* config = settings::GetSysConfig();
+  config->Color(125).colour = 0x0000FF;  // "报表表头文本": red
+  config->Color(126).colour = 0x00FF00;  // "报表固定文本": green
+  const std::string favourites =
+      config->GetFavouritesName().empty() ? std::string(settings::kFavouritesBlockName) : config->GetFavouritesName();
+  ASSERT_EQ(config->UpdateBlock(favourites, settings::BlockOperation::kClear), 1);
+
+  TestTable& table = MakeTable({10058, 10047, 10049}, 600, 200);
+  BuildColumns(table);
+  table.SetStockRowsFromList(stocks, 3);
+  grids::CTableInitParam rows;
+  rows.mask = grids::init_mask::kRows;
+  table.InitTable(&rows);
+  ASSERT_EQ(table.GetFixedColumnCount(), 2);
+  const auto hue = [&table](const QImage& image, int row) {
+    grids::GridRect cell;
+    EXPECT_TRUE(table.GetCellRect(row, 0, cell));
+    int red = 0;
+    int green = 0;
+    for (int y = cell.top; y < cell.bottom; ++y) {
+      for (int x = cell.left; x < cell.right; ++x) {
+        const QColor c(image.pixel(x, y));
+        if (c.red() > c.green() + 80 && c.red() > c.blue() + 80) ++red;
+        if (c.green() > c.red() + 80 && c.green() > c.blue() + 80) ++green;
+      }
+    }
+    return red > 5 && green == 0 ? 'r' : (green > 5 && red == 0 ? 'g' : '?');
+  };
+  QImage image = table.RenderToImage();
+  EXPECT_EQ(hue(image, 1), 'g');
+  EXPECT_EQ(hue(image, 2), 'g');
+
+  const foundation::CStockRecord* second[] = {stocks[1]};
+  ASSERT_EQ(config->UpdateBlock(favourites, settings::BlockOperation::kAddList, second), 1);
+  image = table.RenderToImage();
+  testpictures::Keep(image, "grid_table_own_sector_code");
+  EXPECT_EQ(hue(image, 1), 'g');
+  EXPECT_EQ(hue(image, 2), 'r') << stocks[1]->GetCodeText() << " is in the user's own sector";
+
+  ASSERT_EQ(config->UpdateBlock(favourites, settings::BlockOperation::kClear), 1);
+  image = table.RenderToImage();
+  EXPECT_EQ(hue(image, 2), 'g');
+}
+
+// Every set name the market rule gives has its columns in the sample folder's "TableColGroup.cfg",
+// so a list of any market has columns out of the box.
+TEST_F(TablePictureTest, TheSampleHasTheColumnsOfEverySetTheMarketRuleNames) {
+  for (const char* name : {"股票", "基金", "债券", "期货", "港股", "外汇"}) {
+    const std::vector<int> fields = grids::ReadColumnSetFields(name);
+    EXPECT_GE(fields.size(), 10u) << name;
+    EXPECT_NE(std::find(fields.begin(), fields.end(), 10047), fields.end()) << name << " has the name column";
+  }
 }
 
 }  // namespace

@@ -221,6 +221,9 @@ bool ReportTabMarketType(std::string_view value, std::uint16_t& type) {
   const std::string_view third = parts[2];
   const auto [end, error] = std::from_chars(third.data(), third.data() + third.size(), parsed, 16);
   if (error != std::errc() || end != third.data() + third.size() || parsed > 0xFFFF) return false;
+  // A type without a market class (its top four bits) names no list: a line cut short ("1101" read
+  // as "11") is no market.
+  if (parsed < 0x1000) return false;
   type = static_cast<std::uint16_t>(parsed);
   return true;
 }

@@ -664,6 +664,7 @@ class CViewCutPage : public views::CZQBaseView, public grids::CGridPageHost {
   void ApplySplitInfo();
   bool RestoreSplit(platform::Archive& archive, int mode);
   bool LoadPagePart(platform::Archive& archive);
+  bool ReadPagePart(platform::Archive& archive);
   bool StorePagePart(platform::Archive& archive);
   bool ReadContainerPart(platform::Archive& archive);
   // Reads a class name and makes the unit view of it (a layout unit that takes this page's record

@@ -120,6 +120,19 @@ bool CViewCutPage::SerializeContent(platform::Archive& archive) {
 }
 
 bool CViewCutPage::LoadPagePart(platform::Archive& archive) {
+  // The part is taken whole or not at all: what the view part read (the record, the page mode and
+  // the list state) goes back when a later field of the part is missing or wrong.
+  const settings::CodeRecord record = m_record;
+  const int pageMode = m_pageMode;
+  const int listState = m_listState;
+  if (ReadPagePart(archive)) return true;
+  m_record = record;
+  m_pageMode = pageMode;
+  m_listState = listState;
+  return false;
+}
+
+bool CViewCutPage::ReadPagePart(platform::Archive& archive) {
   PageNestingGuard nesting;
   if (!nesting.Entered()) return false;
   std::int32_t mode = 0;

@@ -2626,7 +2626,8 @@ tab_setup_steps() {
 group tab_setup_steps
 # 报价 → 分类报价 → 主板: the Hong Kong main board with the captions of its market; 报价 → 排名 →
 # 1、涨幅排名: the ranking page, its ranking column first and sorted; "/" the next ranking. Back on
-# the Shanghai A list, 03 and Enter (the report page's shortcut of the index page).
+# the list page (the Hong Kong main board), 03 and Enter: the report page's shortcut of F3, the
+# Shanghai index.
 report_pages_steps() {
   act "menu 报价>分类报价>主板"
   ask "await quotelist =2101" "quotelist "; echo "$reply" >&2
@@ -2640,9 +2641,8 @@ report_pages_steps() {
   sleep 1.5
   ask quotelist; echo "$reply" >&2
   shot 23c-ranking-next-by-slash
-  open_code 600000
-  act "key Escape"
-  sleep 0.5
+  # On the list itself (not on a chart opened from it) the report page takes "03" as F3.
+  back_to_list
   ask page; echo "$reply" >&2
   act "type 03"
   act "key Return"

@@ -7,7 +7,9 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QVBoxLayout>
 
+#include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -426,7 +428,8 @@ TEST_F(BlockMenuTest, TheReportTabOfTheSectorGivesItsMarket) {
   };
   const Case cases[] = {{"a;b;1101", true, 0x1101},   {"a;b;1101,1102", false, 0}, {"a;b", false, 0},
                         {"a;b;;1102", false, 0},      {"a;b;zz", false, 0},        {"a;b;1A02;x", true, 0x1A02},
-                        {"a;b;123456", false, 0},     {"", false, 0}};
+                        {"a;b;123456", false, 0},     {"", false, 0},              {"a;b;11", false, 0},
+                        {"a;b;110", false, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     std::uint16_t type = 0;
@@ -452,6 +455,93 @@ TEST_F(BlockMenuTest, TheReportTabOfTheSectorGivesItsMarket) {
   // The frame's current report tab names the section when there is one.
   pages::InstallCurrentReportTab([] { return std::string("1200"); });
   EXPECT_EQ(resolved(26265, 0x1101), 0x1202);
+}
+
+// Sector and report-tab files that are huge, cut short or random: the menus keep to their command
+// ranges and sizes, and resolving a command gives a sector that is there or changes nothing.
+TEST_F(BlockMenuTest, HugeCutAndRandomFilesKeepTheMenusBoundedAndResolvingSound) {
+  const auto count = [](const std::vector<BuiltMenuItem>& items, std::uint32_t first, std::uint32_t last) {
+    std::size_t commands = 0;
+    const std::function<void(const std::vector<BuiltMenuItem>&)> walk = [&](const std::vector<BuiltMenuItem>& level) {
+      for (const BuiltMenuItem& item : level) {
+        if (item.popup) {
+          walk(item.children);
+        } else if (!item.separator && item.command != pages::kCommandSystemSectors) {
+          EXPECT_GE(item.command, first);
+          EXPECT_LE(item.command, last);
+          ++commands;
+        }
+      }
+    };
+    walk(items);
+    return commands;
+  };
+  // Resolves a command over a record of the Shanghai A list; "" when nothing changed.
+  const auto resolve = [](std::uint32_t command) {
+    settings::CodeRecord record;
+    record.kind = 130;
+    record.flags = 0x8200;
+    record.code.marketType = 0x1101;
+    const int found = pages::BuildBlockMenu(&record, nullptr, command, command < 26265 ? 241 : 242, {}, false, {}, "block.def");
+    EXPECT_EQ(record.kind, 130);
+    EXPECT_EQ(record.flags, 0x8200);
+    if (found == 0) {
+      EXPECT_EQ(record.code.marketType, 0x1101);
+      EXPECT_EQ(record.GetName(), "");
+    }
+    return record.GetName();
+  };
+
+  // 10,000 sections, every hundredth sector with a name of 4,000 characters.
+  const std::string longName(4000, 'k');
+  std::string huge;
+  for (int i = 0; i < 10000; ++i) {
+    huge += "[类" + std::to_string(i) + "]\r\n" + (i % 100 == 99 ? longName : "板") + std::to_string(i) + "=\r\n";
+  }
+  WriteGbk("Block/block.def", huge);
+  WriteGbk("Block/UsrDefblock.def", huge);
+  std::vector<BuiltMenuItem> categories;
+  pages::BuildBlockMenu(nullptr, &categories, 26265, 242, {}, false, {}, "block.def");
+  EXPECT_LE(count(categories, 26265, 26564), 300u);
+  std::vector<BuiltMenuItem> users;
+  pages::BuildBlockMenu(nullptr, &users, 26237, 241, {}, false, {}, "block.def");
+  EXPECT_LE(count(users, 26237, 26256), pages::kUserSectorMenuItems);
+  EXPECT_EQ(resolve(26265), "板0");
+  const std::string named = resolve(26364);
+  EXPECT_FALSE(named.empty());
+  EXPECT_EQ(longName.rfind(named, 0), 0u) << "the record keeps the start of the long name";
+
+  // The report-tab file cut at every length: the sector resolves to its own tab's market or keeps
+  // the list's market, never another.
+  WriteGbk("Block/block.def", "[行业]\r\n银行=\r\n");
+  testsupport::WriteFile("Block/UsrDefblock.def", "");
+  const std::string tabs = "[1100]\r\n银行=银行;0;1102\r\n";
+  for (std::size_t length = 0; length <= tabs.size(); ++length) {
+    WriteGbk("Setting/ReportTab.ini", tabs.substr(0, length));
+    settings::CodeRecord record;
+    record.code.marketType = 0x1101;
+    pages::BuildBlockMenu(&record, nullptr, 26265, 242, {}, false, {}, "block.def");
+    EXPECT_TRUE(record.code.marketType == 0x1101 || record.code.marketType == 0x1102) << length;
+    if (length == tabs.size()) EXPECT_EQ(record.code.marketType, 0x1102);
+  }
+
+  // Random bytes in each file.
+  std::mt19937 random(86);
+  for (int round = 0; round < 40; ++round) {
+    std::string bytes(random() % 3000, '\0');
+    for (char& c : bytes) c = static_cast<char>(random() % 8 == 0 ? '\n' : random() % 256);
+    const char* files[] = {"Block/block.def", "Block/UsrDefblock.def", "Setting/ReportTab.ini", "Setting/ReportTabUsr.ini"};
+    testsupport::WriteFile(files[round % 4], bytes);
+    platform::ClearProfileCache();
+    std::vector<BuiltMenuItem> menu;
+    pages::BuildBlockMenu(nullptr, &menu, 26265, 242, {}, false, {}, "block.def");
+    EXPECT_LE(count(menu, 26265, 26564), 300u) << round;
+    menu.clear();
+    pages::BuildBlockMenu(nullptr, &menu, 26237, 241, {}, false, {}, "block.def");
+    EXPECT_LE(count(menu, 26237, 26256), pages::kUserSectorMenuItems) << round;
+    resolve(26265 + static_cast<std::uint32_t>(random() % 300));
+    resolve(26237 + static_cast<std::uint32_t>(random() % 20));
+  }
 }
 
 TEST_F(BlockMenuTest, MenuItemsAreFoundByTrimmedText) {

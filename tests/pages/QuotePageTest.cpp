@@ -635,6 +635,44 @@ TEST_F(RightPageKeysTest, TruncatedPageFilePartIsRefusedWhole) {
   EXPECT_EQ(page.CurrentPicture(), 40002) << "a page saved on 40002 reopens on 40002";
 }
 
+// The quote, Level-2 quote, arbitrage and graphic-analysis pages' parts of the page file cut at
+// any point are refused whole: the page keeps the instrument and kind it shows.
+TEST_F(QuotePageTest, TruncatedPagePartsOfTheQuotePagesAreRefusedWhole) {
+  pages::SetPageFileVersionInForce(pages::kPageFileVersion);
+  const auto check = [this]<class Page>(const char* name, Page* saved) {
+    SCOPED_TRACE(name);
+    settings::CodeRecord record;
+    record.kind = 105;
+    record.flags = 6;
+    record.code = foundation::StockCode(0x1101, "600000");
+    saved->AssignCodeRecord(record);
+    platform::Archive out;
+    ASSERT_TRUE(saved->Serialize(out));
+    const std::vector<std::byte> bytes(out.Bytes().begin(), out.Bytes().end());
+    auto* page = NewPage<Page>();
+    settings::CodeRecord shown;
+    shown.kind = 96;
+    shown.flags = 2;
+    shown.code = foundation::StockCode(0x1101, "600036");
+    page->AssignCodeRecord(shown);
+    for (std::size_t size = 0; size < bytes.size(); ++size) {
+      platform::Archive in(std::vector<std::byte>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size)));
+      in.SetLoadVersion(pages::kPageFileVersion);
+      EXPECT_FALSE(page->Serialize(in)) << size;
+      EXPECT_EQ(page->GetCodeRecord()->code.GetCodeText(), "600036") << size;
+      EXPECT_EQ(page->GetCodeRecord()->kind, 96) << size;
+    }
+    platform::Archive in(bytes);
+    in.SetLoadVersion(pages::kPageFileVersion);
+    ASSERT_TRUE(page->Serialize(in));
+    EXPECT_EQ(page->GetCodeRecord()->code.GetCodeText(), "600000");
+  };
+  check("CViewQuote", NewPage<pages::CViewQuote>());
+  check("CViewLevel2Quote", NewPage<pages::CViewLevel2Quote>());
+  check("CViewTLFX", NewPage<pages::CViewTLFX>());
+  check("CViewGraphAnalyse", NewPage<pages::CViewGraphAnalyse>());
+}
+
 // With "右边小图只显示ie页面" set, the page opens on the HTML page with its view flag and one tab.
 TEST_F(RightPageKeysTest, HtmlOnlyOptionOpensOnTheHtmlPage) {
   platform::WriteProfileString(pages::GetFilterMenuCfgPath(), "选项", "右边小图只显示ie页面", "1");

@@ -34,7 +34,8 @@ std::string Fixed(double value, int decimals) {
 
 // The values of the index information table, worked out from the index's snapshot record (the
 // index now-data at byte 40: open, high, low, last, volume in lots, the amount in hundreds of
-// yuan) and the code table's previous close; prices in thousandths shown with two decimals.
+// yuan, the bid and ask volumes in lots at 32 and 36) and the code table's previous close; prices
+// in thousandths shown with two decimals.
 std::map<std::string, std::string> ExpectedIndexCells(const foundation::CStockRecord& index) {
   std::array<std::byte, marketdata::kSnapshotRecordBytes> record{};
   std::map<std::string, std::string> out;
@@ -62,6 +63,11 @@ std::map<std::string, std::string> ExpectedIndexCells(const foundation::CStockRe
   out["最高"] = Fixed(high / u, 2);
   out["最低"] = Fixed(low / u, 2);
   out["振幅"] = Fixed((high - low) * 100.0 / p, 2) + "%";
+  // The bid and ask volumes in lots: their ratio in per cent of their sum and their difference.
+  const std::int64_t bid = i32(32), ask = i32(36);
+  const double ratio = bid + ask == 0 ? 0.0 : std::round(static_cast<double>(bid - ask) * 10000.0 / static_cast<double>(bid + ask));
+  out["委比"] = bid == ask || bid + ask == 0 ? "－" : (ratio < 0 ? "-" : "") + Fixed(std::abs(ratio) / 100.0, 2) + "%";
+  out["委差"] = bid == ask ? "－" : (bid < ask ? "-" : "") + std::to_string(bid > ask ? bid - ask : ask - bid);
   return out;
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "foundation/CStockRecord.h"
@@ -459,6 +460,23 @@ std::uint32_t VolumePerLot(SampleKind kind) {
   return IsIndexKind(kind) || kind == SampleKind::kBond ? 1 : kSharesPerLot;
 }
 
+// The members of an index of the sample, and those of them rising and falling when the index stands
+// at a value: one more rising and one fewer falling for each 0.25 % the index stands above its
+// previous close, as the index's minute records count them.
+constexpr std::int16_t kIndexMembers = 600;
+std::pair<std::int16_t, std::int16_t> MembersMoving(std::int32_t value, std::int32_t previousClose) {
+  const std::int32_t lead = previousClose > 0 ? (value - previousClose) * 400 / previousClose : 0;
+  return {static_cast<std::int16_t>(std::clamp(300 + lead, 0, 600)), static_cast<std::int16_t>(std::clamp(300 - lead, 0, 600))};
+}
+
+// The leading ratio of an index at a value: the unweighted change of its members, in ten-thousandths
+// of the previous close, running a fifth ahead of the weighted index.
+std::int16_t LeadingRatio(std::int32_t value, std::int32_t previousClose) {
+  if (previousClose <= 0) return 0;
+  const std::int64_t ratio = (std::int64_t{value} - previousClose) * 12000 / previousClose;
+  return static_cast<std::int16_t>(std::clamp<std::int64_t>(ratio, -3000, 3000));
+}
+
 // The trend of the last day and its ticks into the market's snapshot store, in the units of the
 // real-time rows a quote server sends: a security counts its volumes in shares and its amount in
 // yuan, an index its volume in lots and its amount in hundreds of yuan, a bond its volume in lots
@@ -497,7 +515,16 @@ bool WriteSnapshot(CMarketStore& store, const SampleInstrument& instrument, cons
   const float amountScale = index ? 10.0f : instrument.kind == SampleKind::kBond ? 100.0f : 1000.0f;
   type.WriteF32LE(static_cast<float>(day.amount) * amountScale);
   if (index) {
-    type.WriteZeros(80 - 24);
+    // The members rising and falling at the last minute (as the index's minute records count them),
+    // the unchanged ones making up 600 members, and the bid and ask volumes in lots.
+    const auto [rising, falling] = MembersMoving(day.close, previousClose);
+    type.WriteI16LE(rising);
+    type.WriteI16LE(falling);
+    type.WriteI16LE(kIndexMembers);
+    type.WriteZeros(2);
+    type.WriteU32LE(day.volume / 40 + 1000);
+    type.WriteU32LE(day.volume / 47 + 1000);
+    type.WriteZeros(80 - 40);
   } else {
     // A five-level book around the close: bids from byte 24, asks from byte 64, the two sides
     // unequal.
@@ -532,7 +559,18 @@ bool WriteSnapshot(CMarketStore& store, const SampleInstrument& instrument, cons
     cumulative += std::uint64_t{minute.volume} * perLot;
     writer.WriteI32LE(minute.close);
     writer.WriteU32LE(Capped(cumulative));
-    writer.WriteZeros(kStoreTrendPointBytes - 8);
+    if (index) {
+      // An index's three counters: the leading ratio (the unweighted members' change from the
+      // previous close, in ten-thousandths) and the members rising and falling.
+      writer.WriteZeros(16);
+      const auto [rising, falling] = MembersMoving(minute.close, previousClose);
+      writer.WriteI16LE(LeadingRatio(minute.close, previousClose));
+      writer.WriteI16LE(rising);
+      writer.WriteI16LE(falling);
+      writer.WriteZeros(kStoreTrendPointBytes - 30);
+    } else {
+      writer.WriteZeros(kStoreTrendPointBytes - 8);
+    }
   }
   return writer.Ok() && store.WriteData(instrument.code, area, area.size());
 }
@@ -605,12 +643,12 @@ bool WriteIndexMinutes(const SampleInstrument& instrument, const std::vector<Day
   for (const DayRecord& minute : minutes) {
     volume = std::min<std::uint64_t>(volume + std::uint64_t{minute.volume} * kSharesPerLot, 0x7FFFFFFFu);
     amount += static_cast<double>(minute.amount) * 10.0;
-    const std::int32_t lead = previousClose > 0 ? (minute.close - previousClose) * 400 / previousClose : 0;
+    const auto [rising, falling] = MembersMoving(minute.close, previousClose);
     items.WriteI32LE(minute.close);
     items.WriteU32LE(static_cast<std::uint32_t>(volume));
     items.WriteF32LE(static_cast<float>(amount));
-    items.WriteI16LE(static_cast<std::int16_t>(std::clamp(300 + lead, 0, 600)));
-    items.WriteI16LE(static_cast<std::int16_t>(std::clamp(300 - lead, 0, 600)));
+    items.WriteI16LE(rising);
+    items.WriteI16LE(falling);
   }
   CIndexedDayFile file;
   return file.Open(GetDataFilePath(&instrument.code, kKindDayRecords16), kDayFileTagRecords16, created) &&

@@ -18,6 +18,7 @@
 #include "childframe/FrameAnswerWindows.h"
 #include "childframe/ServerDataUpdates.h"
 #include "foundation/CStockRecord.h"
+#include "foundation/MarketType.h"
 #include "foundation/ProgramPaths.h"
 #include "frame/CMainFrame.h"
 #include "marketdata/MarketStores.h"
@@ -204,6 +205,8 @@ std::vector<StatusIndexItem> CHtmlStatusArea::IndexItems() const {
       last = pushed->second.last;
       amount = pushed->second.amount;
     }
+    // An index counts its amount in hundreds of yuan, in its quote rows and pushes alike.
+    if (foundation::IsIndexOrOtherStock(code.marketType)) amount *= 100.0;
     // Before the first trade the index stands at its previous close.
     if (last <= 0) last = previousClose;
     const std::vector<StatusIndexItem> index =

@@ -445,6 +445,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("statushtml"), &StatusHtmlReport},
       {QStringLiteral("righthtml"), &RightHtmlReport},
       {QStringLiteral("htmlbar"), &HtmlBarReport},
+      {QStringLiteral("toptitle"), &TopTitleReport},
       {QStringLiteral("htmltab"), &HtmlTabReport},
       {QStringLiteral("htmlpopup"), &HtmlPopupReport},
       {QStringLiteral("browser"), &BrowserReport},

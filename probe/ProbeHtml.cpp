@@ -62,6 +62,9 @@ struct LinkAnswer {
   std::string text;
   std::optional<QRectF> rect;
   double viewportWidth = 0;
+  // The page's widget's width when the page answered: a page laid out again since (the window
+  // maximised or restored) is asked again before its answer counts.
+  int widgetWidth = -1;
 };
 
 LinkAnswer& LastLinkAnswer() {
@@ -95,7 +98,8 @@ std::optional<QPoint> LinkPointIn(html::HtmlHost* host, const std::string& text)
   std::optional<QPoint> point;
   const LinkAnswer& last = LastLinkAnswer();
   QWidget* widget = host->Widget();
-  if (last.url == url && last.text == text && last.rect && last.viewportWidth > 0 && widget->isVisible()) {
+  if (last.url == url && last.text == text && last.rect && last.viewportWidth > 0 && widget->isVisible() &&
+      last.widgetWidth == widget->width()) {
     // The page's pixels to the widget's: the page may be zoomed.
     const double scale = widget->width() / last.viewportWidth;
     const QPoint centre((last.rect->center() * scale).toPoint());
@@ -109,10 +113,11 @@ std::optional<QPoint> LinkPointIn(html::HtmlHost* host, const std::string& text)
       "if(a[i].textContent.trim()===t){var b=a[i].getClientRects();var r=b.length>0?b[0]:a[i].getBoundingClientRect();"
       "return [r.left,r.top,r.width,r.height,window.innerWidth];}}return null;})(" +
       html::ScriptString(text) + ")";
-  host->RunScript(script, [url, text](const QVariant& value) {
+  host->RunScript(script, [url, text, width = widget->width()](const QVariant& value) {
     LinkAnswer answer;
     answer.url = url;
     answer.text = text;
+    answer.widgetWidth = width;
     const QVariantList numbers = value.toList();
     if (numbers.size() == 5) {
       answer.rect = QRectF(numbers[0].toDouble(), numbers[1].toDouble(), numbers[2].toDouble(), numbers[3].toDouble());
@@ -125,6 +130,12 @@ std::optional<QPoint> LinkPointIn(html::HtmlHost* host, const std::string& text)
 
 html::HtmlHost* ToolBarHost() {
   const html::CHtmlToolBar* bar = html::CHtmlToolBar::ToolBar();
+  const html::CHtmlInfoDlg* dialog = bar != nullptr ? bar->Dialog() : nullptr;
+  return dialog != nullptr && dialog->View() != nullptr ? dialog->View()->Host() : nullptr;
+}
+
+html::HtmlHost* TopTitleHost() {
+  const html::CHtmlToolBar* bar = html::CHtmlToolBar::TopTitle();
   const html::CHtmlInfoDlg* dialog = bar != nullptr ? bar->Dialog() : nullptr;
   return dialog != nullptr && dialog->View() != nullptr ? dialog->View()->Host() : nullptr;
 }
@@ -145,6 +156,17 @@ std::string RectText(const QRect& rect) {
 std::optional<QPoint> HtmlLinkPoint(const std::string& text) { return LinkPointIn(ActiveHtmlHost(), text); }
 
 std::optional<QPoint> HtmlBarLinkPoint(const std::string& text) { return LinkPointIn(ToolBarHost(), text); }
+
+std::optional<QPoint> TopTitleLinkPoint(const std::string& text) { return LinkPointIn(TopTitleHost(), text); }
+
+std::optional<QPoint> TopTitleStripPoint() {
+  // A point of the title bar's drag strip: its top row, left of the buttons at its right end.
+  const html::CHtmlToolBar* bar = html::CHtmlToolBar::TopTitle();
+  const html::CHtmlInfoDlg* dialog = bar != nullptr ? bar->Dialog() : nullptr;
+  const html::CZQHtmlView* view = dialog != nullptr ? dialog->View() : nullptr;
+  if (view == nullptr || !view->isVisible() || view->width() < 200) return std::nullopt;
+  return view->mapToGlobal(QPoint(view->width() / 3, 5));
+}
 
 std::optional<QPoint> HtmlPopupLinkPoint(const std::string& text) {
   // The user-information pop-up of the tool bar, while it shows.
@@ -172,6 +194,23 @@ std::string HtmlBarReport() {
   return "htmlbar loaded:" + std::string(dialog->Loaded() ? "1" : "0") + " page:" +
          (document != nullptr ? FileName(document->url) : std::string("-")) + " shown:" +
          (bar->isVisible() ? "1" : "0") + " rect:" + RectText(QRect(bar->pos(), dialog->size()));
+}
+
+std::string TopTitleReport() {
+  // The hypertext title bar: its page, where it stands, and the main window's state that its
+  // buttons change.
+  const html::CHtmlToolBar* bar = html::CHtmlToolBar::TopTitle();
+  const html::CHtmlInfoDlg* dialog = bar != nullptr ? bar->Dialog() : nullptr;
+  if (dialog == nullptr) return "toptitle -";
+  const html::CZQHtmlView* view = dialog->View();
+  const html::HtmlDocument* document = view != nullptr ? view->Document() : nullptr;
+  const QWidget* main = bar->window();
+  const html::CHtmlToolBar* toolBar = html::CHtmlToolBar::ToolBar();
+  return "toptitle loaded:" + std::string(dialog->Loaded() ? "1" : "0") + " page:" +
+         (document != nullptr ? FileName(document->url) : std::string("-")) + " shown:" +
+         (bar->isVisible() ? "1" : "0") + " rect:" + RectText(QRect(bar->pos(), dialog->size())) +
+         " above:" + (toolBar != nullptr ? (bar->y() < toolBar->y() ? "1" : "0") : "-") +
+         " max:" + (main->isMaximized() ? "1" : "0") + " min:" + (main->isMinimized() ? "1" : "0");
 }
 
 std::optional<QPoint> HtmlTabLinkPoint(const std::string& text) {

@@ -1310,6 +1310,8 @@ std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame)
   if (what == QStringLiteral("favitem")) return FavouriteItemPoint(words.mid(2).join(u' '));
   if (what == QStringLiteral("infoprompt")) return InfoPromptPoint(words);
   if (what == QStringLiteral("barlink")) return HtmlBarLinkPoint(words.mid(2).join(u' ').toStdString());
+  if (what == QStringLiteral("titlelink")) return TopTitleLinkPoint(words.mid(2).join(u' ').toStdString());
+  if (what == QStringLiteral("titlestrip")) return TopTitleStripPoint();
   if (what == QStringLiteral("popuplink")) return HtmlPopupLinkPoint(words.mid(2).join(u' ').toStdString());
   if (what == QStringLiteral("tablink")) return HtmlTabLinkPoint(words.mid(2).join(u' ').toStdString());
   if (what == QStringLiteral("hyperbutton") || what == QStringLiteral("hypereditor")) return HyperToolBarPoint(words);

@@ -44,6 +44,9 @@ std::string HtmlViewReport();
 std::string InfoViewReport();
 // The HTML tool bar: loaded, its page, shown, its rectangle.
 std::string HtmlBarReport();
+// The hypertext title bar: loaded, its page, shown, its rectangle, whether it stands above the HTML
+// tool bar, and whether the main window is maximised or minimised.
+std::string TopTitleReport();
 // The user-information pop-up: shown, loaded, its rectangle, status text and body text.
 std::string HtmlPopupReport();
 // "browser tabs:N cur:I zoom:L back:0|1 fwd:0|1 page:FILE title=TITLE | captions=A|B | address=TEXT":
@@ -85,6 +88,9 @@ std::string RightHtmlReport();
 std::optional<QPoint> HtmlLinkPoint(const std::string& text);
 // The link of the main window's HTML tool bar with that text.
 std::optional<QPoint> HtmlBarLinkPoint(const std::string& text);
+// A link of the title bar by its text, and a point of its drag strip.
+std::optional<QPoint> TopTitleLinkPoint(const std::string& text);
+std::optional<QPoint> TopTitleStripPoint();
 // A link of the tool bar's user-information pop-up with that text, while the pop-up shows.
 std::optional<QPoint> HtmlPopupLinkPoint(const std::string& text);
 // A link of the left tree bar's hypertext tab with that text, while the tab shows.

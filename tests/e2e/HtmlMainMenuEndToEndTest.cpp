@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/TerminalTest.h"
@@ -114,6 +117,30 @@ TEST_F(HtmlMainMenuTest, TheStatusBarScrollsTheNewsAndShowsTheIndicesAsTheServer
     EXPECT_NE(index.amount, "0.0亿") << line;
   }
   EXPECT_EQ(indices[0].name, "上证指数") << line;
+  // The cell and the index bar beside it show one price and one amount for 上证指数 (an index
+  // counts its amount in hundreds of yuan: the cell showed a hundredth of the bar's).
+  std::string shownHere;
+  std::string shownInBar;
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    const std::vector<ShownIndex> now = IndexCell(terminal.Ask("statushtml", "statushtml "));
+    const std::string bar = terminal.Ask("await indexbar =上证指数", "indexbar ");
+    shownInBar.clear();
+    if (const std::size_t from = bar.find("上证指数 "); from != std::string::npos) {
+      // The bar's cell: name, code, price, change, amount.
+      const std::vector<std::string> words = e2e::Words(bar.substr(from, bar.find('|', from) - from));
+      if (words.size() == 5) shownInBar = words[2] + " " + words[4];
+    }
+    shownHere.clear();
+    if (!now.empty() && now[0].name == "上证指数") {
+      char price[32];
+      std::snprintf(price, sizeof price, "%.2f", now[0].price);
+      shownHere = std::string(price) + " " + now[0].amount;
+    }
+    if (!shownHere.empty() && shownHere == shownInBar) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  EXPECT_FALSE(shownHere.empty());
+  EXPECT_EQ(shownHere, shownInBar);
   Quit(terminal);
 }
 

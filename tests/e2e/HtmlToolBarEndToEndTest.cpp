@@ -1,12 +1,16 @@
 // The HTML tool bar of the main window reached as a user does: with its page in the program
 // folder the bar shows at the top of the window; its buttons pop up the menus of "FilterMenu.cfg"
 // (multi-period, multi-chart, line studies) whose choices turn the chart, open the user-information
-// pop-up placed by its page's title, and say that no service centre runs.
+// pop-up placed by its page's title, and say that no service centre runs. With "TopTitleButton.cfg"
+// naming a page, the hypertext title bar stands above the tool bar; its buttons and a double click
+// on its strip maximise and restore the main window.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "tests/e2e/TerminalTest.h"
 
@@ -35,6 +39,8 @@ TEST_F(HtmlToolBarTest, ItsButtonsPopUpTheirMenusAndRunTheChoices) {
   EXPECT_EQ(bar.rfind("htmlbar loaded:1 page:htmlToolbar.htm shown:1 rect:", 0), 0u) << bar;
   // The page's title asks for a bar 34 pixels high.
   EXPECT_NE(bar.find("x34"), std::string::npos) << bar;
+  // "TopTitleButton.cfg" names no page: no title bar.
+  EXPECT_EQ(terminal.Ask("toptitle", "toptitle "), "toptitle -");
 
   const std::string chart = e2e::OpenInstrument(terminal, "600000");
   ASSERT_NE(chart.find(" 600000 "), std::string::npos) << chart;
@@ -120,6 +126,50 @@ TEST_F(HtmlToolBarTest, APopupWithoutItsPageAsksForADoubleClick) {
   EXPECT_NE(popup.find("loaded:0"), std::string::npos) << popup;
   EXPECT_NE(popup.find(",305x121"), std::string::npos) << popup;
   EXPECT_NE(popup.find("status=请鼠标双击重试！"), std::string::npos) << popup;
+  Quit(terminal);
+}
+
+class TopTitleBarTest : public TerminalTest {
+ protected:
+  void SetUp() override {
+    TerminalTest::SetUp();
+    if (HasFatalFailure()) return;
+    std::string error;
+    ASSERT_TRUE(e2e::PrepareProgramFolder(folder, e2e::kTerminalSeed, &error, {"--html-toolbar", "--top-title"}))
+        << error;
+  }
+};
+
+// The title bar's report once the main window is in the state ("max:0" or "max:1").
+void ExpectState(e2e::TerminalProcess& terminal, const std::string& state) {
+  const std::string report = terminal.Ask("await toptitle =" + state, "toptitle ");
+  EXPECT_NE(report.find(" " + state + " "), std::string::npos) << report;
+  // The engine lays the page out anew for the window's new width in its own time: the next click
+  // waits for the buttons to stand where the page now puts them.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+}
+
+TEST_F(TopTitleBarTest, ItsPageStandsAboveTheToolBarAndItsButtonsAndStripMaximiseAndRestore) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_EQ(terminal.Ask("await htmlbar =loaded:1", "htmlbar ").rfind("htmlbar loaded:1 ", 0), 0u);
+  const std::string title = terminal.Ask("await toptitle =loaded:1", "toptitle ");
+  EXPECT_EQ(title.rfind("toptitle loaded:1 page:topTitle.htm shown:1 rect:", 0), 0u) << title;
+  // The page's title asks for 26 pixels; the bar is the top row, above the HTML tool bar.
+  EXPECT_NE(title.find("x26 above:1 max:"), std::string::npos) << title;
+  // The window starts maximised or not as the desktop has it; each way there and back is checked.
+  const bool maximised = title.find(" max:1 ") != std::string::npos;
+  const std::string flipped = maximised ? "max:0" : "max:1";
+  const std::string back = maximised ? "max:1" : "max:0";
+  // Drag mode 1: a double click on the strip left of the buttons flips the state, a second one
+  // flips it back.
+  ASSERT_TRUE(e2e::ClickAt(terminal, "double", "titlestrip"));
+  ExpectState(terminal, flipped);
+  ASSERT_TRUE(e2e::ClickAt(terminal, "double", "titlestrip"));
+  ExpectState(terminal, back);
+  // □ (−101) does the same: it restores a maximised main window and maximises a restored one.
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "titlelink □")) << terminal.StandardError();
+  ExpectState(terminal, flipped);
   Quit(terminal);
 }
 

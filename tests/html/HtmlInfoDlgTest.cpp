@@ -98,6 +98,8 @@ TEST(ParseTitleText, GeometryKeysAndPlaceholdersByPageKind) {
   const Case cases[] = {
       {"<TITLE>LEFT=10;TOP=20;WIDTH=200;HEIGHT=80;ALIGN=5</TITLE>", 0, zero, true, "10,20 200x80 a5", {}, {}},
       {"<title>plain words</title>", 0, zero, false, "", {}, {}},
+      // One part, even a key of the geometry, is no parameter list.
+      {"<title>WIDTH=200</title>", 0, zero, false, "", {}, {}},
       {"<title>text=1;</title>", 0, zero, true, "0,0 0x0 a0", {}, {}},
       {"<title>a=1;b=2</title>", 0, earlier, true, "1,2 3x4 a5", {}, {}},
       {"<title>width=1;width=7;height=x9</title>", 0, zero, true, "0,0 7x0 a0", {}, {}},
@@ -413,6 +415,7 @@ TEST_F(InfoDlg, TitleGeometryOrPopupSettingsOnLoad) {
   const Case cases[] = {
       {"LEFT=10;TOP=20;WIDTH=200;HEIGHT=80;ALIGN=5", "10,20 200x80 a5"},
       {"plain words", "0,0 305x121 a4"},
+      {"WIDTH=200", "0,0 305x121 a4"},
       {"text=1;", "0,0 0x0 a0"},
   };
   for (const Case& c : cases) {

@@ -142,6 +142,25 @@ a:hover{background:#dde6f4}
 </body></html>
 )";
 
+// The hypertext title bar: the system's name on the drag strip and, in the right-hand part that
+// reaches the page, the buttons that minimise, maximise or restore and close the main window. The
+// view's last 20 pixels lie beyond the bar, so the buttons stand 22 pixels from its right edge.
+constexpr const char kTopTitle[] = R"(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>height=26;align=1</title>
+<style>
+html,body{margin:0;padding:0;overflow:hidden;height:26px;background:#0f2342;font:13px sans-serif;white-space:nowrap;color:#ffd860}
+span.name{display:inline-block;padding:5px 10px;font-weight:bold}
+span.hint{color:#8fa6c8;font-size:12px}
+#right{position:absolute;right:22px;top:0}
+a{display:inline-block;width:24px;margin:2px 1px;padding:2px 0;text-align:center;color:#ffffff;background:#24426e;border:1px solid #3b6aa8;text-decoration:none}
+a:hover{background:#3b6aa8}
+a.close:hover{background:#c03030}
+</style></head>
+<body><span class="name">行情分析系统</span><span class="hint">双击标题栏最大化或还原</span>
+<div id="right"><a href="title&amp;工具条&amp;-102" title="最小化">－</a><a href="title&amp;工具条&amp;-101" title="最大化">□</a><a class="close" href="title&amp;工具条&amp;-100" title="关闭">×</a></div>
+</body></html>
+)";
+
 // The browser page's local sample: links that open a second tab and a link that closes the tab.
 constexpr const char kBrowserSample[] = R"(<!DOCTYPE html>
 <html><head><meta charset="utf-8"><title>行情分析系统 浏览器示例页面</title>
@@ -264,6 +283,18 @@ bool WriteHtmlToolBarFiles(bool replace, std::string* error) {
       if (error) *error = "cannot write " + filterMenu;
       return false;
     }
+  }
+  return true;
+}
+
+bool WriteTopTitleFiles(bool replace, std::string* error) {
+  const std::string face = foundation::GetPathByKind(foundation::path_kind::kFace) + "1/";
+  if (!WriteText(face + kTopTitleFileName, kTopTitle, replace, error)) return false;
+  const std::string cfg = foundation::GetPathByKind(foundation::path_kind::kSetting) + "TopTitleButton.cfg";
+  if (!replace && !platform::ReadProfileString(cfg, "WebButton", "Url", "").empty()) return true;
+  if (!platform::WriteProfileString(cfg, "WebButton", "Url", kTopTitleFileName)) {
+    if (error) *error = "cannot write " + cfg;
+    return false;
   }
   return true;
 }

@@ -16,6 +16,7 @@ inline constexpr const char* kHtmlMenuFileName = "webmenu.htm";
 inline constexpr const char* kHtmlToolBarFileName = "htmlToolbar.htm";
 inline constexpr const char* kUserInfoFileName = "PopUserInfo.htm";
 inline constexpr const char* kLeftTabFileName = "leftInfo.htm";
+inline constexpr const char* kTopTitleFileName = "topTitle.htm";
 
 // The texts of the pages (UTF-8, which they declare).
 std::string_view StatusPageText();
@@ -33,6 +34,10 @@ bool WriteHtmlMenuPage(bool replace, std::string* error);
 // "Face/1/7/PopUserInfo.htm", the left tree bar's hypertext tab "Face/1/leftInfo.htm" and the menus of the bar's buttons and the pop-up settings in
 // "FilterMenu.cfg"; written only when asked for.
 bool WriteHtmlToolBarFiles(bool replace, std::string* error);
+
+// The hypertext title bar: its page "Face/1/topTitle.htm" and "TopTitleButton.cfg" naming it
+// (section "WebButton", key "Url"); written only when asked for.
+bool WriteTopTitleFiles(bool replace, std::string* error);
 
 inline constexpr const char* kBrowserSampleFileName = "browser.htm";
 inline constexpr const char* kFallbackPageFileName = "default.htm";

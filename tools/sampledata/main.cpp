@@ -1,12 +1,13 @@
 // prepare-program-folder: writes the sample data into a program folder that has none, and the
 // settings files (the standard formula set) into one that lacks them.
 //
-//   prepare-program-folder <folder> [--full] [--seed N] [--date YYYYMMDD] [--force] [--html-menu] [--html-toolbar]
+//   prepare-program-folder <folder> [--full] [--seed N] [--date YYYYMMDD] [--force] [--html-menu] [--html-toolbar] [--top-title]
 //
 // --full writes the 5,000-instrument set of the benchmarks; --force writes even when the folder
 // already holds code files (and writes the settings files anew); --html-menu writes the HTML main
 // menu page SelfMenu/webmenu.htm, which 主菜单 then shows in place of the keyboard menu; --html-toolbar
-// writes the HTML tool bar of the main window with its pop-up and menus. Every folder also gets the sample
+// writes the HTML tool bar of the main window with its pop-up and menus; --top-title writes the
+// hypertext title bar's page and the "TopTitleButton.cfg" that names it. Every folder also gets the sample
 // plug-in and the information library (both from beside this program) in "ExternDll/" and, when it lacks it, the page file that shows it,
 // and the user page "板块首页" of the category home view when it lacks its page file, and the user
 // page "浏览器关联" of a browser unit when it lacks its page file.
@@ -30,7 +31,7 @@
 #include "tools/sampledata/SamplePluginPage.h"
 #include "tools/sampledata/SettingsFiles.h"
 
-constexpr const char* kArguments = "<folder> [--full] [--seed N] [--date YYYYMMDD] [--force] [--html-menu] [--html-toolbar]";
+constexpr const char* kArguments = "<folder> [--full] [--seed N] [--date YYYYMMDD] [--force] [--html-menu] [--html-toolbar] [--top-title]";
 
 int main(int argc, char** argv) {
   // The page file is written by the terminal's own page, which is made but never shown.
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
   bool force = false;
   bool htmlMenu = false;
   bool htmlToolBar = false;
+  bool topTitle = false;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument == "--full") {
@@ -51,6 +53,8 @@ int main(int argc, char** argv) {
       htmlMenu = true;
     } else if (argument == "--html-toolbar") {
       htmlToolBar = true;
+    } else if (argument == "--top-title") {
+      topTitle = true;
     } else if (argument == "--seed" && i + 1 < argc) {
       options.seed = std::strtoull(argv[++i], nullptr, 10);
     } else if (argument == "--date" && i + 1 < argc) {
@@ -86,7 +90,8 @@ int main(int argc, char** argv) {
   }
   // The status bar's page and its news always; the HTML main menu only when asked for.
   if (!sampledata::WriteStatusPageFiles(force, &error) || !sampledata::WriteBrowserPageFiles(force, &error) || (htmlMenu && !sampledata::WriteHtmlMenuPage(force, &error)) ||
-      (htmlToolBar && !sampledata::WriteHtmlToolBarFiles(force, &error))) {
+      (htmlToolBar && !sampledata::WriteHtmlToolBarFiles(force, &error)) ||
+      (topTitle && !sampledata::WriteTopTitleFiles(force, &error))) {
     std::fprintf(stderr, "html pages: %s\n", error.c_str());
     return 1;
   }

@@ -62,7 +62,9 @@ class NewsTreeTest : public MarketDataTest {
  protected:
   void SetUp() override {
     MarketDataTest::SetUp();
-    ASSERT_EQ(Build(Shanghai({Instrument(0x1101, "600000", "样例甲"), Instrument(0x1101, "600003", "样例丁")})), 1);
+    ASSERT_EQ(Build(Shanghai({Instrument(0x1101, "600000", "样例甲"), Instrument(0x1101, "600003", "样例丁"),
+                              Instrument(0x1101, "600004", "样例己")})),
+              1);
     ASSERT_EQ(Build(Shenzhen({Instrument(0x1201, "000004", "样例戊")})), 1);
   }
 };
@@ -225,13 +227,15 @@ TEST_F(NewsTreeTest, APickAnswerBecomesASelfSector) {
   InfoTreeNode node("突破", kKindStockPick, "选股", "");
   node.key = "今日突破";
   const std::string name = ExportStockListAsBlock(
-      node, PickAnswer("1,SH,600000\r\n9,SH\r\n2,SH,600003,放量\r\n1,SZ,000004,量\r\n1,SH,699999\r\n3,XX,000004\r\n"),
+      node, PickAnswer("1,SH,600000\r\n9,SH\r\n2,SH,600003,放量\r\n1,SZ,000004,量\r\n1,SH,699999\r\n3,XX,000004\r\n"
+                       "3,SH,600004\r\n"),
       SettingFile(kStockPickTypeFile));
   EXPECT_EQ(name, "今日突破");
   // A line of two fields and a code the tables do not know are left out; a type without a name
-  // and no remark gives no tag.
+  // gives its remark alone, and without a remark no tag.
   EXPECT_EQ(platform::GbkToUtf8(testsupport::ReadFile(settings::GetBlockFilePath("今日突破"))),
-            "SELF\r\n1101.600000=样例甲 [突破]\r\n1101.600003=样例丁 [放量]\r\n1201.000004=样例戊 [突破-量]\r\n");
+            "SELF\r\n1101.600000=样例甲 [突破]\r\n1101.600003=样例丁 [放量]\r\n1201.000004=样例戊 [突破-量]\r\n"
+            "1101.600004=样例己\r\n");
 }
 
 TEST_F(NewsTreeTest, ASectorNameFromTheServerStaysInTheSectorFolder) {

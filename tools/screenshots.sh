@@ -2655,6 +2655,8 @@ group report_pages_steps
 # each row filled by its market's own quote cells (points, lots, rates with four decimals), each
 # price in the colour of its direction; the list's tab Ａ股 again after them.
 market_lists_steps() {
+  # The menu chooses the market of the list page's table: the list page is shown first.
+  back_to_list
   act "menu 报价>分类报价>指数"
   ask "await quotelist =1100" "quotelist "; echo "$reply" >&2
   sleep 1
@@ -2667,7 +2669,6 @@ market_lists_steps() {
   ask "await quotelist =8101" "quotelist "; echo "$reply" >&2
   sleep 1
   shot 23g-quote-list-forex-market
-  back_to_list
   a_share_list
 }
 group market_lists_steps

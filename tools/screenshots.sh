@@ -2669,7 +2669,9 @@ market_lists_steps() {
   ask "await quotelist =8101" "quotelist "; echo "$reply" >&2
   sleep 1
   shot 23g-quote-list-forex-market
-  a_share_list
+  # The strip of a market chosen from the menu holds that market's tab alone: the indices again.
+  act "menu 报价>分类报价>指数"
+  ask "await quotelist =1100" "quotelist "
 }
 group market_lists_steps
 # The picture at the right end of the status bar ("home.gif" of the settings folder) plays by

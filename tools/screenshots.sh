@@ -2651,6 +2651,29 @@ report_pages_steps() {
   shot 23-report-page-shortcut-03
 }
 group report_pages_steps
+# 报价 → 分类报价 → 指数, 商品, 汇率: the lists of the index, futures and forex markets of the sample,
+# each row filled by its market's own quote cells (points, lots, rates with four decimals), each
+# price in the colour of its direction; the list's tab Ａ股 again after them.
+market_lists_steps() {
+  # The menu chooses the market of the list page's table: the list page is shown first.
+  back_to_list
+  act "menu 报价>分类报价>指数"
+  ask "await quotelist =1100" "quotelist "; echo "$reply" >&2
+  sleep 1
+  shot 23e-quote-list-index-market
+  act "menu 报价>分类报价>商品"
+  ask "await quotelist =4101" "quotelist "; echo "$reply" >&2
+  sleep 1
+  shot 23f-quote-list-futures-market
+  act "menu 报价>分类报价>汇率"
+  ask "await quotelist =8101" "quotelist "; echo "$reply" >&2
+  sleep 1
+  shot 23g-quote-list-forex-market
+  # The strip of a market chosen from the menu holds that market's tab alone: the indices again.
+  act "menu 报价>分类报价>指数"
+  ask "await quotelist =1100" "quotelist "
+}
+group market_lists_steps
 # The picture at the right end of the status bar ("home.gif" of the settings folder) plays by
 # itself: once the shown frame's delay has passed, another frame shows.
 ask "await homepicture =playing" "homepicture "

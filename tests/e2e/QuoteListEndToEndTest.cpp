@@ -313,4 +313,42 @@ TEST_F(TerminalTest, TheRankingMenuRanksTheShownListAndTheSlashStepsToTheNextRan
   Quit(terminal);
 }
 
+// 报价 → 分类报价 lists each market of the sample under the cells of its own class: the indices in
+// points, the Hong Kong main board with three decimals, the futures in whole price units, the
+// rates with four decimals. The first row's cells carry their direction marks (the colours).
+TEST_F(TerminalTest, EachMarketOfTheMarketMenuIsListedInItsOwnUnits) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  const struct {
+    const char* item;
+    const char* market;
+    const char* firstRow;
+  } cases[] = {
+      // 开盘, 现价, 涨跌, 总手, 现手, 最高, 最低, 买入, 卖出, 涨幅%, 金额, 换手率, 振幅, 昨收, 量比 follow the
+      // code, the name and the mark; an index has no book, a rate no volume.
+      {"指数", "1100",
+       "_,000001,上证指数,+,+1354.60,+1382.41,+29.05,+197338,_－,+1382.78,-1347.19,_－,_－,+2.15,+1973382.40,_－,+2.63,"
+       "_1353.36,_－"},
+      // Shares, not hands; 涨幅% with the price's three decimals; 金额 in ten thousands.
+      {"主板", "2101",
+       "_,00011_,港岛置业,+,_1.500,+1.520,+0.020,+1200000,+5000,+1.530,-1.490,+1.515,+1.525,+1.333,+181.27,+0.038,+2.67,"
+       "_1.500,+0.60"},
+      // Whole price units; the futures cells have no turnover rate.
+      {"商品", "4101", "_,a2503_,豆一2503,+,_4010,+4052,+42,+1200000,+6000,+4086,-3991,+4051,+4053,+1.05,_－,,+2.37,_4010,_－"},
+      {"汇率", "8101",
+       "_,EURUSD,欧元美元,+,_1.0980,+1.1050,+0.0070,_－,_－,+1.1160,-1.0870,+1.1048,+1.1052,+0.64,_－,_－,+2.64,_1.0980,_－"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    ASSERT_TRUE(terminal.Do(std::string("menu 报价>分类报价>") + c.item));
+    std::vector<std::string> list = QuoteList(terminal, std::string("await quotelist =") + c.market);
+    for (int tries = 0; list.size() == 6 && list[3] != list[2] && tries < 20000; ++tries) list = QuoteList(terminal);
+    ASSERT_EQ(list.size(), 6u);
+    EXPECT_EQ(list[1], c.market);
+    EXPECT_EQ(list[3], list[2]) << "every row is priced";
+    EXPECT_EQ(list[5], c.firstRow);
+  }
+  Quit(terminal);
+}
+
 }  // namespace

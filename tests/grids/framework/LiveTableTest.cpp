@@ -155,6 +155,13 @@ TEST_F(LiveTableFixture, ASortedPageOfAnotherTotalResizesTheTableAndShowsPageOne
   EXPECT_EQ(table.filled[1].flags, 0x18);
   EXPECT_NE(table.GetStockAt(3), nullptr);
   EXPECT_EQ(table.GetStockAt(4), nullptr);
+  // A page the server sorted is asked for again after five seconds: its timer runs until it fires.
+  const platform::TimerId refresh = table.GetSortedRefreshTimer();
+  EXPECT_EQ(refresh, table.GetIdentity() + 2);
+  EXPECT_TRUE(table.HasTimer(refresh));
+  table.OnTimer(refresh);
+  EXPECT_EQ(table.GetSortedRefreshTimer(), 0U);
+  EXPECT_FALSE(table.HasTimer(refresh));
 }
 
 TEST_F(LiveTableFixture, DataListsOfAnyKeyAreTakenSortedPagesOnlyWithTheTablesKey) {
@@ -302,6 +309,7 @@ TEST_F(LiveTableFixture, ClientSortedFieldsSendNoSortedPage) {
     const std::string request = AsString(table.MakeDataRequest(childframe::AdvanceRequestTag(0), -1, nullptr, nullptr));
     EXPECT_EQ(I16(request, 0), 0x0E05) << fieldId;
     EXPECT_EQ(table.GetSortColumn(), table.GetColumnOfField(fieldId));
+    EXPECT_EQ(table.GetSortedRefreshTimer(), 0U) << "no sorted page to ask for again";
     if (fieldId == 10058) {
       // Descending by code: the stock rows turned round.
       EXPECT_GT(table.GetStockAt(1)->GetCodeText(), table.GetStockAt(2)->GetCodeText());

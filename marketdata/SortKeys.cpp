@@ -140,11 +140,11 @@ void SortPositions(int lo, int hi, std::span<std::int16_t> positions, std::span<
       return;
     }
     const std::int32_t pivot = key(hi);
+    // After an exchange both scans go on from where they stopped: the keys they passed stay on
+    // their side, so starting again from the ends would only pass them once more.
     int i = lo;
     int j = hi;
     for (;;) {
-      i = lo;
-      j = hi;
       while (i < j && !before(pivot, key(i))) ++i;
       while (j > i && !before(key(j), pivot)) --j;
       if (i < j) {

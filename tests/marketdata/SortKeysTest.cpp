@@ -95,4 +95,78 @@ TEST(SortKeys, SortingMovesPositionsWithKeys) {
   EXPECT_EQ(keys, (std::vector<std::int32_t>{2, 1}));
 }
 
+// The order the sort leaves equal keys in is what the sorted page shows, so it must stay the one of
+// the partition that starts both scans again from the ends after each exchange. That partition,
+// written out here, and the sort agree on keys with many ties, sorted and reversed runs and
+// random keys, both ways.
+void PartitionFromTheEnds(int lo, int hi, std::vector<std::int16_t>& positions, std::vector<std::int32_t>& keys,
+                          bool descending) {
+  const auto before = [descending](std::int32_t a, std::int32_t b) { return descending ? a > b : a < b; };
+  while (lo < hi) {
+    const auto exchange = [&](int a, int b) {
+      std::swap(keys[static_cast<std::size_t>(a)], keys[static_cast<std::size_t>(b)]);
+      std::swap(positions[static_cast<std::size_t>(a)], positions[static_cast<std::size_t>(b)]);
+    };
+    const auto key = [&](int i) { return keys[static_cast<std::size_t>(i)]; };
+    if (hi == lo + 1) {
+      if (before(key(hi), key(lo))) exchange(lo, hi);
+      return;
+    }
+    const std::int32_t pivot = key(hi);
+    int i = lo;
+    int j = hi;
+    for (;;) {
+      i = lo;
+      j = hi;
+      while (i < j && !before(pivot, key(i))) ++i;
+      while (j > i && !before(key(j), pivot)) --j;
+      if (i < j) {
+        exchange(i, j);
+        continue;
+      }
+      break;
+    }
+    exchange(i, hi);
+    if (i - lo < hi - i) {
+      PartitionFromTheEnds(lo, i - 1, positions, keys, descending);
+      lo = i + 1;
+    } else {
+      PartitionFromTheEnds(i + 1, hi, positions, keys, descending);
+      hi = i - 1;
+    }
+  }
+}
+
+TEST(SortKeys, EqualKeysKeepTheOrderOfThePartitionFromTheEnds) {
+  std::uint32_t seed = 12345;
+  const auto next = [&seed]() {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<std::int32_t>((seed >> 8) & 0xFFFF);
+  };
+  for (int round = 0; round < 60; ++round) {
+    const int count = 1 + round * 17;
+    std::vector<std::int32_t> keys(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      switch (round % 4) {
+        case 0: keys[static_cast<std::size_t>(i)] = next() % 5; break;        // many ties
+        case 1: keys[static_cast<std::size_t>(i)] = i / 3; break;             // sorted runs
+        case 2: keys[static_cast<std::size_t>(i)] = count - i / 2; break;     // reversed runs
+        default: keys[static_cast<std::size_t>(i)] = next() - 0x8000; break;  // random
+      }
+    }
+    for (const bool descending : {true, false}) {
+      std::vector<std::int32_t> expectedKeys = keys;
+      std::vector<std::int32_t> sortedKeys = keys;
+      std::vector<std::int16_t> expected(keys.size());
+      for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<std::int16_t>(i);
+      std::vector<std::int16_t> sorted = expected;
+      PartitionFromTheEnds(0, count - 1, expected, expectedKeys, descending);
+      if (descending) SortPositionsDescending(0, count - 1, sorted, sortedKeys);
+      else SortPositionsAscending(0, count - 1, sorted, sortedKeys);
+      EXPECT_EQ(sorted, expected) << "round " << round << (descending ? " descending" : " ascending");
+      EXPECT_EQ(sortedKeys, expectedKeys) << "round " << round;
+    }
+  }
+}
+
 }  // namespace

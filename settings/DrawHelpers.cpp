@@ -75,6 +75,9 @@ QPolygon Points(std::initializer_list<QPoint> points, int dx = 0, int dy = 0) {
 }  // namespace
 
 void DrawFormattedText(QPainter& painter, const QRect& rect, std::string_view text, std::uint32_t format) {
+  // One line that fits its rectangle is drawn from a kept layout, where the painter would lay it
+  // out again on each call.
+  if ((format & kSingleLine) != 0 && DrawLineTextIn(painter, rect, Alignment(format), text)) return;
   painter.drawText(rect, Alignment(format), ToQString(text));
 }
 

@@ -4,6 +4,7 @@
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 #include <QtGui/QStaticText>
+#include <QtCore/QRect>
 
 #include <cstddef>
 #include <functional>
@@ -48,6 +49,8 @@ struct KeyEqual {
 struct Entry {
   int width = 0;
   int ascent = 0;
+  qreal naturalWidth = 0;  // as the painter's layout measures the line
+  qreal naturalHeight = 0;
   std::unique_ptr<QStaticText> layout;  // made on the first draw
 };
 
@@ -61,6 +64,9 @@ Entry& Find(const QFont& font, std::string_view text) {
   Entry entry;
   entry.width = metrics.horizontalAdvance(string);
   entry.ascent = metrics.ascent();
+  const QFontMetricsF exact(font);
+  entry.naturalWidth = exact.horizontalAdvance(string);
+  entry.naturalHeight = exact.ascent() + exact.descent();
   return entries.emplace(Key{font, std::string(text)}, std::move(entry)).first->second;
 }
 
@@ -71,16 +77,45 @@ int LineTextWidth(const QFont& font, std::string_view text) {
   return Find(font, text).width;
 }
 
-void DrawLineText(QPainter& painter, int x, int baseline, std::string_view text) {
-  if (text.empty()) return;
-  const QFont& font = painter.font();
-  Entry& entry = Find(font, text);
+namespace {
+
+const QStaticText& LayoutOf(Entry& entry, const QFont& font, std::string_view text) {
   if (entry.layout == nullptr) {
     entry.layout = std::make_unique<QStaticText>(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     entry.layout->setTextFormat(Qt::PlainText);
     entry.layout->prepare(QTransform(), font);
   }
-  painter.drawStaticText(QPointF(x, baseline - entry.ascent), *entry.layout);
+  return *entry.layout;
+}
+
+}  // namespace
+
+void DrawLineText(QPainter& painter, int x, int baseline, std::string_view text) {
+  if (text.empty()) return;
+  const QFont& font = painter.font();
+  Entry& entry = Find(font, text);
+  painter.drawStaticText(QPointF(x, baseline - entry.ascent), LayoutOf(entry, font, text));
+}
+
+bool DrawLineTextIn(QPainter& painter, const QRect& rect, int alignment, std::string_view text) {
+  if (text.empty() || text.find_first_of("\t\r\n") != std::string_view::npos) return false;
+  const QFont& font = painter.font();
+  Entry& entry = Find(font, text);
+  if (entry.naturalWidth > rect.width() || entry.naturalHeight > rect.height()) return false;
+  qreal x = rect.x();
+  qreal y = rect.y();
+  if ((alignment & Qt::AlignRight) != 0) {
+    x += rect.width() - entry.naturalWidth;
+  } else if ((alignment & Qt::AlignHCenter) != 0) {
+    x += (rect.width() - entry.naturalWidth) / 2;
+  }
+  if ((alignment & Qt::AlignBottom) != 0) {
+    y += rect.height() - entry.naturalHeight;
+  } else if ((alignment & Qt::AlignVCenter) != 0) {
+    y += (rect.height() - entry.naturalHeight) / 2;
+  }
+  painter.drawStaticText(QPointF(x, y), LayoutOf(entry, font, text));
+  return true;
 }
 
 }  // namespace settings

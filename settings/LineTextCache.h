@@ -7,6 +7,7 @@
 
 class QFont;
 class QPainter;
+class QRect;
 
 namespace settings {
 
@@ -16,5 +17,10 @@ int LineTextWidth(const QFont& font, std::string_view text);
 // Draws the text in the painter's font and pen with the left end of its baseline at (x, baseline),
 // as QPainter::drawText(QPoint(x, baseline), text) does.
 void DrawLineText(QPainter& painter, int x, int baseline, std::string_view text);
+
+// Draws the text in the painter's font and pen inside the rectangle as QPainter::drawText(rect,
+// flags, text) does for one line that fits (flags: Qt's alignment flags); returns false, drawing
+// nothing, where the text does not fit.
+bool DrawLineTextIn(QPainter& painter, const QRect& rect, int alignment, std::string_view text);
 
 }  // namespace settings

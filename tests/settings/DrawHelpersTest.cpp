@@ -142,5 +142,55 @@ TEST(LineTextCacheTest, KeptLayoutsDrawAndMeasureAsThePainterDoes) {
   EXPECT_EQ(LineTextWidth(plain, ""), 0);
 }
 
+// A single line that fits is placed as the painter places it in the rectangle: every alignment,
+// even and odd spare room both ways, three fonts.
+TEST(LineTextCacheTest, FormattedSingleLinesLandWhereThePainterPutsThem) {
+  QFont plain;
+  plain.setPixelSize(14);
+  QFont small = plain;
+  small.setPixelSize(9);
+  QFont large = plain;
+  large.setPixelSize(21);
+  large.setBold(true);
+  const std::uint32_t horizontal[] = {text_format::kLeft, text_format::kCenter, text_format::kRight};
+  const std::uint32_t vertical[] = {0, text_format::kVCenter, text_format::kBottom};
+  for (const QFont* font : {&plain, &small, &large}) {
+    for (const char* text : {"-12.34", "浦发银行", "7"}) {
+      const QFontMetrics metrics(*font);
+      const int width = metrics.horizontalAdvance(QString::fromUtf8(text));
+      for (const int spareX : {0, 1, 6, 7}) {
+        for (const int spareY : {0, 1, 4, 5}) {
+          const QRect rect(3, 2, width + spareX, metrics.ascent() + metrics.descent() + spareY);
+          for (const std::uint32_t h : horizontal) {
+            for (const std::uint32_t v : vertical) {
+              const std::uint32_t format = h | v | text_format::kSingleLine;
+              QImage expected(rect.right() + 8, rect.bottom() + 8, QImage::Format_RGB32);
+              expected.fill(Qt::black);
+              QImage drawn = expected;
+              {
+                QPainter painter(&expected);
+                painter.setFont(*font);
+                painter.setPen(Qt::white);
+                int flags = Qt::TextSingleLine;
+                flags |= h == text_format::kCenter ? Qt::AlignHCenter : (h == text_format::kRight ? Qt::AlignRight : Qt::AlignLeft);
+                flags |= v == text_format::kVCenter ? Qt::AlignVCenter : (v == text_format::kBottom ? Qt::AlignBottom : Qt::AlignTop);
+                painter.drawText(rect, flags, QString::fromUtf8(text));
+              }
+              {
+                QPainter painter(&drawn);
+                painter.setFont(*font);
+                painter.setPen(Qt::white);
+                DrawFormattedText(painter, rect, text, format);
+              }
+              EXPECT_EQ(drawn, expected) << text << " size " << font->pixelSize() << " spare " << spareX << "," << spareY
+                                         << " format " << format;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace settings

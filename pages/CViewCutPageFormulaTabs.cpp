@@ -443,8 +443,8 @@ int CViewCutPage::BuildFormulaTabMenu(int index, const grids::CoolTabNotify* not
   if (item == nullptr || item->kind != kTabTemplate || section == nullptr) return 0;
   const std::string name = item->text;
   const std::string path = foundation::GetAdvanceFileCfgPath();
+  const std::optional<TemplateEntry> entry = ParseTemplateEntry(section, name);
   const std::optional<std::string> value = platform::ReadProfileValue(path, section, name);
-  const std::optional<TemplateEntry> entry = value.has_value() ? ParseTemplateValue(*value) : std::nullopt;
   const foundation::CStockRecord* stock = GetCurrentStock();
   controls::COrvMenu menu;
   menu.CreatePopupMenu();

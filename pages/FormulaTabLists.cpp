@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cstdio>
 
+#include "foundation/ProgramPaths.h"
+#include "platform/Profile.h"
+
 namespace pages {
 namespace {
 
@@ -81,6 +84,12 @@ std::optional<TemplateEntry> ParseTemplateValue(std::string_view value) {
   entry.marketType = static_cast<foundation::MarketType>(NumberOf(fields[1]).value_or(0));
   entry.code = std::string(fields[2].substr(0, kTemplateCodeChars));
   return entry;
+}
+
+std::optional<TemplateEntry> ParseTemplateEntry(const char* section, const std::string& name) {
+  if (section == nullptr) return std::nullopt;
+  const std::optional<std::string> value = platform::ReadProfileValue(foundation::GetAdvanceFileCfgPath(), section, name);
+  return value.has_value() ? ParseTemplateValue(*value) : std::nullopt;
 }
 
 std::string TemplateValue(std::string_view paneList, std::uint32_t kindWord, foundation::MarketType marketType,

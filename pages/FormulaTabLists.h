@@ -64,6 +64,9 @@ struct TemplateEntry {
 };
 // Nothing when the value has no "|" or fewer than three fields after it.
 std::optional<TemplateEntry> ParseTemplateValue(std::string_view value);
+// The template of that name in the section of "AdvanceFile.cfg", parsed; nothing when the name has
+// no key there or its value has no kind part.
+std::optional<TemplateEntry> ParseTemplateEntry(const char* section, const std::string& name);
 // The stored value of a template: the pane list, "|" and "%i,%i,%s" of the kind word, the market
 // type and the code text.
 std::string TemplateValue(std::string_view paneList, std::uint32_t kindWord, foundation::MarketType marketType,

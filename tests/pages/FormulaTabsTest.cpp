@@ -249,6 +249,16 @@ TEST_F(FormulaTabs, DamagedTemplateSectionsStayBounded) {
 
 TEST_F(FormulaTabs, TheTemplateMenuChangesKindsAndDeletes) {
   WriteTemplates({{"甲", "KLINE,MA;MACD;|1,4352,600001"}, {"手写", "KLINE;VOL;"}});
+  // The stored entry of a name, read from the profile: kind, type and code of 甲; none for a value
+  // without a kind part, a missing name or no section.
+  const std::optional<pages::TemplateEntry> stored = pages::ParseTemplateEntry(pages::kTechTemplateSection, "甲");
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->kind, 1);
+  EXPECT_EQ(stored->marketType, 4352);
+  EXPECT_EQ(stored->code, "600001");
+  EXPECT_FALSE(pages::ParseTemplateEntry(pages::kTechTemplateSection, "手写").has_value());
+  EXPECT_FALSE(pages::ParseTemplateEntry(pages::kTechTemplateSection, "乙").has_value());
+  EXPECT_FALSE(pages::ParseTemplateEntry(nullptr, "甲").has_value());
   TabStripPage page(105, 0x1100, "600000");
   page.resize(600, 300);
   grids::COrvCoolTab* strip = StripOf(page);

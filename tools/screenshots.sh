@@ -53,6 +53,8 @@ write_sectors "$work/terminal"
 prepare "$work/terminal-html" 20240101 --html-menu
 # The HTML tool bar: a folder with the bar's page, its pop-up and the menus of its buttons.
 prepare "$work/terminal-bar" 20240101 --html-toolbar
+# The hypertext title bar over the HTML tool bar: a folder whose TopTitleButton.cfg names its page.
+prepare "$work/terminal-top" 20240101 --html-toolbar --top-title
 # The multi-index page needs a market with more than three indices: the full sample set.
 prepare "$work/terminal-full" 20240101 --full
 cp -r "$work/terminal-full" "$work/server-full"
@@ -4295,6 +4297,27 @@ quit_terminal
 mv Face/1/7/PopUserInfo.htm Face/1/7/PopUserInfo.htm.away
 beside_server "$work/server"
 group popup_retry_steps
+quit_terminal
+
+# 5b. The hypertext title bar (Face/1/topTitle.htm, named by Setting/TopTitleButton.cfg) stands above
+# the HTML tool bar; a double click on its strip left of its buttons maximises or restores the main
+# window, and a second one turns it back.
+cd "$work/terminal-top"
+top_title_steps() {
+  ask "await htmlbar =loaded:1" "htmlbar "; echo "$reply" >&2
+  ask "await toptitle =loaded:1" "toptitle "; echo "$reply" >&2
+  sleep 1
+  shot 42t-top-title-bar
+  click_on double "titlestrip"
+  sleep 1.5
+  ask "toptitle" "toptitle "; echo "$reply" >&2
+  shot 42t2-top-title-strip-double-clicked
+  click_on double "titlestrip"
+  sleep 1.5
+  ask "toptitle" "toptitle "; echo "$reply" >&2
+}
+beside_server "$work/server"
+group top_title_steps
 quit_terminal
 
 # 6. The browser page (报价 → 浏览器, Ctrl+F10): the sample page of SelfMenu/ typed into its address

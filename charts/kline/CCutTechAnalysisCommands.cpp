@@ -476,7 +476,12 @@ std::vector<CDrawTechKLine*> CCutTechAnalysis::FirstAreaIndicatorPanes() const {
 
 void CCutTechAnalysis::ToggleIndicatorPanes() {
   if (GetFirstGroup() == nullptr) return;
-  const std::vector<CDrawTechKLine*> indicators = FirstAreaIndicatorPanes();
+  std::vector<CDrawTechKLine*> indicators = FirstAreaIndicatorPanes();
+  // The net value stays hidden over an instrument that is no fund: it has no value to show.
+  const foundation::CStockRecord* stock = GetStockRecord();
+  if (stock == nullptr || !IsFundInstrument(stock->Code().marketType)) {
+    std::erase_if(indicators, [](const CDrawTechKLine* pane) { return pane->GetId() == kPaneNetValue; });
+  }
   const bool anyShown = std::any_of(indicators.begin(), indicators.end(), [](const CDrawTechKLine* pane) { return pane->IsVisible(); });
   for (CDrawTechKLine* pane : indicators) pane->SetVisible(!anyShown, OwnView());
   InvalidatePage();

@@ -161,6 +161,23 @@ class KLineKindsPicture : public techpage::TechPageFixture {
   std::vector<std::unique_ptr<formula::CExpression>> kept_;
 };
 
+// The key that hides and shows the indicators over the price bars leaves the net value hidden over
+// a share: shown again, the page titled a "净值" item of a share that has none.
+TEST_F(KLineKindsPicture, ShowingTheIndicatorsAgainLeavesTheNetValueOfAShareHidden) {
+  CDrawTechKLine* net = cut_->FindPane(kPaneNetValue);
+  ASSERT_NE(net, nullptr);
+  techpage::GiveFormulaToPane(*cut_, view_, cut_->DataSource(), kept_, kPaneNetValue, "净值", "NV:CLOSE;", kFormulaOverMain);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_FALSE(net->IsVisible());
+  ASSERT_TRUE(average_->IsVisible());
+  cut_->OnCommand(kCmdToggleIndicators, nullptr);
+  EXPECT_FALSE(average_->IsVisible());
+  EXPECT_FALSE(net->IsVisible());
+  cut_->OnCommand(kCmdToggleIndicators, nullptr);
+  EXPECT_TRUE(average_->IsVisible());
+  EXPECT_FALSE(net->IsVisible());
+}
+
 TEST_F(KLineKindsPicture, EveryMainChartKindDrawsItsOwnShapeAndTheAverageKeepsToThePriceScale) {
   const QImage candles = Paint();
   ExpectAverageOnThePriceScale(candles, "candles");

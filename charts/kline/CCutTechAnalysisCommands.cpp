@@ -465,7 +465,11 @@ std::vector<CDrawTechKLine*> CCutTechAnalysis::FirstAreaIndicatorPanes() const {
   std::vector<CDrawTechKLine*> panes;
   const CDragObjManager* first = GetFirstGroup();
   if (first == nullptr) return panes;
+  // The net value of an instrument that is no fund has no value to show: it stays hidden.
+  const foundation::CStockRecord* stock = GetStockRecord();
+  const bool fund = stock != nullptr && IsFundInstrument(stock->Code().marketType);
   for (std::uint32_t id : first->MemberIds()) {
+    if (id == kPaneNetValue && !fund) continue;
     CDrawTechKLine* pane = FindPane(id);
     if (pane != nullptr && pane->MainChart() != nullptr && pane->MainChart()->HasFormulaKind(kFormulaKindIndicator)) {
       panes.push_back(pane);
@@ -476,12 +480,7 @@ std::vector<CDrawTechKLine*> CCutTechAnalysis::FirstAreaIndicatorPanes() const {
 
 void CCutTechAnalysis::ToggleIndicatorPanes() {
   if (GetFirstGroup() == nullptr) return;
-  std::vector<CDrawTechKLine*> indicators = FirstAreaIndicatorPanes();
-  // The net value stays hidden over an instrument that is no fund: it has no value to show.
-  const foundation::CStockRecord* stock = GetStockRecord();
-  if (stock == nullptr || !IsFundInstrument(stock->Code().marketType)) {
-    std::erase_if(indicators, [](const CDrawTechKLine* pane) { return pane->GetId() == kPaneNetValue; });
-  }
+  const std::vector<CDrawTechKLine*> indicators = FirstAreaIndicatorPanes();
   const bool anyShown = std::any_of(indicators.begin(), indicators.end(), [](const CDrawTechKLine* pane) { return pane->IsVisible(); });
   for (CDrawTechKLine* pane : indicators) pane->SetVisible(!anyShown, OwnView());
   InvalidatePage();

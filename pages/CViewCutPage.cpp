@@ -439,8 +439,13 @@ void CViewCutPage::OnSize(int width, int height) {
   views::CZQBaseView::OnSize(width, height);
   if (m_splitter != nullptr) m_splitter->setGeometry(rect());
   if (m_grid != nullptr) m_grid->setGeometry(rect());
-  if (IsTableMode()) m_table->Window()->setGeometry(rect());
   RecalcLayout(QRect(), -1);
+}
+
+void CViewCutPage::LayoutBars() {
+  views::CZQBaseView::LayoutBars();
+  // The table lies between the bars, so that neither is covered.
+  if (IsTableMode()) m_table->Window()->setGeometry(ClientLessBar());
 }
 
 // --- Titles ---

@@ -560,6 +560,8 @@ class CViewCutPage : public views::CZQBaseView, public grids::CGridPageHost {
   void OnResetObjects(int flag) override;
   // The page's own tab strip is its second bar (at the bottom unless view flag 0x20 is set).
   QWidget* GetSecondBar() const override { return m_tabStrip.data(); }
+  // The bars, and in table mode the table between them.
+  void LayoutBars() override;
 
   // --- Indicator tabs below the charts (pages/CViewCutPageFormulaTabs.cpp) ---
   // A technical-analysis (36, 105) or intraday (96, 113, 115) page carries a strip of tabs below

@@ -44,13 +44,7 @@ int DetailShortcutKey(std::string_view text) {
 frame::CSuperTitle* MakeTitleBar(CViewCutPage& page, int templateId, const char* pageName) {
   auto* bar = new frame::CSuperTitle(&page, templateId, true);
   bar->SetTitle(pageName);
-  page.SetViewFlag(views::kViewFlagBarOnTop, false);
-  page.LayoutBars();
   return bar;
-}
-
-QWidget* TablePageSecondBar(QWidget* strip, frame::CSuperTitle* titleBar) {
-  return strip != nullptr && strip->isVisible() ? strip : titleBar;
 }
 
 CViewDetail::CViewDetail(QWidget* parent) : CViewCutPage(parent) {
@@ -59,10 +53,10 @@ CViewDetail::CViewDetail(QWidget* parent) : CViewCutPage(parent) {
 }
 
 void CViewDetail::CreateTitleBar() {
-  if (m_titleBar == nullptr) m_titleBar = MakeTitleBar(*this, frame::kTitleBarDetail, kDetailPageName);
+  if (m_titleBar != nullptr) return;
+  m_titleBar = MakeTitleBar(*this, frame::kTitleBarDetail, kDetailPageName);
+  LayoutBars();
 }
-
-QWidget* CViewDetail::GetSecondBar() const { return TablePageSecondBar(CViewCutPage::GetSecondBar(), m_titleBar.data()); }
 
 int CViewDetail::OnPageKeyDown(int key, int repeat, std::uint32_t modifiers) {
   if (repeat != kEntryKeyFlags) return CViewCutPage::OnPageKeyDown(key, repeat, modifiers);

@@ -14,11 +14,9 @@ namespace pages {
 // "03"-"05", else 0.
 int DetailShortcutKey(std::string_view text);
 
-// The title bar of a table page over the page (made and shown with the page's name until its table
-// writes its own title, the page's bar on top), and the page's second bar: its tab strip when
-// shown, else the title bar.
+// The title bar of a table page along the top of the page, over its strip and table (made and shown
+// with the page's name until its table writes its own title).
 frame::CSuperTitle* MakeTitleBar(CViewCutPage& page, int templateId, const char* pageName);
-QWidget* TablePageSecondBar(QWidget* strip, frame::CSuperTitle* titleBar);
 
 class CViewDetail : public CViewCutPage {
   Q_OBJECT
@@ -44,8 +42,8 @@ class CViewDetail : public CViewCutPage {
   void AssignCodeRecord(const settings::CodeRecord& record) override;
   void CreateTitleBar() override;
   frame::CSuperTitle* TitleBar() const { return m_titleBar.data(); }
-  // The page's tab strip when it shows one, else its title bar (above the table).
-  QWidget* GetSecondBar() const override;
+  // The title bar, over the page's strip and table.
+  QWidget* GetTitleBar() const override { return m_titleBar.data(); }
 
  protected:
 

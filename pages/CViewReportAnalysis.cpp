@@ -19,11 +19,9 @@ CViewReportAnalysis::CViewReportAnalysis(QWidget* parent) : CViewCutPage(parent)
 }
 
 void CViewReportAnalysis::CreateTitleBar() {
-  if (m_titleBar == nullptr) m_titleBar = MakeTitleBar(*this, frame::kTitleBarAnalysis, kAnalysisPageName);
-}
-
-QWidget* CViewReportAnalysis::GetSecondBar() const {
-  return TablePageSecondBar(CViewCutPage::GetSecondBar(), m_titleBar.data());
+  if (m_titleBar != nullptr) return;
+  m_titleBar = MakeTitleBar(*this, frame::kTitleBarAnalysis, kAnalysisPageName);
+  LayoutBars();
 }
 
 platform::LResult CViewReportAnalysis::OnMessage(platform::MessageId message, platform::WParam wParam,

@@ -19,7 +19,8 @@ class CViewReportAnalysis : public CViewCutPage {
 
   void CreateTitleBar() override;
   frame::CSuperTitle* TitleBar() const { return m_titleBar.data(); }
-  QWidget* GetSecondBar() const override;
+  // The title bar, over the page's strip and table.
+  QWidget* GetTitleBar() const override { return m_titleBar.data(); }
 
  protected:
   // 0x40A goes to the table window in table mode (its answer), else 0.

@@ -56,7 +56,7 @@ void ShowTableIn(CViewCutPage& target, CPageTableWindow& table, const settings::
   if (!window->isEnabled()) window->setEnabled(true);
   table.SetOwnerView(&target);
   table.Open(record, 0, 1);
-  window->setGeometry(target.rect());
+  window->setGeometry(target.ClientLessBar());
   target.RecalcLayout(QRect(), -1);
   window->update();
   window->show();
@@ -312,7 +312,7 @@ bool CViewCutPage::ShowChartOverTable(const std::function<bool()>& show) {
   }
   if (parked == nullptr) return false;
   parked->setParent(this);
-  parked->setGeometry(rect());
+  parked->setGeometry(ClientLessBar());
   parked->show();
   return false;
 }

@@ -184,6 +184,7 @@ QRect CZQBaseView::ClientLessBar() const {
   QRect area = rect();
   // A bar counts while it is shown within the view, also while the view itself is hidden (a page
   // laid out before the frame shows it again): its panels must not run under the bar then.
+  if (QWidget* title = GetTitleBar(); title != nullptr && title->isVisibleTo(this)) area.setTop(area.top() + title->height());
   if (QWidget* bar = GetSecondBar(); bar != nullptr && bar->isVisibleTo(this)) {
     if (HasViewFlag(kViewFlagBarOnTop)) {
       area.setTop(area.top() + bar->height());
@@ -208,10 +209,16 @@ void CZQBaseView::GetDrawRect(QRect& out) {
 }
 
 void CZQBaseView::LayoutBars() {
+  // The title bar lies along the top; the second bar below it or along the bottom.
+  int top = 0;
+  if (QWidget* title = GetTitleBar()) {
+    title->setGeometry(0, 0, width(), title->height());
+    if (title->isVisibleTo(this)) top = title->height();
+  }
   QWidget* bar = GetSecondBar();
   if (bar == nullptr) return;
   const int height = bar->height();
-  bar->setGeometry(0, HasViewFlag(kViewFlagBarOnTop) ? 0 : this->height() - height, width(), height);
+  bar->setGeometry(0, HasViewFlag(kViewFlagBarOnTop) ? top : this->height() - height, width(), height);
 }
 
 void CZQBaseView::SetScrollExtent(int width, int height, int mode) {

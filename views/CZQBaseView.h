@@ -105,13 +105,19 @@ class CZQBaseView : public platform::Window, public CZQView, public platform::CO
   // without a menu.
   bool TrackContextMenu(CZQView* origin, int x, int y, QMenu* menu);
 
-  // The client area less the second bar, device units; 20 units less at the top with view flag
-  // 0x100.
+  // The client area less the title bar and the second bar, device units; 20 units less at the top
+  // with view flag 0x100.
   QRect GetClientArea() const;
+  // The client rectangle less the title bar and the second bar, device units: where a page's own
+  // window (its table) lies.
+  QRect ClientLessBar() const;
   // The split view a page view sits in; split views come with the split pages, so none yet.
   virtual QWidget* GetSplitViewParent() const { return nullptr; }
   // The second bar window (page views give theirs); null here.
   virtual QWidget* GetSecondBar() const { return nullptr; }
+  // The title bar over the page, above everything else (the detail and analysis-report pages
+  // keep one); null here.
+  virtual QWidget* GetTitleBar() const { return nullptr; }
 
   // Transient lines (logical units) painted over the back buffer until they are replaced or
   // cleared; a line study being drawn shows itself through them.
@@ -218,8 +224,6 @@ class CZQBaseView : public platform::Window, public CZQView, public platform::CO
  private:
   // The target the main object outlined under the item dragged over the view, -1 for none.
   std::int32_t m_dropTarget = -1;
-  // The client rectangle less the second bar, device units.
-  QRect ClientLessBar() const;
   // The topmost visible object under the point (logical units); null for none.
   CViewObject* HitObject(QPoint logical) const;
   CViewObject* OnlySelected() const { return m_selection.size() == 1 ? m_selection.front() : nullptr; }

@@ -393,8 +393,10 @@ TEST_F(TablePagesTest, TheAnalysisPagePassesItsMessageToTheTableOnlyInTableMode)
 }
 
 TEST_F(TablePagesTest, TheDetailAndAnalysisPagesKeepOneTitleBarAboveTheirTable) {
-  auto* detail = NewPage<pages::CViewDetail>();
-  auto* analysis = NewPage<pages::CViewReportAnalysis>();
+  std::unique_ptr<FakeTable> detailTable;
+  std::unique_ptr<FakeTable> analysisTable;
+  auto* detail = NewPage<pages::CViewDetail>(&detailTable);
+  auto* analysis = NewPage<pages::CViewReportAnalysis>(&analysisTable);
   ASSERT_NE(detail->TitleBar(), nullptr);
   ASSERT_NE(analysis->TitleBar(), nullptr);
   EXPECT_EQ(detail->TitleBar()->TemplateId(), frame::kTitleBarDetail);
@@ -406,10 +408,44 @@ TEST_F(TablePagesTest, TheDetailAndAnalysisPagesKeepOneTitleBarAboveTheirTable) 
   EXPECT_EQ(detail->TitleBar(), bar);
   EXPECT_EQ(detail->findChildren<frame::CSuperTitle*>().size(), 1);
   EXPECT_TRUE(bar->isVisible());
-  // The table's area begins below it.
+  // The table's area begins below it, and the table lies there.
   detail->LayoutBars();
   EXPECT_EQ(bar->geometry().top(), 0);
   EXPECT_EQ(detail->GetClientArea().top(), bar->height());
+  detail->resize(480, 260);
+  EXPECT_EQ(detailTable->window->geometry(), QRect(0, bar->height(), 480, 260 - bar->height()));
+  // A strip shown on the page goes below the title bar (or along the bottom), and the table
+  // between them: neither bar is covered.
+  for (pages::CViewCutPage* page : {static_cast<pages::CViewCutPage*>(detail), static_cast<pages::CViewCutPage*>(analysis)}) {
+    FakeTable* table = page == detail ? detailTable.get() : analysisTable.get();
+    QWidget* title = page->GetTitleBar();
+    ASSERT_NE(title, nullptr);
+    pages::InstallTabStrip([](pages::CViewCutPage& owner) -> QWidget* {
+      auto* made = new QWidget(&owner);
+      made->setFixedHeight(18);
+      return made;
+    });
+    QWidget* strip = page->ShowTabStrip(0x10, nullptr);
+    pages::InstallTabStrip({});
+    ASSERT_NE(strip, nullptr);
+    ASSERT_EQ(page->GetSecondBar(), strip);
+    for (const bool onTop : {true, false}) {
+      if (onTop) {
+        page->SetViewFlag(views::kViewFlagBarOnTop, false);
+      } else {
+        page->ClearViewFlag(views::kViewFlagBarOnTop, false);
+      }
+      page->resize(481, 260);
+      page->LayoutBars();
+      SCOPED_TRACE(std::string(page->metaObject()->className()) + (onTop ? " strip on top" : " strip at the bottom"));
+      EXPECT_EQ(title->geometry(), QRect(0, 0, 481, title->height()));
+      EXPECT_EQ(strip->geometry(), QRect(0, onTop ? title->height() : 260 - 18, 481, 18));
+      const QRect area = table->window->geometry();
+      EXPECT_EQ(area, QRect(0, title->height() + (onTop ? 18 : 0), 481, 260 - title->height() - 18));
+      EXPECT_FALSE(area.intersects(title->geometry()));
+      EXPECT_FALSE(area.intersects(strip->geometry()));
+    }
+  }
   for (int item : {frame::kTitleItemName, frame::kTitleItemFirst, frame::kTitleItemSecond, frame::kTitleItemThird}) {
     EXPECT_TRUE(bar->SetItemText(item, "项" + std::to_string(item)));
     EXPECT_EQ(bar->ItemText(item), "项" + std::to_string(item));

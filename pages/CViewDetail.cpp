@@ -92,7 +92,6 @@ bool CViewDetail::PutStockIntoTable(const foundation::CStockRecord& stock) {
   m_record = record;
   table->SetCodeRecord(record, 0, 1);
   table->LayoutTable();
-  if (m_titleBar != nullptr) m_titleBar->SetTitle(GetPageTitle());
   return true;
 }
 

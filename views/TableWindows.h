@@ -76,7 +76,8 @@ class CPageTableWindow {
   // A key-down for the grid with its key data (0x1000 for a key of the code-entry box); false,
   // and nothing sent, without a grid.
   virtual bool SendGridKey(int key, std::uint32_t keyData) { return false; }
-  // The table shows the record (its code-setting operation with its two flags).
+  // The table shows the record (its code-setting operation): `flagA` set reloads its tabs for a
+  // record of another market class, `flagB` set asks for the record's rows.
   virtual void SetCodeRecord(const settings::CodeRecord& record, int flagA, int flagB) {}
   // The table takes the page's record as its own (the page's AssignCodeRecord).
   virtual void AssignCodeRecord(const settings::CodeRecord& record) {}

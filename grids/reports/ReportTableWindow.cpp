@@ -95,8 +95,12 @@ class CReportTableWindow : public views::CPageTableWindow {
                           static_cast<platform::LParam>(keyData));
     return true;
   }
-  void SetCodeRecord(const settings::CodeRecord& record, int flagA, int) override {
-    if (CTableBaseWnd* window = Live()) window->SetMarket(&record, nullptr, flagA != 0);
+  void SetCodeRecord(const settings::CodeRecord& record, int flagA, int flagB) override {
+    CTableBaseWnd* window = Live();
+    if (window == nullptr) return;
+    window->SetMarket(&record, nullptr, flagA != 0);
+    // The table made for the record has nothing yet: it asks for its rows, as an opened one does.
+    if (flagB != 0) window->RequestData(-1, -1, 0);
   }
   void AssignCodeRecord(const settings::CodeRecord& record) override {
     CTableBaseWnd* window = Live();

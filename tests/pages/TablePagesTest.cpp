@@ -368,8 +368,8 @@ TEST_F(TablePagesTest, TheDetailPagePutsItsInstrumentAndRecordIntoItsTable) {
   EXPECT_EQ(table->requests, (std::vector<std::pair<int, int>>{{-1, -1}}));
   EXPECT_EQ(table->shown.size(), 2u);
   EXPECT_EQ(page->GetCodeRecord()->code.GetCodeText(), "600000");
-  // In table mode the page's title is the table's.
-  EXPECT_EQ(page->TitleBar()->Title(), "上证A股");
+  // The title bar is the table's to write (the instrument and the table's name): the page leaves it.
+  EXPECT_EQ(page->TitleBar()->Title(), "明细表");
   settings::CodeRecord record;
   record.kind = 98;
   page->AssignCodeRecord(record);

@@ -2,6 +2,7 @@
 
 #include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QVBoxLayout>
@@ -137,6 +138,9 @@ CKeyboardEntryBox::CKeyboardEntryBox(QWidget* parent) : QFrame(parent) {
 void CKeyboardEntryBox::Start(std::uint32_t owner, const std::string& text, QPoint bottomRight) {
   if (!isVisible() || owner != m_owner) m_edit->clear();
   m_owner = owner;
+  if (QWidget* focus = QApplication::focusWidget(); focus != nullptr && focus != this && !isAncestorOf(focus)) {
+    m_focusBefore = focus;
+  }
   m_edit->setText(m_edit->text() + QString::fromStdString(text));
   Refill();
   move(std::max(0, bottomRight.x() - width()), std::max(0, bottomRight.y() - height()));
@@ -197,6 +201,9 @@ void CKeyboardEntryBox::Accept() {
     }
   }
   const std::uint32_t owner = m_owner;
+  // The window typed in takes the focus back before the box hides: hidden with the focus, the box
+  // would hand it to whatever window comes next, a page of another frame even.
+  if (m_focusBefore != nullptr && m_focusBefore->isVisible()) m_focusBefore->setFocus();
   hide();
   m_edit->clear();
   m_list->clear();

@@ -7,6 +7,7 @@
 // command 106 of "Compile Data"; a formula or a page by its name) and closes the box, Esc closes
 // it. User-interface thread only.
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QFrame>
 
 #include <cstdint>
@@ -73,6 +74,8 @@ class CKeyboardEntryBox : public QFrame {
   QLineEdit* m_edit = nullptr;
   QListWidget* m_list = nullptr;
   std::uint32_t m_owner = 0;
+  // The window that had the focus when the box opened: it takes the focus back when the box goes.
+  QPointer<QWidget> m_focusBefore;
   std::vector<Row> m_rows;
 };
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 
@@ -59,6 +60,36 @@ TEST(KeyboardPageEntry, PagesAreListedUnderTheirHotKeysAndOpenByName) {
   EXPECT_EQ(owner.choice.pageName, "我的页面");
   EXPECT_EQ(owner.choice.marketType, 0);
   for (const char* name : {"我的页面", "旧名"}) teskel::WithdrawPageEntry({}, name);
+}
+
+// The window typed in has the focus back when the box hands over the choice: hidden with the focus,
+// the box would hand it to whatever window comes next (another page's, which a frame then makes
+// active).
+TEST(KeyboardPageEntry, TheWindowTypedInHasTheFocusBackWhenTheBoxHandsOverItsChoice) {
+  teskel::AnnouncePageEntry("WDYM", "我的页面");
+  EntryOwner owner;
+  owner.resize(400, 300);
+  // A window before it in the focus chain.
+  auto* before = new QLineEdit(&owner);
+  auto* typedIn = new QLineEdit(&owner);
+  typedIn->move(0, 40);
+  owner.show();
+  owner.activateWindow();
+  QApplication::processEvents();
+  typedIn->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), typedIn);
+  teskel::CKeyboardEntryBox* box = teskel::OpenKeyboardEntryBox(owner.Handle(), "wdym");
+  ASSERT_NE(box, nullptr);
+  QApplication::processEvents();
+  ASSERT_TRUE(box->isAncestorOf(QApplication::focusWidget()));
+  box->Accept();
+  QApplication::processEvents();
+  EXPECT_EQ(owner.choices, 1);
+  EXPECT_FALSE(box->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), typedIn) << "the focus went elsewhere";
+  (void)before;
+  teskel::WithdrawPageEntry({}, "我的页面");
 }
 
 }  // namespace

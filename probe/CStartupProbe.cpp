@@ -419,6 +419,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("indicatorcolumns"), &IndicatorColumnsReport},
       {QStringLiteral("detailtable"), &DetailTableReport},
       {QStringLiteral("analysisreport"), &AnalysisReportReport},
+      {QStringLiteral("titlebar"), &TitleBarReport},
       {QStringLiteral("selresult"), &ScreeningResultReport},
       {QStringLiteral("wheelstate"), &WheelStateReport},
       {QStringLiteral("windows"), &WindowsReport},

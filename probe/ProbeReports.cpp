@@ -1093,6 +1093,27 @@ std::string DetailTableReport() {
          " " + tabs + " " + (cells.empty() ? "-" : cells);
 }
 
+std::string TitleBarReport() {
+  const pages::CViewCutPage* page = ActivePage();
+  const auto* bar = page != nullptr ? qobject_cast<const frame::CSuperTitle*>(page->GetTitleBar()) : nullptr;
+  if (bar == nullptr) return "titlebar -";
+  const auto plain = [](std::string text) {
+    std::replace(text.begin(), text.end(), ' ', '_');
+    return text.empty() ? std::string("~") : text;
+  };
+  // Shown: visible, and the page's topmost window at the bar's middle is the bar or within it.
+  bool shown = bar->isVisible() && !bar->geometry().isEmpty();
+  if (shown) {
+    const QWidget* top = page->childAt(bar->geometry().center());
+    shown = top != nullptr && (top == bar || bar->isAncestorOf(top));
+  }
+  std::string line = std::string("titlebar ") + (shown ? "1" : "0") + " " + plain(bar->Title());
+  for (const int item : {frame::kTitleItemName, frame::kTitleItemFirst, frame::kTitleItemSecond, frame::kTitleItemThird}) {
+    line += " " + plain(bar->ItemText(item));
+  }
+  return line;
+}
+
 std::string AnalysisReportReport() {
   // "analysisreport CLASS idle|running ROWS FIRST SORT RANGE TOP": the shown analysis report, its
   // result rows, the title of the first computed column, the sorted column's title with "+" or

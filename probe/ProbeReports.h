@@ -237,6 +237,10 @@ std::string QuoteTitlesReport();
 // as "_"); "detailtable -" without one.
 std::string DetailTableReport();
 std::string AnalysisReportReport();
+// "titlebar SHOWN TITLE NAME RANGE INTERVAL RESULT": the title bar over the active page, 1 when
+// nothing covers it, its title and its four items (blanks as "_", "~" for an empty one);
+// "titlebar -" without one.
+std::string TitleBarReport();
 // "selresult SHOWN STATE ROWS QUOTED TITLES LINE TOP": the selection window's result table (its
 // rows with a price, its column titles, its result line, its first row), "selresult -" without one.
 std::string ScreeningResultReport();

@@ -1696,12 +1696,14 @@ detail_tables() {
   ask "await detailtable =CGridTrendDetail" "detailtable "; echo "$reply" >&2
   sleep 1
   shot 24-tick-detail-f1
+  ask titlebar; echo "$reply" >&2
   shot 23b-detail-page-title-bar
   # Another code typed on the detail page shows its trades.
   act "type 600004"
   act "key Return"
   ask page; echo "$reply" >&2
   ask "await detailtable" "detailtable "; echo "$reply" >&2
+  ask titlebar; echo "$reply" >&2
   sleep 1
   shot 23c-detail-page-code-typed
   act "key F2"
@@ -3902,7 +3904,13 @@ analysis_report_steps() {
   sleep 1
   shot 27b-interval-report-change
   act "menu 分析>强弱分析报表"
-  sleep 0.3
+  # The prompt shows while the run lasts: the picture is taken once the report runs.
+  for _ in $(seq 1 100); do
+    ask analysisreport
+    case "$reply" in "analysisreport "*" running "*) break ;; esac
+    sleep 0.05
+  done
+  ask titlebar; echo "$reply" >&2
   shot 27c-report-progress-prompt
   ask "await analysisreport =CGridIntensityReport" "analysisreport "; echo "$reply" >&2
   menu_on_screen

@@ -242,4 +242,33 @@ TEST_F(TerminalTest, HistoryDetailsBesideTheQuoteServer) {
   Quit(terminal);
 }
 
+// The detail page keeps its title bar above the table, naming the instrument and the table; a code
+// typed on the page shows that instrument's trades on the same page, under a title bar naming it.
+TEST_F(TerminalTest, TheDetailPageTitlesItsTableAndTakesACodeTypedOnIt) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NE(OpenInstrument(terminal, "600000"), "");
+  ASSERT_TRUE(terminal.Do("key F1"));
+  ASSERT_GT(Records(AwaitDetail(terminal, "CGridTrendDetail")), 0);
+  std::vector<std::string> bar = Words(terminal.Ask("titlebar", "titlebar "));
+  ASSERT_GE(bar.size(), 3u) << terminal.StandardError();
+  EXPECT_EQ(bar[1], "1") << "the title bar is covered or hidden";
+  EXPECT_EQ(bar[2], "600000_浦发银行_成交明细");
+
+  ASSERT_TRUE(terminal.Do("type 600004"));
+  ASSERT_TRUE(terminal.Do("key Return"));
+  const std::vector<std::string> page = Words(terminal.Ask("page", "page "));
+  ASSERT_GE(page.size(), 5u);
+  EXPECT_EQ(page[1], "CViewDetail");
+  EXPECT_EQ(page[4], "600004");
+  const std::vector<std::string> ticks = AwaitDetail(terminal, "CGridTrendDetail");
+  EXPECT_GT(Records(ticks), 0) << "the typed instrument's trades are not shown";
+  bar = Words(terminal.Ask("titlebar", "titlebar "));
+  ASSERT_GE(bar.size(), 3u);
+  EXPECT_EQ(bar[1], "1");
+  EXPECT_EQ(bar[2].rfind("600004_", 0), 0u) << bar[2];
+  EXPECT_NE(bar[2].find("成交明细"), std::string::npos) << bar[2];
+  Quit(terminal);
+}
+
 }  // namespace

@@ -59,6 +59,13 @@ TEST_F(TerminalTest, StrengthAndIntervalReportsFromTheAnalysisMenu) {
   const std::vector<std::string> top = Cells(strength[7]);
   ASSERT_GT(top.size(), 8u) << strength[7];
   EXPECT_GT(Computed(top), 10) << strength[7];
+  // The page's title bar, uncovered, names the report, its range and its day.
+  std::vector<std::string> bar = Words(terminal.Ask("titlebar", "titlebar "));
+  ASSERT_EQ(bar.size(), 7u) << terminal.StandardError();
+  EXPECT_EQ(bar[1], "1") << "the title bar is covered or hidden";
+  EXPECT_EQ(bar[3], "强弱报表分析");
+  EXPECT_EQ(bar[4], strength[6]);
+  EXPECT_EQ(bar[5].rfind("时间：", 0), 0u) << bar[5];
 
   ASSERT_TRUE(terminal.Do("menu 分析>区间分析-涨跌幅度"));
   const std::vector<std::string> change = AwaitReport(terminal, "CGridPhaseReport");
@@ -71,6 +78,13 @@ TEST_F(TerminalTest, StrengthAndIntervalReportsFromTheAnalysisMenu) {
   ASSERT_EQ(interval.size(), 18u) << change[7];
   EXPECT_GE(Computed(interval), 12) << change[7];
   EXPECT_EQ(interval[17].size(), 8u) << change[7];
+  // The interval report's title bar gives its first and last day.
+  bar = Words(terminal.Ask("titlebar", "titlebar "));
+  ASSERT_EQ(bar.size(), 7u);
+  EXPECT_EQ(bar[1], "1");
+  EXPECT_EQ(bar[3], "区间分析-涨跌幅度");
+  EXPECT_EQ(bar[5].rfind("时间：从", 0), 0u) << bar[5];
+  EXPECT_NE(bar[5].find("_到_"), std::string::npos) << bar[5];
 
   // The turnover ranking re-lays the same rows out, turnover first, without a new run.
   ASSERT_TRUE(terminal.Do("menu 分析>区间分析-换手率排名"));

@@ -1992,8 +1992,9 @@ PY
 # The quote page of 600000 (分析 → 日线): the day bars with the strip 指标/模板 and the indicator list
 # under the chart; F5 its intraday chart with the intraday indicators under it; the tab 价 of the
 # right-hand page beside it shows the price table (分价图).
-# With the option 右边小图只显示ie页面 the right-hand page keeps the HTML page only, which shows
-# "right.htm" (21e). 功能 → 套利分析
+# With the option 右边小图只显示ie页面 written, the next instrument typed on the page (600003, a
+# Shanghai share of the sample market: a code the market does not hold changes nothing) comes with
+# the HTML page only, which shows "right.htm" (21e). 功能 → 套利分析
 # with the gold contract as the second opens the arbitrage page on the day bars of 600000; both pages
 # close again.
 quote_page_steps() {
@@ -2015,7 +2016,7 @@ quote_page_steps() {
   # "右边小图htm" unset), made by the chart page when the right-hand panel asks for it.
   printf '<html><head><meta charset="utf-8"></head><body style="background:#fff"><h3>右边小图</h3><p>right.htm</p></body></html>' >"$PWD/right.htm"
   html_only_option 1
-  open_code 600036
+  open_code 600003; echo "$reply" >&2
   ask "await rtabs =网" "rtabs "; echo "$reply" >&2
   sleep 1
   shot 21d-right-page-html-only

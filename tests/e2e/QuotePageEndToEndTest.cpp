@@ -1,6 +1,7 @@
 // The quote page of one instrument reached as a user does: a stock opened from the quote list,
 // 分析 → 日线 opens the quote page on its day bars with the "指标"/"模板" strip under the chart and
-// the right-hand page beside it, whose tab 价 chooses the price table; the
+// the right-hand page beside it, whose tab 价 chooses the price table and after a click on which a
+// typed code still opens its instrument; the
 // star field (功能 → 星空图) shows its own strip of markets and chart commands. 功能 → 套利分析, with a
 // second contract chosen in its dialog, opens the arbitrage page on the day bars of the stock shown.
 
@@ -158,6 +159,50 @@ TEST_F(TerminalTest, RightPageHtmlTabShowsTheSmallPageOfTheProgramFolder) {
   terminal.Ask("await rtabs =网", "rtabs ");
   const std::string shown = terminal.Ask("await righthtml =right.htm", "righthtml ");
   EXPECT_EQ(shown, "righthtml right.htm shown:1 clear:1");
+  Quit(terminal);
+}
+
+// A click on the right-hand page beside the intraday chart (a tab of its strip, its panels, its
+// HTML page) leaves the typed keys to the page: a code opens the keyboard entry and Enter shows its
+// instrument. The option "右边小图只显示ie页面" written while the page shows is taken at the next
+// instrument: the one tab 网 with the page "right.htm"; written off, the tabs of the market again.
+TEST_F(TerminalTest, ACodeTypedAfterAClickOnTheRightHandPageOpensItsInstrument) {
+  ASSERT_TRUE(platform::WriteFileAtomically(folder + "right.htm", "<html><body><p>right</p></body></html>"));
+  const std::string options = folder + "Setting/FilterMenu.cfg";
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NE(OpenInstrument(terminal, "600000"), "");
+  ASSERT_TRUE(terminal.Do("menu 分析>日线"));
+  ASSERT_TRUE(terminal.Do("key F5"));
+  ASSERT_EQ(PageKind(terminal.Ask("await page =CCutStockTrend", "page ")).rfind("96 48 600000", 0), 0u);
+  const auto typeCode = [&terminal](const std::string& code) {
+    ASSERT_TRUE(terminal.Do("type " + code));
+    const std::string entry = terminal.Ask("entrylist");
+    EXPECT_EQ(entry.rfind("entrylist " + code + " ", 0), 0u) << entry;
+    ASSERT_TRUE(terminal.Do("key Return"));
+    const std::string page = terminal.Ask("page");
+    EXPECT_EQ(PageKind(page).rfind("96 48 " + code, 0), 0u) << page;
+  };
+
+  ASSERT_TRUE(ClickAt(terminal, "left", "tab 价"));
+  ASSERT_NE(terminal.Ask("await rtabs =价*", "rtabs ").find("价*"), std::string::npos);
+  ASSERT_TRUE(platform::WriteProfileString(options, "选项", "右边小图只显示ie页面", "1"));
+  ASSERT_NO_FATAL_FAILURE(typeCode("600003"));
+  EXPECT_EQ(terminal.Ask("await rtabs =网", "rtabs "), "rtabs 网*");
+  EXPECT_EQ(terminal.Ask("await righthtml =right.htm", "righthtml "), "righthtml right.htm shown:1 clear:1");
+
+  ASSERT_TRUE(ClickAt(terminal, "left", "tab 网"));
+  ASSERT_NO_FATAL_FAILURE(typeCode("600002"));
+  EXPECT_EQ(terminal.Ask("await righthtml =right.htm", "righthtml "), "righthtml right.htm shown:1 clear:1");
+  // The HTML page itself has the keys after a click on it.
+  ASSERT_TRUE(ClickAt(terminal, "left", "side"));
+  ASSERT_NO_FATAL_FAILURE(typeCode("600004"));
+
+  ASSERT_TRUE(platform::WriteProfileString(options, "选项", "右边小图只显示ie页面", "0"));
+  ASSERT_TRUE(ClickAt(terminal, "left", "side"));
+  ASSERT_NO_FATAL_FAILURE(typeCode("600001"));
+  const std::string tabs = terminal.Ask("await rtabs =报*", "rtabs ");
+  EXPECT_EQ(tabs.rfind("rtabs 报*|笔|价|", 0), 0u) << tabs;
   Quit(terminal);
 }
 

@@ -718,10 +718,6 @@ TEST_F(RightPageKeysTest, HtmlOnlyOptionReachesAPageWhoseStripCameBeforeItsManag
   platform::ClearProfileCache();
 }
 
-// Fault pinned: the option switched on while the page shows took the strip from its tabs to the one
-// tab 网, but right of 网 the bottom edges of the earlier tabs stayed, and a white box where a window
-// had stood over the strip before it was placed above it: nothing painted the strip beyond its
-// tabs. Right of the last tab the strip and the screen both show the page's own background.
 // Fault pinned: a picture of one market class alone (a Hong Kong share's related securities, a
 // futures contract's holdings) stayed chosen when the page turned to an instrument of another
 // class, and the old table was laid under the new instrument's quote. The page takes the new
@@ -749,6 +745,10 @@ TEST_F(RightPageKeysTest, APictureOfAnotherClassGivesWayToTheFirstTab) {
   }
 }
 
+// Fault pinned: the option switched on while the page shows took the strip from its tabs to the one
+// tab 网, but right of 网 the bottom edges of the earlier tabs stayed, and a white box where a window
+// had stood over the strip before it was placed above it: nothing painted the strip beyond its
+// tabs. Right of the last tab the strip and the screen both show the page's own background.
 TEST_F(RightPageKeysTest, TheStripOfOneTabKeepsNothingOfTheEarlierTabs) {
   pages::CViewRight page;
   page.resize(240, 500);

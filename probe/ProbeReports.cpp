@@ -1093,23 +1093,29 @@ std::string DetailTableReport() {
          " " + tabs + " " + (cells.empty() ? "-" : cells);
 }
 
+namespace {
+
+// A text as one word of a report: blanks as "_", "~" for an empty one.
+std::string PlainWord(std::string text) {
+  std::replace(text.begin(), text.end(), ' ', '_');
+  return text.empty() ? std::string("~") : text;
+}
+
+}  // namespace
+
 std::string TitleBarReport() {
   const pages::CViewCutPage* page = ActivePage();
   const auto* bar = page != nullptr ? qobject_cast<const frame::CSuperTitle*>(page->GetTitleBar()) : nullptr;
   if (bar == nullptr) return "titlebar -";
-  const auto plain = [](std::string text) {
-    std::replace(text.begin(), text.end(), ' ', '_');
-    return text.empty() ? std::string("~") : text;
-  };
   // Shown: visible, and the page's topmost window at the bar's middle is the bar or within it.
   bool shown = bar->isVisible() && !bar->geometry().isEmpty();
   if (shown) {
     const QWidget* top = page->childAt(bar->geometry().center());
     shown = top != nullptr && (top == bar || bar->isAncestorOf(top));
   }
-  std::string line = std::string("titlebar ") + (shown ? "1" : "0") + " " + plain(bar->Title());
+  std::string line = std::string("titlebar ") + (shown ? "1" : "0") + " " + PlainWord(bar->Title());
   for (const int item : {frame::kTitleItemName, frame::kTitleItemFirst, frame::kTitleItemSecond, frame::kTitleItemThird}) {
-    line += " " + plain(bar->ItemText(item));
+    line += " " + PlainWord(bar->ItemText(item));
   }
   return line;
 }
@@ -1121,24 +1127,20 @@ std::string AnalysisReportReport() {
   const grids::CTableBaseWnd* window = ShownTableWindow();
   const auto* report = window != nullptr ? dynamic_cast<const grids::CGridReportAnalysisBase*>(window->GetGrid()) : nullptr;
   if (report == nullptr) return "analysisreport -";
-  const auto plain = [](std::string text) {
-    std::replace(text.begin(), text.end(), ' ', '_');
-    return text.empty() ? std::string("~") : text;
-  };
   const int first = grids::CGridReportAnalysisBase::kFixedColumns;
   const std::string firstTitle = first < report->GetColumnCount() ? ShownColumnTitle(*report, first) : std::string();
   std::string sort = "~";
   if (report->GetSortColumn() >= 0 && report->GetSortColumn() < report->GetColumnCount()) {
-    sort = plain(ShownColumnTitle(*report, report->GetSortColumn())) + (report->GetSortAscending() ? "+" : "-");
+    sort = PlainWord(ShownColumnTitle(*report, report->GetSortColumn())) + (report->GetSortAscending() ? "+" : "-");
   }
   std::string top;
   const int row = report->GetFixedRowCount();
   for (int col = 0; row < report->GetRowCount() && col < report->GetColumnCount(); ++col) {
-    top += (col == 0 ? "" : ",") + plain(report->GetItemText(row, col));
+    top += (col == 0 ? "" : ",") + PlainWord(report->GetItemText(row, col));
   }
   return "analysisreport " + std::string(report->GetRuntimeClass()->className) + " " +
          (report->IsRunning() ? "running " : "idle ") + std::to_string(report->ResultRowCount()) + " " +
-         plain(firstTitle) + " " + sort + " " + plain(report->TitleText(10221)) + " " + (top.empty() ? "-" : top);
+         PlainWord(firstTitle) + " " + sort + " " + PlainWord(report->TitleText(10221)) + " " + (top.empty() ? "-" : top);
 }
 
 std::string ScreeningResultReport() {
@@ -1156,17 +1158,13 @@ std::string ScreeningResultReport() {
     }
   }
   if (table == nullptr) return "selresult -";
-  const auto plain = [](std::string text) {
-    std::replace(text.begin(), text.end(), ' ', '_');
-    return text.empty() ? std::string("~") : text;
-  };
   constexpr int kPriceField = 10049;
   int priceColumn = -1;
   std::string titles;
   for (int col = 0; col < table->GetColumnCount(); ++col) {
     const grids::CGridColumn* column = table->GetColumnDescriptor(col);
     if (column != nullptr && column->GetFieldId() == kPriceField) priceColumn = col;
-    titles += (col == 0 ? "" : ",") + plain(ShownColumnTitle(*table, col));
+    titles += (col == 0 ? "" : ",") + PlainWord(ShownColumnTitle(*table, col));
   }
   int quoted = 0;
   for (int row = table->GetFixedRowCount(); priceColumn >= 0 && row < table->GetRowCount(); ++row) {
@@ -1176,11 +1174,11 @@ std::string ScreeningResultReport() {
   std::string top;
   const int row = table->GetFixedRowCount();
   for (int col = 0; row < table->GetRowCount() && col < table->GetColumnCount(); ++col) {
-    top += (col == 0 ? "" : ",") + plain(table->GetItemText(row, col));
+    top += (col == 0 ? "" : ",") + PlainWord(table->GetItemText(row, col));
   }
   return "selresult " + std::string(table->isVisible() ? "1 " : "0 ") + (table->IsRunning() ? "running " : "idle ") +
          std::to_string(table->ResultRowCount()) + " " + std::to_string(quoted) + " " + (titles.empty() ? "-" : titles) +
-         " " + plain(table->TitleText(frame::kTitleItemThird)) + " " + (top.empty() ? "-" : top);
+         " " + PlainWord(table->TitleText(frame::kTitleItemThird)) + " " + (top.empty() ? "-" : top);
 }
 
 std::string QuoteReport() {

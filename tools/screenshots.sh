@@ -4052,6 +4052,17 @@ quit_terminal
 # below the table (21c). No closes the question, and 退出 with Yes the wizard.
 grade_wizard_steps() {
   local title="用户等级申请向导"
+  # The wizard shows the user's record: the two requests of the information connection (the
+  # services, then the user's record) have left and been answered before it opens.
+  local line words
+  for _ in $(seq 1 50); do
+    echo "received 0x0C0A" >&"$to_server"
+    read -r -t 10 line <&"$from_server" || true
+    read -r -a words <<<"$line"
+    [ "${words[2]:-0}" -ge 2 ] && break
+    sleep 0.1
+  done
+  sleep 0.5
   act "menu 系统>连接到资讯..."
   ask "await dialog $title =财经早报" "dialog "; echo "$reply" | cut -c1-300 >&2
   focus_dialog "$title"

@@ -1193,6 +1193,24 @@ open_kline() {
   case "$reply" in "page "*" 105 "*) ;; *) act "key F5"; ask page ;; esac
   ask "await kline" "kline "
 }
+# The day bars of a code typed on the page that shows, made sure of: whatever the steps before left
+# open (a prompt, a box, the keyboard entry) is closed first, and when the K-line page shows
+# another instrument after Enter (a key of the code taken by a window that was closing leaves the
+# rest of the code, another instrument's), Esc and the code typed again.
+open_kline_of() {
+  local code=$1 try
+  for try in 1 2 3; do
+    close_leftovers
+    # The main window has the desktop's focus (a step before may have hidden the window that had it).
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    ask entrylist
+    [ "$reply" = "entrylist -" ] || act "key Escape"
+    open_kline "$code"
+    case "$reply" in "kline $code "*) return 0 ;; esac
+    echo "the K-line page shows not $code but: $reply (try $try)" >&2
+  done
+  return 1
+}
 # A code typed, the row of the entry box whose text holds the name chosen with Down, and Enter
 # (an index and a share may share a code).
 choose_code() {
@@ -2186,7 +2204,7 @@ forecast_and_settings_steps() {
     echo "no Gann square parameters on this build" >&2
   fi
   act "key Escape"
-  open_kline 600000
+  open_kline_of 600000
   act "key ctrl+X"
   sleep 0.5
   for pair in "bar 30:bar 5" "bar 25:bar 2"; do
@@ -3550,24 +3568,6 @@ interval_statistics_steps() {
 }
 group interval_statistics_steps
 group aux_connection_steps
-# The day bars of a code typed on the page that shows, made sure of: whatever the steps before left
-# open (a prompt, a box, the keyboard entry) is closed first, and when the K-line page shows
-# another instrument after Enter (a key of the code taken by a window that was closing leaves the
-# rest of the code, another instrument's), Esc and the code typed again.
-open_kline_of() {
-  local code=$1 try
-  for try in 1 2 3; do
-    close_leftovers
-    # The main window has the desktop's focus (a step before may have hidden the window that had it).
-    xdotool windowfocus --sync "$window" 2>/dev/null || true
-    ask entrylist
-    [ "$reply" = "entrylist -" ] || act "key Escape"
-    open_kline "$code"
-    case "$reply" in "kline $code "*) return 0 ;; esac
-    echo "the K-line page shows not $code but: $reply (try $try)" >&2
-  done
-  return 1
-}
 # A line study drawn with the mouse from the line-study tool bar on the day bars of 600001 (Ctrl+X
 # shows the bar, its 线段 button, a drag from the close 30 bars before the last in view to that 5
 # bars before it); after a restart the day bars of 600001 opened anew show the segment again.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 
 #include "foundation/RunLog.h"
@@ -57,7 +58,14 @@ StoreEntry ParseEntry(std::span<const std::byte> bytes) {
   return entry;
 }
 
-std::string KeyOf(const StockCode& code) { return std::string(code.code.data(), StockCode::kCodeLength); }
+// The place of the 6 code characters in an index of `mask` + 1 places.
+std::size_t HomeOf(const StockCode& code, std::size_t mask) {
+  std::uint64_t key = 0;
+  for (const char c : code.code) key = (key << 8) | static_cast<std::uint8_t>(c);
+  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+
+bool SameCharacters(const StockCode& a, const StockCode& b) { return a.code == b.code; }
 
 }  // namespace
 
@@ -135,7 +143,10 @@ int CMarketStore::Init(StoreHead head, std::span<const StockCode> stocks, bool r
     if (!m_file->Resize(layoutBytes)) return -1;
   }
   m_slots.clear();
-  m_slots.reserve(count + count / 5);
+  m_slots.reserve(count);
+  std::size_t places = 16;
+  while (places < 2 * count) places *= 2;
+  m_index.assign(places, -1);
   if (writeNew && !m_file->WriteAt(0, HeadBytes(head))) return -1;
 
   std::array<std::byte, kStoreSlotBytes> slotBytes{};
@@ -168,7 +179,7 @@ int CMarketStore::Init(StoreHead head, std::span<const StockCode> stocks, bool r
         ++areasDropped;
       }
     }
-    m_slots.try_emplace(KeyOf(slot.code), slot);
+    AddSlotLocked(slot);
   }
   if (damaged) foundation::WriteRunLog("行情快照文件 " + m_file->GetFilePath() + " 已损坏，已重建");
   if (areasDropped > 0) {
@@ -200,9 +211,25 @@ static bool IsListedStock(const StockCode& code) {
 }
 
 CMarketStore::Slot* CMarketStore::FindSlotLocked(const StockCode& code) const {
-  const auto it = m_slots.find(KeyOf(code));
-  if (it == m_slots.end() || it->second.code.marketType != code.marketType) return nullptr;
-  return &it->second;
+  if (m_index.empty()) return nullptr;
+  const std::size_t mask = m_index.size() - 1;
+  for (std::size_t at = HomeOf(code, mask);; at = (at + 1) & mask) {
+    const std::int32_t place = m_index[at];
+    if (place < 0) return nullptr;
+    Slot& slot = m_slots[static_cast<std::size_t>(place)];
+    if (SameCharacters(slot.code, code)) return slot.code.marketType == code.marketType ? &slot : nullptr;
+  }
+}
+
+void CMarketStore::AddSlotLocked(const Slot& slot) {
+  // Init makes room for every slot of the list, so a free place is always found.
+  const std::size_t mask = m_index.size() - 1;
+  std::size_t at = HomeOf(slot.code, mask);
+  for (; m_index[at] >= 0; at = (at + 1) & mask) {
+    if (SameCharacters(m_slots[static_cast<std::size_t>(m_index[at])].code, slot.code)) return;
+  }
+  m_index[at] = static_cast<std::int32_t>(m_slots.size());
+  m_slots.push_back(slot);
 }
 
 bool CMarketStore::FindEntry(const StockCode& code, StoreEntry& entry) const {
@@ -222,7 +249,7 @@ std::size_t CMarketStore::AreaCapacityLocked(Slot& slot) const {
   if (slot.capacity != 0 || slot.entry.areaPosition == 0) return slot.capacity;
   // An area runs up to the next area after it, or to the end of the file.
   std::size_t end = m_file->GetLength();
-  for (const auto& [key, other] : m_slots) {
+  for (const Slot& other : m_slots) {
     if (other.entry.areaPosition > slot.entry.areaPosition && other.entry.areaPosition < end) {
       end = other.entry.areaPosition;
     }
@@ -302,6 +329,32 @@ bool CMarketStore::ReadRecord(const StockCode& code, std::span<std::byte> out) c
   const Slot* slot = FindSlotLocked(code);
   if (!slot) return false;
   return m_file->ReadAt(slot->entry.recordPosition, out) == out.size();
+}
+
+std::size_t CMarketStore::ReadListedRecords(std::span<const StockCode> codes, std::size_t length,
+                                             std::span<std::byte> out, std::span<std::uint8_t> found) const {
+  if (length == 0 || length > kSnapshotRecordBytes || found.size() < codes.size() ||
+      out.size() / length < codes.size()) {
+    return 0;
+  }
+  std::fill_n(found.begin(), codes.size(), std::uint8_t{0});
+  std::lock_guard lock(m_mutex);
+  if (!m_file) return 0;
+  std::size_t read = 0;
+  m_file->ReadInPlace([&](std::span<const std::byte> bytes) {
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+      const Slot* slot = FindSlotLocked(codes[i]);
+      // As ReadRecord: only a record that the file holds whole.
+      if (slot == nullptr || slot->entry.recordPosition > bytes.size() ||
+          length > bytes.size() - slot->entry.recordPosition) {
+        continue;
+      }
+      std::memcpy(out.data() + i * length, bytes.data() + slot->entry.recordPosition, length);
+      found[i] = 1;
+      ++read;
+    }
+  });
+  return read;
 }
 
 bool CMarketStore::ReadAll(CByteBlock& block, int& count) const {

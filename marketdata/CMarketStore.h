@@ -19,7 +19,6 @@
 #include <mutex>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "foundation/StockCode.h"
@@ -100,6 +99,13 @@ class CMarketStore {
   bool WriteRecordPart(const foundation::StockCode& code, std::span<const std::byte> data, std::size_t offset);
   // The first out.size() bytes (1 to 310) of the record.
   bool ReadRecord(const foundation::StockCode& code, std::span<std::byte> out) const;
+  // The first `length` bytes (1 to 310) of the records of many instruments under one lock: code
+  // i's at i × length of out, and found[i] 1; a code without a record here gets 0 and its bytes
+  // are left as they were. The codes must be of the code tables: ReadRecord makes sure of each
+  // code, a caller of many has made sure already (FindStock). The number found; 0 (nothing
+  // written) when out or found is shorter than the codes need.
+  std::size_t ReadListedRecords(std::span<const foundation::StockCode> codes, std::size_t length,
+                                std::span<std::byte> out, std::span<std::uint8_t> found) const;
   // Every slot (StockCode then record) after the head; count = the head's count. false (count 0)
   // for a file of 16 bytes or less, another tag or a count the file cannot hold.
   bool ReadAll(CByteBlock& block, int& count) const;
@@ -119,12 +125,18 @@ class CMarketStore {
     std::size_t capacity = 0;  // of the data area; 0 until known
   };
   Slot* FindSlotLocked(const foundation::StockCode& code) const;
+  // Adds the slot unless one of the same 6 code characters is there already.
+  void AddSlotLocked(const Slot& slot);
   bool WriteEntryLocked(const Slot& slot);
   std::size_t AreaCapacityLocked(Slot& slot) const;
 
   mutable std::mutex m_mutex;
   std::unique_ptr<CMirroredMemFile> m_file;
-  mutable std::unordered_map<std::string, Slot> m_slots;  // by the 6 code characters
+  // One slot per 6 code characters (the first of the file with them), in the file's order.
+  mutable std::vector<Slot> m_slots;
+  // The places in m_slots by the 6 code characters: open addressing over a power of two of
+  // places, at most half of them used; -1 is a free place.
+  std::vector<std::int32_t> m_index;
 };
 
 }  // namespace marketdata

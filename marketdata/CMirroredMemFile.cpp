@@ -215,6 +215,11 @@ std::size_t CMirroredMemFile::ReadAt(std::size_t position, std::span<std::byte> 
   return n;
 }
 
+void CMirroredMemFile::ReadInPlace(const std::function<void(std::span<const std::byte>)>& read) const {
+  std::lock_guard lock(m_mutex);
+  read(m_open ? std::span<const std::byte>(m_buffer.data(), m_length) : std::span<const std::byte>());
+}
+
 bool CMirroredMemFile::WriteAt(std::size_t position, std::span<const std::byte> bytes) {
   std::lock_guard lock(m_mutex);
   if (!m_open) return false;

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <span>
 #include <string>
@@ -57,6 +58,9 @@ class CMirroredMemFile {
   bool WriteAt(std::size_t position, std::span<const std::byte> bytes);
   // Appends at the end and gives the position written at.
   bool Append(std::span<const std::byte> bytes, std::size_t& position);
+  // Many reads under one lock: read is given the bytes up to the length (none when the file is
+  // closed) and must not call the file. The position stays where it was.
+  void ReadInPlace(const std::function<void(std::span<const std::byte>)>& read) const;
 
   // Writes the bytes back when their CRC changed: true when written.
   bool FlushIfChanged();

@@ -13,6 +13,7 @@
 #include "marketdata/CLocalDataProvider.h"
 #include "marketdata/CMarketTable.h"
 #include "marketdata/MarketStores.h"
+#include "marketdata/MarketTableLock.h"
 #include "marketdata/MarketTables.h"
 #include "marketdata/RankingAnswers.h"
 #include "marketdata/RealTimeRows.h"
@@ -30,11 +31,15 @@ using Record = std::array<std::byte, kSnapshotRecordBytes>;
 constexpr std::size_t kTypeBlockAnswerBytes = 112;
 constexpr std::size_t kPageRowBytes = 296;
 
-std::span<const std::byte> Common(const Record& record) {
-  return std::span<const std::byte>(record).subspan(kCommonBlockOffset, kCommonBlockBytes);
+// The first bytes of a store record that field rows and sorted pages use: the entry, the common
+// block and the first 112 bytes of the type block.
+constexpr std::size_t kSelectedRecordBytes = kTypeBlockOffset + kTypeBlockAnswerBytes;
+
+std::span<const std::byte> Common(std::span<const std::byte> record) {
+  return record.subspan(kCommonBlockOffset, kCommonBlockBytes);
 }
-std::span<const std::byte> TypeBlock(const Record& record, std::size_t length = kTypeBlockAnswerBytes) {
-  return std::span<const std::byte>(record).subspan(kTypeBlockOffset, length);
+std::span<const std::byte> TypeBlock(std::span<const std::byte> record, std::size_t length = kTypeBlockAnswerBytes) {
+  return record.subspan(kTypeBlockOffset, length);
 }
 
 bool BodyCode(std::span<const std::byte> packet, foundation::StockCode& code) {
@@ -63,59 +68,117 @@ std::span<const std::byte> PointAt(const CByteBlock& area, std::size_t i) {
   return area.Bytes().subspan(kDataAreaHeadBytes + i * kStoreTrendPointBytes, kStoreTrendPointBytes);
 }
 
-// One selected instrument of a field-row or page request.
-struct Selected {
-  foundation::StockCode code;
-  Record record{};
+// The instruments a field-row or page request selects, in the selector's order: each one's code,
+// its record of the code tables where the selection looked it up (null where it did not), and
+// the first kSelectedRecordBytes of its store record.
+struct Selection {
+  std::vector<foundation::StockCode> codes;
+  std::vector<const foundation::CStockRecord*> stocks;
+  std::vector<std::byte> records;
+
+  std::size_t Size() const { return codes.size(); }
+  std::span<const std::byte> Record(std::size_t i) const {
+    return std::span<const std::byte>(records).subspan(i * kSelectedRecordBytes, kSelectedRecordBytes);
+  }
+  void Add(const foundation::StockCode& code, const foundation::CStockRecord* stock, std::span<const std::byte> record) {
+    codes.push_back(code);
+    stocks.push_back(stock);
+    records.insert(records.end(), record.begin(), record.begin() + kSelectedRecordBytes);
+  }
+  void Truncate(std::size_t n) {
+    if (n >= Size()) return;
+    codes.resize(n);
+    stocks.resize(n);
+    records.resize(n * kSelectedRecordBytes);
+  }
 };
 
 void AddStoreSlots(foundation::MarketType storeType, const std::function<bool(foundation::MarketType)>& wanted,
-                   std::vector<Selected>& out) {
+                   Selection& out) {
   CMarketStore* store = GetMarketStore(storeType);
   CByteBlock slots;
   int count = 0;
   if (store == nullptr || !store->ReadAll(slots, count)) return;
+  out.codes.reserve(out.Size() + static_cast<std::size_t>(count));
+  out.stocks.reserve(out.Size() + static_cast<std::size_t>(count));
+  out.records.reserve(out.records.size() + static_cast<std::size_t>(count) * kSelectedRecordBytes);
   for (int i = 0; i < count; ++i) {
     const auto slot = slots.Bytes().subspan(static_cast<std::size_t>(i) * kStoreSlotBytes, kStoreSlotBytes);
     platform::ByteReader reader(slot);
-    Selected item;
-    foundation::ReadStockCode(reader, item.code);
-    if (item.code.IsNull() || !wanted(item.code.marketType)) continue;
-    std::memcpy(item.record.data(), slot.data() + foundation::StockCode::kSize, kSnapshotRecordBytes);
-    out.push_back(item);
+    foundation::StockCode code;
+    foundation::ReadStockCode(reader, code);
+    if (code.IsNull() || !wanted(code.marketType)) continue;
+    out.Add(code, nullptr, slot.subspan(foundation::StockCode::kSize));
   }
+}
+
+// The listed codes in their order (an instrument twice is there twice) whose store holds their
+// record; a code the code tables do not hold is left out, as the store holds no record of it.
+void AddListedCodes(const std::vector<foundation::StockCode>& codes, Selection& out) {
+  const std::size_t first = out.Size();
+  {
+    MarketTablesReadLock tables;
+    for (const foundation::StockCode& code : codes) {
+      const foundation::CStockRecord* stock = code.IsNull() ? nullptr : FindStock(&code, false);
+      if (stock == nullptr) continue;
+      out.codes.push_back(code);
+      out.stocks.push_back(stock);
+    }
+  }
+  const std::size_t n = out.Size() - first;
+  out.records.resize(out.Size() * kSelectedRecordBytes);
+  std::vector<std::uint8_t> found(n, 0);
+  const std::span<const foundation::StockCode> listed = std::span<const foundation::StockCode>(out.codes).subspan(first);
+  const std::span<std::byte> records = std::span<std::byte>(out.records).subspan(first * kSelectedRecordBytes);
+  // Each run of codes of one market type is read from its store at once.
+  for (std::size_t begin = 0; begin < n;) {
+    std::size_t end = begin + 1;
+    while (end < n && listed[end].marketType == listed[begin].marketType) ++end;
+    if (const CMarketStore* store = GetMarketStore(listed[begin].marketType)) {
+      store->ReadListedRecords(listed.subspan(begin, end - begin), kSelectedRecordBytes,
+                               records.subspan(begin * kSelectedRecordBytes), std::span<std::uint8_t>(found).subspan(begin));
+    }
+    begin = end;
+  }
+  // The codes whose store held no record close up.
+  std::size_t kept = first;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (found[i] == 0) continue;
+    const std::size_t from = first + i;
+    if (kept != from) {
+      out.codes[kept] = out.codes[from];
+      out.stocks[kept] = out.stocks[from];
+      std::memcpy(out.records.data() + kept * kSelectedRecordBytes, out.records.data() + from * kSelectedRecordBytes,
+                  kSelectedRecordBytes);
+    }
+    ++kept;
+  }
+  out.Truncate(kept);
 }
 
 // The instruments a selector names: listed codes (0x0800), a sector's members (0x0400), a market
 // type (group below 0x1300), or a sub-type across the exchanges whose bits the selector sets.
-std::vector<Selected> Select(std::int16_t selectorWord, std::int16_t codeCount,
-                             std::span<const std::byte> list) {
+Selection Select(std::int16_t selectorWord, std::int16_t codeCount, std::span<const std::byte> list) {
   const auto selector = static_cast<std::uint16_t>(selectorWord);
-  std::vector<Selected> out;
-  auto addCodes = [&](const std::vector<foundation::StockCode>& codes) {
-    for (const foundation::StockCode& code : codes) {
-      Selected item;
-      item.code = code;
-      if (ReadStockSnapshot(code, item.record)) out.push_back(item);
-    }
-  };
+  Selection out;
   if (selector == 0x0800) {
     if (codeCount < 1) return out;
     platform::ByteReader reader(list);
     std::vector<foundation::StockCode> codes;
+    codes.reserve(static_cast<std::size_t>(codeCount));
     for (int i = 0; i < codeCount; ++i) {
       foundation::StockCode code;
       if (!foundation::ReadStockCode(reader, code)) break;
       codes.push_back(code);
     }
-    addCodes(codes);
+    AddListedCodes(codes, out);
   } else if (selector == 0x0400) {
     platform::ByteReader reader(list);
     std::string name;
     if (!reader.Skip(4) || !reader.ReadGbkText(reader.Remaining(), name) || name.empty()) return out;
     std::vector<foundation::StockCode> codes;
     ReadSectorCodes(codes, name);
-    addCodes(codes);
+    AddListedCodes(codes, out);
   } else if (foundation::GetMarketGroup(selector) < 0x1300 ||
              foundation::GetMarketClass(selector) != foundation::kMarketClassStock) {
     // One market; only the stock class combines the markets of its exchanges by sub-type.
@@ -128,32 +191,43 @@ std::vector<Selected> Select(std::int16_t selectorWord, std::int16_t codeCount,
     if ((selector & 0x0100) != 0) AddStoreSlots(0x1100, wanted, out);
     if ((selector & 0x0200) != 0) AddStoreSlots(0x1200, wanted, out);
   }
-  if (out.size() > kMaxSortItems) out.resize(kMaxSortItems);
+  out.Truncate(kMaxSortItems);
   return out;
 }
 
-// The 144-byte sort item of an instrument for a column.
-void FillSortItem(std::uint16_t fieldId, std::span<std::byte> item, const Selected& selected) {
-  std::fill(item.begin(), item.end(), std::byte{0});
-  std::int32_t reference = 0;
+// The reference value of each selected instrument's sort item for a column: the previous close or
+// the base volume of its code-table record, the current volume of its common block, else 0.
+std::vector<std::int32_t> References(std::uint16_t fieldId, const Selection& selection) {
+  std::vector<std::int32_t> references(selection.Size(), 0);
   switch (fieldId) {
     case 10049: case 10050: case 10057: case 10059: case 10070:
     case 10060: case 10123: {
-      if (const foundation::CStockRecord* stock = FindStock(&selected.code, false)) {
-        const bool volume = fieldId == 10060 || fieldId == 10123;
-        reference = volume ? stock->BaseVolume() : stock->PreviousClose();
+      const bool volume = fieldId == 10060 || fieldId == 10123;
+      for (std::size_t i = 0; i < selection.Size(); ++i) {
+        const foundation::CStockRecord* stock = selection.stocks[i];
+        if (stock == nullptr) stock = FindStock(&selection.codes[i], false);
+        if (stock != nullptr) references[i] = volume ? stock->BaseVolume() : stock->PreviousClose();
       }
       break;
     }
-    case 10052: reference = WordAt(Common(selected.record), 4); break;
+    case 10052:
+      for (std::size_t i = 0; i < selection.Size(); ++i) references[i] = WordAt(Common(selection.Record(i)), 4);
+      break;
     default: break;
   }
+  return references;
+}
+
+// The 144-byte sort item of an instrument: its code, the reference value and the type block.
+void FillSortItem(std::span<std::byte> item, const foundation::StockCode& code, std::int32_t reference,
+                  std::span<const std::byte> record) {
+  std::fill(item.begin(), item.end(), std::byte{0});
   platform::ByteWriter writer(item);
   writer.Seek(16);
-  foundation::WriteStockCode(writer, selected.code);
+  foundation::WriteStockCode(writer, code);
   writer.WriteI32LE(reference);
   writer.Seek(32);
-  writer.WriteBytes(TypeBlock(selected.record));
+  writer.WriteBytes(TypeBlock(record));
 }
 
 // The words of an item that the masks select, after its StockCode; the bytes written.
@@ -264,11 +338,11 @@ Answer AnswerFieldRows(std::span<const std::byte> packet) {
   reader.ReadI16LE(selector);
   reader.ReadI16LE(codeCount);
   if (!reader.Ok()) return {};
-  const std::vector<Selected> selected = Select(selector, codeCount, body.subspan(12));
-  if (selected.empty()) return {};
+  const Selection selected = Select(selector, codeCount, body.subspan(12));
+  if (selected.Size() == 0) return {};
   const std::size_t itemSize = 8 + 4 * static_cast<std::size_t>(std::popcount(maskA) + std::popcount(maskB));
   // The answer has room for every slot of the selector's store; the rows left over stay zero.
-  std::size_t rows = selected.size();
+  std::size_t rows = selected.Size();
   if (const CMarketStore* store = GetMarketStore(static_cast<std::uint16_t>(selector))) {
     rows = std::max(rows, store->EntryCount());
   }
@@ -277,12 +351,12 @@ Answer AnswerFieldRows(std::span<const std::byte> packet) {
   writer.Seek(16);
   writer.WriteU32LE(maskA);
   writer.WriteU32LE(maskB);
-  writer.WriteI32LE(static_cast<std::int32_t>(selected.size() * itemSize));
+  writer.WriteI32LE(static_cast<std::int32_t>(selected.Size() * itemSize));
   std::array<std::byte, kSortItemBytes> item{};
-  for (const Selected& one : selected) {
-    FillSortItem(0, item, one);
-    foundation::WriteStockCode(writer, one.code);
-    SelectFields(writer, item, Common(one.record), maskA, maskB);
+  for (std::size_t i = 0; i < selected.Size(); ++i) {
+    FillSortItem(item, selected.codes[i], 0, selected.Record(i));
+    foundation::WriteStockCode(writer, selected.codes[i]);
+    SelectFields(writer, item, Common(selected.Record(i)), maskA, maskB);
   }
   return writer.Ok() ? answer : Answer{};
 }
@@ -301,21 +375,30 @@ Answer AnswerSortedPage(std::span<const std::byte> packet) {
   reader.Seek(12);
   reader.ReadI16LE(codeCount);
   if (!reader.Ok() || first < 0 || rowCount < 1) return {};
-  const std::vector<Selected> selected = Select(selector, codeCount, body.subspan(16));
-  const int m = static_cast<int>(selected.size());
+  const Selection selected = Select(selector, codeCount, body.subspan(16));
+  const int m = static_cast<int>(selected.Size());
   const int end = std::min(first + rowCount, m);
   const int rows = end - first;
   if (rows < 1) return {};
 
-  std::vector<std::byte> items(selected.size() * kSortItemBytes);
-  for (std::size_t i = 0; i < selected.size(); ++i) {
-    FillSortItem(fieldId, std::span<std::byte>(items).subspan(i * kSortItemBytes, kSortItemBytes), selected[i]);
-  }
   const std::int32_t invalid = descending != 0 ? kInvalidKeyDescending : kInvalidKeyAscending;
-  std::vector<std::int32_t> keys(selected.size());
-  if (!ComputeSortKeys(fieldId, items, selected.size(), keys, invalid)) return {};
+  std::vector<std::int32_t> keys(selected.Size());
+  {
+    // The keys come from the sort items a batch at a time, in a buffer that stays in the cache.
+    const std::vector<std::int32_t> references = References(fieldId, selected);
+    constexpr std::size_t kBatch = 256;
+    std::vector<std::byte> items(std::min(selected.Size(), kBatch) * kSortItemBytes);
+    for (std::size_t begin = 0; begin < selected.Size(); begin += kBatch) {
+      const std::size_t n = std::min(kBatch, selected.Size() - begin);
+      for (std::size_t i = 0; i < n; ++i) {
+        FillSortItem(std::span<std::byte>(items).subspan(i * kSortItemBytes, kSortItemBytes), selected.codes[begin + i],
+                     references[begin + i], selected.Record(begin + i));
+      }
+      if (!ComputeSortKeys(fieldId, items, n, std::span<std::int32_t>(keys).subspan(begin, n), invalid)) return {};
+    }
+  }
   const auto valid = static_cast<int>(std::count_if(keys.begin(), keys.end(), [invalid](std::int32_t k) { return k != invalid; }));
-  std::vector<std::int16_t> positions(selected.size());
+  std::vector<std::int16_t> positions(selected.Size());
   for (std::size_t i = 0; i < positions.size(); ++i) positions[i] = static_cast<std::int16_t>(i);
   if (descending != 0) SortPositionsDescending(0, m - 1, positions, keys);
   else SortPositionsAscending(0, m - 1, positions, keys);
@@ -323,24 +406,23 @@ Answer AnswerSortedPage(std::span<const std::byte> packet) {
   Answer answer = EchoedAnswer(packet, 20 + kPageRowBytes * static_cast<std::size_t>(rows + 1));
   platform::ByteWriter writer(answer);
   writer.Seek(8);
-  foundation::WriteStockCode(writer, selected.front().code);
+  foundation::WriteStockCode(writer, selected.codes.front());
   writer.Seek(16);
   writer.WriteI16LE(static_cast<std::int16_t>(rows));
   // The number of rows of the whole sorted market or list.
   writer.WriteI16LE(static_cast<std::int16_t>(std::min(m, 0x7FFF)));
   writer.Seek(20);
   for (int at = first; at < end; ++at) {
-    const Selected& one = selected[static_cast<std::size_t>(positions[static_cast<std::size_t>(at)])];
-    const std::size_t typeSize = GetRealTimeTypeSize(one.code);
-    foundation::WriteStockCode(writer, one.code);
+    const auto one = static_cast<std::size_t>(positions[static_cast<std::size_t>(at)]);
+    const foundation::StockCode& code = selected.codes[one];
+    const std::size_t typeSize = GetRealTimeTypeSize(code);
+    foundation::WriteStockCode(writer, code);
     if (at >= valid) {
       writer.WriteZeros(kCommonBlockBytes + typeSize);
       continue;
     }
-    const auto item = std::span<const std::byte>(items).subspan(
-        static_cast<std::size_t>(positions[static_cast<std::size_t>(at)]) * kSortItemBytes, kSortItemBytes);
-    writer.WriteBytes(Common(one.record));
-    writer.WriteBytes(item.subspan(32, std::min(typeSize, kTypeBlockAnswerBytes)));
+    writer.WriteBytes(Common(selected.Record(one)));
+    writer.WriteBytes(TypeBlock(selected.Record(one), std::min(typeSize, kTypeBlockAnswerBytes)));
   }
   return writer.Ok() ? answer : Answer{};
 }

@@ -2,13 +2,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "foundation/StockCode.h"
 #include "marketdata/FinanceData.h"
 #include "marketdata/QuoteHelpers.h"
 #include "marketdata/TradingSessions.h"
-#include "platform/ByteReader.h"
 
 namespace marketdata {
 namespace {
@@ -20,14 +20,19 @@ struct ItemValues {
   std::int32_t words[28] = {};
 };
 
+// The little-endian word at p.
+std::int32_t WordAt(const std::byte* p) {
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = (value << 8) | std::to_integer<std::uint32_t>(p[i]);
+  return static_cast<std::int32_t>(value);
+}
+
+// The item holds kSortItemBytes (ComputeSortKeys checks the whole span once).
 ItemValues ReadItem(std::span<const std::byte> item) {
   ItemValues values;
-  platform::ByteReader reader(item);
-  reader.Seek(16);
-  foundation::ReadStockCode(reader, values.code);
-  reader.ReadI32LE(values.reference);
-  reader.Seek(32);
-  for (std::int32_t& word : values.words) reader.ReadI32LE(word);
+  values.code = foundation::StockCode::FromBytes(item.subspan<16, foundation::StockCode::kSize>());
+  values.reference = WordAt(item.data() + 24);
+  for (std::size_t i = 0; i < std::size(values.words); ++i) values.words[i] = WordAt(item.data() + 32 + 4 * i);
   return values;
 }
 

@@ -14,6 +14,7 @@
 #include "marketdata/QuoteHelpers.h"
 #include "marketdata/StockLookup.h"
 #include "marketdata/RealTimeRows.h"
+#include "marketdata/SortKeys.h"
 
 #include "tests/marketdata/ProviderTestSupport.h"
 
@@ -24,6 +25,14 @@ float F32(std::span<const std::byte> bytes, std::size_t offset) {
   float value = 0;
   reader.Seek(offset);
   reader.ReadF32LE(value);
+  return value;
+}
+
+std::int32_t WordAt(std::span<const std::byte> bytes, std::size_t offset) {
+  platform::ByteReader reader(bytes);
+  std::int32_t value = 0;
+  reader.Seek(offset);
+  reader.ReadI32LE(value);
   return value;
 }
 
@@ -247,6 +256,116 @@ TEST_F(ProviderTest, ASortedPageListsTheInstrumentsOfItsOwnMarket) {
     ASSERT_FALSE(listed.empty());
     EXPECT_EQ(I16(a, 18), static_cast<std::int16_t>(listed.size())) << "the whole market's row count";
     EXPECT_EQ(static_cast<std::uint16_t>(I16(a, 20)), market) << "the first row's market";
+  }
+}
+
+// A sorted page of listed codes, worked out one code at a time: the codes the store holds a record
+// of (a code twice is there twice), each one's sort item from its record and its code-table
+// record, the keys sorted as the provider sorts them, and the page's rows from the first one asked
+// for: code, common block, type block (zeros in place of both after the last valid key).
+std::vector<std::byte> PageOneByOne(const std::vector<StockCode>& codes, std::uint16_t fieldId, bool descending,
+                                    int first, int rowCount) {
+  std::vector<StockCode> kept;
+  std::vector<std::array<std::byte, kSnapshotRecordBytes>> records;
+  for (const StockCode& code : codes) {
+    std::array<std::byte, kSnapshotRecordBytes> record{};
+    if (!ReadStockSnapshot(code, record)) continue;
+    kept.push_back(code);
+    records.push_back(record);
+  }
+  std::vector<std::byte> items(kept.size() * kSortItemBytes);
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    platform::ByteWriter item(std::span<std::byte>(items).subspan(i * kSortItemBytes, kSortItemBytes));
+    const foundation::CStockRecord* stock = FindStock(&kept[i], false);
+    std::int32_t reference = 0;
+    if (fieldId == 10057) reference = stock->PreviousClose();
+    if (fieldId == 10123) reference = stock->BaseVolume();
+    if (fieldId == 10052) reference = WordAt(std::span<const std::byte>(records[i]), 20);
+    item.Seek(16);
+    foundation::WriteStockCode(item, kept[i]);
+    item.WriteI32LE(reference);
+    item.Seek(32);
+    item.WriteBytes(std::span<const std::byte>(records[i]).subspan(40, 112));
+  }
+  const std::int32_t invalid = descending ? kInvalidKeyDescending : kInvalidKeyAscending;
+  std::vector<std::int32_t> keys(kept.size());
+  EXPECT_TRUE(ComputeSortKeys(fieldId, items, kept.size(), keys, invalid));
+  const auto valid = std::count_if(keys.begin(), keys.end(), [invalid](std::int32_t k) { return k != invalid; });
+  std::vector<std::int16_t> positions(kept.size());
+  for (std::size_t i = 0; i < positions.size(); ++i) positions[i] = static_cast<std::int16_t>(i);
+  const int last = static_cast<int>(kept.size()) - 1;
+  if (descending) SortPositionsDescending(0, last, positions, keys);
+  else SortPositionsAscending(0, last, positions, keys);
+  const int end = std::min<int>(first + rowCount, static_cast<int>(kept.size()));
+  std::vector<std::byte> page(20 + 296 * static_cast<std::size_t>(end - first + 1));
+  platform::ByteWriter writer(page);
+  writer.Seek(8);
+  foundation::WriteStockCode(writer, kept.front());
+  writer.WriteI16LE(static_cast<std::int16_t>(end - first));
+  writer.WriteI16LE(static_cast<std::int16_t>(kept.size()));
+  for (int at = first; at < end; ++at) {
+    const auto one = static_cast<std::size_t>(positions[static_cast<std::size_t>(at)]);
+    const std::size_t typeSize = GetRealTimeTypeSize(kept[one]);
+    foundation::WriteStockCode(writer, kept[one]);
+    if (at >= valid) {
+      writer.WriteZeros(24 + typeSize);
+      continue;
+    }
+    writer.WriteBytes(std::span<const std::byte>(records[one]).subspan(16, 24 + std::min<std::size_t>(typeSize, 112)));
+  }
+  return page;
+}
+
+// A sorted page of listed codes holds, byte for byte, what working it out one code at a time
+// gives: over codes of every market in the tables' order, and over a mixed list with a code the
+// tables do not hold, a code listed twice and a code of a share's text in an index market; by a
+// key from the previous close, the base volume, the common block and a field of its own, both
+// ways, from the first row and from a later one.
+TEST_F(ProviderTest, ASortedPageOfListedCodesHoldsTheStoreRecordsByKey) {
+  std::vector<StockCode> all;
+  for (const marketdata::CMarketTable* table : marketdata::GetMarketTableMap().Tables()) {
+    for (int i = 0; i < table->GetStockCount(); ++i) all.push_back(table->GetStockAt(i)->Code());
+  }
+  ASSERT_GT(all.size(), 50u);
+  std::vector<StockCode> mixed = {kShenzhenShare, StockCode(0x1101, "999998"), kShanghaiShare, all[20],
+                                  StockCode(0x1100, "600000"), kShanghaiIndex, kShanghaiShare};
+  mixed.insert(mixed.end(), all.rbegin(), all.rbegin() + 30);
+  struct Case {
+    const char* name;
+    const std::vector<StockCode>* codes;
+    std::uint16_t fieldId;
+    bool descending;
+    std::int16_t first;
+  };
+  const Case cases[] = {
+      {"every market by 涨幅%, descending", &all, 10057, true, 0},
+      {"every market by 涨幅%, ascending from row 37", &all, 10057, false, 37},
+      {"every market by 现价", &all, 10049, true, 5},
+      {"every market by 量比's base volume", &all, 10123, false, 0},
+      {"the mixed list by 涨幅%", &mixed, 10057, true, 0},
+      {"the mixed list by 现手 from the common block", &mixed, 10052, false, 3},
+  };
+  constexpr std::int16_t kRows = 30;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto n = static_cast<std::int16_t>(c.codes->size());
+    std::vector<std::byte> body(16 + 8 * static_cast<std::size_t>(n) + 8);
+    platform::ByteWriter w(body);
+    w.WriteI16LE(0x0800);
+    w.WriteI16LE(c.first);
+    w.WriteI16LE(kRows);
+    w.WriteI16LE(c.descending ? 1 : 0);
+    w.WriteU16LE(c.fieldId);
+    w.Seek(12);
+    w.WriteI16LE(n);
+    w.Seek(16);
+    for (const StockCode& code : *c.codes) foundation::WriteStockCode(w, code);
+    const auto request = Request(0x0203, kShanghaiShare, static_cast<std::int16_t>(3 + n), body);
+    std::vector<std::byte> expected = PageOneByOne(*c.codes, c.fieldId, c.descending, c.first, kRows);
+    std::copy(request.begin(), request.begin() + 8, expected.begin());
+    const std::vector<std::byte> answer = m_provider.BuildAnswer(request, 1);
+    ASSERT_EQ(answer.size(), expected.size());
+    EXPECT_TRUE(Same(answer, expected));
   }
 }
 

@@ -1,9 +1,12 @@
 // The market snapshot stores: layout, reuse, records and data areas, limits.
 
+#include <algorithm>
 #include <chrono>
+#include <tuple>
 
 #include "marketdata/CDataInitThread.h"
 #include "marketdata/CMarketStore.h"
+#include "platform/ByteReader.h"
 #include "tests/marketdata/StoreTestSupport.h"
 
 namespace {
@@ -25,6 +28,13 @@ class MarketStore : public StoreTest {
     return bytes;
   }
   static std::string Path() { return testsupport::ProgramFolder() + "FenshiDat/4352.fen"; }
+  static std::int32_t I32At(std::span<const std::byte> bytes, std::size_t offset) {
+    platform::ByteReader reader(bytes);
+    std::int32_t value = 0;
+    reader.Seek(offset);
+    reader.ReadI32LE(value);
+    return value;
+  }
   std::vector<StockCode> Codes() const {
     std::vector<StockCode> codes;
     for (int i = 0; i < m_table->GetStockCount(); ++i) codes.push_back(m_table->GetStockAt(i)->Code());
@@ -99,6 +109,14 @@ TEST_F(MarketStore, AMarketOfMoreThan10000InstrumentsKeepsTheFirst10000) {
   EXPECT_EQ(count, 10000);
   EXPECT_EQ(block.Length(), 318 * 10000);
   EXPECT_EQ(StockCode::FromBytes(block.Bytes().subspan<318 * 9999, 8>()), codes[9999]);
+  // Each kept code finds its own slot: the record's entry names the record's place in the file.
+  std::vector<std::byte> entries(16 * codes.size());
+  std::vector<std::uint8_t> found(codes.size(), 9);
+  EXPECT_EQ(store.ReadListedRecords(codes, 16, entries, found), 10000u);
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    ASSERT_EQ(found[i], i < 10000 ? 1 : 0) << i;
+    if (i < 10000) ASSERT_EQ(I32At(entries, 16 * i + 4), static_cast<std::int32_t>(16 + 318 * i + 8)) << i;
+  }
 }
 
 TEST_F(MarketStore, ReadAllRefusesShortAndForeignFiles) {
@@ -226,6 +244,60 @@ TEST_F(MarketStore, OnlyListedInstrumentsHaveRecords) {
   }
   EXPECT_EQ(GetMarketStore(0x1200), nullptr);
   EXPECT_EQ(GetStockSummary(StockCode(0x1101, "600009")), nullptr);
+}
+
+// Many records at once are the records one at a time, each in its code's place: a code twice gets
+// its record twice, and a code the store has no slot of (another text, or a slot's text in another
+// type) gets none and keeps its bytes.
+TEST_F(MarketStore, ManyRecordsAtOnceAreTheRecordsOneByOne) {
+  ASSERT_EQ(OpenMarketStore(*m_table, true), 1);
+  CMarketStore* store = GetMarketStore(0x1101);
+  const std::vector<StockCode> listed = Codes();
+  for (std::size_t i = 0; i < listed.size(); ++i) {
+    ASSERT_TRUE(store->WriteRecordPart(listed[i], Pattern(294, static_cast<int>(i) + 3), 0));
+  }
+  const std::vector<StockCode> codes = {StockCode(0x1101, "600004"), StockCode(0x1101, "600009"),
+                                        StockCode(0x1101, "600000"), StockCode(0x1100, "600000"),
+                                        StockCode(0x1101, "600000"), StockCode(0x1100, "000001")};
+  const std::vector<std::uint8_t> expectedFound = {1, 0, 1, 0, 1, 1};
+  for (const std::size_t length : {std::size_t{1}, std::size_t{152}, kSnapshotRecordBytes}) {
+    SCOPED_TRACE(length);
+    std::vector<std::byte> out(length * codes.size(), std::byte{0x5A});
+    std::vector<std::uint8_t> found(codes.size(), 9);
+    EXPECT_EQ(store->ReadListedRecords(codes, length, out, found), 4u);
+    EXPECT_EQ(found, expectedFound);
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+      std::vector<std::byte> one(length, std::byte{0x5A});
+      if (found[i] != 0) ASSERT_TRUE(store->ReadRecord(codes[i], one));
+      EXPECT_TRUE(std::equal(one.begin(), one.end(), out.begin() + static_cast<std::ptrdiff_t>(i * length))) << i;
+    }
+  }
+  // Too little room, or a length no record has: nothing is read.
+  for (const auto& [length, room, flags] : {std::tuple{std::size_t{16}, std::size_t{16 * 6 - 1}, std::size_t{6}},
+                                            std::tuple{std::size_t{16}, std::size_t{16 * 6}, std::size_t{5}},
+                                            std::tuple{std::size_t{0}, std::size_t{16}, std::size_t{6}},
+                                            std::tuple{kSnapshotRecordBytes + 1, std::size_t{2000}, std::size_t{6}}}) {
+    std::vector<std::byte> out(room, std::byte{0x5A});
+    std::vector<std::uint8_t> found(flags, 9);
+    EXPECT_EQ(store->ReadListedRecords(codes, length, out, found), 0u);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](std::byte b) { return b == std::byte{0x5A}; }));
+  }
+}
+
+// A list that names the same code text twice keeps a slot for the first of them only.
+TEST_F(MarketStore, OneSlotPerCodeText) {
+  CMarketStore store;
+  ASSERT_TRUE(store.Open(testsupport::ProgramFolder() + "FenshiDat/twice.fen", true));
+  const std::vector<StockCode> codes = {StockCode(0x1100, "000001"), StockCode(0x1101, "600000"),
+                                        StockCode(0x1101, "000001")};
+  ASSERT_EQ(store.Init({kStoreTag, 20240105, kStoreMagic, 0}, codes, false), 1);
+  EXPECT_EQ(store.EntryCount(), 2u);
+  std::vector<std::byte> entries(16 * codes.size());
+  std::vector<std::uint8_t> found(codes.size(), 9);
+  EXPECT_EQ(store.ReadListedRecords(codes, 16, entries, found), 2u);
+  EXPECT_EQ(found, (std::vector<std::uint8_t>{1, 1, 0}));
+  EXPECT_EQ(I32At(entries, 4), 16 + 8);
+  EXPECT_EQ(I32At(entries, 16 + 4), 16 + 318 + 8);
 }
 
 TEST_F(MarketStore, TrendsAndSummaries) {

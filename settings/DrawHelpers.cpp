@@ -109,9 +109,9 @@ int DrawSplitNumber(QPainter& painter, std::string_view text, int length, const 
     top += (rect.height() - textHeight) / 2;
   }
   if (top < rect.top()) top = rect.top();
-  const int left = HorizontalPlace(rect, TextWidth(font, text), format);
   const std::size_t point = text.find('.');
   if (point == std::string_view::npos || fractionFont == nullptr || (format & kSingleLine) == 0) {
+    const int left = HorizontalPlace(rect, TextWidth(font, text), format);
     if (useTextOut) {
       DrawLineText(painter, left, top + metrics.ascent(), text);
     } else {

@@ -19,8 +19,8 @@ int LineTextWidth(const QFont& font, std::string_view text);
 void DrawLineText(QPainter& painter, int x, int baseline, std::string_view text);
 
 // Draws the text in the painter's font and pen inside the rectangle as QPainter::drawText(rect,
-// flags, text) does for one line that fits (flags: Qt's alignment flags); returns false, drawing
-// nothing, where the text does not fit.
+// flags, text) does for one line (flags: Qt's alignment flags), cut at the rectangle where it
+// does not fit; returns false, drawing nothing, for text that is empty or more than one line.
 bool DrawLineTextIn(QPainter& painter, const QRect& rect, int alignment, std::string_view text);
 
 }  // namespace settings

@@ -5,6 +5,7 @@
 #include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <string>
 
 #include "settings/CSysConfig.h"
 #include "settings/DrawHelpers.h"
@@ -142,8 +143,30 @@ TEST(LineTextCacheTest, KeptLayoutsDrawAndMeasureAsThePainterDoes) {
   EXPECT_EQ(LineTextWidth(plain, ""), 0);
 }
 
-// A single line that fits is placed as the painter places it in the rectangle: every alignment,
-// even and odd spare room both ways, three fonts.
+// Widths stay those of the painter's metrics as the kept lines grow past their first room and
+// past the most that are kept (when they are dropped and measured anew), in two fonts in turn and
+// in a copy of a font that is another object of the same value.
+TEST(LineTextCacheTest, ManyLinesInSeveralFontsMeasureAsThePainterDoes) {
+  QFont plain;
+  plain.setPixelSize(14);
+  QFont small = plain;
+  small.setPixelSize(9);
+  QFont same;
+  same.setPixelSize(14);
+  const auto text = [](int i) { return std::to_string(i) + "." + std::to_string(i % 100); };
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 9000; i += round == 0 ? 1 : 7) {
+      const QFont& font = i % 3 == 0 ? small : (i % 3 == 1 ? plain : same);
+      const std::string line = text(i);
+      ASSERT_EQ(LineTextWidth(font, line), QFontMetrics(font).horizontalAdvance(QString::fromStdString(line)))
+          << line << " round " << round;
+    }
+  }
+}
+
+// A single line is placed as the painter places it in the rectangle, and cut where it overruns it:
+// every alignment, even and odd spare room both ways, a rectangle narrower or lower than the line
+// by part of a pixel (its rounded advance) and by several, three fonts.
 TEST(LineTextCacheTest, FormattedSingleLinesLandWhereThePainterPutsThem) {
   QFont plain;
   plain.setPixelSize(14);
@@ -155,11 +178,11 @@ TEST(LineTextCacheTest, FormattedSingleLinesLandWhereThePainterPutsThem) {
   const std::uint32_t horizontal[] = {text_format::kLeft, text_format::kCenter, text_format::kRight};
   const std::uint32_t vertical[] = {0, text_format::kVCenter, text_format::kBottom};
   for (const QFont* font : {&plain, &small, &large}) {
-    for (const char* text : {"-12.34", "浦发银行", "7"}) {
+    for (const char* text : {"-12.34", "浦发银行", "7", "40"}) {
       const QFontMetrics metrics(*font);
       const int width = metrics.horizontalAdvance(QString::fromUtf8(text));
-      for (const int spareX : {0, 1, 6, 7}) {
-        for (const int spareY : {0, 1, 4, 5}) {
+      for (const int spareX : {-5, -1, 0, 1, 6, 7}) {
+        for (const int spareY : {-4, -1, 0, 1, 4, 5}) {
           const QRect rect(3, 2, width + spareX, metrics.ascent() + metrics.descent() + spareY);
           for (const std::uint32_t h : horizontal) {
             for (const std::uint32_t v : vertical) {

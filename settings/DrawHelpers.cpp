@@ -86,12 +86,12 @@ QSize MeasureSplitNumber(const QPainter& painter, std::string_view text, int len
   const QFont& font = painter.font();
   const std::size_t point = text.find('.');
   if (point == std::string_view::npos || fractionFont == nullptr) {
-    return QSize(TextWidth(font, text), QFontMetrics(font).height());
+    return QSize(TextWidth(font, text), LineTextMetrics(font).height);
   }
   std::string_view fraction = text.substr(point + 1);
   if (fraction.find('%') != std::string_view::npos && !fraction.empty()) fraction.remove_suffix(1);
   const int width = TextWidth(font, text.substr(0, point)) + TextWidth(*fractionFont, fraction);
-  const int height = std::max(QFontMetrics(font).height(), QFontMetrics(*fractionFont).height());
+  const int height = std::max(LineTextMetrics(font).height, LineTextMetrics(*fractionFont).height);
   return QSize(width, height);
 }
 
@@ -99,8 +99,8 @@ int DrawSplitNumber(QPainter& painter, std::string_view text, int length, const 
                     std::uint32_t format, const QFont* fractionFont, bool useTextOut) {
   if (length >= 0 && static_cast<std::size_t>(length) < text.size()) text = text.substr(0, static_cast<std::size_t>(length));
   const QFont font = painter.font();
-  const QFontMetrics metrics(font);
-  const int textHeight = metrics.height();
+  const LineMetrics metrics = LineTextMetrics(font);
+  const int textHeight = metrics.height;
   QRect place = rect;
   int top = rect.top();
   if ((format & kBottom) != 0) {
@@ -113,7 +113,7 @@ int DrawSplitNumber(QPainter& painter, std::string_view text, int length, const 
   if (point == std::string_view::npos || fractionFont == nullptr || (format & kSingleLine) == 0) {
     const int left = HorizontalPlace(rect, TextWidth(font, text), format);
     if (useTextOut) {
-      DrawLineText(painter, left, top + metrics.ascent(), text);
+      DrawLineText(painter, left, top + metrics.ascent, text);
     } else {
       DrawFormattedText(painter, place, text, format);
     }
@@ -129,10 +129,13 @@ int DrawSplitNumber(QPainter& painter, std::string_view text, int length, const 
   const int start = HorizontalPlace(rect, integerWidth + fractionWidth + percentWidth, format);
   const std::uint32_t pieceFormat = format & ~kAlignmentMask;
   const int height = rect.top() + rect.height() - top;
+  // The painter's font changes only where a piece's font is another.
+  const QFont* current = &font;
   const auto draw = [&](const QFont& pieceFont, std::string_view piece, int x, int extra) {
-    painter.setFont(pieceFont);
+    if (&pieceFont != current) painter.setFont(pieceFont);
+    current = &pieceFont;
     if (useTextOut) {
-      DrawLineText(painter, x, top + QFontMetrics(pieceFont).ascent(), piece);
+      DrawLineText(painter, x, top + LineTextMetrics(pieceFont).ascent, piece);
     } else {
       DrawFormattedText(painter, QRect(x, top, rect.left() + rect.width() - x + extra, height), piece, pieceFormat);
     }
@@ -140,7 +143,7 @@ int DrawSplitNumber(QPainter& painter, std::string_view text, int length, const 
   draw(font, integer, start, 0);
   draw(*fractionFont, fraction, start + integerWidth, 0);
   if (percent) draw(font, "%", start + integerWidth + fractionWidth, 4);
-  painter.setFont(font);
+  if (current != &font) painter.setFont(font);
   return start;
 }
 

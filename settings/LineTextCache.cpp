@@ -2,15 +2,23 @@
 
 #include <QtGui/QFont>
 #include <QtGui/QFontMetrics>
+#include <QtGui/QImage>
+#include <QtGui/QPaintEngine>
 #include <QtGui/QPainter>
 #include <QtGui/QStaticText>
+#include <QtGui/QTextLayout>
+#include <QtGui/QTextOption>
 #include <QtCore/QRect>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,12 +36,24 @@ struct Entry {
   qreal naturalWidth = 0;  // as the painter's layout measures the line
   qreal naturalHeight = 0;
   std::unique_ptr<QStaticText> layout;  // made on the first draw
+  // Every pixel of the line's glyphs drawn with its baseline's left end at (0, 0), and how far
+  // past it a decoration or a position between pixels can reach; made on the first draw that
+  // overruns its rectangle.
+  std::optional<QRect> ink;
+  int inkMargin = 0;
+  // The line as the painter lays out a formatted line, for a draw that overruns its rectangle:
+  // made on the first such draw.
+  std::unique_ptr<QTextLayout> painterLayout;
+  qreal layoutWidth = 0;  // the line's natural width, height and advance in that layout
+  qreal layoutHeight = 0;
+  qreal layoutAdvance = 0;
 };
 
 // The kept lines of one font, by their text: open addressing over a power of two of places, at
 // most half of them used; -1 is a free place.
 struct FontLines {
   QFont font;
+  LineMetrics metrics;
   std::vector<Entry> entries;
   std::vector<std::int32_t> places = std::vector<std::int32_t>(64, -1);
 
@@ -78,13 +98,20 @@ struct Lines {
     }
     auto made = std::make_unique<FontLines>();
     made->font = font;
+    const QFontMetrics metrics(font);
+    made->metrics = {metrics.height(), metrics.ascent(), metrics.descent()};
     fonts.insert(fonts.begin(), std::move(made));
     return *fonts.front();
   }
 };
 
-Entry& Find(const QFont& font, std::string_view text) {
+Lines& ThreadLines() {
   thread_local Lines lines;
+  return lines;
+}
+
+Entry& Find(const QFont& font, std::string_view text) {
+  Lines& lines = ThreadLines();
   const std::size_t hash = std::hash<std::string_view>()(text);
   if (Entry* found = lines.Of(font).Find(text, hash)) return *found;
   if (lines.count >= kMostEntries) {
@@ -112,7 +139,75 @@ int LineTextWidth(const QFont& font, std::string_view text) {
   return Find(font, text).width;
 }
 
+LineMetrics LineTextMetrics(const QFont& font) { return ThreadLines().Of(font).metrics; }
+
 namespace {
+
+// The pixels around a rectangle of the image a painter draws into, kept so that what is drawn
+// over them can be taken back: cutting a drawing at the rectangle as the painter's own cut does,
+// without the cut's cost (the painter sets up every cut line by line over the image's whole
+// height). Only for a painter that draws straight into an image of its own, one device pixel to
+// one pixel, moved by whole pixels.
+class KeptSurround {
+ public:
+  KeptSurround(QPainter& painter, const QRect& rect, const QRect& reach) {
+    QPaintDevice* device = painter.device();
+    if (device == nullptr || device->devType() != QInternal::Image || painter.paintEngine() == nullptr ||
+        painter.paintEngine()->type() != QPaintEngine::Raster) {
+      return;
+    }
+    auto* image = static_cast<QImage*>(device);
+    const QTransform transform = painter.deviceTransform();
+    if (!image->isDetached() || image->devicePixelRatio() != 1.0 || image->depth() % 8 != 0 ||
+        transform.type() > QTransform::TxTranslate || transform.dx() != std::floor(transform.dx()) ||
+        transform.dy() != std::floor(transform.dy())) {
+      return;
+    }
+    const QPoint shift(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
+    m_image = image;
+    m_rect = rect.translated(shift);
+    m_reach = reach.translated(shift) & image->rect();
+    m_pixelBytes = static_cast<std::size_t>(image->depth() / 8);
+    if (m_reach.isEmpty()) return;
+    const std::size_t rowBytes = static_cast<std::size_t>(m_reach.width()) * m_pixelBytes;
+    m_kept.resize(rowBytes * static_cast<std::size_t>(m_reach.height()));
+    for (int row = 0; row < m_reach.height(); ++row) {
+      const uchar* from = image->constScanLine(m_reach.top() + row) + static_cast<std::size_t>(m_reach.left()) * m_pixelBytes;
+      std::memcpy(m_kept.data() + static_cast<std::size_t>(row) * rowBytes, from, rowBytes);
+    }
+  }
+  bool Active() const { return m_image != nullptr; }
+
+  // Puts back the kept pixels outside the rectangle.
+  void Restore() {
+    if (m_image == nullptr || m_reach.isEmpty()) return;
+    const std::size_t rowBytes = static_cast<std::size_t>(m_reach.width()) * m_pixelBytes;
+    const auto putBack = [&](int row, int from, int to) {  // the columns [from, to) of a row
+      if (from >= to) return;
+      const std::size_t skip = static_cast<std::size_t>(from - m_reach.left()) * m_pixelBytes;
+      std::memcpy(m_image->scanLine(m_reach.top() + row) + static_cast<std::size_t>(from) * m_pixelBytes,
+                  m_kept.data() + static_cast<std::size_t>(row) * rowBytes + skip,
+                  static_cast<std::size_t>(to - from) * m_pixelBytes);
+    };
+    const int reachEnd = m_reach.left() + m_reach.width();
+    for (int row = 0; row < m_reach.height(); ++row) {
+      const int y = m_reach.top() + row;
+      if (y < m_rect.top() || y > m_rect.bottom()) {
+        putBack(row, m_reach.left(), reachEnd);
+        continue;
+      }
+      putBack(row, m_reach.left(), std::min(reachEnd, m_rect.left()));
+      putBack(row, std::max(m_reach.left(), m_rect.left() + m_rect.width()), reachEnd);
+    }
+  }
+
+ private:
+  QImage* m_image = nullptr;
+  QRect m_rect;
+  QRect m_reach;
+  std::size_t m_pixelBytes = 0;
+  std::vector<uchar> m_kept;
+};
 
 const QStaticText& LayoutOf(Entry& entry, const QFont& font, std::string_view text) {
   if (entry.layout == nullptr) {
@@ -121,6 +216,31 @@ const QStaticText& LayoutOf(Entry& entry, const QFont& font, std::string_view te
     entry.layout->prepare(QTransform(), font);
   }
   return *entry.layout;
+}
+
+// The layout of one line that QPainter::drawText(rect, flags, text) makes: left to right, aligned
+// left (the line is placed afterwards), trailing spaces counted, one line as wide as can be.
+void MakePainterLayout(Entry& entry, const QFont& font, std::string_view text) {
+  if (entry.painterLayout != nullptr) return;
+  entry.painterLayout =
+      std::make_unique<QTextLayout>(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), font);
+  QTextOption option;
+  option.setAlignment(Qt::AlignLeft);
+  option.setTextDirection(Qt::LeftToRight);
+  option.setFlags(QTextOption::IncludeTrailingSpaces);
+  QTextLayout& layout = *entry.painterLayout;
+  layout.setTextOption(option);
+  layout.setCacheEnabled(true);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  if (line.isValid()) {
+    line.setLineWidth(0x01000000);
+    line.setPosition(QPointF(0, 0));
+    entry.layoutWidth = line.naturalTextWidth();
+    entry.layoutHeight = line.ascent() + line.descent();
+    entry.layoutAdvance = line.horizontalAdvance();
+  }
+  layout.endLayout();
 }
 
 }  // namespace
@@ -136,27 +256,54 @@ bool DrawLineTextIn(QPainter& painter, const QRect& rect, int alignment, std::st
   if (text.empty() || text.find_first_of("\t\r\n") != std::string_view::npos) return false;
   const QFont& font = painter.font();
   Entry& entry = Find(font, text);
-  // A line that does not fit is placed as one that fits and cut at the rectangle, as the
-  // painter cuts it (a number's decimals often overrun their piece by part of a pixel).
-  const bool fits = entry.naturalWidth <= rect.width() && entry.naturalHeight <= rect.height();
-  qreal x = rect.x();
-  qreal y = rect.y();
-  if ((alignment & Qt::AlignRight) != 0) {
-    x += rect.width() - entry.naturalWidth;
-  } else if ((alignment & Qt::AlignHCenter) != 0) {
-    x += (rect.width() - entry.naturalWidth) / 2;
+  // Where a line of the given width and height starts in the rectangle.
+  const auto left = [&](qreal width) {
+    return rect.x() + ((alignment & Qt::AlignRight) != 0    ? rect.width() - width
+                       : (alignment & Qt::AlignHCenter) != 0 ? (rect.width() - width) / 2
+                                                             : 0.0);
+  };
+  const auto top = [&](qreal height) {
+    return rect.y() + ((alignment & Qt::AlignBottom) != 0    ? rect.height() - height
+                       : (alignment & Qt::AlignVCenter) != 0 ? (rect.height() - height) / 2
+                                                             : 0.0);
+  };
+  if (entry.naturalWidth <= rect.width() && entry.naturalHeight <= rect.height()) {
+    painter.drawStaticText(QPointF(left(entry.naturalWidth), top(entry.naturalHeight)), LayoutOf(entry, font, text));
+    return true;
   }
-  if ((alignment & Qt::AlignBottom) != 0) {
-    y += rect.height() - entry.naturalHeight;
-  } else if ((alignment & Qt::AlignVCenter) != 0) {
-    y += (rect.height() - entry.naturalHeight) / 2;
+  // A line that does not fit is drawn as the painter draws it, from the layout it would make (a
+  // kept layout draws decorations its own way), and cut at the rectangle where the painter cuts
+  // it: where the line's box overruns the rectangle.
+  MakePainterLayout(entry, font, text);
+  const QPointF at(left(entry.layoutAdvance), top(entry.layoutHeight));
+  if (QRectF(rect).contains(QRectF(left(entry.layoutWidth), at.y(), entry.layoutWidth, entry.layoutHeight))) {
+    entry.painterLayout->draw(&painter, at);
+    return true;
   }
-  if (!fits) {
-    painter.save();
-    painter.setClipRect(QRectF(rect), Qt::IntersectClip);
+  // Drawn whole where the pixels it can reach around the rectangle can be put back afterwards
+  // (its ink, its box, and a margin for decorations and for a place between pixels), else
+  // through the painter's own cut.
+  if (!entry.ink) {
+    const QFontMetrics metrics(font);
+    entry.ink = metrics.boundingRect(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    entry.inkMargin = 2 + 2 * metrics.lineWidth() + std::abs(metrics.underlinePos());
   }
-  painter.drawStaticText(QPointF(x, y), LayoutOf(entry, font, text));
-  if (!fits) painter.restore();
+  const int x = static_cast<int>(std::floor(at.x()));
+  const int y = static_cast<int>(std::floor(at.y()));
+  const QRect box(x, y, static_cast<int>(std::ceil(std::max(entry.layoutWidth, entry.layoutAdvance))) + 1,
+                  static_cast<int>(std::ceil(entry.layoutHeight)) + 1);
+  const int margin = entry.inkMargin;
+  KeptSurround kept(painter, rect,
+                    box.united(entry.ink->translated(x, y + entry.ascent)).adjusted(-margin, -margin, margin, margin));
+  if (kept.Active()) {
+    entry.painterLayout->draw(&painter, at);
+    kept.Restore();
+    return true;
+  }
+  painter.save();
+  painter.setClipRect(QRectF(rect), Qt::IntersectClip);
+  entry.painterLayout->draw(&painter, at);
+  painter.restore();
   return true;
 }
 

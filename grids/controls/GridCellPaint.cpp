@@ -184,20 +184,20 @@ void DrawGridText(QPainter& painter, const GridRect& rect, std::string_view text
   if ((format & dt::kSingleLine) != 0) {
     // One line that fits its rectangle: placed by hand from a kept layout, which spares the text
     // layout of the rectangle form (most cells of a table are such numbers).
-    const QFontMetrics metrics(painter.font());
+    const settings::LineMetrics metrics = settings::LineTextMetrics(painter.font());
     const int width = settings::LineTextWidth(painter.font(), text);
-    if (width <= rect.Width() && metrics.height() <= rect.Height()) {
+    if (width <= rect.Width() && metrics.height <= rect.Height()) {
       int x = rect.left;
       if ((format & dt::kCenter) != 0) {
         x = rect.left + (rect.Width() - width) / 2;
       } else if ((format & dt::kRight) != 0) {
         x = rect.right - width;
       }
-      int y = rect.top + metrics.ascent();
+      int y = rect.top + metrics.ascent;
       if ((format & dt::kBottom) != 0) {
-        y = rect.bottom - metrics.descent();
+        y = rect.bottom - metrics.descent;
       } else if ((format & dt::kVCenter) != 0) {
-        y = rect.top + (rect.Height() - metrics.height()) / 2 + metrics.ascent();
+        y = rect.top + (rect.Height() - metrics.height) / 2 + metrics.ascent;
       }
       settings::DrawLineText(painter, x, y, text);
       return;

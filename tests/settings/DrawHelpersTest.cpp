@@ -39,6 +39,15 @@ TEST_F(DrawTest, SplitNumberStartsWhereItsPiecesFit) {
   EXPECT_EQ(DrawSplitNumber(painter, "12.34", -1, rect, text_format::kLeft | text_format::kSingleLine, &small, true), 0);
   // A text wider than the rectangle never starts left of it.
   EXPECT_EQ(DrawSplitNumber(painter, "123456789012345678901234567890", -1, QRect(10, 0, 20, 30), right, &small, false), 10);
+  // Every form leaves the painter in the font it had.
+  const QFont before = painter.font();
+  for (const char* text : {"12.34", "-5.60%", "7", "0.5"}) {
+    for (const bool textOut : {false, true}) {
+      DrawSplitNumber(painter, text, -1, rect, right, &small, textOut);
+      EXPECT_EQ(painter.font(), before) << text << " " << textOut;
+      EXPECT_EQ(painter.font().pixelSize(), before.pixelSize()) << text << " " << textOut;
+    }
+  }
 }
 
 TEST_F(DrawTest, TrendMarksPointTheirWay) {
@@ -119,6 +128,11 @@ TEST(LineTextCacheTest, KeptLayoutsDrawAndMeasureAsThePainterDoes) {
     for (const char* text : texts) {
       const QString string = QString::fromUtf8(text);
       EXPECT_EQ(LineTextWidth(*font, text), QFontMetrics(*font).horizontalAdvance(string)) << text;
+      const LineMetrics kept = LineTextMetrics(*font);
+      const QFontMetrics metrics(*font);
+      EXPECT_EQ(kept.height, metrics.height()) << font->pixelSize();
+      EXPECT_EQ(kept.ascent, metrics.ascent()) << font->pixelSize();
+      EXPECT_EQ(kept.descent, metrics.descent()) << font->pixelSize();
       QImage expected(160, 30, QImage::Format_RGB32);
       expected.fill(Qt::black);
       {
@@ -207,6 +221,83 @@ TEST(LineTextCacheTest, FormattedSingleLinesLandWhereThePainterPutsThem) {
               }
               EXPECT_EQ(drawn, expected) << text << " size " << font->pixelSize() << " spare " << spareX << "," << spareY
                                          << " format " << format;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+// A line that overruns its rectangle is cut as the painter cuts it, whatever lies around the
+// rectangle and however the painter is set: over a patterned image, in five fonts (one of them
+// underlined, one slanted), aligned three ways, by a painter moved by whole pixels, by part of a
+// pixel and with a cut of its own.
+TEST(LineTextCacheTest, OverrunningLinesAreCutAsThePainterCutsThem) {
+  QFont plain;
+  plain.setPixelSize(14);
+  QFont small;
+  small.setPixelSize(9);
+  QFont underlined = small;
+  underlined.setUnderline(true);
+  QFont bold;
+  bold.setPixelSize(21);
+  bold.setBold(true);
+  QFont slanted = plain;
+  slanted.setItalic(true);
+  struct Setup {
+    const char* name;
+    QPointF shift;
+    bool ownCut;
+  };
+  const Setup setups[] = {{"as it is", {0, 0}, false},
+                          {"moved by whole pixels", {3, 2}, false},
+                          {"moved by half a pixel", {0.5, 0}, false},
+                          {"with a cut of its own", {0, 0}, true}};
+  const auto pattern = [](QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb((x * 37) % 256, (y * 53) % 256, ((x + y) * 11) % 256));
+    }
+  };
+  for (const QFont* font : {&small, &underlined, &bold, &plain, &slanted}) {
+    for (const char* text : {"40", "-12.34", "浦发银行"}) {
+      const QFontMetrics metrics(*font);
+      const QFontMetricsF exact(*font);
+      const int width = metrics.horizontalAdvance(QString::fromUtf8(text));
+      for (const int spareX : {-4, 0}) {
+        for (const int spareY : {-3, 0}) {
+          const QRect rect(6, 5, width + spareX, metrics.ascent() + metrics.descent() + spareY);
+          // (A slanted line that fits is drawn from its kept layout.)
+          if (font == &slanted && exact.horizontalAdvance(QString::fromUtf8(text)) <= rect.width() &&
+              exact.ascent() + exact.descent() <= rect.height()) {
+            continue;
+          }
+          for (const int flags : {Qt::AlignLeft | Qt::AlignTop, Qt::AlignRight | Qt::AlignVCenter, Qt::AlignHCenter | Qt::AlignBottom}) {
+            for (const Setup& setup : setups) {
+              QImage expected(rect.right() + 16, rect.bottom() + 16, QImage::Format_RGB32);
+              pattern(expected);
+              QImage drawn = expected;
+              const auto prepare = [&](QPainter& painter) {
+                painter.setFont(*font);
+                painter.setPen(QColor(250, 240, 10));
+                painter.translate(setup.shift);
+                if (setup.ownCut) painter.setClipRect(QRect(rect.x() + 2, 0, rect.width(), rect.bottom() + 3));
+              };
+              {
+                QPainter painter(&expected);
+                prepare(painter);
+                painter.drawText(rect, flags | Qt::TextSingleLine, QString::fromUtf8(text));
+              }
+              {
+                QPainter painter(&drawn);
+                prepare(painter);
+                std::uint32_t format = text_format::kSingleLine;
+                format |= (flags & Qt::AlignRight) != 0 ? text_format::kRight : (flags & Qt::AlignHCenter) != 0 ? text_format::kCenter : text_format::kLeft;
+                format |= (flags & Qt::AlignBottom) != 0 ? text_format::kBottom : (flags & Qt::AlignVCenter) != 0 ? text_format::kVCenter : 0;
+                DrawFormattedText(painter, rect, text, format);
+              }
+              EXPECT_EQ(drawn, expected) << text << " size " << font->pixelSize() << " spare " << spareX << "," << spareY
+                                         << " flags " << flags << " " << setup.name;
             }
           }
         }

@@ -161,19 +161,29 @@ const foundation::CStockRecord* CZQGridTable::GetRowStock(int row) const {
 
 const foundation::CStockRecord* CZQGridTable::FindVisibleRowOfStock(const foundation::StockCode& code,
                                                                     int* row) const {
-  const int first = GetVisibleNonFixedRange().row;
-  const CGridCellRange visible = GetVisibleNonFixedCellRange();
-  if (first < 0 || visible.maxRow < 0) return nullptr;
+  return VisibleRows(*this).Find(code, row);
+}
+
+CZQGridTable::VisibleRows::VisibleRows(const CZQGridTable& table) {
+  const int first = table.GetVisibleNonFixedRange().row;
+  const CGridCellRange visible = table.GetVisibleNonFixedCellRange();
+  if (first < 0 || visible.maxRow < 0) return;
   int last = visible.maxRow;
-  if (IsMultiGroup()) last = std::min(GetRowCount() - 1, first + (visible.maxRow - first + 1) * GetColumnGroupCount() - 1);
-  for (int r = first; r <= last; ++r) {
-    const foundation::CStockRecord* stock = GetRowStock(r);
-    if (stock != nullptr && stock->Code() == code) {
-      if (row != nullptr) *row = r;
-      return stock;
-    }
+  if (table.IsMultiGroup()) {
+    last = std::min(table.GetRowCount() - 1, first + (visible.maxRow - first + 1) * table.GetColumnGroupCount() - 1);
   }
-  return nullptr;
+  for (int r = first; r <= last; ++r) {
+    if (const foundation::CStockRecord* stock = table.GetRowStock(r)) m_rows.push_back({stock->Code(), r, stock});
+  }
+  std::stable_sort(m_rows.begin(), m_rows.end(), [](const Shown& a, const Shown& b) { return a.code < b.code; });
+}
+
+const foundation::CStockRecord* CZQGridTable::VisibleRows::Find(const foundation::StockCode& code, int* row) const {
+  const auto found = std::lower_bound(m_rows.begin(), m_rows.end(), code,
+                                      [](const Shown& shown, const foundation::StockCode& c) { return shown.code < c; });
+  if (found == m_rows.end() || !(found->code == code)) return nullptr;
+  if (row != nullptr) *row = found->row;
+  return found->stock;
 }
 
 bool CZQGridTable::ShowsStockRows() const {

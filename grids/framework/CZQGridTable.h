@@ -63,6 +63,21 @@ class CZQGridTable : public CZQGridCtrl {
   // The stock of the first visible row that shows the code, and that row.
   using CZQGridCtrl::FindVisibleRowOfStock;
   virtual const foundation::CStockRecord* FindVisibleRowOfStock(const foundation::StockCode& code, int* row) const;
+  // The visible rows' stocks by code, taken once for an answer of many records: each look-up
+  // answers as FindVisibleRowOfStock did when the rows were taken.
+  class VisibleRows {
+   public:
+    explicit VisibleRows(const CZQGridTable& table);
+    const foundation::CStockRecord* Find(const foundation::StockCode& code, int* row) const;
+
+   private:
+    struct Shown {
+      foundation::StockCode code;
+      int row;
+      const foundation::CStockRecord* stock;
+    };
+    std::vector<Shown> m_rows;  // by code, rows of one code in row order
+  };
   bool IsInPageView() const override;
   CGridPageHost* GetOwnerPage() const override { return FindParentCutPage(); }
   // Unlike the grid's, touches no cell: forgets the requested rows, the sort and the sort cache.

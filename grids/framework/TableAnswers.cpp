@@ -195,6 +195,7 @@ void CZQGridTable::OnListAnswer(Bytes answer, Bytes records, int count, const Co
   const std::size_t headLength = NowDataLength(headCode);
   std::size_t at = 0;
   bool filled = false;
+  const VisibleRows shown(*this);
   for (int i = 0; i < count && at < records.size(); ++i) {
     foundation::StockCode code;
     if (!CodeAt(records, at, code)) break;
@@ -205,7 +206,7 @@ void CZQGridTable::OnListAnswer(Bytes answer, Bytes records, int count, const Co
     at += kRecordHead + now;
     if (code.marketType == 0 || code.code[0] == 0) continue;
     int row = -1;
-    const foundation::CStockRecord* stock = FindVisibleRowOfStock(code, &row);
+    const foundation::CStockRecord* stock = shown.Find(code, &row);
     // The filler reads the now-data of the stock's own class: the record must hold it.
     if (stock == nullptr || row < 0 || NowDataLength(stock->Code()) > now) continue;
     UpdatePrevCloseFromRecord(record, stock);
@@ -266,6 +267,7 @@ void CZQGridTable::OnDataList(Bytes answer, Bytes records, int count, const Comm
   if (alternate) config->UseAlternateChangeHint(true);
   const std::size_t fixedLength = DataListRecordLength(answer.size(), count);
   std::size_t at = 0;
+  const VisibleRows shown(*this);
   for (int i = 0; i < count && at < records.size(); ++i) {
     foundation::StockCode code;
     if (!CodeAt(records, at, code)) break;
@@ -274,7 +276,7 @@ void CZQGridTable::OnDataList(Bytes answer, Bytes records, int count, const Comm
     const Bytes record = records.subspan(at, length);
     at += length;
     int row = -1;
-    const foundation::CStockRecord* stock = FindVisibleRowOfStock(code, &row);
+    const foundation::CStockRecord* stock = shown.Find(code, &row);
     if (stock == nullptr || row < 0 || kRecordHead + NowDataLength(stock->Code()) > length) continue;
     UpdatePrevCloseFromRecord(record, stock);
     RowFillArgs args = FillArgsOf(row, stock, record, kCellFlagsDataList);
@@ -323,12 +325,13 @@ void CZQGridTable::OnPushData(const CommEvent& event) {
     m_rowsReplaced = true;
     return;
   }
+  const VisibleRows shown(*this);
   for (std::size_t i = 0; i < whole; ++i) {
     const Bytes record = records.subspan(i * layout.length, layout.length);
     foundation::StockCode code;
     if (!CodeAt(record, 0, code)) break;
     int row = -1;
-    const foundation::CStockRecord* stock = FindVisibleRowOfStock(code, &row);
+    const foundation::CStockRecord* stock = shown.Find(code, &row);
     if (stock == nullptr) continue;
     if (row >= GetRowCount()) break;
     UpdateRowFromPush(FillArgsOf(row, stock, {}, kCellFlagsList), packet, record);

@@ -119,6 +119,33 @@ TEST_F(GridTableTest, RowZeroHasNoStockAndRowsFindTheirStocks) {
   EXPECT_EQ(row, -7);
 }
 
+TEST_F(GridTableTest, TheVisibleRowsTakenForAnAnswerFindEachCodeAtItsFirstRow) {
+  TestTable& table = MakeTable({10058, 10047, 10049});
+  BuildColumns(table);
+  const auto stocks = MakeStocks(4);
+  // The third stock listed twice, and the rows in no order of their codes.
+  std::vector<const foundation::CStockRecord*> list{stocks[0], stocks[3], stocks[2], stocks[1], stocks[2]};
+  table.SetStockRowsFromList(list, static_cast<int>(list.size()));
+  CTableInitParam rows;
+  rows.mask = init_mask::kRows;
+  table.InitTable(&rows);
+  const grids::CZQGridTable::VisibleRows shown(table);
+  for (int r = 1; r < table.GetRowCount(); ++r) {
+    const foundation::CStockRecord* stock = table.GetRowStock(r);
+    if (stock == nullptr) continue;
+    int row = -1;
+    int alone = -1;
+    EXPECT_EQ(shown.Find(stock->Code(), &row), table.FindVisibleRowOfStock(stock->Code(), &alone));
+    EXPECT_EQ(row, alone);
+  }
+  int row = -1;
+  EXPECT_EQ(shown.Find(stocks[2]->Code(), &row), stocks[2]);
+  EXPECT_EQ(row, 3);
+  row = -7;
+  EXPECT_EQ(shown.Find(foundation::StockCode(0x1101, "999999"), &row), nullptr);
+  EXPECT_EQ(row, -7);
+}
+
 TEST_F(GridTableTest, StockRowsKeepTheTitleEntriesAndMarkThePendingRowOfTheMarketsCode) {
   TestTable& table = MakeTable({10058, 10047});
   BuildColumns(table);

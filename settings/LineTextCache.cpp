@@ -170,10 +170,16 @@ class KeptSurround {
     m_pixelBytes = static_cast<std::size_t>(image->depth() / 8);
     if (m_reach.isEmpty()) return;
     const std::size_t rowBytes = static_cast<std::size_t>(m_reach.width()) * m_pixelBytes;
-    m_kept.resize(rowBytes * static_cast<std::size_t>(m_reach.height()));
+    // The thread's buffer grows to the largest surround kept and is reused.
+    thread_local std::vector<uchar> buffer;
+    if (buffer.size() < rowBytes * static_cast<std::size_t>(m_reach.height())) {
+      buffer.resize(rowBytes * static_cast<std::size_t>(m_reach.height()));
+    }
+    m_kept = buffer.data();
+    m_pixels = image->bits();
+    m_lineBytes = static_cast<std::size_t>(image->bytesPerLine());
     for (int row = 0; row < m_reach.height(); ++row) {
-      const uchar* from = image->constScanLine(m_reach.top() + row) + static_cast<std::size_t>(m_reach.left()) * m_pixelBytes;
-      std::memcpy(m_kept.data() + static_cast<std::size_t>(row) * rowBytes, from, rowBytes);
+      std::memcpy(m_kept + static_cast<std::size_t>(row) * rowBytes, PixelAt(m_reach.left(), m_reach.top() + row), rowBytes);
     }
   }
   bool Active() const { return m_image != nullptr; }
@@ -185,8 +191,7 @@ class KeptSurround {
     const auto putBack = [&](int row, int from, int to) {  // the columns [from, to) of a row
       if (from >= to) return;
       const std::size_t skip = static_cast<std::size_t>(from - m_reach.left()) * m_pixelBytes;
-      std::memcpy(m_image->scanLine(m_reach.top() + row) + static_cast<std::size_t>(from) * m_pixelBytes,
-                  m_kept.data() + static_cast<std::size_t>(row) * rowBytes + skip,
+      std::memcpy(PixelAt(from, m_reach.top() + row), m_kept + static_cast<std::size_t>(row) * rowBytes + skip,
                   static_cast<std::size_t>(to - from) * m_pixelBytes);
     };
     const int reachEnd = m_reach.left() + m_reach.width();
@@ -202,11 +207,17 @@ class KeptSurround {
   }
 
  private:
+  uchar* PixelAt(int x, int y) const {
+    return m_pixels + static_cast<std::size_t>(y) * m_lineBytes + static_cast<std::size_t>(x) * m_pixelBytes;
+  }
+
   QImage* m_image = nullptr;
   QRect m_rect;
   QRect m_reach;
   std::size_t m_pixelBytes = 0;
-  std::vector<uchar> m_kept;
+  uchar* m_pixels = nullptr;
+  std::size_t m_lineBytes = 0;
+  uchar* m_kept = nullptr;  // the thread's buffer: one surround is kept at a time
 };
 
 const QStaticText& LayoutOf(Entry& entry, const QFont& font, std::string_view text) {

@@ -408,7 +408,8 @@ int CZQGridCtrl::DrawCell(charts::CChartDC& dc, const PaintArgs& args) {
   painter.setPen(settings::ToQColor(printing ? kBlack : colour));
   const QFont previousFont = painter.font();
   const QFont font = args.font != nullptr ? *args.font : GetCellFont(row, col);
-  painter.setFont(font);
+  // An equal font is not set again: each setting gives the painter a new font whose glyphs are looked up anew.
+  if (painter.font() != font) painter.setFont(font);
 
   // Edges and lines.
   if (HasStyle(grid_style::k3DFixed) && !(m_focus.row == row && !title)) {
@@ -484,7 +485,7 @@ int CZQGridCtrl::DrawCell(charts::CChartDC& dc, const PaintArgs& args) {
       }
     }
   }
-  painter.setFont(previousFont);
+  if (painter.font() != previousFont) painter.setFont(previousFont);
   return 1;
 }
 
@@ -641,7 +642,8 @@ int CZQGridCtrl::DrawTextCell(charts::CChartDC& dc, const PaintArgs& args, const
   const QFont previousFont = painter.font();
   QFont font = args.font != nullptr ? *args.font : GetCellFont(args.row, args.col);
   if (highlighted && highlight->font != nullptr) font = highlight->font->GetFont();
-  painter.setFont(font);
+  // An equal font is not set again: each setting gives the painter a new font whose glyphs are looked up anew.
+  if (painter.font() != font) painter.setFont(font);
   rect.left += kCellMargin;
   rect.right -= kCellMargin;
 
@@ -704,7 +706,7 @@ int CZQGridCtrl::DrawTextCell(charts::CChartDC& dc, const PaintArgs& args, const
     const QRect box(rect.left - kArrowBox, rect.top + (rect.Height() - kArrowBox) / 2, kArrowBox, kArrowBox);
     settings::CSysConfig::DrawArrow(painter, box, colour, settings::TrendMarkStyle(0, up));
   }
-  painter.setFont(previousFont);
+  if (painter.font() != previousFont) painter.setFont(previousFont);
   return 1;
 }
 

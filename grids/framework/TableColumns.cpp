@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <string>
+#include <unordered_map>
 
 #include "foundation/MarketType.h"
 #include "foundation/ProgramPaths.h"
@@ -31,9 +34,28 @@ constexpr std::string_view kStoredChoiceSection = "报表TAB对应的抬头";
 constexpr int kFixedFields[] = {field::kName, field::kCode, field::kSerial, field::kInfoMark, field::kQuickButton,
                                 11000, 11020, 11040, 11066, 11082};
 
+// The most display lengths of texts that are not ASCII kept at a time.
+constexpr std::size_t kMostKeptLengths = 8192;
+
 }  // namespace
 
-int DisplayLength(std::string_view text) { return static_cast<int>(platform::Utf8ToGbk(text).size()); }
+int DisplayLength(std::string_view text) {
+  // ASCII is as long in GBK; the lengths of other texts (captions and names, measured for every
+  // cell filled) are kept once converted, until there are many.
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return static_cast<int>(text.size());
+  }
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>()(key); }
+  };
+  thread_local std::unordered_map<std::string, int, TextHash, std::equal_to<>> lengths;
+  if (const auto found = lengths.find(text); found != lengths.end()) return found->second;
+  if (lengths.size() >= kMostKeptLengths) lengths.clear();
+  const int length = static_cast<int>(platform::Utf8ToGbk(text).size());
+  lengths.emplace(std::string(text), length);
+  return length;
+}
 
 bool IsFixedField(int fieldId) {
   return std::find(std::begin(kFixedFields), std::end(kFixedFields), fieldId) != std::end(kFixedFields);

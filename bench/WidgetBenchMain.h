@@ -10,9 +10,9 @@
 
 namespace benchsupport {
 
-inline int RunWidgetBenchmarks(int argc, char** argv) {
+inline int RunWidgetBenchmarks(int argc, char** argv, const std::function<void()>& afterRuns = {}) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  return RunBenchmarksIn<QApplication>(argc, argv);
+  return RunBenchmarksIn<QApplication>(argc, argv, afterRuns);
 }
 
 }  // namespace benchsupport

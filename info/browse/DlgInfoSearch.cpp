@@ -137,9 +137,11 @@ bool CDlgInfoSearch::OnInitDialog() {
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
   }
-  const QDateTime now = QDateTime::currentDateTime();
-  m_fromDate.setDateTime(now.addDays(-3));
-  m_toDate.setDateTime(now);
+  // The pickers take days: a time of day handed to them is turned into another zone's and can
+  // land on the day before.
+  const QDate today = QDate::currentDate();
+  m_fromDate.setDate(today.addDays(-3));
+  m_toDate.setDate(today);
   foundation::CenterWindowOnScreen(this);
   EnableByMode(m_mode);
   FillHistory(foundation::GetInfoSearchDir());

@@ -38,6 +38,9 @@ TEST_F(TerminalTest, TheFavouritesWindowOpensShortcutsAndVisitedPagesInTheBrowse
   ASSERT_TRUE(e2e::ClickAt(terminal, "left", "favitem 浏览器示例页面"));
   shown = terminal.Ask("await browser =title=行情分析系统", "browser ");
   EXPECT_NE(shown.find("page:browser.htm"), std::string::npos) << shown;
+  // The page goes into the history once it has loaded (the address bar then shows it), which may
+  // come after its title: a page left before that is no visit.
+  terminal.Ask("await browser =/browser.htm", "browser ");
   ASSERT_TRUE(e2e::ClickAt(terminal, "left", "favitem 第二页"));
   shown = terminal.Ask("await browser =title=第二页", "browser ");
   EXPECT_NE(shown.find("page:browser2.htm"), std::string::npos) << shown;

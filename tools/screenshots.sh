@@ -4416,6 +4416,8 @@ favourites_steps() {
   shot 44-favourites-window
   click_on left "favitem 浏览器示例页面"
   ask "await browser =title=行情分析系统" "browser "; echo "$reply" >&2
+  # Loaded (the address bar shows it) before the next: a page left before then is no visit.
+  ask "await browser =/browser.htm" "browser "
   click_on left "favitem 第二页"
   ask "await browser =title=第二页" "browser "; echo "$reply" >&2
   click_on left "control 10275"

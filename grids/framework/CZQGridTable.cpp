@@ -8,6 +8,7 @@
 #include <new>
 #include <optional>
 
+#include "controls/OrvMenu.h"
 #include "foundation/MarketType.h"
 #include "grids/controls/CGridColumn.h"
 #include "grids/controls/GridHosts.h"

@@ -32,6 +32,10 @@ struct CommEvent;
 class QCursor;
 class QMenu;
 
+namespace controls {
+class COrvMenu;
+}
+
 namespace platform {
 class Archive;
 }
@@ -315,6 +319,9 @@ class CZQGridTable : public CZQGridCtrl {
   // The header menu (column sets) and the data menu; the menu shown, or null.
   virtual QMenu* ShowHeaderMenu(QPoint point);
   virtual QMenu* ShowDataMenu(QPoint point);
+  // The header menu, emptied: the table keeps it, so the menu last shown lives as long as the table
+  // and goes with it, before the application's windows are gone.
+  controls::COrvMenu& EmptyHeaderMenu();
   // The table commands 27432-27474; true when the id is one of them.
   virtual bool OnTableCommand(std::uint32_t id);
   int GetHeaderMenuColumn() const { return m_headerMenuColumn; }
@@ -412,6 +419,7 @@ class CZQGridTable : public CZQGridCtrl {
   platform::TimerId m_deferredTimer = 0;
   platform::TimerId m_sortedRefreshTimer = 0;
   std::unique_ptr<CStockCellCache> m_cellCache;
+  std::unique_ptr<controls::COrvMenu> m_headerMenu;
   std::unique_ptr<formula::CIndicatorCalcObj> m_indicatorCalc;
   // The widths in characters that the series columns keep, by column index.
   std::map<int, int> m_seriesWidths;

@@ -177,11 +177,16 @@ void CZQGridTable::OnRButtonUp(std::uint32_t flags, QPoint point) {
 
 void CZQGridTable::OnContextMenu(QPoint) { OnRButtonUp(0, mapFromGlobal(QCursor::pos())); }
 
+controls::COrvMenu& CZQGridTable::EmptyHeaderMenu() {
+  if (!m_headerMenu) m_headerMenu = std::make_unique<controls::COrvMenu>();
+  m_headerMenu->DestroyMenu();
+  m_headerMenu->CreatePopupMenu();
+  return *m_headerMenu;
+}
+
 QMenu* CZQGridTable::ShowHeaderMenu(QPoint point) {
   if (HasTitleRow() || !CanSwitchColumnSet() || !IsQuoteReportTable()) return nullptr;
-  static controls::COrvMenu menu;
-  menu.DestroyMenu();
-  menu.CreatePopupMenu();
+  controls::COrvMenu& menu = EmptyHeaderMenu();
   controls::COrvMenu fields;
   fields.CreatePopupMenu();
   fields.AppendMenu(0, kShowFieldsItem, "设置显示字段");

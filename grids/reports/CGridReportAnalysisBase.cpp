@@ -783,9 +783,7 @@ int CGridReportAnalysisBase::OnTableKey(std::uint32_t key) {
 }
 
 QMenu* CGridReportAnalysisBase::ShowHeaderMenu(QPoint point) {
-  static controls::COrvMenu menu;
-  menu.DestroyMenu();
-  menu.CreatePopupMenu();
+  controls::COrvMenu& menu = EmptyHeaderMenu();
   menu.AppendMenu(0, kSortAscendingCommand, "升序排列");
   menu.AppendMenu(0, kSortDescendingCommand, "降序排列");
   menu.AppendMenu(controls::mf::kSeparator, 0);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QPointer>
+#include <QtGui/QAction>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QWidget>
 
 #include <atomic>
@@ -25,6 +28,7 @@
 #include "grids/reports/CGridSelStockResult.h"
 #include "platform/LiveTokens.h"
 #include "platform/MessageBox.h"
+#include "platform/PopupMenu.h"
 #include "tests/grids/framework/OwnedTableFixture.h"
 
 namespace {
@@ -268,6 +272,35 @@ TEST_F(BaseReportTest, SortsByAbsoluteValueOnlyWhereTheColumnAsksAndNeverByTheFi
   if (request.size() >= 2) {
     EXPECT_NE(static_cast<int>(request[0]) | (static_cast<int>(request[1]) << 8), 0x0203) << "no server-sorted page";
   }
+}
+
+// Fault pinned: the header menu was kept for the whole run, past every table, and went only with
+// the program's last destructors, once the display the menu's windows stood on was closed: the exit
+// crashed. The table keeps its own menu, and the menu goes with the table.
+TEST_F(BaseReportTest, TheHeaderMenuGoesWithItsTable) {
+  grids::CGridReportAnalysisBase& report = Make();
+  AnnounceColumns();
+  QPointer<QMenu> shown;
+  std::vector<std::string> captions;
+  const platform::PopupMenuAnswerer before =
+      platform::SetPopupMenuAnswerer([&](const QMenu& menu, QPoint) -> std::uint32_t {
+        shown = const_cast<QMenu*>(&menu);
+        for (const QAction* action : menu.actions()) {
+          if (!action->isSeparator()) captions.push_back(action->text().toStdString());
+        }
+        return 0;
+      });
+  const QMenu* returned = report.ShowHeaderMenu(QPoint(10, 5));
+  platform::SetPopupMenuAnswerer(before);
+  ASSERT_FALSE(shown.isNull());
+  EXPECT_EQ(returned, shown.data());
+  ASSERT_GE(captions.size(), 2u);
+  EXPECT_EQ(captions[0], "升序排列");
+  EXPECT_EQ(captions[1], "降序排列");
+  m_table->DestroyWindow();
+  delete m_table;
+  m_table = nullptr;
+  EXPECT_TRUE(shown.isNull()) << "the header menu outlives its table";
 }
 
 TEST_F(BaseReportTest, TheEndOfARunSortsDescendingByTheLastColumnAndAnEmptyRunLeavesAnEmptyTable) {

@@ -20,22 +20,6 @@
 
 namespace {
 
-float F32(std::span<const std::byte> bytes, std::size_t offset) {
-  platform::ByteReader reader(bytes);
-  float value = 0;
-  reader.Seek(offset);
-  reader.ReadF32LE(value);
-  return value;
-}
-
-std::int32_t WordAt(std::span<const std::byte> bytes, std::size_t offset) {
-  platform::ByteReader reader(bytes);
-  std::int32_t value = 0;
-  reader.Seek(offset);
-  reader.ReadI32LE(value);
-  return value;
-}
-
 TEST_F(ProviderTest, AnswersMatchTheStore) {
   const std::string dayPath = GetDataFilePath(&kShanghaiShare, kKindDayBars);
   std::vector<DayRecord> days;
@@ -280,7 +264,7 @@ std::vector<std::byte> PageOneByOne(const std::vector<StockCode>& codes, std::ui
     std::int32_t reference = 0;
     if (fieldId == 10057) reference = stock->PreviousClose();
     if (fieldId == 10123) reference = stock->BaseVolume();
-    if (fieldId == 10052) reference = WordAt(std::span<const std::byte>(records[i]), 20);
+    if (fieldId == 10052) reference = StoreTest::I32(std::span<const std::byte>(records[i]), 20);
     item.Seek(16);
     foundation::WriteStockCode(item, kept[i]);
     item.WriteI32LE(reference);

@@ -28,13 +28,6 @@ class MarketStore : public StoreTest {
     return bytes;
   }
   static std::string Path() { return testsupport::ProgramFolder() + "FenshiDat/4352.fen"; }
-  static std::int32_t I32At(std::span<const std::byte> bytes, std::size_t offset) {
-    platform::ByteReader reader(bytes);
-    std::int32_t value = 0;
-    reader.Seek(offset);
-    reader.ReadI32LE(value);
-    return value;
-  }
   std::vector<StockCode> Codes() const {
     std::vector<StockCode> codes;
     for (int i = 0; i < m_table->GetStockCount(); ++i) codes.push_back(m_table->GetStockAt(i)->Code());
@@ -115,7 +108,7 @@ TEST_F(MarketStore, AMarketOfMoreThan10000InstrumentsKeepsTheFirst10000) {
   EXPECT_EQ(store.ReadListedRecords(codes, 16, entries, found), 10000u);
   for (std::size_t i = 0; i < codes.size(); ++i) {
     ASSERT_EQ(found[i], i < 10000 ? 1 : 0) << i;
-    if (i < 10000) ASSERT_EQ(I32At(entries, 16 * i + 4), static_cast<std::int32_t>(16 + 318 * i + 8)) << i;
+    if (i < 10000) ASSERT_EQ(I32(entries, 16 * i + 4), static_cast<std::int32_t>(16 + 318 * i + 8)) << i;
   }
 }
 
@@ -296,8 +289,8 @@ TEST_F(MarketStore, OneSlotPerCodeText) {
   std::vector<std::uint8_t> found(codes.size(), 9);
   EXPECT_EQ(store.ReadListedRecords(codes, 16, entries, found), 2u);
   EXPECT_EQ(found, (std::vector<std::uint8_t>{1, 1, 0}));
-  EXPECT_EQ(I32At(entries, 4), 16 + 8);
-  EXPECT_EQ(I32At(entries, 16 + 4), 16 + 318 + 8);
+  EXPECT_EQ(I32(entries, 4), 16 + 8);
+  EXPECT_EQ(I32(entries, 16 + 4), 16 + 318 + 8);
 }
 
 TEST_F(MarketStore, TrendsAndSummaries) {

@@ -86,20 +86,6 @@ class ProviderTest : public StoreTest {
     return Request(type, code, 3, bytes);
   }
 
-  static std::int32_t I32(std::span<const std::byte> bytes, std::size_t offset) {
-    platform::ByteReader reader(bytes);
-    std::int32_t value = 0;
-    reader.Seek(offset);
-    reader.ReadI32LE(value);
-    return value;
-  }
-  static std::int16_t I16(std::span<const std::byte> bytes, std::size_t offset) {
-    platform::ByteReader reader(bytes);
-    std::int16_t value = 0;
-    reader.Seek(offset);
-    reader.ReadI16LE(value);
-    return value;
-  }
   static bool Same(std::span<const std::byte> a, std::span<const std::byte> b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
   }

@@ -19,6 +19,7 @@
 #include "marketdata/HisFinance.h"
 #include "marketdata/LocalDataPaths.h"
 #include "marketdata/MarketStores.h"
+#include "platform/ByteReader.h"
 #include "tests/marketdata/MarketDataFixture.h"
 #include "tests/support/TestFolder.h"
 #include "tools/sampledata/SampleData.h"
@@ -59,6 +60,32 @@ class StoreTest : public MarketDataTest {
     MarketDataTest::TearDown();
   }
 
+
+ public:
+  // Little-endian values read out of answer or file bytes at an offset (0 past their end).
+  static std::int32_t I32(std::span<const std::byte> bytes, std::size_t offset) {
+    platform::ByteReader reader(bytes);
+    std::int32_t value = 0;
+    reader.Seek(offset);
+    reader.ReadI32LE(value);
+    return value;
+  }
+  static std::int16_t I16(std::span<const std::byte> bytes, std::size_t offset) {
+    platform::ByteReader reader(bytes);
+    std::int16_t value = 0;
+    reader.Seek(offset);
+    reader.ReadI16LE(value);
+    return value;
+  }
+  static float F32(std::span<const std::byte> bytes, std::size_t offset) {
+    platform::ByteReader reader(bytes);
+    float value = 0;
+    reader.Seek(offset);
+    reader.ReadF32LE(value);
+    return value;
+  }
+
+ protected:
   static void ResetStore() {
     ReleaseMarketStores();
     ReleaseCurrentFinance(true);

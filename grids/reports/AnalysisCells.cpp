@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -107,14 +108,22 @@ AnalysisCell FormatAnalysisCell(AnalysisKind kind, double value, std::int32_t re
       return cell;
     case AnalysisKind::kPlain: {
       const Scaled scaled = Scale(value, 0);
-      char text[64];
-      std::snprintf(text, sizeof text, "%.2f", scaled.value);
-      cell.number = text;
+      cell.number = FixedText(scaled.value, 2);
       cell.unit = scaled.unit;
       return cell;
     }
   }
   return cell;
+}
+
+std::string FixedText(double value, int decimals) {
+  char text[64];
+  const std::to_chars_result written =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+  if (written.ec == std::errc()) return std::string(text, written.ptr);
+  // Too long for the buffer: cut as the formatter cuts it.
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
 }
 
 double AnalysisSortValue(const AnalysisValueMap* row, int fieldId) {

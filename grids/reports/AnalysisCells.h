@@ -65,6 +65,10 @@ struct AnalysisColumn {
 // price in thousandths (price columns only). The value kAnalysisInvalidValue gives an empty cell.
 AnalysisCell FormatAnalysisCell(AnalysisKind kind, double value, std::int32_t reference);
 
+// The value with `decimals` digits after the point, as "%.*f" writes it (the same correctly rounded
+// digits), without the formatting machinery: a run's report writes tens of thousands of these.
+std::string FixedText(double value, int decimals);
+
 // The value of a cell as the reports sort by it: 0 for a missing cell; for field 11000 the text
 // with every ':' removed, read as a number; otherwise Value().
 double AnalysisSortValue(const AnalysisValueMap* row, int fieldId);

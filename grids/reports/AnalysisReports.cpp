@@ -328,9 +328,7 @@ void CGridPhaseReport::AddResult(const foundation::CalcResultItem* result) {
     for (const int fieldId : {m_beginField, m_endField}) {
       const double* value = fieldId >= 0 ? holder.FindValue(fieldId) : nullptr;
       if (value == nullptr || *value == kAnalysisInvalidValue || !std::isfinite(*value)) continue;
-      char text[32];
-      std::snprintf(text, sizeof text, "%.0f", *value);
-      (*m_lastRow)[fieldId] = AnalysisCell{false, text, ""};
+      (*m_lastRow)[fieldId] = AnalysisCell{false, FixedText(*value, 0), ""};
     }
   }
 }

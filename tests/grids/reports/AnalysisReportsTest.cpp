@@ -10,6 +10,7 @@
 #include <QtWidgets/QWidget>
 
 #include <atomic>
+#include <cstdio>
 #include <memory>
 
 #include "childframe/CZQChildFrame.h"
@@ -36,6 +37,28 @@ namespace {
 using grids::AnalysisCell;
 using grids::AnalysisKind;
 using grids::kAnalysisInvalidValue;
+
+// Fixed-point texts are the formatter's own, digit for digit: exact halves, values just off them,
+// signs, zeros, large values and a pseudo-random run of every size.
+TEST(AnalysisCellTest, FixedTextsAreThoseOfTheFormatter) {
+  std::vector<double> values = {0.0,    -0.0,    0.125,   0.375,  -0.125,   2.5,     3.5,       1.005, 2.675,
+                                999.995, 999.999, -0.001, 0.005, 20241202.0, 1e15 + 0.5, -123456.785, 1e300};
+  unsigned long long seed = 88172645463325252ull;
+  for (int i = 0; i < 20000; ++i) {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    const double unit = static_cast<double>(seed % 2000001) - 1000000.0;
+    values.push_back(unit / (i % 3 == 0 ? 8.0 : (i % 3 == 1 ? 1000.0 : 7.0)));
+  }
+  for (const double value : values) {
+    for (const int decimals : {0, 2}) {
+      char expected[64];
+      std::snprintf(expected, sizeof expected, "%.*f", decimals, value);
+      ASSERT_EQ(grids::FixedText(value, decimals), expected) << value << " " << decimals;
+    }
+  }
+}
 
 TEST(AnalysisCellTest, FormatsByKindAndReadsBackThroughTheUnit) {
   struct Case {

@@ -60,29 +60,24 @@ class StoreTest : public MarketDataTest {
     MarketDataTest::TearDown();
   }
 
-
  public:
   // Little-endian values read out of answer or file bytes at an offset (0 past their end).
-  static std::int32_t I32(std::span<const std::byte> bytes, std::size_t offset) {
+  template <typename Value, bool (platform::ByteReader::*Read)(Value&)>
+  static Value ValueAt(std::span<const std::byte> bytes, std::size_t offset) {
     platform::ByteReader reader(bytes);
-    std::int32_t value = 0;
+    Value value = 0;
     reader.Seek(offset);
-    reader.ReadI32LE(value);
+    (reader.*Read)(value);
     return value;
+  }
+  static std::int32_t I32(std::span<const std::byte> bytes, std::size_t offset) {
+    return ValueAt<std::int32_t, &platform::ByteReader::ReadI32LE>(bytes, offset);
   }
   static std::int16_t I16(std::span<const std::byte> bytes, std::size_t offset) {
-    platform::ByteReader reader(bytes);
-    std::int16_t value = 0;
-    reader.Seek(offset);
-    reader.ReadI16LE(value);
-    return value;
+    return ValueAt<std::int16_t, &platform::ByteReader::ReadI16LE>(bytes, offset);
   }
   static float F32(std::span<const std::byte> bytes, std::size_t offset) {
-    platform::ByteReader reader(bytes);
-    float value = 0;
-    reader.Seek(offset);
-    reader.ReadF32LE(value);
-    return value;
+    return ValueAt<float, &platform::ByteReader::ReadF32LE>(bytes, offset);
   }
 
  protected:

@@ -45,13 +45,6 @@ Converters& ThreadConverters() {
   return converters;
 }
 
-bool IsAscii(std::string_view text) {
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
-
 // The length of the well-formed UTF-8 sequence at the start of `text`, or 0 when it is not one.
 std::size_t Utf8SequenceLength(std::string_view text) {
   const auto b0 = static_cast<unsigned char>(text[0]);
@@ -145,6 +138,13 @@ std::string Convert(std::string_view input, Direction direction) {
 }
 
 }  // namespace
+
+bool IsAscii(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
 
 std::string GbkToUtf8(std::string_view gbk) { return Convert(gbk, Direction::kToUtf8); }
 

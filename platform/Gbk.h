@@ -10,6 +10,9 @@
 
 namespace platform {
 
+// True when every byte is ASCII: such a text is the same in GBK and in UTF-8.
+bool IsAscii(std::string_view text);
+
 // Decodes GBK bytes to UTF-8.
 std::string GbkToUtf8(std::string_view gbk);
 

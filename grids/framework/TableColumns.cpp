@@ -42,9 +42,7 @@ constexpr std::size_t kMostKeptLengths = 8192;
 int DisplayLength(std::string_view text) {
   // ASCII is as long in GBK; the lengths of other texts (captions and names, measured for every
   // cell filled) are kept once converted, until there are many.
-  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-    return static_cast<int>(text.size());
-  }
+  if (platform::IsAscii(text)) return static_cast<int>(text.size());
   struct TextHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>()(key); }

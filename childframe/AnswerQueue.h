@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "foundation/AnswerUnpack.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 
 namespace childframe {
 

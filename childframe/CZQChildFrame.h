@@ -41,7 +41,7 @@ namespace controls {
 class CFrameToolBar;
 }  // namespace controls
 
-// A calculation request of the formula library (outside/OutsideRecords.h).
+// A calculation request of the formula library (foundation/OutsideRecords.h).
 struct CalcRequestCommand;
 
 namespace childframe {

@@ -18,7 +18,7 @@
 #include "childframe/CodeListRequest.h"
 #include "foundation/CStockRecord.h"
 #include "foundation/StockCode.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/Messages.h"
 
 namespace childframe {

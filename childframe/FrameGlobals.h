@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "foundation/OutsideLibraries.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/Messages.h"
 
 namespace childframe {

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "foundation/StockCode.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/Messages.h"
 #include "settings/CurrentStock.h"
 

@@ -14,7 +14,7 @@
 
 #include "foundation/CStockRecord.h"
 #include "foundation/StockCode.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/Messages.h"
 
 namespace childframe {

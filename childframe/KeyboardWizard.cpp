@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/StockCode.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/ByteReader.h"
 
 namespace childframe {

@@ -22,7 +22,7 @@
 #include "marketdata/MarketStores.h"
 #include "marketdata/StockLookup.h"
 #include "marketdata/TradingSessions.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/ByteWriter.h"
 #include "platform/Sound.h"
 #include "settings/BlockStore.h"

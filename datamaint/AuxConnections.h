@@ -27,7 +27,7 @@
 #include "controls/dialogs/OrvBaseDialog.h"
 #include "foundation/CommManager.h"
 #include "marketdata/ServerAddressList.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/Window.h"
 
 namespace datamaint {

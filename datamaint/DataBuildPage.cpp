@@ -21,7 +21,7 @@
 #include "frame/RegisteredMessages.h"
 #include "marketdata/MarketTables.h"
 #include "marketdata/StockLookup.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/ByteReader.h"
 #include "platform/MessageBox.h"
 #include "settings/StockRange.h"

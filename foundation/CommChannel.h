@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/Library.h"
 
 namespace foundation {

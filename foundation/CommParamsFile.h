@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 
 namespace foundation {
 

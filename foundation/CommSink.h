@@ -7,7 +7,7 @@
 #include <functional>
 #include <span>
 
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/Messages.h"
 
 namespace foundation {

@@ -2,7 +2,7 @@
 
 #include "foundation/CommManager.h"
 #include "foundation/SiteSettings.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 
 namespace foundation {
 

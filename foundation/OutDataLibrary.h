@@ -13,7 +13,7 @@
 
 #include "foundation/HostAllocator.h"
 #include "foundation/InfoFiles.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/Library.h"
 
 namespace foundation {

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/Library.h"
 
 namespace foundation {

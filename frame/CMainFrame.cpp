@@ -37,7 +37,7 @@
 #include "frame/CChildFrameBase.h"
 #include "frame/RegisteredMessages.h"
 #include "frame/AlarmNoticeHook.h"
-#include "outside/CommNotice.h"
+#include "foundation/CommNotice.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "frame/RegisteredMessages.h"
 
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 
 namespace frame {
 namespace {

@@ -29,7 +29,7 @@
 #include "frame/RegisteredMessages.h"
 #include "html/CZQIEView.h"
 #include "marketdata/StockLookup.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileBytes.h"
 #include "platform/Gbk.h"

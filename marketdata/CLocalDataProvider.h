@@ -19,7 +19,7 @@
 #include "foundation/PacketTypes.h"
 #include "marketdata/CBarSource.h"
 #include "marketdata/DayRecord.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/LiveTokens.h"
 #include "platform/Messages.h"
 

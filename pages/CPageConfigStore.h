@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "foundation/SiteSettings.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "settings/CPageInfo.h"
 
 class QWidget;

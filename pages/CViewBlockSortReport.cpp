@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "childframe/AnswerQueue.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 
 namespace pages {
 namespace {

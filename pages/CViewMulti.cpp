@@ -12,7 +12,7 @@
 #include "childframe/RequestTag.h"
 #include "marketdata/StockLookup.h"
 #include "marketdata/TradingSessions.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "pages/CZQDocManager.h"
 #include "platform/Archive.h"
 #include "platform/VirtualKeys.h"

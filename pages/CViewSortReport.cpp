@@ -5,7 +5,7 @@
 #include "frame/RegisteredMessages.h"
 #include "childframe/RequestBatch.h"
 #include "childframe/RequestTag.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "pages/CFLHomeView.h"
 #include "pages/CViewBlockPage.h"
 #include "pages/CViewBlockSortReport.h"

@@ -18,7 +18,7 @@
 #include "frame/CMainFrame.h"
 #include "grids/reports/CTableBaseWnd.h"
 #include "marketdata/StockLookup.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "pages/CZQDocManager.h"
 #include "pages/FinanceItemNames.h"
 #include "platform/ByteWriter.h"

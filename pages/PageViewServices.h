@@ -10,7 +10,7 @@
 
 #include "childframe/CodeListRequest.h"
 #include "foundation/CStockRecord.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
 #include "settings/CurrentStock.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "childframe/HostCommandState.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/Messages.h"
 #include "screening/ConditionGroups.h"
 

@@ -16,7 +16,7 @@
 #include "foundation/PacketTypes.h"
 #include "foundation/ProgramPaths.h"
 #include "marketdata/StockLookup.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/MessageBox.h"
 #include "platform/Sound.h"
 #include "settings/CurrentStock.h"

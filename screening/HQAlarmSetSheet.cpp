@@ -15,7 +15,7 @@
 #include "foundation/CStockRecord.h"
 #include "foundation/ProgramPaths.h"
 #include "marketdata/StockLookup.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/ByteReader.h"
 #include "platform/MessageBox.h"
 #include "screening/DlgHQAlarmList.h"

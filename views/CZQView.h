@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "childframe/CodeListRequest.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "views/CursorDataWindow.h"
 #include "views/DrawObjectProperties.h"
 #include "views/ViewTypes.h"

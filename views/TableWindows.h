@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "childframe/CodeListRequest.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
 #include "settings/CurrentStock.h"

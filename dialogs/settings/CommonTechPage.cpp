@@ -7,7 +7,7 @@
 #include "controls/dialogs/DialogTemplate.h"
 #include "foundation/OutsideLibraries.h"
 #include "frame/RegisteredMessages.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "settings/CSysConfig.h"
 #include "settings/CommonFormulas.h"
 #include "settings/FormulaHostTable.h"

@@ -22,7 +22,7 @@
 #include "grids/controls/CGridColumn.h"
 #include "grids/framework/CZQGridTable.h"
 #include "grids/framework/TableCommands.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "pages/CPageConfigStore.h"
 #include "pages/CZQSplitViewBase.h"
 #include "platform/Gbk.h"

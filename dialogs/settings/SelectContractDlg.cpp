@@ -14,7 +14,7 @@
 #include "frame/RegisteredMessages.h"
 #include "marketdata/MarketTables.h"
 #include "marketdata/StockLookup.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "pages/CViewCutPage.h"
 #include "pages/CZQTabManagerView.h"
 #include "platform/FileBytes.h"

@@ -26,7 +26,7 @@
 #include "marketdata/FinanceData.h"
 #include "marketdata/MarketTables.h"
 #include "marketdata/TradingSessions.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "settings/CSysConfig.h"
 #include "settings/CurrentStock.h"
 

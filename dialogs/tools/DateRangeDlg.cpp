@@ -12,7 +12,7 @@
 #include "foundation/PackedDate.h"
 #include "frame/RegisteredMessages.h"
 #include "grids/reports/AnalysisReports.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/MessageBox.h"
 #include "settings/MarketNames.h"
 #include "views/CZQView.h"

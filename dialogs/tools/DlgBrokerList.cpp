@@ -16,7 +16,7 @@
 #include "frame/RegisteredMessages.h"
 #include "marketdata/BrokerTable.h"
 #include "marketdata/StockLookup.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 #include "platform/MessageBox.h"

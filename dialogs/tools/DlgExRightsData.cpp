@@ -16,7 +16,7 @@
 #include "foundation/MarketType.h"
 #include "marketdata/FinanceData.h"
 #include "marketdata/StockLookup.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/MessageBox.h"
 #include "frame/CChildFrameBase.h"
 #include "frame/RegisteredMessages.h"

@@ -15,7 +15,7 @@
 #include "dialogs/tools/CalcNumbers.h"
 #include "foundation/ProcessTools.h"
 #include "foundation/StockCode.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/ItemDrag.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"

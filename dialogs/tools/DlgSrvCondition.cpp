@@ -21,7 +21,7 @@
 #include "grids/framework/TableRequests.h"
 #include "marketdata/RealTimeRows.h"
 #include "marketdata/TradingSessions.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "pages/CViewCutPage.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"

@@ -21,7 +21,7 @@
 #include "marketdata/FinanceData.h"
 #include "marketdata/StockLookup.h"
 #include "marketdata/TradingSessions.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/Archive.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"

@@ -20,7 +20,7 @@
 #include "frame/AppProfile.h"
 #include "frame/RegisteredMessages.h"
 #include "marketdata/StockLookup.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/Archive.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"

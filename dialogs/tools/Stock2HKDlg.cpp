@@ -21,7 +21,7 @@
 #include "marketdata/RealTimeRows.h"
 #include "marketdata/StockLookup.h"
 #include "marketdata/TradingSessions.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 #include "platform/FileBytes.h"

@@ -15,7 +15,7 @@
 #include "marketdata/RealTimeRows.h"
 #include "marketdata/StockLookup.h"
 #include "marketdata/TradingSessions.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/ByteReader.h"
 #include "settings/CSysConfig.h"
 

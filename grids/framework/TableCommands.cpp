@@ -20,7 +20,7 @@
 #include "grids/controls/CGridColumn.h"
 #include "grids/framework/CZQGridTable.h"
 #include "grids/framework/TableCommands.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/AtomicFile.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"

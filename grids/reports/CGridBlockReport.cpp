@@ -16,7 +16,7 @@
 #include "grids/reports/HotSectorEvaluators.h"
 #include "grids/reports/HotSectorQuotes.h"
 #include "marketdata/StockLookup.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/LiveTokens.h"
 #include "platform/Messages.h"
 #include "platform/VirtualKeys.h"

@@ -24,7 +24,7 @@
 #include "marketdata/CMarketTable.h"
 #include "marketdata/MarketTables.h"
 #include "marketdata/TradingSessions.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/ByteReader.h"
 #include "settings/CSysConfig.h"
 #include "settings/CurrentStock.h"

@@ -9,7 +9,7 @@
 #include "grids/reports/DetailTexts.h"
 #include "marketdata/MarketTables.h"
 #include "marketdata/TradingSessions.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/ByteReader.h"
 
 namespace grids {

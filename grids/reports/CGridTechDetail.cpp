@@ -6,7 +6,7 @@
 #include "foundation/SystemTests.h"
 #include "grids/reports/DetailTexts.h"
 #include "marketdata/QuoteHelpers.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/VirtualKeys.h"
 
 namespace grids {

@@ -10,7 +10,7 @@
 #include "marketdata/MarketTables.h"
 #include "marketdata/QuoteHelpers.h"
 #include "marketdata/TradingSessions.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "settings/CurrentStock.h"
 
 namespace grids {

@@ -7,7 +7,7 @@
 #include "foundation/MarketType.h"
 #include "marketdata/MarketTables.h"
 #include "marketdata/TradingSessions.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/ByteReader.h"
 #include "settings/CurrentStock.h"
 #include "settings/ValueFormat.h"

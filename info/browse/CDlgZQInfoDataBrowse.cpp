@@ -32,7 +32,7 @@
 #include "frame/AppProfile.h"
 #include "frame/RegisteredMessages.h"
 #include "info/service/CViewInfo.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/AtomicFile.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"

@@ -30,7 +30,7 @@
 #include "foundation/RunLog.h"
 #include "info/browse/PimReplaceText.h"
 #include "info/service/ViewerCheck.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/Threads.h"
 #include "platform/WebLinks.h"
 

@@ -27,7 +27,7 @@
 #include "info/newsbar/ScollSetSheet.h"
 #include "marketdata/StockLookup.h"
 #include "marketdata/TradingSessions.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/PopupMenu.h"

@@ -39,7 +39,7 @@
 #include "htmleditor/CHtmlEditor.h"
 #include "info/browse/DlgDownloadAttachFile.h"
 #include "info/publish/InfoEditorToolBar.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/FilePicker.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"

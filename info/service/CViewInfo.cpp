@@ -16,7 +16,7 @@
 #include "grids/controls/COrvCoolTab.h"
 #include "info/service/InfoBrowserPane.h"
 #include "info/service/InfoTextCtrl.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/Archive.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"

@@ -16,7 +16,7 @@
 #include "frame/RegisteredMessages.h"
 #include "info/service/ContactChecks.h"
 #include "info/service/ZiXunAnswerReader.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "settings/CSysConfig.h"

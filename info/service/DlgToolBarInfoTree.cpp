@@ -23,7 +23,7 @@
 #include "foundation/ProgramPaths.h"
 #include "info/service/CViewInfo.h"
 #include "info/service/LeftBarPages.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/AtomicFile.h"
 #include "platform/ByteReader.h"
 #include "platform/FileBytes.h"

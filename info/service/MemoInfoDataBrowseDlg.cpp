@@ -17,7 +17,7 @@
 #include "foundation/CStockRecord.h"
 #include "frame/RegisteredMessages.h"
 #include "marketdata/StockLookup.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "pages/CViewCutPage.h"
 #include "platform/MessageBox.h"
 

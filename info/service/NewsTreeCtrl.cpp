@@ -40,7 +40,7 @@
 #include "settings/CurrentStock.h"
 #include "frame/AppProfile.h"
 #include "frame/RegisteredMessages.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 
 namespace info {
 namespace {

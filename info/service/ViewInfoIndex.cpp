@@ -23,7 +23,7 @@
 #include "foundation/PacketTypes.h"
 #include "foundation/StockCode.h"
 #include "info/service/CViewInfo.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "pages/UnitWindowItems.h"
 #include "platform/Archive.h"
 #include "platform/AtomicFile.h"

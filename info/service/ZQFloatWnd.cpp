@@ -23,7 +23,7 @@
 #include "foundation/PackedDate.h"
 #include "info/service/InfoPageViews.h"
 #include "marketdata/ReceivedFiles.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/ByteReader.h"
 #include "platform/Gbk.h"
 #include "platform/Messages.h"

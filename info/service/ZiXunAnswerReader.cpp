@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/ByteReader.h"
 #include "platform/Gbk.h"
 

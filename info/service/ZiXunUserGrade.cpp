@@ -21,7 +21,7 @@
 #include "foundation/ProgramPaths.h"
 #include "frame/RegisteredMessages.h"
 #include "info/service/ZiXunAnswerReader.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/Library.h"
 #include "platform/MessageBox.h"
 #include "settings/InfoUserRights.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <mutex>
 
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "outside/Palomi/PalomiLink.h"
 
 namespace {

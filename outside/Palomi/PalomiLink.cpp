@@ -1,5 +1,5 @@
 #include "outside/Palomi/PalomiLink.h"
-#include "outside/CommNotice.h"
+#include "foundation/CommNotice.h"
 
 #include <fcntl.h>
 #include <netdb.h>

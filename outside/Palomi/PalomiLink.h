@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "outside/Palomi/WireFrame.h"
 
 namespace palomi {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 
 namespace childframe {
 struct AlarmPanelRecord;

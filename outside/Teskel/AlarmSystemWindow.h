@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "foundation/CStockRecord.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/Window.h"
 
 class QComboBox;

@@ -16,7 +16,7 @@
 #include "formula/compiler/NameResolution.h"
 #include "foundation/CStockRecord.h"
 #include "marketdata/StockLookup.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
 

@@ -30,7 +30,7 @@
 #include "marketdata/CLocalDataProvider.h"
 #include "marketdata/DayRecord.h"
 #include "marketdata/StockLookup.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/ByteWriter.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"

@@ -25,7 +25,7 @@
 #include "formula/compiler/NameResolution.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/RunLog.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "outside/Teskel/FormulaCatalog.h"
 #include "outside/Teskel/FormulaSetFile.h"
 #include "outside/Teskel/FormulaWindows.h"

@@ -23,7 +23,7 @@
 #include "childframe/FrameGlobals.h"
 #include "foundation/OutsideLibraries.h"
 #include "frame/RegisteredMessages.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "pages/rightpanels/CWndPieChart.h"
 #include "platform/AtomicFile.h"
 #include "platform/ByteReader.h"

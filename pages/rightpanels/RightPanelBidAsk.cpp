@@ -17,7 +17,7 @@
 #include "grids/controls/CGridColumn.h"
 #include "marketdata/HKStaticData.h"
 #include "marketdata/TradingSessions.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "pages/rightpanels/BigOrders.h"
 #include "pages/rightpanels/RightPanels.h"
 #include "platform/ByteWriter.h"

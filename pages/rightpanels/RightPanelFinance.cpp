@@ -11,7 +11,7 @@
 #include "marketdata/ExRightsData.h"
 #include "marketdata/RealTimeRows.h"
 #include "marketdata/TradingSessions.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/ByteReader.h"
 #include "pages/rightpanels/BigOrderData.h"
 #include "pages/rightpanels/RightPanels.h"

@@ -11,7 +11,7 @@
 
 #include "charts/model/AnswerHelpers.h"
 #include "childframe/CZQChildFrame.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "pages/CViewCutPage.h"
 #include "pages/rightpanels/RightPanels.h"
 #include "platform/Messages.h"

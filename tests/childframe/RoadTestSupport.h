@@ -10,7 +10,7 @@
 
 #include "childframe/RequestSender.h"
 #include "foundation/CommSink.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/ByteWriter.h"
 #include "platform/Window.h"
 #include "frame/RegisteredMessages.h"

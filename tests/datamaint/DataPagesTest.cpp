@@ -28,7 +28,7 @@
 #include "marketdata/MarketTables.h"
 #include "marketdata/StockFiles.h"
 #include "marketdata/StockLookup.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/FilePicker.h"
 #include "platform/MessageBox.h"
 #include "settings/CMainHost.h"

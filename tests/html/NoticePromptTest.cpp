@@ -24,7 +24,7 @@
 #include "html/UpdateProgramThread.h"
 #include "marketdata/CMarketTable.h"
 #include "marketdata/MarketTables.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"

@@ -14,7 +14,7 @@
 #include "foundation/CommManager.h"
 #include "foundation/LoginAnswer.h"
 #include "foundation/SiteSettings.h"
-#include "outside/CommNotice.h"
+#include "foundation/CommNotice.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Window.h"
 #include "tests/platform/EventPump.h"

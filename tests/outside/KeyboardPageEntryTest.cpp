@@ -7,7 +7,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "outside/Teskel/KeyboardEntryBox.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"

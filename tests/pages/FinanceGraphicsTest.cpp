@@ -13,7 +13,7 @@
 
 #include "controls/SkinScrollBar.h"
 #include "foundation/CStockRecord.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "pages/CZQGraphicFinanceView.h"
 #include "pages/FinanceItemNames.h"
 #include "platform/Messages.h"

@@ -10,7 +10,7 @@
 #include "childframe/FrameKeys.h"
 #include "controls/ToolBarEx.h"
 #include "marketdata/StockLookup.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "pages/CViewCutPage.h"
 #include "pages/PageMenus.h"
 #include "pages/PageViewServices.h"

@@ -16,7 +16,7 @@
 #include "frame/CSuperTitle.h"
 #include "frame/LinkWindow.h"
 #include "marketdata/StockLookup.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "pages/CViewDetail.h"
 #include "pages/CViewReport.h"
 #include "pages/CViewReportAnalysis.h"

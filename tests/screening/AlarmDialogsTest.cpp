@@ -11,7 +11,7 @@
 #include "platform/ByteReader.h"
 #include "childframe/HostCommandState.h"
 #include "controls/ListCtrl.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/MessageBox.h"
 #include "platform/Sound.h"
 #include "screening/DlgHQAlarmList.h"

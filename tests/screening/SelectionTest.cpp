@@ -24,7 +24,7 @@
 #include "marketdata/StockLookup.h"
 #include "childframe/CZQChildFrame.h"
 #include "childframe/HostCommandState.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "screening/BatchReports.h"

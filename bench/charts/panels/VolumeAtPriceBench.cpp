@@ -14,7 +14,7 @@
 #include "charts/draw/CChartDC.h"
 #include "charts/panels/CDrawRStockPrice.h"
 #include "childframe/RequestTag.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/ByteWriter.h"
 #include "settings/CMainHost.h"
 

@@ -22,7 +22,7 @@
 #include "marketdata/MarketStores.h"
 #include "marketdata/MarketTables.h"
 #include "marketdata/StockLookup.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/ProgramFolder.h"
 #include "settings/CMainHost.h"
 #include "settings/CSysConfig.h"

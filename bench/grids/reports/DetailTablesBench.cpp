@@ -20,7 +20,7 @@
 #include "marketdata/CodeTablePacket.h"
 #include "marketdata/MarketTableBuilder.h"
 #include "marketdata/MarketTables.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 
 namespace {
 

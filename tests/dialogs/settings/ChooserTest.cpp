@@ -26,7 +26,7 @@
 #include "frame/RegisteredMessages.h"
 #include "marketdata/StockLookup.h"
 #include "marketdata/TradingSessions.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "pages/CViewCutPage.h"
 #include "platform/MessageBox.h"
 #include "settings/CMainHost.h"

@@ -25,7 +25,7 @@
 #include "marketdata/BrokerTable.h"
 #include "marketdata/DataFolders.h"
 #include "marketdata/HKOptionChains.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/AtomicFile.h"
 #include "platform/ByteWriter.h"
 #include "platform/Gbk.h"

@@ -19,7 +19,7 @@
 #include "dialogs/tools/DlgFuturesCalc.h"
 #include "dialogs/tools/DlgFuturesSetting.h"
 #include "dialogs/tools/DlgInvestCalc.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/Gbk.h"
 #include "platform/ItemDrag.h"
 #include "platform/MessageBox.h"

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "foundation/OutDataLibrary.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 
 namespace {
 std::string g_last;

@@ -21,7 +21,7 @@
 #include "grids/reports/CGridBlockReport.h"
 #include "marketdata/CMarketTable.h"
 #include "marketdata/MarketTables.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "tests/grids/framework/OwnedTableFixture.h"

@@ -33,7 +33,7 @@
 #include "marketdata/CodeTablePacket.h"
 #include "marketdata/MarketTableBuilder.h"
 #include "marketdata/MarketTables.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "platform/VirtualKeys.h"

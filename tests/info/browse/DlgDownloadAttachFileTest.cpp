@@ -21,7 +21,7 @@
 #include "info/browse/DlgDownloadAttachFile.h"
 #include "info/browse/PimReplaceText.h"
 #include "info/service/ViewerCheck.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/MessageBox.h"
 #include "tests/info/browse/PimLoopbackHttp.h"
 #include "tests/support/TestFolder.h"

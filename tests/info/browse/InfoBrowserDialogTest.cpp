@@ -18,7 +18,7 @@
 #include "info/browse/CDlgZQInfoDataBrowse.h"
 #include "info/service/CViewInfo.h"
 #include "info/service/InfoTextCtrl.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/Gbk.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"

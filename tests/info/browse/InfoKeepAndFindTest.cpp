@@ -27,7 +27,7 @@
 #include "info/browse/InfoFavourites.h"
 #include "info/browse/InfoSearchThread.h"
 #include "info/service/ViewerCheck.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/AtomicFile.h"
 #include "platform/FilePicker.h"
 #include "platform/Gbk.h"

@@ -14,7 +14,7 @@
 #include "tests/info/newsbar/NewsBarTestSupport.h"
 #include "frame/AppProfile.h"
 #include "grids/controls/CColumnPropertyTable.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/Gbk.h"
 #include "platform/PopupMenu.h"
 #include "platform/Profile.h"

@@ -12,7 +12,7 @@
 #include "childframe/InfoUserSettings.h"
 #include "frame/RegisteredMessages.h"
 #include "info/service/DlgLQZiXunInfo.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/MessageBox.h"
 #include "tests/info/service/ZiXunAnswerData.h"
 

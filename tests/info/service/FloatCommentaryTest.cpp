@@ -15,7 +15,7 @@
 #include "foundation/InfoSites.h"
 #include "frame/AppProfile.h"
 #include "info/service/ZQFloatWnd.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/AtomicFile.h"
 #include "platform/ByteWriter.h"
 #include "platform/Gbk.h"

@@ -15,7 +15,7 @@
 #include "controls/OrvListCtrlBase.h"
 #include "foundation/InfoSites.h"
 #include "info/service/ViewInfoIndex.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/Archive.h"
 #include "platform/AtomicFile.h"
 #include "platform/ByteReader.h"

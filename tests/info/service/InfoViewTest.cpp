@@ -29,7 +29,7 @@
 #include "info/service/InfoTextCtrl.h"
 #include "info/service/InfoViewTexts.h"
 #include "marketdata/CLocalDataProvider.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "pages/CZQMultiDocTemplate.h"
 #include "platform/Archive.h"
 #include "platform/ByteWriter.h"

@@ -16,7 +16,7 @@
 #include "foundation/ProgramPaths.h"
 #include "info/service/DlgToolBarInfoTree.h"
 #include "info/service/NewsTreeCtrl.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 #include "platform/Gbk.h"

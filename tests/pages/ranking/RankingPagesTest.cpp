@@ -25,7 +25,7 @@
 #include "marketdata/MarketTables.h"
 #include "marketdata/RankingAnswers.h"
 #include "marketdata/StockLookup.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "pages/COrvGridTableSpe.h"
 #include "pages/CViewBlockPage.h"
 #include "pages/CViewBlockSortReport.h"

@@ -19,7 +19,7 @@
 #include "charts/panels/CDrawRStockInfo.h"
 #include "charts/panels/CDrawRStockPrice.h"
 #include "childframe/RequestTag.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "settings/CMainHost.h"
 #include "settings/CSysConfig.h"
 #include "views/CZQView.h"

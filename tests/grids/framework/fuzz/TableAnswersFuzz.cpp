@@ -20,7 +20,7 @@
 #include "grids/framework/CZQGridTable.h"
 #include "marketdata/MarketTables.h"
 #include "marketdata/StockLookup.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/MessageBox.h"
 #include "settings/CMainHost.h"
 #include "settings/CSysConfig.h"

@@ -22,7 +22,7 @@
 #include "grids/reports/CGridTechDetail.h"
 #include "marketdata/MarketTables.h"
 #include "marketdata/StockLookup.h"
-#include "outside/OutsideRecords.h"
+#include "foundation/OutsideRecords.h"
 #include "platform/MessageBox.h"
 #include "settings/CSysConfig.h"
 #include "settings/StringTable.h"

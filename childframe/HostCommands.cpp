@@ -29,9 +29,9 @@
 #include "settings/BlockStore.h"
 #include "settings/CSysConfig.h"
 #include "settings/CurrentStock.h"
-#include "settings/sectors/AddToBlockDlg.h"
-#include "settings/sectors/SectorCommands.h"
-#include "settings/sectors/SelectRangeDlg.h"
+#include "sectors/AddToBlockDlg.h"
+#include "sectors/SectorCommands.h"
+#include "sectors/SelectRangeDlg.h"
 #include "frame/RegisteredMessages.h"
 
 namespace childframe {

@@ -14,7 +14,7 @@
 #include "settings/BlockStore.h"
 #include "settings/CSysConfig.h"
 #include "settings/CurrentStock.h"
-#include "settings/sectors/SectorHooks.h"
+#include "sectors/SectorHooks.h"
 #include "views/CZQBaseView.h"
 #include "views/ViewTypes.h"
 

@@ -33,7 +33,7 @@
 #include "settings/CSysOptionItem.h"
 #include "settings/TipsAndLog.h"
 #include "frame/CommandUi.h"
-#include "settings/sectors/SectorCommands.h"
+#include "sectors/SectorCommands.h"
 #include "frame/CChildFrameBase.h"
 #include "frame/RegisteredMessages.h"
 #include "frame/AlarmNoticeHook.h"

@@ -15,7 +15,7 @@
 #include "platform/RuntimeClass.h"
 #include "settings/BlockStore.h"
 #include "settings/CSysConfig.h"
-#include "settings/sectors/AddToBlockDlg.h"
+#include "sectors/AddToBlockDlg.h"
 
 namespace pages {
 namespace {

@@ -156,7 +156,7 @@
 #include "settings/SchemeFiles.h"
 #include "settings/SharedStores.h"
 #include "settings/StringTable.h"
-#include "settings/sectors/SectorHooks.h"
+#include "sectors/SectorHooks.h"
 #include "screening/PriceAlarms.h"
 #include "frame/AppProfile.h"
 #include "frame/CMainFrame.h"

@@ -7,7 +7,7 @@
 #include "dialogs/settings/SelectContractDlg.h"
 #include "frame/CMainStatusWnd.h"
 #include "settings/CurrentStock.h"
-#include "settings/sectors/SectorHooks.h"
+#include "sectors/SectorHooks.h"
 
 namespace dialogs {
 namespace {

@@ -14,7 +14,7 @@
 #include "settings/BlockStore.h"
 #include "settings/CMainHost.h"
 #include "settings/CSysConfig.h"
-#include "settings/sectors/SectorHooks.h"
+#include "sectors/SectorHooks.h"
 
 namespace dialogs {
 namespace {

@@ -13,7 +13,7 @@
 #include "controls/dialogs/OrvBaseDialog.h"
 #include "foundation/CStockRecord.h"
 #include "foundation/MarketType.h"
-#include "settings/sectors/SectorList.h"
+#include "sectors/SectorList.h"
 
 
 namespace dialogs {

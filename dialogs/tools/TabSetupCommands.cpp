@@ -5,7 +5,7 @@
 #include "dialogs/tools/PIMBlockWIZDlg.h"
 #include "dialogs/tools/PimTabManageSet.h"
 #include "grids/controls/CoolTabHosts.h"
-#include "settings/sectors/SectorHooks.h"
+#include "sectors/SectorHooks.h"
 
 namespace dialogs {
 namespace {

@@ -20,7 +20,7 @@
 #include "platform/LiveTokens.h"
 #include "platform/Messages.h"
 #include "platform/VirtualKeys.h"
-#include "settings/sectors/BlockIncludeDlg.h"
+#include "sectors/BlockIncludeDlg.h"
 
 namespace grids {
 

@@ -27,7 +27,7 @@
 #include "settings/BlockStore.h"
 #include "settings/CSysConfig.h"
 #include "settings/MarketNames.h"
-#include "settings/sectors/SelectRangeDlg.h"
+#include "sectors/SelectRangeDlg.h"
 
 namespace grids {
 

@@ -10,7 +10,7 @@
 #include "frame/RegisteredMessages.h"
 #include "grids/controls/CGridColumn.h"
 #include "grids/controls/WaitCursor.h"
-#include "settings/sectors/AddToBlockDlg.h"
+#include "sectors/AddToBlockDlg.h"
 
 namespace grids {
 namespace {

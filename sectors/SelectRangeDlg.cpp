@@ -1,4 +1,4 @@
-#include "settings/sectors/SelectRangeDlg.h"
+#include "sectors/SelectRangeDlg.h"
 
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTreeWidget>

@@ -1,12 +1,12 @@
-#include "settings/sectors/AddToBlockDlg.h"
+#include "sectors/AddToBlockDlg.h"
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QTreeWidget>
 #include <cstdio>
 
 #include "foundation/AsciiText.h"
-#include "settings/sectors/NewNameDlg.h"
-#include "settings/sectors/SectorHooks.h"
+#include "sectors/NewNameDlg.h"
+#include "sectors/SectorHooks.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileBytes.h"
 #include "platform/Gbk.h"

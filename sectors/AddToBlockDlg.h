@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "controls/dialogs/OrvBaseDialog.h"
-#include "settings/sectors/SectorList.h"
+#include "sectors/SectorList.h"
 
 class QComboBox;
 

@@ -1,11 +1,11 @@
-#include "settings/sectors/BlockCalDlg.h"
+#include "sectors/BlockCalDlg.h"
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QTreeWidget>
 #include <cstdio>
 
-#include "settings/sectors/AddToBlockDlg.h"
-#include "settings/sectors/SectorHooks.h"
+#include "sectors/AddToBlockDlg.h"
+#include "sectors/SectorHooks.h"
 #include "platform/MessageBox.h"
 #include "settings/CSysConfig.h"
 

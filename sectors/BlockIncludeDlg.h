@@ -7,7 +7,7 @@
 #include <string>
 
 #include "controls/dialogs/OrvBaseDialog.h"
-#include "settings/sectors/SectorList.h"
+#include "sectors/SectorList.h"
 
 namespace controls {
 

@@ -1,9 +1,9 @@
-#include "settings/sectors/SectorCommands.h"
+#include "sectors/SectorCommands.h"
 
-#include "settings/sectors/AddToBlockDlg.h"
-#include "settings/sectors/BlockCalDlg.h"
-#include "settings/sectors/BlockIncludeDlg.h"
-#include "settings/sectors/SectorHooks.h"
+#include "sectors/AddToBlockDlg.h"
+#include "sectors/BlockCalDlg.h"
+#include "sectors/BlockIncludeDlg.h"
+#include "sectors/SectorHooks.h"
 
 namespace controls {
 

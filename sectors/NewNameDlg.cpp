@@ -1,4 +1,4 @@
-#include "settings/sectors/NewNameDlg.h"
+#include "sectors/NewNameDlg.h"
 
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QRadioButton>

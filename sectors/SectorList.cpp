@@ -1,4 +1,4 @@
-#include "settings/sectors/SectorList.h"
+#include "sectors/SectorList.h"
 
 #include <QtWidgets/QHeaderView>
 

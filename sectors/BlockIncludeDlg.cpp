@@ -1,8 +1,8 @@
-#include "settings/sectors/BlockIncludeDlg.h"
+#include "sectors/BlockIncludeDlg.h"
 
 #include <QtWidgets/QTreeWidget>
 
-#include "settings/sectors/SectorHooks.h"
+#include "sectors/SectorHooks.h"
 #include "settings/CSysConfig.h"
 #include "settings/CurrentStock.h"
 

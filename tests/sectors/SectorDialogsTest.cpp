@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "settings/sectors/AddToBlockDlg.h"
-#include "settings/sectors/BlockCalDlg.h"
-#include "settings/sectors/BlockIncludeDlg.h"
-#include "settings/sectors/NewNameDlg.h"
-#include "settings/sectors/SelectRangeDlg.h"
+#include "sectors/AddToBlockDlg.h"
+#include "sectors/BlockCalDlg.h"
+#include "sectors/BlockIncludeDlg.h"
+#include "sectors/NewNameDlg.h"
+#include "sectors/SelectRangeDlg.h"
 #include "platform/MessageBox.h"
 #include "settings/CMainHost.h"
 #include "settings/StockRange.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "controls/dialogs/OrvBaseDialog.h"
-#include "settings/sectors/SectorList.h"
+#include "sectors/SectorList.h"
 #include "settings/ObjectPair.h"
 
 namespace controls {

@@ -1,4 +1,4 @@
-#include "settings/sectors/SectorHooks.h"
+#include "sectors/SectorHooks.h"
 
 #include "settings/BlockStore.h"
 

@@ -14,7 +14,7 @@
 #include "html/CZQHtmlView.h"
 #include "html/HtmlHost.h"
 #include "htmleditor/CHtmlEditor.h"
-#include "info/publish/CInfoSend.h"
+#include "publish/CInfoSend.h"
 #include "probe/ProbeReports.h"
 
 namespace probe {

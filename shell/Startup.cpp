@@ -108,7 +108,7 @@
 #include "html/CZQHtmlDlg.h"
 #include "html/CZQHtmlView.h"
 #include "html/SmallRightPage.h"
-#include "info/publish/CInfoSend.h"
+#include "publish/CInfoSend.h"
 #include "html/CZQIEView.h"
 #include "html/DlgAutoInfoPrompt.h"
 #include "html/DlgPrompt.h"

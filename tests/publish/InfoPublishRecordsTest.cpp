@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "info/publish/InfoPublishRecords.h"
+#include "publish/InfoPublishRecords.h"
 #include "platform/Gbk.h"
 
 namespace info {

@@ -1,4 +1,4 @@
-#include "info/publish/InfoEditorToolBar.h"
+#include "publish/InfoEditorToolBar.h"
 
 #include "htmleditor/CHtmlEditor.h"
 #include "htmleditor/CHyperToolBar.h"

@@ -1,4 +1,4 @@
-#include "info/publish/InfoPublishRecords.h"
+#include "publish/InfoPublishRecords.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "info/publish/CInfoSend.h"
+#include "publish/CInfoSend.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QFile>
@@ -38,7 +38,7 @@
 #include "frame/RegisteredMessages.h"
 #include "htmleditor/CHtmlEditor.h"
 #include "info/browse/DlgDownloadAttachFile.h"
-#include "info/publish/InfoEditorToolBar.h"
+#include "publish/InfoEditorToolBar.h"
 #include "foundation/OutsideRecords.h"
 #include "platform/FilePicker.h"
 #include "platform/Gbk.h"

@@ -20,7 +20,7 @@
 
 #include "controls/OrvListCtrlBase.h"
 #include "controls/dialogs/OrvBaseDialog.h"
-#include "info/publish/InfoPublishRecords.h"
+#include "publish/InfoPublishRecords.h"
 #include "platform/LiveTokens.h"
 
 struct CommEvent;

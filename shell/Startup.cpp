@@ -52,6 +52,7 @@
 #include "charts/rightpanel/CCutRMainManager.h"
 #include "charts/rightpanel/RightPanelClasses.h"
 #include "charts/tables/SmallQuoteBox.h"
+#include "charts/starfield/CCutStarField.h"
 #include "charts/starfield/StarFieldMakers.h"
 #include "charts/tables/TableClasses.h"
 #include "charts/tables/TableHistory.h"
@@ -396,6 +397,9 @@ void CTerminalStartup::InstallDataHooks() {
   // The report column table, built with the page frame's data and saved at its close.
   childframe::InstallColumnTableHooks(
       {.build = &grids::InitColumnPropertyTable, .destroy = &grids::DestroyColumnPropertyTable});
+  // The star field's axes read their captions from that table.
+  charts::InstallStarFieldCaptions(
+      [](int field) { return grids::GetColumnCaption(static_cast<grids::FieldId>(field)); });
   // What the page frame's close clean-up releases, after the code tables.
   settings::InstallCodeTableRelease(&marketdata::DestroyAllTables);
   settings::RegisterSharedStoreRelease(&childframe::ReleaseZipLibrary);

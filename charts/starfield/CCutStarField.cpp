@@ -13,7 +13,6 @@
 #include "childframe/RequestBatch.h"
 #include "childframe/RequestTag.h"
 #include "foundation/PacketTypes.h"
-#include "grids/controls/CColumnPropertyTable.h"
 #include "marketdata/StockLookup.h"
 #include "platform/AtomicFile.h"
 #include "platform/Gbk.h"
@@ -87,13 +86,20 @@ StarAxisDialogHook& AxisDialog() {
   return hook;
 }
 
+StarFieldCaptionHook& CaptionReader() {
+  static StarFieldCaptionHook hook;
+  return hook;
+}
+
 }  // namespace
 
 void InstallStarAxisDialog(StarAxisDialogHook hook) { AxisDialog() = std::move(hook); }
 
+void InstallStarFieldCaptions(StarFieldCaptionHook hook) { CaptionReader() = std::move(hook); }
+
 std::string StarFieldCaption(int field) {
-  if (field < 0 || field > 0xFFFF) return "无";
-  return grids::GetColumnCaption(static_cast<grids::FieldId>(field));
+  if (field < 0 || field > 0xFFFF || !CaptionReader()) return "无";
+  return CaptionReader()(field);
 }
 
 const platform::CRuntimeClass CCutStarField::kRuntimeClass =

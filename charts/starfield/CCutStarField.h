@@ -25,6 +25,10 @@ namespace charts {
 
 // The caption of a quantity: the caption of its report column, "无" for a field no column has.
 std::string StarFieldCaption(int field);
+// The captions come from the report column table of the grids, a layer above the charts: the
+// start-up installs its reader. Without it every quantity reads "无".
+using StarFieldCaptionHook = std::function<std::string(int field)>;
+void InstallStarFieldCaptions(StarFieldCaptionHook hook);
 
 // The context menu of the chart and its commands.
 inline constexpr int kStarFieldMenuId = 26039;

@@ -41,9 +41,12 @@ class StarFieldCutTest : public TableFixture {
     // The axis captions come from the report column table, as in the running program.
     settings::InstallStringTableLookup(&settings::LoadProgramString);
     grids::InitColumnPropertyTable();
+    charts::InstallStarFieldCaptions(
+        [](int field) { return grids::GetColumnCaption(static_cast<grids::FieldId>(field)); });
   }
   void TearDown() override {
     childframe::DiscardPendingBatches();
+    charts::InstallStarFieldCaptions({});
     grids::DestroyColumnPropertyTable();
     settings::InstallStringTableLookup({});
     TableFixture::TearDown();

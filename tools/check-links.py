@@ -5,7 +5,9 @@ headers its own files include, and nothing more. Test and benchmark folders are 
 
 It also checks the layers: TERMINAL_FOLDERS in the top CMakeLists.txt lists the source folders bottom
 to top, and a file may include only headers of its own folder and of the folders listed before it.
-An include that points up is reported with its file and line.
+An include that points up is reported with its file and line. Each top-level folder holds one
+contiguous run of the layers, no two top-level folders include each other, and the README's folder
+table has one row per top-level folder in the same order.
 
 Usage: tools/check-links.py [SOURCE_ROOT]
 """
@@ -205,17 +207,72 @@ def layer_problems(layers):
     return problems
 
 
+def top_of(folder):
+    return folder.replace(os.sep, "/").split("/")[0]
+
+
+def top_level_order(layers):
+    """The top-level folders of the declared layers, in the order they first come, bottom to top."""
+    order = []
+    for folder in layers:
+        if top_of(folder) not in order:
+            order.append(top_of(folder))
+    return order
+
+
+def contiguity_problems(layers):
+    """Each top-level folder holds one contiguous run of the declared layers."""
+    problems = []
+    seen = set()
+    previous = None
+    for folder in layers:
+        top = top_of(folder)
+        if top != previous and top in seen:
+            problems.append(f"CMakeLists.txt: TERMINAL_FOLDERS lists {folder} apart from the other folders of {top}/")
+        seen.add(top)
+        previous = top
+    return problems
+
+
+def mutual_problems():
+    """No two top-level folders include each other (the tree outside tests, benchmarks and tools)."""
+    skipped = SKIPPED_TOP | {"tools"}
+    tops = {t for t in os.listdir(ROOT) if os.path.isdir(os.path.join(ROOT, t)) and not t.startswith(".")}
+    first = {}  # (from, to) -> "file:line includes header"
+    for top in sorted(tops - skipped):
+        for here, dirs, files in os.walk(os.path.join(ROOT, top)):
+            dirs.sort()
+            for f in sorted(files):
+                if not f.endswith(CODE_SUFFIXES):
+                    continue
+                path = os.path.join(here, f)
+                lines = open(path, encoding="utf-8", errors="replace").read().splitlines()
+                for number, line in enumerate(lines, 1):
+                    found = INCLUDE.match(line)
+                    if not found or "/" not in found.group(1):
+                        continue
+                    other = found.group(1).split("/")[0]
+                    if other == top or other not in tops or other in skipped:
+                        continue
+                    first.setdefault((top, other), f"{os.path.relpath(path, ROOT)}:{number} includes {found.group(1)}")
+    problems = []
+    for (a, b), where in sorted(first.items()):
+        if a < b and (b, a) in first:
+            problems.append(f"{a}/ and {b}/ include each other: {where}; {first[(b, a)]}")
+    return problems
+
+
 def readme_problems(layers):
-    """The README's layer table names every declared folder that exists, in the declared order."""
+    """The README's folder table has one row per top-level folder of the declared layers, in their order."""
     path = os.path.join(ROOT, "README.md")
     if not layers or not os.path.exists(path):
         return []
+    wanted = [top for top in top_level_order(layers) if os.path.isdir(os.path.join(ROOT, top))]
     listed = re.findall(r"^\|\s*`([^`]+?)/?`\s*\|", open(path, encoding="utf-8").read(), re.M)
-    listed = [folder for folder in listed if folder in layers]
-    wanted = [folder for folder in layers if os.path.isdir(os.path.join(ROOT, folder))]
+    listed = [folder for folder in listed if folder in wanted]
     if listed == wanted:
         return []
-    return ["README.md: the layer table lists " + " ".join(listed) + "; the declared layers are " + " ".join(wanted)]
+    return ["README.md: the folder table lists " + " ".join(listed) + "; the declared top-level folders are " + " ".join(wanted)]
 
 
 def main():
@@ -245,7 +302,7 @@ def main():
         for other in sorted(target.links - set(included[name])):
             problems.append(f"{name} links {other} but includes none of its headers")
     declared = declared_layers()
-    upward = layer_problems(declared) + readme_problems(declared)
+    upward = layer_problems(declared) + contiguity_problems(declared) + readme_problems(declared) + mutual_problems()
     for line in problems + upward:
         print(line)
     if os.environ.get("CHECK_LINKS_VERBOSE"):
@@ -253,7 +310,8 @@ def main():
             print(name, "includes", " ".join(sorted(included[name])))
     print(f"include-versus-link check: {len(targets)} targets, {len(problems)} differences")
     if declared:
-        print(f"layer check: {len(declared)} folders bottom to top, {len(upward)} upward includes")
+        print(f"layer check: {len(declared)} folders bottom to top in {len(top_level_order(declared))} top-level folders, "
+              f"{len(upward)} upward or mutual includes")
     return 1 if problems or upward else 0
 
 

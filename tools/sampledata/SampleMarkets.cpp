@@ -409,11 +409,11 @@ int WriteOtherMarkets(std::uint64_t seed, const std::vector<std::uint32_t>& date
   // The day before the last, where the last is the day after the sample's own.
   const std::vector<std::uint32_t> sampleDates(dates.begin(), dates.end() - (nextDay ? 1 : 0));
   for (OtherMarket plan : Markets()) {
-    // A day on, each instrument opens at the sample's latest price and walks back to the close
-    // before it.
+    // A day on, each instrument's previous close is the sample's latest price, where the day
+    // closes again (the futures swing about it in between).
     const std::vector<OtherInstrument> sampleInstruments = plan.instruments;
     if (nextDay) {
-      for (OtherInstrument& instrument : plan.instruments) std::swap(instrument.previousClose, instrument.latest);
+      for (OtherInstrument& instrument : plan.instruments) instrument.previousClose = instrument.latest;
     }
     CodeTableMarket market;
     market.name = plan.name;

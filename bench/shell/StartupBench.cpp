@@ -70,8 +70,12 @@ double StartOnce(const std::string& folder) {
       if (line.startsWith("started ")) milliseconds = line.mid(8).toDouble();
     }
   }
-  terminal.write("quit\n");
-  if (!terminal.waitForFinished(30000)) terminal.kill();
+  // Closed as the user closes it (系统 → 退出系统, the question answered by the probe's default).
+  terminal.write("menu 系统>退出系统\n");
+  if (!terminal.waitForFinished(30000)) {
+    terminal.kill();
+    terminal.waitForFinished(30000);
+  }
   return milliseconds;
 }
 

@@ -15,6 +15,8 @@
 #include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrinter>
 
+#include "platform/BrowserEngine.h"
+
 namespace html {
 namespace {
 
@@ -176,6 +178,33 @@ class EngineHost : public HtmlHost {
   EnginePage* m_page = nullptr;
 };
 
+// The host in place of the engine's where the engine cannot start in this process
+// (platform::BrowserEngineProblem): an empty widget that keeps the address it was given and shows
+// no page; scripts answer nothing, later, as a failed script does.
+class BlankHost : public HtmlHost {
+ public:
+  explicit BlankHost(QWidget* parent) : m_widget(new QWidget(parent)) {}
+  ~BlankHost() override { delete m_widget.data(); }
+
+  QWidget* Widget() override { return m_widget; }
+  void Navigate(const std::string& url) override { m_url = url; }
+  void SetHtml(const std::string&, const std::string& baseUrl) override { m_url = baseUrl; }
+  void RunScript(const std::string&, std::function<void(const QVariant&)> done) override {
+    if (done && m_widget) {
+      QMetaObject::invokeMethod(m_widget, [done = std::move(done)] { done(QVariant()); }, Qt::QueuedConnection);
+    }
+  }
+  void SendKey(int, Qt::KeyboardModifiers) override {}
+  void GoBack() override {}
+  void Reload() override {}
+  std::string Url() const override { return m_url; }
+  std::string Title() const override { return {}; }
+
+ private:
+  QPointer<QWidget> m_widget;
+  std::string m_url;
+};
+
 HtmlHostFactory& Factory() {
   static HtmlHostFactory factory;
   return factory;
@@ -191,6 +220,7 @@ HtmlHostFactory SetHtmlHostFactory(HtmlHostFactory factory) {
 
 std::unique_ptr<HtmlHost> CreateHtmlHost(QWidget* parent, HtmlHostEvents events) {
   if (Factory()) return Factory()(parent, std::move(events));
+  if (!platform::BrowserEngineAvailable()) return std::make_unique<BlankHost>(parent);
   return std::make_unique<EngineHost>(parent, std::move(events));
 }
 

@@ -75,8 +75,9 @@ class HtmlHost {
 // Makes a host whose widget is a child of `parent`.
 using HtmlHostFactory = std::function<std::unique_ptr<HtmlHost>(QWidget* parent, HtmlHostEvents events)>;
 
-// The engine's host (the default) unless a test put its own factory in place; answers the factory
-// that was there before.
+// The engine's host (the default) unless a test put its own factory in place, or a blank host that
+// shows no page where the engine cannot start in this process (platform::BrowserEngineProblem);
+// answers the factory that was there before.
 HtmlHostFactory SetHtmlHostFactory(HtmlHostFactory factory);
 std::unique_ptr<HtmlHost> CreateHtmlHost(QWidget* parent, HtmlHostEvents events);
 

@@ -12,6 +12,7 @@
 #include "htmleditor/CHtmlSourceEdit.h"
 #include "htmleditor/EditCommands.h"
 #include "htmleditor/HtmlText.h"
+#include "platform/BrowserEngine.h"
 #include "platform/MessageBox.h"
 
 namespace htmleditor {
@@ -91,7 +92,8 @@ bool CHtmlEditor::CreateEditor(QWidget* placeholder, platform::WindowHandle owne
   }
 
   m_idBase = g_editorCounter++;
-  if (parent == nullptr || m_view) return false;
+  // Where the browser engine cannot start, starting it would end the program.
+  if (parent == nullptr || m_view || !platform::BrowserEngineAvailable()) return false;
 
   m_sourcePane = new CHtmlSourceEdit(parent);
   m_sourcePane->setObjectName(QString::number(SourcePaneId()));

@@ -51,8 +51,8 @@ class CHtmlEditor : public QObject, public platform::CObject {
   static const platform::CRuntimeClass kRuntimeClass;
 
   // Makes the source pane and the view over the placeholder's rectangle (the placeholder hides),
-  // both children of `parent`, and opens the blank page. False when a pane cannot be made; the
-  // editor counter advances all the same.
+  // both children of `parent`, and opens the blank page. False when a pane cannot be made or the
+  // browser engine cannot start in this process; the editor counter advances all the same.
   bool CreateEditor(QWidget* placeholder, platform::WindowHandle owner, QWidget* parent, bool bodyOnly, bool themed,
                     bool initialDesignMode);
 

@@ -9,7 +9,7 @@
 namespace platform {
 namespace {
 
-PopupMenuAnswerer& TheAnswerer() {
+PopupMenuAnswerer& ThePopupMenuAnswerer() {
   static PopupMenuAnswerer answerer;
   return answerer;
 }
@@ -48,12 +48,12 @@ QAction* FindCommandAction(const QMenu& menu, std::uint32_t id) {
 }
 
 PopupMenuAnswerer SetPopupMenuAnswerer(PopupMenuAnswerer answerer) {
-  return std::exchange(TheAnswerer(), std::move(answerer));
+  return std::exchange(ThePopupMenuAnswerer(), std::move(answerer));
 }
 
 std::uint32_t RunPopupMenu(QMenu& menu, QPoint screenPoint) {
   if (const PopupMenuPreparer& preparer = ThePreparer()) preparer(menu);
-  if (const PopupMenuAnswerer& answerer = TheAnswerer()) {
+  if (const PopupMenuAnswerer& answerer = ThePopupMenuAnswerer()) {
     const std::uint32_t id = answerer(menu, screenPoint);
     const QAction* action = id == 0 ? nullptr : FindCommandAction(menu, id);
     return action != nullptr && action->isEnabled() ? id : 0;

@@ -148,6 +148,8 @@
 #include "pages/CViewTuvSmall.h"
 #include "pages/CZQGraphicFinanceView.h"
 #include "platform/AtomicFile.h"
+#include "platform/BrowserEngine.h"
+#include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "settings/BlockUpdateThread.h"
 #include "views/CZQView.h"
@@ -346,6 +348,13 @@ bool CTerminalStartup::StartApplication() {
     QWidget* owner = QApplication::activeWindow();
     controls::PrepareXPMenu(owner, &menu, controls::HasXPMenuProp(owner));
   });
+  // Where the browser engine cannot start, the program goes on without its HTML pages: the reason
+  // goes into the run log now and to the user once the main window is shown.
+  if (const std::string& problem = platform::BrowserEngineProblem(); !problem.empty()) {
+    foundation::WriteRunLog(problem);
+    std::fprintf(stderr, "%s\n", problem.c_str());
+    std::fflush(stderr);
+  }
   return true;
 }
 
@@ -808,6 +817,13 @@ void CTerminalStartup::ShowFirstPage() {
   }
   m_firstPage->OnFirstShow();
   if (m_probeDriver) m_probeDriver->ReportStarted(m_clock.elapsed());
+  if (!platform::BrowserEngineAvailable()) {
+    QTimer::singleShot(0, m_frame.get(), [] {
+      platform::MessageBoxStyle style;
+      style.icon = platform::MessageBoxIcon::Warning;
+      platform::MessageBox(nullptr, platform::BrowserEngineProblem() + "详见运行日志 runlog.dat。", style);
+    });
+  }
 }
 
 void CTerminalStartup::Shutdown() {

@@ -35,10 +35,10 @@ prepare() {
   cp "$bin/res/main.ico" "$folder/res/"
   "$bin/prepare-program-folder" "$folder" --seed "$seed" "${@:3}" >/dev/null
 }
-# The server serves the same sample market as the terminal holds, so its prices continue the
-# terminal's previous closes.
+# The server serves the market the terminal holds a trading day on (as run.sh's server does): its
+# previous closes are the terminal's last closes and its day follows the store's last day.
 prepare "$work/terminal" 20240101
-prepare "$work/server" 20240101
+prepare "$work/server" 20240101 --next-day
 # The user's sectors and the sector categories that the sector menus list.
 write_sectors() {
   mkdir -p "$1/Block"
@@ -57,7 +57,7 @@ prepare "$work/terminal-bar" 20240101 --html-toolbar
 prepare "$work/terminal-top" 20240101 --html-toolbar --top-title
 # The multi-index page needs a market with more than three indices: the full sample set.
 prepare "$work/terminal-full" 20240101 --full
-cp -r "$work/terminal-full" "$work/server-full"
+prepare "$work/server-full" 20240101 --full --next-day
 # The pop-up notices: a folder of their own, whose frame asks a local address for express notices.
 prepare "$work/terminal-notice" 20240101
 

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -47,6 +49,14 @@ double StartOnce(const std::string& folder) {
   terminal.setWorkingDirectory(QString::fromStdString(folder));
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  // As the start scripts and the end-to-end tests start it: the browser engine of the HTML pages
+  // runs as root only without its sandbox, which the program itself never turns off.
+  if (::geteuid() == 0) {
+    const QString flags = environment.value(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"));
+    if (!flags.split(u' ', Qt::SkipEmptyParts).contains(QStringLiteral("--no-sandbox"))) {
+      environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), (flags + QStringLiteral(" --no-sandbox")).trimmed());
+    }
+  }
   terminal.setProcessEnvironment(environment);
   terminal.start(QString::fromStdString(folder + "/FennoStar"), {QStringLiteral("--probe")});
   double milliseconds = -1.0;
@@ -60,8 +70,12 @@ double StartOnce(const std::string& folder) {
       if (line.startsWith("started ")) milliseconds = line.mid(8).toDouble();
     }
   }
-  terminal.write("quit\n");
-  if (!terminal.waitForFinished(30000)) terminal.kill();
+  // Closed as the user closes it (系统 → 退出系统, the question answered by the probe's default).
+  terminal.write("menu 系统>退出系统\n");
+  if (!terminal.waitForFinished(30000)) {
+    terminal.kill();
+    terminal.waitForFinished(30000);
+  }
   return milliseconds;
 }
 

@@ -37,7 +37,10 @@ TEST_F(TerminalTest, DataDownloadBringsTheServersBarsIntoTheStore) {
   {
     e2e::QuoteServerProcess server;
     e2e::TerminalProcess terminal(folder);
+    // On purpose a market of another seed: the server's bars differ from the store's.
     const std::string serverFolder = folder + "server/";
+    std::string error;
+    ASSERT_TRUE(e2e::PrepareProgramFolder(serverFolder, e2e::kServerSeed, &error)) << error;
     ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
     served = testsupport::ReadFile(serverFolder + kDayFile);
     ASSERT_GE(served.size(), 400u);

@@ -26,14 +26,15 @@ TEST_F(TerminalTest, TheCategoryHomeViewOpensFromItsUserPageAndItsPanesFillFromT
   EXPECT_EQ(terminal.Ask("await pagetabsel =板块首页", "pagetabsel "), "pagetabsel 板块首页");
 
   // The panes filled past the start-up: the four sector indexes with prices; the members of the
-  // first of them, the sector "沪市精选", with prices; its index in the chart beside them, and the
-  // chosen member's intraday chart with its points.
+  // first of them (by the day's rise: the sector "沪市基金", whose index 880302 rises most on the
+  // server's day), with prices; its index in the chart beside them, and the chosen member's
+  // intraday chart with its points.
   const std::string home = terminal.Ask("await homeview", "homeview ");
   EXPECT_EQ(home.rfind("homeview 3 sectors=4/4/~ members=", 0), 0u) << home;
-  EXPECT_NE(home.find("/沪市精选 "), std::string::npos) << home;
-  EXPECT_NE(home.find(" sectorchart=880301/"), std::string::npos) << home;
+  EXPECT_NE(home.find("/沪市基金 "), std::string::npos) << home;
+  EXPECT_NE(home.find(" sectorchart=880302/"), std::string::npos) << home;
   // The index chart keeps its answer although the member chart asks after it.
-  EXPECT_EQ(home.find(" sectorchart=880301/0 "), std::string::npos) << home;
+  EXPECT_EQ(home.find(" sectorchart=880302/0 "), std::string::npos) << home;
   EXPECT_EQ(home.find(" memberchart=-"), std::string::npos) << home;
   EXPECT_FALSE(home.ends_with("/0")) << home;
   Quit(terminal);

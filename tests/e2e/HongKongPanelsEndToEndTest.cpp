@@ -39,7 +39,8 @@ TEST_F(TerminalTest, AHongKongInstrumentShowsItsBookQueuesAndStatisticsFromTheSe
   ASSERT_GE(trend.size(), 3u);
   EXPECT_EQ(trend[1], "00011");
   EXPECT_EQ(trend[2], "241");
-  const std::string quote = terminal.Ask("await modecells =昨收价=1.500", "modecells ");
+  // The previous close is the store's last price: the server's day follows the store's.
+  const std::string quote = terminal.Ask("await modecells =昨收价=1.520", "modecells ");
   EXPECT_TRUE(ShownIn(quote, "modecells 40012 ")) << quote;
   EXPECT_TRUE(ShownIn(quote, "交易单位=500")) << quote;
 
@@ -70,7 +71,7 @@ TEST_F(TerminalTest, AHongKongInstrumentShowsItsBookQueuesAndStatisticsFromTheSe
   // The warrant text quote from the tab strip's menu.
   ASSERT_TRUE(terminal.Do("pick 股证报价"));
   ASSERT_TRUE(ClickAt(terminal, "right", "tab 值"));
-  const std::string warrant = terminal.Ask("await modecells =昨收价=1.500", "modecells ");
+  const std::string warrant = terminal.Ask("await modecells =昨收价=1.520", "modecells ");
   EXPECT_TRUE(ShownIn(warrant, "modecells 40021 ")) << warrant;
   EXPECT_TRUE(ShownIn(warrant, "认股价=")) << warrant;
 

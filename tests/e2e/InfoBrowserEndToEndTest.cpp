@@ -1,5 +1,5 @@
 // The information browser (资讯浏览) reached as the user reaches it beside the test quote server: the
-// K-line page of 600000 marks the days of its after-close items; Ctrl+Enter on the last bar (two
+// K-line page of 600000 marks the days of its after-close items; Ctrl+Enter on the bar of its last marked day (two
 // items) opens the browser with the instrument's items, newest first, with author and source, the
 // bar's first item selected and its text stored as a page and shown below; a click on another row
 // shows that item's page and marks it read; a click on 来源 sorts by source (GBK order), a second
@@ -23,11 +23,13 @@ using e2e::ClickAt;
 
 class InfoBrowserEndToEnd : public e2e::TerminalTest {
  protected:
-  // The K-line page of 600000 with its information days marked, the cursor on the last bar.
+  // The K-line page of 600000 with its information days marked, the cursor on the bar of the
+  // last marked day, 2024-12-31 (the store's last day; the server's day comes after it).
   void OpenMarkedKLine(e2e::TerminalProcess& terminal) {
     ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
     const std::string marks = terminal.Ask("await infomarks =20241231", "infomarks ");
     EXPECT_EQ(marks, "infomarks 4 4 20241231") << "five items on four days";
+    ASSERT_TRUE(terminal.Do("key Left"));
     ASSERT_TRUE(terminal.Do("key Left"));
   }
   // The row that holds the text, up to its image: "text:author:source[:stars]:image".

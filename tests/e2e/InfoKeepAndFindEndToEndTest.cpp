@@ -28,6 +28,8 @@ class InfoKeepAndFindEndToEnd : public e2e::TerminalTest {
   void OpenBrowser(e2e::TerminalProcess& terminal) {
     ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
     terminal.Ask("await infomarks =20241231", "infomarks ");
+    // The bar of 2024-12-31, the one before the server's day.
+    ASSERT_TRUE(terminal.Do("key Left"));
     ASSERT_TRUE(terminal.Do("key Left"));
     ASSERT_TRUE(terminal.Do("key ctrl+Return"));
     const std::string shown = terminal.Ask("await infobrowser =page=/", "infobrowser ");

@@ -37,7 +37,8 @@ std::string FirstRowPrice(const std::vector<std::string>& list) {
       cell += c;
     }
   }
-  return cells.size() > 4 ? cells[4] : "";
+  // The cells: the mark, 代码, 名称, the rise mark, 开盘, then 现价.
+  return cells.size() > 5 ? cells[5] : "";
 }
 
 TEST_F(TerminalTest, StartsOnTheQuoteListOfItsStartMarketAndSwitchesByTabsAndF6) {

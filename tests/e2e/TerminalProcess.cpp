@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <signal.h>
 #include <unistd.h>
 
 namespace e2e {
@@ -80,6 +81,8 @@ TerminalProcess::TerminalProcess(std::string folder) : m_folder(std::move(folder
 
 TerminalProcess::~TerminalProcess() {
   if (m_process.state() != QProcess::NotRunning) {
+    // A script's terminal and server go with it.
+    if (m_ownGroup) ::kill(-static_cast<pid_t>(m_process.processId()), SIGKILL);
     m_process.kill();
     m_process.waitForFinished(kWaitMs);
   }
@@ -88,6 +91,27 @@ TerminalProcess::~TerminalProcess() {
 bool TerminalProcess::Start() {
   m_process.start(QString::fromStdString(m_folder + "/FennoStar"), {QStringLiteral("--probe")});
   return m_process.waitForStarted(kWaitMs);
+}
+
+bool TerminalProcess::StartThroughScript(const std::string& script, const std::vector<std::string>& arguments) {
+  QStringList words = {QString::fromStdString(script), QString::fromStdString(m_folder)};
+  for (const std::string& argument : arguments) words.push_back(QString::fromStdString(argument));
+  m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
+  m_ownGroup = true;
+  m_process.start(QStringLiteral("bash"), words);
+  return m_process.waitForStarted(kWaitMs);
+}
+
+void TerminalProcess::SetEnvironment(const std::string& name, const std::string& value) {
+  QProcessEnvironment environment = m_process.processEnvironment();
+  environment.insert(QString::fromStdString(name), QString::fromStdString(value));
+  m_process.setProcessEnvironment(environment);
+}
+
+void TerminalProcess::UnsetEnvironment(const std::string& name) {
+  QProcessEnvironment environment = m_process.processEnvironment();
+  environment.remove(QString::fromStdString(name));
+  m_process.setProcessEnvironment(environment);
 }
 
 std::optional<std::string> TerminalProcess::WaitForLine(std::string_view prefix, int timeoutMs) {

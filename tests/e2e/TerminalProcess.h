@@ -27,6 +27,12 @@ class TerminalProcess {
   ~TerminalProcess();
 
   bool Start();
+  // Starts the terminal through a start script instead (bash SCRIPT FOLDER ARGUMENTS...), as the
+  // README's road does; the script and everything it starts are ended with this process.
+  bool StartThroughScript(const std::string& script, const std::vector<std::string>& arguments);
+  // Sets or removes a variable of the environment the next start gets.
+  void SetEnvironment(const std::string& name, const std::string& value);
+  void UnsetEnvironment(const std::string& name);
   // The next line that begins with prefix, reading on until it comes; nothing when the process
   // ends or the wait runs out first. Every line read is kept in Lines().
   std::optional<std::string> WaitForLine(std::string_view prefix, int timeoutMs = kWaitMs);
@@ -45,6 +51,7 @@ class TerminalProcess {
  private:
   std::string m_folder;
   QProcess m_process;
+  bool m_ownGroup = false;  // started in a process group of its own
   std::vector<std::string> m_lines;
   std::size_t m_next = 0;  // the first line not yet matched
 };

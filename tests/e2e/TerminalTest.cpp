@@ -168,7 +168,7 @@ void TerminalTest::StartBesideServer(QuoteServerProcess& server, TerminalProcess
                                      const std::vector<std::string>& serverOptions) {
   const std::string serverFolder = folder + "server/";
   std::string error;
-  ASSERT_TRUE(PrepareProgramFolder(serverFolder, kServerSeed, &error)) << error;
+  ASSERT_TRUE(PrepareProgramFolder(serverFolder, kTerminalSeed, &error, kServerMarketOptions)) << error;
   ASSERT_GT(server.Start(serverFolder, folder, serverOptions), 0);
   ASSERT_TRUE(terminal.Start());
   ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
@@ -1621,7 +1621,8 @@ TEST_F(TerminalTest, TheQuotePanelsShowTheStoresValuesInTheirMarketsUnits) {
     marketdata::ReleaseCurrentFinance(true);
     marketdata::ReleaseMarketStores();
   }
-  // The server serves the same sample market as the terminal holds.
+  // The server serves the very day the terminal's store holds (not the day after it, as beside the
+  // road's server): its values are the store's.
   e2e::QuoteServerProcess server;
   const std::string serverFolder = folder + "server/";
   std::string error;

@@ -23,6 +23,11 @@ class CStockRecord;
 namespace e2e {
 
 inline constexpr std::uint64_t kTerminalSeed = 20240101;
+// The test quote server's market beside the terminal: the terminal's own sample a trading day on,
+// as tools/quoteserver/run-with-server.sh serves it (its day follows the store's last day, its
+// previous closes are the store's last closes).
+inline const std::vector<std::string> kServerMarketOptions = {"--next-day"};
+// A market of another seed, for a test that means the server's market not to be the terminal's.
 inline constexpr std::uint64_t kServerSeed = 77;
 
 using RowMap = std::map<std::string, std::string>;  // code text to the row's bytes in hex
@@ -82,8 +87,9 @@ class TerminalTest : public testing::Test {
   // Closes the terminal as the user does (系统 → 退出系统): the question is answered yes.
   static void Quit(TerminalProcess& terminal);
   void StartAlone(TerminalProcess& terminal);
-  // Starts a quote server on a program folder of its own and the terminal beside it, and waits
-  // until the terminal takes its quotes from the server.
+  // Starts a quote server on a program folder of its own (the terminal's market a day on,
+  // kServerMarketOptions) and the terminal beside it, and waits until the terminal takes its
+  // quotes from the server.
   void StartBesideServer(QuoteServerProcess& server, TerminalProcess& terminal,
                          const std::vector<std::string>& serverOptions = {});
   // The daily K-line page of the instrument: its code typed, Enter, F5.

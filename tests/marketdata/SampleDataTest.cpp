@@ -29,12 +29,13 @@ class SampleData : public StoreTest {
     StoreTest::TearDown();
   }
   // Generates into a sub-folder from a clean process state; the folder's path.
-  std::string Generate(const std::string& name, std::uint64_t seed) {
+  std::string Generate(const std::string& name, std::uint64_t seed, bool nextDay = false) {
     ResetStore();
     Reset();
     platform::SetProgramFolder(m_root + name);
     sampledata::SampleOptions options;
     options.seed = seed;
+    options.nextDay = nextDay;
     std::string error;
     sampledata::SampleSummary summary;
     EXPECT_TRUE(sampledata::WriteSampleData(options, &summary, &error)) << error;
@@ -102,6 +103,54 @@ TEST_F(SampleData, TheSameSeedGivesTheSameBytes) {
   const std::string day = "data/国内股票-上证证券/day/600000.day";
   ASSERT_TRUE(first.count(day));
   EXPECT_NE(first.at(day), other.at(day));
+}
+
+// The same seed a day on (the test quote server's market beside the sample): every bar file of the
+// sample goes on unchanged with the day after (a contract's year of bars moves on by that day),
+// the finance records stay, and the code tables carry that day with the sample's last closes as
+// their previous closes.
+TEST_F(SampleData, ADayOnContinuesTheSampleOfTheSameSeed) {
+  const auto sample = Files(Generate("s", 7));
+  const auto later = Files(Generate("n", 7, true));
+  int bars = 0;
+  for (const auto& [name, bytes] : sample) {
+    const bool barFile = name.ends_with(".day") || name.ends_with(".nmn");
+    if (!barFile && name.find("FINANCE") == std::string::npos && name.find("FinancialData") == std::string::npos) continue;
+    ASSERT_TRUE(later.count(name)) << name;
+    const std::string& next = later.at(name);
+    if (!barFile) {
+      EXPECT_TRUE(next == bytes) << name;
+    } else if (next.size() == bytes.size()) {
+      // A contract's bars: the sample's from the second on, then the day after.
+      EXPECT_TRUE(next.compare(0, next.size() - DayRecord::kSize, bytes, DayRecord::kSize) == 0) << name;
+    } else {
+      ASSERT_GT(next.size(), bytes.size()) << name;
+      EXPECT_TRUE(next.compare(0, bytes.size(), bytes) == 0) << name;
+    }
+    ++bars;
+  }
+  EXPECT_GT(bars, 38 * 3);
+  // The code tables of the day after: its date, and the sample's last closes before it.
+  DestroyAllTables();
+  ResetStore();
+  LoadStockFiles("");
+  const CMarketTable* shanghai = FindMarketTable(0x1100);
+  ASSERT_NE(shanghai, nullptr);
+  EXPECT_EQ(shanghai->Head().date, 20250102) << "the trading day after 2024-12-31 (New Year's Day is a holiday)";
+  std::vector<CStockRecord*> stocks;
+  ASSERT_EQ(GetAllStocks(&stocks, kMarketClassStock), 38);
+  for (const CStockRecord* stock : stocks) {
+    const StockCode code = stock->Code();
+    std::vector<DayRecord> days;
+    const std::string path = GetDataFilePath(&code, kKindDayBars);
+    ASSERT_EQ(path.rfind(m_root + "n/", 0), 0u) << path;
+    const auto file = sample.find(path.substr(m_root.size() + 2));
+    ASSERT_NE(file, sample.end()) << path;
+    ASSERT_TRUE(ParseBarRecords(std::as_bytes(std::span(file->second.data(), file->second.size())), days)) << path;
+    ASSERT_FALSE(days.empty());
+    EXPECT_EQ(days.back().date, 20241231u) << stock->GetCodeText();
+    EXPECT_EQ(stock->PreviousClose(), days.back().close) << stock->GetCodeText();
+  }
 }
 
 TEST_F(SampleData, TheFolderLoadsThroughTheStoresReaders) {

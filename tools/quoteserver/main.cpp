@@ -6,7 +6,10 @@
 // --reports also serves research reports over HTTP (files sent with that pause between slices) and
 // names that server in the profile beside the sites file. It answers from the local store of its program
 // folder (its own folder); with --data it serves the whole market data of that program folder
-// instead (code tables, rows and snapshots). With --refuse it refuses every sign-in with a reason
+// instead (code tables, rows and snapshots), the code tables' day as its trading day. The default's
+// code tables are a small fixed sample of 2024-01-02, not the store's market: the start script
+// (run-with-server.sh), the end-to-end tests and the screenshots serve with --data a folder of the
+// terminal's sample one trading day on (prepare-program-folder --next-day). With --refuse it refuses every sign-in with a reason
 // of N bytes (0: an empty one). It listens on 127.0.0.1, prints "listening on 127.0.0.1:<port>"
 // and reads commands from its standard input: "drop" closes every connection, "stall" stops
 // answering, "resume" answers again, "count" prints "connections <accepted since the start>",

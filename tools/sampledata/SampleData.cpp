@@ -151,16 +151,26 @@ std::vector<MarketPlan> PlanMarkets(const SampleOptions& options) {
   return plans;
 }
 
-// Weekdays from the first to the last date, without the New Year and National Day holidays.
+// Weekdays without the New Year and National Day holidays.
+bool IsTradingDay(const QDate& day) {
+  if (day.dayOfWeek() >= 6) return false;
+  if (day.month() == 1 && day.day() <= 1) return false;
+  if (day.month() == 10 && day.day() <= 7) return false;
+  return true;
+}
+
+// The trading days from the first to the last date, and with `nextDay` the trading day after.
 std::vector<QDate> TradingDays(const SampleOptions& options) {
   const QDate last = QDate(options.lastDate / 10000, options.lastDate / 100 % 100, options.lastDate % 100);
   const QDate first = last.addYears(-options.years).addDays(1);
   std::vector<QDate> days;
   for (QDate day = first; day <= last; day = day.addDays(1)) {
-    if (day.dayOfWeek() >= 6) continue;
-    if (day.month() == 1 && day.day() <= 1) continue;
-    if (day.month() == 10 && day.day() <= 7) continue;
-    days.push_back(day);
+    if (IsTradingDay(day)) days.push_back(day);
+  }
+  if (options.nextDay) {
+    QDate next = last.addDays(1);
+    while (!IsTradingDay(next)) next = next.addDays(1);
+    days.push_back(next);
   }
   return days;
 }
@@ -199,19 +209,20 @@ struct InstrumentSeries {
 
 // Ten years of day bars, with the ex-rights events that the path honours. The path is a random
 // walk that leans back toward its starting level (taken ex-rights), so that no price wanders off
-// toward zero or into the thousands.
+// toward zero or into the thousands. The events fall on the first `eventDays` days only, so that
+// a day more at the end leaves the days before it as they are.
 InstrumentSeries MakeDayBars(const SampleInstrument& instrument, const std::vector<QDate>& days,
-                             SampleRandom& random) {
+                             std::size_t eventDays, SampleRandom& random) {
   InstrumentSeries series;
   const bool index = IsIndexKind(instrument.kind);
   const bool share = instrument.kind == SampleKind::kAShare || instrument.kind == SampleKind::kBShare;
   const double limit = instrument.kind == SampleKind::kBond ? 0.02 : 0.0999;
   // Every two to three years a dividend, a bonus issue or a capitalisation (a split).
-  std::vector<std::size_t> eventDays;
+  std::vector<std::size_t> eventAt;
   if (share) {
-    for (std::size_t at = static_cast<std::size_t>(random.Int(150, 400)); at < days.size();
+    for (std::size_t at = static_cast<std::size_t>(random.Int(150, 400)); at < eventDays;
          at += static_cast<std::size_t>(random.Int(450, 700))) {
-      eventDays.push_back(at);
+      eventAt.push_back(at);
     }
   }
   double close = instrument.startPrice;
@@ -221,7 +232,7 @@ InstrumentSeries MakeDayBars(const SampleInstrument& instrument, const std::vect
   for (std::size_t d = 0; d < days.size(); ++d) {
     const std::uint32_t date = DateNumber(days[d]);
     double reference = close;
-    if (nextEvent < eventDays.size() && eventDays[nextEvent] == d) {
+    if (nextEvent < eventAt.size() && eventAt[nextEvent] == d) {
       ++nextEvent;
       float bonus = 0;
       float dividend = 0;
@@ -670,7 +681,9 @@ bool HasSampleData() {
 bool WriteSampleData(const SampleOptions& options, SampleSummary* summary, std::string* error) {
   SampleSummary result;
   const std::vector<QDate> days = TradingDays(options);
-  if (days.size() < static_cast<std::size_t>(std::max(options.fiveMinuteDays, options.minuteDays)) + 2) {
+  // The days of the sample itself, without the day after it.
+  const std::size_t sampleDays = days.size() - (options.nextDay ? 1 : 0);
+  if (sampleDays < static_cast<std::size_t>(std::max(options.fiveMinuteDays, options.minuteDays)) + 2) {
     return Fail(error, "too few trading days");
   }
   ResetLocalDataPaths();
@@ -690,6 +703,8 @@ bool WriteSampleData(const SampleOptions& options, SampleSummary* summary, std::
 
   std::vector<MarketPlan> plans = PlanMarkets(options);
   const std::uint32_t lastDate = DateNumber(days.back());
+  // The finance records are those of the sample's own last day, a day on as well.
+  const int financeDate = static_cast<int>(DateNumber(days[sampleDays - 1]));
   const std::uint32_t created = static_cast<std::uint32_t>(
       MakeLocalTime(days.back().year(), days.back().month(), days.back().day(), 15, 0, 0));
   CHisFinanceWriter historyWriter(GetFinanceDataPath(""));
@@ -723,7 +738,7 @@ bool WriteSampleData(const SampleOptions& options, SampleSummary* summary, std::
           instrument.baseLots = random.Range(5000, 200000);
           break;
       }
-      series.push_back(MakeDayBars(instrument, days, random));
+      series.push_back(MakeDayBars(instrument, days, sampleDays, random));
     }
 
     CodeTableMarket market;
@@ -782,14 +797,18 @@ bool WriteSampleData(const SampleOptions& options, SampleSummary* summary, std::
       std::vector<DayRecord> oneMinute;
       std::vector<DayRecord> fiveMinute;
       std::vector<DayRecord> today;
-      const std::size_t firstFive = data.days.size() - static_cast<std::size_t>(options.fiveMinuteDays);
-      const std::size_t firstOne = data.days.size() - static_cast<std::size_t>(options.minuteDays);
+      const std::size_t firstFive = sampleDays - static_cast<std::size_t>(options.fiveMinuteDays);
+      const std::size_t firstOne = sampleDays - static_cast<std::size_t>(options.minuteDays);
       // The first three A shares of a market keep the bid/ask snapshots of their last three days (the
       // last with every other instrument's below).
       const bool bidAskDays = instrument.kind == SampleKind::kAShare && aSharesWithBook < 3;
       if (bidAskDays) ++aSharesWithBook;
       for (std::size_t d = firstFive; d < data.days.size(); ++d) {
-        std::vector<DayRecord> minutes = MakeMinuteBars(data.days[d], random, index, PriceStepOf(instrument.kind));
+        // The day after the sample draws its minutes apart, so that the draws after them stay the
+        // sample's.
+        SampleRandom dayAfter(Mix(options.seed ^ 0xA5A5A5A5ull ^ data.days[d].date, instrument.code));
+        std::vector<DayRecord> minutes =
+            MakeMinuteBars(data.days[d], d < sampleDays ? random : dayAfter, index, PriceStepOf(instrument.kind));
         if (bidAskDays && d + 3 >= data.days.size() && d > 0) {
           const std::uint32_t key = d + 1 == data.days.size() ? lastDate : data.days[d].date;
           if (key != lastDate && !WriteBookRecords(instrument, minutes, data.days[d - 1].close, key, created)) {
@@ -822,10 +841,10 @@ bool WriteSampleData(const SampleOptions& options, SampleSummary* summary, std::
       }
       if (instrument.kind == SampleKind::kAShare || instrument.kind == SampleKind::kBShare) {
         const FinanceRecord current = FillFinance(instrument, random);
-        if (!WriteFinanceReports(instrument, current, static_cast<int>(lastDate))) {
+        if (!WriteFinanceReports(instrument, current, financeDate)) {
           return Fail(error, "cannot write the finance reports of " + instrument.name);
         }
-        if (!WriteHistoryFinance(instrument, random, static_cast<int>(lastDate), historyWriter)) {
+        if (!WriteHistoryFinance(instrument, random, financeDate, historyWriter)) {
           return Fail(error, "cannot write the finance history of " + instrument.name);
         }
         if (ExRightsItems* items = FindExRightsRecords(&instrument.code)) {
@@ -880,7 +899,7 @@ bool WriteSampleData(const SampleOptions& options, SampleSummary* summary, std::
   std::vector<std::uint32_t> dates;
   dates.reserve(days.size());
   for (const QDate& day : days) dates.push_back(DateNumber(day));
-  const int others = WriteOtherMarkets(options.seed, dates, created, error);
+  const int others = WriteOtherMarkets(options.seed, dates, created, options.nextDay, error);
   if (others < 0) return false;
   // The trading tools' code information: the first two A shares of each market beside the futures.
   std::vector<SampleTradeCode> tradeStocks;

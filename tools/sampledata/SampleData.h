@@ -20,6 +20,10 @@ struct SampleOptions {
   std::uint64_t seed = 20240101;
   bool full = false;            // 5,000 instruments (benchmarks); else a small set (38)
   int lastDate = 20241231;      // the last trading day (YYYYMMDD), "today" of the sample
+  // The same sample one trading day on: every day up to lastDate as without it, and the trading
+  // day after lastDate as "today" (its previous closes are the sample's last closes). The market
+  // that the test quote server serves beside a folder of the same seed made without it.
+  bool nextDay = false;
   int years = 10;               // of day bars
   int minuteDays = 5;           // days of one-minute bars
   int fiveMinuteDays = 20;      // days of five-minute bars

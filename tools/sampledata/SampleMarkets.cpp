@@ -399,14 +399,22 @@ std::vector<DayRecord> FuturesDayBars(std::uint64_t seed, const StockCode& code,
 }  // namespace
 
 int WriteOtherMarkets(std::uint64_t seed, const std::vector<std::uint32_t>& dates, std::uint32_t created,
-                      std::string* error) {
-  if (dates.empty()) {
+                      bool nextDay, std::string* error) {
+  if (dates.empty() || (nextDay && dates.size() < 2)) {
     if (error) *error = "no trading day for the other markets";
     return -1;
   }
   const std::uint32_t lastDate = dates.back();
   int written = 0;
-  for (const OtherMarket& plan : Markets()) {
+  // The day before the last, where the last is the day after the sample's own.
+  const std::vector<std::uint32_t> sampleDates(dates.begin(), dates.end() - (nextDay ? 1 : 0));
+  for (OtherMarket plan : Markets()) {
+    // A day on, each instrument's previous close is the sample's latest price, where the day
+    // closes again (the futures swing about it in between).
+    const std::vector<OtherInstrument> sampleInstruments = plan.instruments;
+    if (nextDay) {
+      for (OtherInstrument& instrument : plan.instruments) instrument.previousClose = instrument.latest;
+    }
     CodeTableMarket market;
     market.name = plan.name;
     market.marketType = plan.group;
@@ -475,8 +483,17 @@ int WriteOtherMarkets(std::uint64_t seed, const std::vector<std::uint32_t>& date
         if (error) *error = std::string("cannot write the trend of ") + instrument.name;
         return -1;
       }
-      if (futures &&
-          !WriteBarFile(GetDataFilePath(&code, kKindDayBars), FuturesDayBars(seed, code, instrument, traded, day, dates))) {
+      // A day on, the sample's bars with the day after them.
+      std::vector<DayRecord> bars;
+      if (futures) {
+        const OtherInstrument& sample = sampleInstruments[static_cast<std::size_t>(&instrument - plan.instruments.data())];
+        bars = FuturesDayBars(seed, code, sample, traded, DayOfWalk(code, sample, plan.priceUnit, traded), sampleDates);
+        if (nextDay) {
+          bars.push_back(FuturesDayBars(seed, code, instrument, traded, day, dates).back());
+          if (bars.size() > kFuturesBarDays) bars.erase(bars.begin());
+        }
+      }
+      if (futures && !WriteBarFile(GetDataFilePath(&code, kKindDayBars), bars)) {
         if (error) *error = std::string("cannot write the day bars of ") + instrument.name;
         return -1;
       }

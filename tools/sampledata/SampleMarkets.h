@@ -14,9 +14,12 @@
 namespace sampledata {
 
 // Writes the markets for the trading days (ascending, YYYYMMDD; the last is the snapshot's day);
-// `created` is the creation time the day files carry. The number of instruments written, or -1
-// with a message on the first failure.
+// `created` is the creation time the day files carry. With `nextDay` the last date is the day
+// after the sample's last: the same markets a day on, whose previous closes are the sample's
+// latest prices (where the day closes again) and whose futures bars are the sample's with that
+// day after them. The number of
+// instruments written, or -1 with a message on the first failure.
 int WriteOtherMarkets(std::uint64_t seed, const std::vector<std::uint32_t>& dates, std::uint32_t created,
-                      std::string* error);
+                      bool nextDay, std::string* error);
 
 }  // namespace sampledata

@@ -1,8 +1,11 @@
 // prepare-program-folder: writes the sample data into a program folder that has none, and the
 // settings files (the standard formula set) into one that lacks them.
 //
-//   prepare-program-folder <folder> [--full] [--seed N] [--date YYYYMMDD] [--force] [--html-menu] [--html-toolbar] [--top-title]
+//   prepare-program-folder <folder> [--full] [--seed N] [--date YYYYMMDD] [--next-day] [--force] [--html-menu] [--html-toolbar] [--top-title]
 //
+// --next-day writes the market of the same seed one trading day on: the days up to --date as
+// without it and the trading day after as the folder's last day, whose previous closes are the
+// closes of --date (the market that the test quote server serves beside a folder made without it);
 // --full writes the 5,000-instrument set of the benchmarks; --force writes even when the folder
 // already holds code files (and writes the settings files anew); --html-menu writes the HTML main
 // menu page SelfMenu/webmenu.htm, which 主菜单 then shows in place of the keyboard menu; --html-toolbar
@@ -31,7 +34,7 @@
 #include "tools/sampledata/SamplePluginPage.h"
 #include "tools/sampledata/SettingsFiles.h"
 
-constexpr const char* kArguments = "<folder> [--full] [--seed N] [--date YYYYMMDD] [--force] [--html-menu] [--html-toolbar] [--top-title]";
+constexpr const char* kArguments = "<folder> [--full] [--seed N] [--date YYYYMMDD] [--next-day] [--force] [--html-menu] [--html-toolbar] [--top-title]";
 
 int main(int argc, char** argv) {
   // The page file is written by the terminal's own page, which is made but never shown.
@@ -47,6 +50,8 @@ int main(int argc, char** argv) {
     const std::string argument = argv[i];
     if (argument == "--full") {
       options.full = true;
+    } else if (argument == "--next-day") {
+      options.nextDay = true;
     } else if (argument == "--force") {
       force = true;
     } else if (argument == "--html-menu") {

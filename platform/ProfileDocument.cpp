@@ -110,6 +110,25 @@ ProfileDocument::Line ProfileDocument::ParseLine(std::string raw) {
   return line;
 }
 
+bool ProfileDocument::LooksDamaged() const {
+  std::size_t sections = 0;
+  std::size_t entries = 0;
+  std::size_t other = 0;
+  for (const Line& line : m_lines) {
+    switch (line.kind) {
+      case LineKind::kSection: ++sections; break;
+      case LineKind::kEntry: ++entries; break;
+      case LineKind::kOther: {
+        const std::string_view text = Trim(line.raw);
+        if (!text.empty() && text.front() != ';' && text.front() != '#') ++other;
+        break;
+      }
+    }
+  }
+  if (sections + entries + other == 0) return false;
+  return sections == 0 || other > sections + entries;
+}
+
 void ProfileDocument::Index() {
   m_sections.clear();
   m_sectionsByName.clear();

@@ -74,22 +74,19 @@ bool HasBytesOf(Family family, std::string_view bytes) {
   return false;
 }
 
-// Whether a content type the server named fits the kind. A server that names none, or only the
-// general binary type, says nothing against it.
-bool TypeFits(Family family, std::string_view contentType) {
+// Whether the content type a server named speaks against the kind: a type the desktop runs rather
+// than shows (an application entry, a script, a program, an archive of code). Servers often name
+// documents with a general or a wrong type; such a type says nothing, the bytes decide.
+bool TypeRefused(std::string_view contentType) {
   std::string type = LowerAscii(contentType.substr(0, contentType.find(';')));
   type.erase(std::remove(type.begin(), type.end(), ' '), type.end());
-  if (type.empty() || type == "application/octet-stream" || type == "binary/octet-stream") return true;
-  switch (family) {
-    case Family::kText: return type == "text/plain" || type == "text/csv";
-    case Family::kHtml: return type == "text/html" || type == "application/xhtml+xml" || type == "text/plain";
-    case Family::kPdf: return type == "application/pdf" || type == "application/x-pdf";
-    case Family::kOffice:
-      return type == "application/msword" || type == "application/vnd.ms-excel" || type == "application/excel" ||
-             type == "application/vnd.ms-word" || type == "application/rtf" || type == "text/rtf";
-    case Family::kOpenXml:
-      return StartsWith(type, "application/vnd.openxmlformats-officedocument.") || type == "application/zip";
-    case Family::kRtf: return type == "application/rtf" || type == "text/rtf" || type == "application/msword";
+  for (const char* runnable : {"application/x-desktop", "application/x-shellscript", "application/x-sh", "text/x-sh",
+                               "application/x-executable", "application/x-elf", "application/x-msdownload",
+                               "application/x-ms-dos-executable", "application/vnd.microsoft.portable-executable",
+                               "application/java-archive", "application/x-java-archive", "application/x-msi",
+                               "application/x-perl", "text/x-python", "application/x-python-code",
+                               "application/vnd.debian.binary-package", "application/x-rpm"}) {
+    if (type == runnable) return true;
   }
   return false;
 }
@@ -104,7 +101,7 @@ DocumentCheck CheckOpenableDocument(std::string_view fileName, std::span<const s
                                  [&suffix](const DocumentKind& k) { return suffix == k.suffix; });
   if (kind == std::end(kDocumentKinds)) return DocumentCheck::kNotADocumentKind;
   const std::string_view bytes = AsText(head.first(std::min(head.size(), kDocumentCheckBytes)));
-  if (!HasBytesOf(kind->family, bytes) || !TypeFits(kind->family, contentType)) return DocumentCheck::kContentMismatch;
+  if (!HasBytesOf(kind->family, bytes) || TypeRefused(contentType)) return DocumentCheck::kContentMismatch;
   return DocumentCheck::kOpenable;
 }
 

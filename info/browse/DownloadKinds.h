@@ -1,9 +1,9 @@
 #pragma once
 // Which downloaded files are opened for the user. A file that a server or a page names is opened
 // with the desktop's default program only when it is a document of a kind the user expects to
-// read (text, web page, PDF, Word, Excel, RTF) and its bytes (and the type the server named, when
-// it named one) are of that kind: a desktop entry, a script or an archive named ".txt" or ".pdf"
-// is none. Everything else is kept in the download folder of the program folder, under a plain
+// read (text, web page, PDF, Word, Excel, RTF) and its bytes are of that kind (and the type the
+// server named, if any, is none that the desktop runs): a desktop entry, a script or an archive
+// named ".txt" or ".pdf" is none. Everything else is kept in the download folder of the program folder, under a plain
 // name, and not opened.
 
 #include <cstddef>

@@ -255,26 +255,39 @@ TEST_F(HostileServerEndToEnd, DamagedSettingsAlarmAndHistoryFilesAreKeptAsideAnd
   const std::string settings = noise.substr(0, 2000);
   const std::string alarms = noise.substr(100, 90);
   const std::string history = noise.substr(500, 2048);
+  int told = 0;
+  // The settings first: the terminal starts from the defaults (a start of its own: the sample's
+  // pages and keys are settings too).
+  const std::string sample = testsupport::ReadFile(folder + "Setting/FennoStar.ini");
   testsupport::WriteFile("Setting/FennoStar.ini", settings);
+  {
+    e2e::TerminalProcess terminal(folder);
+    ASSERT_TRUE(terminal.Start());
+    ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+    EXPECT_TRUE(terminal.WaitForLine("box 设置文件 FennoStar.ini 已损坏，已另存为 FennoStar.ini.damaged").has_value());
+    Quit(terminal);
+    for (const std::string& line : terminal.Lines()) told += line.find("已损坏，已另存为") != std::string::npos ? 1 : 0;
+  }
+  EXPECT_EQ(testsupport::ReadFile(folder + "Setting/FennoStar.ini.damaged"), settings);
+  testsupport::WriteFile("Setting/FennoStar.ini", sample);
   testsupport::WriteFile("Setting/HqAlarm.Dat", alarms);
   testsupport::WriteFile("Setting/BrowserHistory.db", history);
   e2e::TerminalProcess terminal(folder);
   ASSERT_TRUE(terminal.Start());
   ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
-  EXPECT_TRUE(terminal.WaitForLine("box 设置文件 FennoStar.ini 已损坏，已另存为 FennoStar.ini.damaged").has_value());
-  EXPECT_TRUE(terminal.WaitForLine("box 预警设置文件 HqAlarm.Dat 已损坏，已另存为 HqAlarm.Dat.damaged").has_value());
-  // The history is read when the user asks for it.
+  // The history is read when the user asks for it, the alarms when the user first opens them.
   ASSERT_TRUE(terminal.Do("key ctrl+F10"));
-  terminal.Ask("await pagetabsel =浏览器", "pagetabsel ");
-  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "tool 收藏夹和历史记录"));
+  const std::string browser = terminal.Ask("await browser =tabs:0", "browser ");
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "tool 收藏夹和历史记录")) << browser;
+  terminal.Ask("await favhis =shown:1", "favhis ");
   ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 10275"));
   EXPECT_TRUE(terminal.WaitForLine("box 浏览历史文件 BrowserHistory.db 已损坏，已另存为 BrowserHistory.db.damaged").has_value());
   ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 10275"));
+  ASSERT_TRUE(terminal.Do("menu 功能>预警列表"));
+  EXPECT_TRUE(terminal.WaitForLine("box 预警设置文件 HqAlarm.Dat 已损坏，已另存为 HqAlarm.Dat.damaged").has_value());
   Quit(terminal);
-  int told = 0;
   for (const std::string& line : terminal.Lines()) told += line.find("已损坏，已另存为") != std::string::npos ? 1 : 0;
   EXPECT_EQ(told, 3) << "each file is told once";
-  EXPECT_EQ(testsupport::ReadFile(folder + "Setting/FennoStar.ini.damaged"), settings);
   EXPECT_EQ(testsupport::ReadFile(folder + "Setting/HqAlarm.Dat.damaged"), alarms);
   EXPECT_EQ(testsupport::ReadFile(folder + "Setting/BrowserHistory.db.damaged"), history);
   EXPECT_NE(testsupport::ReadFile(folder + "Setting/HqAlarm.Dat"), alarms) << "a whole store was written";

@@ -1,5 +1,6 @@
 #include "childframe/AnswerQueue.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -107,9 +108,17 @@ struct Job {
   std::vector<std::byte> bytes;  // the copy of the answer
   int depth = 0;
   std::size_t cost = 0;          // what it counts against the bound
+  bool inflates = false;         // waits for the worker's inflate
   UnwrappedAnswer result;        // written by the worker before `done`
   bool done = false;             // under Core::mutex
+  std::size_t nextPart = 0;      // the first part not yet routed
 };
+
+// How long one turn of routing may hold the thread before the rest of the parts waits for the next
+// turn (the window paints and takes input in between).
+constexpr std::chrono::milliseconds kRouteSlice{8};
+
+enum class RouteEnd { kDone, kPaused, kGone };
 
 struct AnswerQueue::Core {
   Route route;
@@ -126,9 +135,16 @@ struct AnswerQueue::Core {
   bool stop = false;
   std::thread worker;
 
-  // Routes the parts of one unwrapped answer; false when the queue went away meanwhile.
-  bool RouteParts(const CommEvent& event, const UnwrappedAnswer& answer) {
-    for (const UnwrappedPart& part : answer.parts) {
+  std::size_t inflates = 0;
+  bool continuationPosted = false;
+
+  // Routes the parts of one unwrapped answer from `next` on, for at most one slice of time when
+  // `sliced`; `next` is left at the first part not routed.
+  RouteEnd RouteParts(const CommEvent& event, const UnwrappedAnswer& answer, std::size_t& next, bool sliced) {
+    const auto until = std::chrono::steady_clock::now() + kRouteSlice;
+    for (; next < answer.parts.size(); ++next) {
+      if (sliced && std::chrono::steady_clock::now() >= until) return RouteEnd::kPaused;
+      const UnwrappedPart& part = answer.parts[next];
       if (!part.combinedPart && part.bytes.data() == event.answer &&
           AnswerBytes(event).size() == part.bytes.size()) {
         route(event, part.bytes);
@@ -145,26 +161,49 @@ struct AnswerQueue::Core {
         partEvent.answer = part.bytes.data();
         route(partEvent, part.bytes);
       }
-      if (!alive) return false;
+      if (!alive) return RouteEnd::kGone;
     }
-    return true;
+    return RouteEnd::kDone;
   }
 
-  // Routes the waiting answers from the front while they are ready. A route that lets events run
-  // comes back here and returns at once: the outer call goes on in order.
-  void Drain() {
+  // The rest of the waiting answers goes on at the next turn of the event loop.
+  void PostContinuation(const std::weak_ptr<Core>& self) {
+    if (continuationPosted) return;
+    continuationPosted = true;
+    platform::PostToUiThread([self] {
+      if (const std::shared_ptr<Core> core = self.lock()) {
+        core->continuationPosted = false;
+        core->Drain(self);
+      }
+    });
+  }
+
+  // Routes the waiting answers from the front while they are ready, one slice of time per turn. A
+  // route that lets events run comes back here and returns at once: the outer call goes on in order.
+  void Drain(const std::weak_ptr<Core>& self) {
     if (draining) return;
     draining = true;
+    const auto until = std::chrono::steady_clock::now() + kRouteSlice;
     while (alive && !waiting.empty()) {
       const std::shared_ptr<Job> job = waiting.front();
       {
         std::lock_guard lock(mutex);
         if (!job->done) break;
       }
+      if (std::chrono::steady_clock::now() >= until) {
+        PostContinuation(self);
+        break;
+      }
       // The job stays at the front while it is routed, so answers arriving meanwhile wait behind.
-      if (!RouteParts(job->event, job->result)) return;
+      const RouteEnd end = RouteParts(job->event, job->result, job->nextPart, true);
+      if (end == RouteEnd::kGone) return;
+      if (end == RouteEnd::kPaused) {
+        PostContinuation(self);
+        break;
+      }
       waiting.pop_front();
       waitingCost -= job->cost;
+      if (job->inflates) --inflates;
     }
     draining = false;
   }
@@ -184,7 +223,7 @@ struct AnswerQueue::Core {
       job->result = std::move(result);
       job->done = true;
       platform::PostToUiThread([self] {
-        if (const std::shared_ptr<Core> core = self.lock()) core->Drain();
+        if (const std::shared_ptr<Core> core = self.lock()) core->Drain(self);
       });
     }
   }
@@ -208,15 +247,23 @@ AnswerQueue::~AnswerQueue() {
 void AnswerQueue::Take(const CommEvent& event, int depth) {
   Core& core = *m_core;
   const std::span<const std::byte> answer = AnswerBytes(event);
+  bool manyParts = false;
   if (core.waiting.empty()) {
     UnwrappedAnswer result;
     if (UnwrapAnswer(answer, depth, kInlineInflateBytes, InflateBudget::kStopWhenOver, result)) {
-      core.RouteParts(event, result);
-      return;
+      // An answer of many parts is routed a slice at a time, from a copy, as one that waited.
+      if (result.parts.size() <= kInlineParts) {
+        std::size_t next = 0;
+        core.RouteParts(event, result, next, false);
+        return;
+      }
+      manyParts = true;
     }
   }
-  const std::size_t cost = answer.size() + StatedInflateBytes(answer, depth);
-  if (cost > kMaxWaitingBytes - core.waitingCost) {
+  const std::size_t stated = StatedInflateBytes(answer, depth);
+  const std::size_t cost = answer.size() + stated;
+  const bool inflates = !manyParts && stated > kInlineInflateBytes;
+  if (cost > kMaxWaitingBytes - core.waitingCost || (inflates && core.inflates >= kMaxInflatesWaiting)) {
     ++core.dropped;
     return;
   }
@@ -233,15 +280,20 @@ void AnswerQueue::Take(const CommEvent& event, int depth) {
   job->cost = cost;
   core.waiting.push_back(job);
   core.waitingCost += cost;
-  // Behind another answer, one that needs little inflating is ready at once.
-  if (core.waiting.size() > 1 &&
+  // Behind another answer, or of many parts, one that needs little inflating is ready at once.
+  if ((core.waiting.size() > 1 || manyParts) &&
       UnwrapAnswer(job->bytes, depth, kInlineInflateBytes, InflateBudget::kStopWhenOver,
                    job->result)) {
-    std::lock_guard lock(core.mutex);
-    job->done = true;
+    {
+      std::lock_guard lock(core.mutex);
+      job->done = true;
+    }
+    if (core.waiting.size() == 1) core.Drain(m_core);
     return;
   }
   job->result = UnwrappedAnswer();
+  job->inflates = true;
+  ++core.inflates;
   {
     std::lock_guard lock(core.mutex);
     core.work.push_back(job);

@@ -4,8 +4,10 @@
 // answers that the routing sees. An answer that needs little inflating is unwrapped and routed at
 // once; a larger one is copied and inflated on a worker thread, and the answers after it wait
 // behind it, so that the views see every answer in arrival order and the user-interface thread
-// never waits for a large inflate. Waiting answers are bounded by their bytes plus the sizes their
-// compressed parts state: an answer beyond the bound is dropped. User-interface thread only.
+// never waits for a large inflate. An answer of many parts is routed a few milliseconds at a time,
+// so that the window takes input between. Waiting answers are bounded by their bytes plus the
+// sizes their compressed parts state, and by the number waiting for an inflate: an answer beyond
+// either bound is dropped. User-interface thread only.
 
 #include <cstddef>
 #include <cstdint>
@@ -59,6 +61,10 @@ class AnswerQueue {
   static constexpr std::size_t kMaxInflatePerAnswer = foundation::kMaxInflatedAnswer;
   // The bound of the waiting answers.
   static constexpr std::size_t kMaxWaitingBytes = std::size_t{256} << 20;
+  // The most answers waiting for the worker's inflate; a further one is dropped.
+  static constexpr std::size_t kMaxInflatesWaiting = 4;
+  // An answer of more parts is routed a slice of time at a time.
+  static constexpr std::size_t kInlineParts = 256;
 
   // Routes one unwrapped answer with its event (which points at the answer's bytes).
   using Route = std::function<void(const CommEvent& event, std::span<const std::byte> answer)>;

@@ -49,6 +49,12 @@ bool FillInfoUserRights(const foundation::CZiXunTable& table) {
     GetInfoSharedSettings().InfoUserName = value;
   }
   if (UserInfoCell(table, "vc_rank_no", value)) user.rankNo = value;
+  // The rights word, a decimal number; a text that is none gives no rights.
+  if (UserInfoCell(table, "l_user_right", value)) {
+    char* end = nullptr;
+    const unsigned long long word = std::strtoull(value.c_str(), &end, 10);
+    user.rightsWord = end != value.c_str() && *end == '\0' && word <= 0xFFFFFFFFull ? static_cast<std::uint32_t>(word) : 0;
+  }
   if (UserInfoCell(table, "l_zb_appliction", value)) user.assetMethod = UserInfoDecimal(value);
   if (UserInfoCell(table, "l_vip_appliction", value)) user.feeMethod = UserInfoDecimal(value);
   if (UserInfoCell(table, "l_open_star", value)) settings::SetInfoStarOpen(UserInfoDecimal(value) != 0);

@@ -16,7 +16,6 @@
 #include "commands/CommandTargets.h"
 #include "controls/dialogs/DialogTemplate.h"
 #include "datamaint/DataDownloadThread.h"
-#include "foundation/AnswerUnpack.h"
 #include "foundation/WindowHelpers.h"
 #include "frame/CMainFrame.h"
 #include "frame/RegisteredMessages.h"
@@ -94,6 +93,8 @@ CDataDownloadTempl::CDataDownloadTempl(int kind, int index, int watchdogMs)
       m_index(index),
       m_kind(kind),
       m_watchdogMs(watchdogMs) {
+  m_answers = std::make_unique<foundation::AnswerInflateQueue>(
+      [this](const CommEvent& event, bool) { RelayAnswer(event); });
   RegisterAuxTemplate();
   m_commMessage = platform::RegisterMessage(kCommDataMessage);
   // Shown or not, the dialogs never keep the program running once the main window closes.
@@ -347,35 +348,31 @@ platform::LResult CDataDownloadTempl::OnQuoteEvent(platform::WParam wParam, cons
 
 void CDataDownloadTempl::HandleData(const CommEvent& event) {
   m_lastDataTime = QDateTime::currentSecsSinceEpoch();
-  CommEvent relayed = event;
-  std::vector<std::byte> inflated;
-  bool unpacked = false;
   if (event.state == comm_event::kAnswerComplete && event.answer != nullptr && event.totalLength > 0) {
-    const std::span<const std::byte> raw(event.answer, static_cast<std::size_t>(event.totalLength));
-    switch (foundation::UnpackServerPacket(raw, inflated)) {
-      case foundation::UnpackResult::kPassed: unpacked = true; break;
-      case foundation::UnpackResult::kInflated:
-        unpacked = true;
-        relayed.answer = inflated.data();
-        relayed.totalLength = static_cast<std::int32_t>(inflated.size());
-        relayed.receivedLength = relayed.totalLength;
-        break;
-      case foundation::UnpackResult::kRefused: return;  // a broken answer goes nowhere
-    }
+    // A broken compressed answer goes nowhere; a large one is inflated on a worker.
+    m_answers->Take(event);
+    return;
   }
-  const std::uint16_t type = unpacked ? AuxAnswerType({relayed.answer, static_cast<std::size_t>(relayed.totalLength)}) : 0;
-  if (unpacked && relayed.totalLength == 4 && type == kSyncMarkerType && m_watchdogMs > 0) {
+  // The answer's progress events go on as they came.
+  if (const platform::WindowHandle main = AnswerWindow(); main != 0 && platform::IsWindowAlive(main)) {
+    CommEvent relayed = event;
+    platform::SendMessage(main, m_commMessage, comm_message::kEvent, reinterpret_cast<platform::LParam>(&relayed));
+  }
+}
+
+void CDataDownloadTempl::RelayAnswer(const CommEvent& event) {
+  CommEvent relayed = event;
+  const std::uint16_t type = AuxAnswerType({relayed.answer, static_cast<std::size_t>(relayed.totalLength)});
+  if (relayed.totalLength == 4 && type == kSyncMarkerType && m_watchdogMs > 0) {
     StartAuxTimer(AuxTimer::kWatchdog, m_watchdogMs);
   }
   // The main window runs on this same thread: the hand-over blocks no other thread.
   if (const platform::WindowHandle main = AnswerWindow(); main != 0 && platform::IsWindowAlive(main)) {
     platform::SendMessage(main, m_commMessage, comm_message::kEvent, reinterpret_cast<platform::LParam>(&relayed));
   }
-  if (unpacked) {
-    char text[96];
-    std::snprintf(text, sizeof text, "%hx,%i,%i / %i", type, m_watchdogMs, relayed.receivedLength, relayed.totalLength);
-    SetStatus(text);
-  }
+  char text[96];
+  std::snprintf(text, sizeof text, "%hx,%i,%i / %i", type, m_watchdogMs, relayed.receivedLength, relayed.totalLength);
+  SetStatus(text);
 }
 
 int CDataDownloadTempl::FlushQueue(foundation::CCommChannel& channel) {

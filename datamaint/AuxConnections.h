@@ -4,7 +4,9 @@
 // hand to it, and a list of standing requests that a restart queues again. Whenever requests
 // wait it connects to the site of the main connection of its kind (or to the sites of its own
 // list), sends the queue, closes the batch with the 4-byte marker 0x1905, and passes every whole
-// answer on to the main window, where it takes the road of a main connection's answer. So the
+// answer on to the main window, where it takes the road of a main connection's answer; a large
+// compressed answer is inflated on a worker first (AnswerInflateQueue), never on the window's
+// thread. So the
 // monitors and the start-up request set do not queue behind the page requests.
 //
 // The dialogs live in one process-wide registry keyed by kind and index and are never removed.
@@ -25,6 +27,7 @@
 
 #include "childframe/RequestBatch.h"
 #include "controls/dialogs/OrvBaseDialog.h"
+#include "foundation/AnswerInflateQueue.h"
 #include "foundation/CommManager.h"
 #include "marketdata/ServerAddressList.h"
 #include "foundation/OutsideRecords.h"
@@ -141,10 +144,14 @@ class CDataDownloadTempl : public controls::COrvBaseDialog, public foundation::C
   void DisconnectAll();
   void SetStatus(const std::string& text);
   void HandleData(const CommEvent& event);
+  // A complete answer, inflated when it was compressed, on its way to the main window.
+  void RelayAnswer(const CommEvent& event);
   // The main connection's channel of the kind, or null.
   static foundation::CCommChannel* MainChannel(int kind);
 
   foundation::CCommManager m_manager;
+  // The answers on their way: a large compressed one is inflated on a worker, the ones after it wait.
+  std::unique_ptr<foundation::AnswerInflateQueue> m_answers;
   int m_index = 0;
   int m_kind = 0;
   int m_watchdogMs = 0;

@@ -13,7 +13,6 @@
 #include "controls/dialogs/DialogTemplate.h"
 #include "datamaint/DataDownloadRecords.h"
 #include "dialogs/settings/SmallInputs.h"
-#include "foundation/AnswerUnpack.h"
 #include "foundation/IniFile.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/SiteSettings.h"
@@ -162,6 +161,13 @@ CDataToSrv::CDataToSrv(QWidget* parent, CDataToSrv** creatorSlot, int templateId
     : controls::COrvBaseDialog(templateId == kSiteTestTemplate ? kSiteTestTemplate : kPushTemplate, parent),
       m_creatorSlot(creatorSlot),
       m_templateId(templateId == kSiteTestTemplate ? kSiteTestTemplate : kPushTemplate) {
+  // The answer's row is found again when it goes on: the target may have gone meanwhile.
+  m_answers = std::make_unique<foundation::AnswerInflateQueue>([this](const CommEvent& event, bool) {
+    const int target = FindTargetByHandle(event.handle);
+    if (target >= 0 && target < TargetCount()) {
+      OnTargetAnswer({event.answer, static_cast<std::size_t>(event.totalLength)}, target, &event);
+    }
+  });
   RegisterPushTemplates();
   m_commMessage = platform::RegisterMessage(kCommDataMessage);
   Create(m_templateId, parent);
@@ -345,13 +351,8 @@ platform::LResult CDataToSrv::OnCommData(platform::WParam wParam, const CommEven
           event->totalLength <= 0) {
         return 0;
       }
-      const std::span<const std::byte> raw(event->answer, static_cast<std::size_t>(event->totalLength));
-      std::vector<std::byte> inflated;
-      switch (foundation::UnpackServerPacket(raw, inflated)) {
-        case foundation::UnpackResult::kPassed: OnTargetAnswer(raw, row, event); break;
-        case foundation::UnpackResult::kInflated: OnTargetAnswer(inflated, row, event); break;
-        case foundation::UnpackResult::kRefused: break;
-      }
+      // A broken compressed answer goes nowhere; a large one is inflated on a worker.
+      m_answers->Take(*event);
       return 0;
     }
     case kTransferProgressEvent: {

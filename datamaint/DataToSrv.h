@@ -21,6 +21,7 @@
 #include "controls/OrvEdit.h"
 #include "controls/dialogs/OrvBaseDialog.h"
 #include "datamaint/PushRecords.h"
+#include "foundation/AnswerInflateQueue.h"
 #include "foundation/CommManager.h"
 
 namespace childframe {
@@ -217,6 +218,8 @@ class CDataToSrv : public controls::COrvBaseDialog, public foundation::CCommSink
   controls::CListCtrl m_list;
   controls::COrvEdit m_edit;
   std::vector<std::unique_ptr<PushTarget>> m_targets;
+  // The targets' answers on their way: a large compressed one is inflated on a worker.
+  std::unique_ptr<foundation::AnswerInflateQueue> m_answers;
   const ServerSiteRecord* m_sourceSite = nullptr;
   ServerSiteRecord m_bestSite;
   CDataToSrv** m_creatorSlot = nullptr;

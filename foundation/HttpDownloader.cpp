@@ -7,6 +7,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <cctype>
@@ -100,7 +101,9 @@ HttpRequestResult CHttpDownloader::GetWithRetries(std::string& address, std::vec
 HttpRequestResult CHttpDownloader::Request(std::string& address, std::vector<char>& body, DownloadProgressSink* sink) {
   body.clear();
   m_status = 0;
+  m_bodyCut = false;
   if (!m_context || !m_network) return HttpRequestResult::kBadAddress;
+  if (m_cancel != nullptr && m_cancel->load()) return HttpRequestResult::kFailed;
   HttpRequestResult result = HttpRequestResult::kFailed;
   // The wait orders what the network thread wrote (address, body, status) before the return.
   platform::InvokeAndWait(m_context, [&] { result = RunRequest(address, body, sink); });
@@ -145,9 +148,15 @@ HttpRequestResult CHttpDownloader::RunRequest(std::string& address, std::vector<
     onHeaders();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray chunk = reply->readAll();
-    if (status != 200 || cancelled || tooLarge) return;
+    if (status != 200 || cancelled || tooLarge || m_bodyCut) return;
     if (static_cast<std::int64_t>(body.size()) + chunk.size() > limit) {
-      tooLarge = true;
+      if (m_keepPrefix) {
+        const std::int64_t room = std::max<std::int64_t>(0, limit - static_cast<std::int64_t>(body.size()));
+        body.insert(body.end(), chunk.begin(), chunk.begin() + static_cast<qsizetype>(room));
+        m_bodyCut = true;
+      } else {
+        tooLarge = true;
+      }
       reply->abort();
       return;
     }
@@ -159,7 +168,19 @@ HttpRequestResult CHttpDownloader::RunRequest(std::string& address, std::vector<
   };
   QObject::connect(reply, &QNetworkReply::readyRead, &loop, consume);
   QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+  // Another thread's cancel ends the wait at once: a server that never answers holds nobody.
+  QTimer cancelWatch;
+  if (m_cancel != nullptr) {
+    cancelWatch.setInterval(20);
+    QObject::connect(&cancelWatch, &QTimer::timeout, &loop, [&] {
+      if (!m_cancel->load() || cancelled) return;
+      cancelled = true;
+      reply->abort();
+    });
+    cancelWatch.start();
+  }
   if (!reply->isFinished()) loop.exec();
+  cancelWatch.stop();
   onHeaders();
   if (reply->bytesAvailable() > 0) consume();
 
@@ -178,11 +199,15 @@ HttpRequestResult CHttpDownloader::RunRequest(std::string& address, std::vector<
   }
   if (m_status == 404 || m_status == 408 || m_status == 504) {
     body.clear();
+    if (cancelled) return HttpRequestResult::kFailed;
     QThread::msleep(500);
     return HttpRequestResult::kRetry;
   }
-  const bool complete = m_status == 200 && error == QNetworkReply::NoError && !cancelled && !tooLarge &&
-                        (declared < 0 || static_cast<std::int64_t>(body.size()) == declared);
+  // A body cut at the bound on purpose ends in the abort that stopped it.
+  const bool complete = m_status == 200 && !cancelled && !tooLarge &&
+                        (m_bodyCut ? true
+                                   : error == QNetworkReply::NoError &&
+                                         (declared < 0 || static_cast<std::int64_t>(body.size()) == declared));
   if (!complete) {
     body.clear();
     return HttpRequestResult::kFailed;

@@ -9,6 +9,7 @@
 // stalls longer than the time-out, or one larger than the size bound fails. Redirects are followed
 // only to http and https addresses.
 #include <QObject>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -67,6 +68,14 @@ class CHttpDownloader {
   void SetTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
   // Largest body accepted.
   void SetMaxBodyBytes(std::int64_t bytes) { m_maxBodyBytes = bytes; }
+  // With this set, a body larger than the bound is not a failure: its first bytes up to the bound
+  // are kept, the transfer stops there and the request is complete, with LastBodyCut() true.
+  void SetKeepPrefixOfLargerBody(bool on) { m_keepPrefix = on; }
+  bool LastBodyCut() const { return m_bodyCut; }
+  // A flag another thread sets to end the transfer under way (and refuse the next) at once: the
+  // request is aborted within some 20 ms, wherever it waits. Null: none. The flag must outlive the
+  // downloader's requests.
+  void SetCancelFlag(const std::atomic<bool>* flag) { m_cancel = flag; }
   // The counter that keeps local names apart (GetLocalNameForAddress).
   int& NameCounter() { return m_nameCounter; }
 
@@ -80,6 +89,9 @@ class CHttpDownloader {
   int m_status = 0;
   int m_timeoutMs = 30000;
   std::int64_t m_maxBodyBytes = std::int64_t{64} << 20;
+  bool m_keepPrefix = false;
+  bool m_bodyCut = false;
+  const std::atomic<bool>* m_cancel = nullptr;
   int m_nameCounter = 0;
 };
 

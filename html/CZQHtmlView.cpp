@@ -277,14 +277,14 @@ void CZQHtmlView::OnBeforeNavigate2(const std::string& url, std::uint32_t flags,
       return;
     }
   }
-  if (RunApplicationCommand(address)) {
+  if (RunApplicationCommand(address, IsCommandOrigin(page))) {
     cancel = true;
     return;
   }
   cancel = false;
 }
 
-bool CZQHtmlView::RunApplicationCommand(const std::string& address) {
+bool CZQHtmlView::RunApplicationCommand(const std::string& address, bool ownPage) {
   const std::string express = GetUrlParam(address, "OrvExpressCommand", '-');
   if (!express.empty()) {
     if (m_pOwner != nullptr) RunDialogCommand(true, m_pOwner, express);
@@ -297,6 +297,9 @@ bool CZQHtmlView::RunApplicationCommand(const std::string& address) {
     return true;
   }
   if (key.compare(QStringLiteral("OrvHttpConnectCommand"), Qt::CaseInsensitive) == 0) {
+    // Connecting is a link command like the others: a page from the network does not connect
+    // the terminal, its link loads as an address.
+    if (!ownPage) return false;
     if (childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame()) {
       platform::SendMessage(frame->Handle(), platform::kMsgCommand, kCommandConnectInformation, 0);
     }

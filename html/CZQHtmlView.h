@@ -113,7 +113,7 @@ class CZQHtmlView : public CMoreHtmlView {
  private:
   // The application commands of a page's address ("OrvExpressCommand" and the others); true when
   // the address was one (the page does not load it).
-  bool RunApplicationCommand(const std::string& address);
+  bool RunApplicationCommand(const std::string& address, bool ownPage);
   void WatchInput(QObject* object);
   // Moves the page's focus to the next (or previous) element of its focus chain.
   void MoveFocus(bool forward);

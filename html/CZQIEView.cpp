@@ -15,6 +15,7 @@
 #include "controls/dialogs/OrvBaseDialog.h"
 #include "formula/compiler/FormulaText.h"
 #include "foundation/ProgramPaths.h"
+#include "foundation/RunLog.h"
 #include "frame/AppProfile.h"
 #include "html/CZQHtmlManView.h"
 #include "html/ZQHistoryStore.h"
@@ -204,11 +205,11 @@ void CZQIEView::OnBeforeNavigate2(const std::string& url, std::uint32_t flags, c
   }
   // Only the terminal's own pages send commands: a page from the network cannot, nor a page that
   // one from the network opened.
-  const std::string page = LocationUrl();
-  if (!m_openedByOutsidePage && IsCommandOrigin(page)) {
+  const bool ownPage = !m_openedByOutsidePage && IsCommandOrigin(LocationUrl());
+  if (ownPage) {
     if (ExecuteLinkCommand(nullptr, address, flags, &cancel) != 0) return;
   }
-  if (HandleSpecialAddress(address, cancel)) return;
+  if (HandleSpecialAddress(address, flags, ownPage, cancel)) return;
   if (CZQHtmlManView* manager = ManView()) {
     if (!targetFrame.empty()) {
       manager->ActivateViewTab(this);
@@ -219,7 +220,7 @@ void CZQIEView::OnBeforeNavigate2(const std::string& url, std::uint32_t flags, c
   cancel = false;
 }
 
-bool CZQIEView::HandleSpecialAddress(const std::string& address, bool& cancel) {
+bool CZQIEView::HandleSpecialAddress(const std::string& address, std::uint32_t flags, bool ownPage, bool& cancel) {
   const std::string upper = UpperAscii(address);
   const platform::MessageId clickUrl = ClickUrlMessage();
   if (upper.find("CLOSEWINDOW") != std::string::npos) {
@@ -234,16 +235,7 @@ bool CZQIEView::HandleSpecialAddress(const std::string& address, bool& cancel) {
   if (upper.find("ZQINFOZQURL") != std::string::npos) {
     cancel = true;
     // A single "&"-field names no file: nothing more happens.
-    if (address.find('&') == std::string::npos) return true;
-    // The page fetches the text and shows it as a file of its own.
-    if (CZQHtmlManView* manager = ManView()) {
-      const QPointer<CZQHtmlManView> page(manager);
-      QTimer::singleShot(0, manager, [page, address] {
-        if (!page.isNull()) page->OnClickUrl(0, reinterpret_cast<platform::LParam>(address.c_str()));
-      });
-    } else if (!DownloadViewLink(address)) {
-      platform::MessageBox(this, "「下载」暂不可用");
-    }
+    if (address.find('&') != std::string::npos) DownloadReportLink(address, flags, ownPage);
     return true;
   }
   if (upper.find("ZQINFOATTATCH") != std::string::npos || upper.find("ZQINFOQUICKUPDATE") != std::string::npos ||
@@ -256,6 +248,29 @@ bool CZQIEView::HandleSpecialAddress(const std::string& address, bool& cancel) {
     }
   }
   return false;
+}
+
+void CZQIEView::DownloadReportLink(const std::string& address, std::uint32_t flags, bool ownPage) {
+  // A page from the network, a frame or a script of any page downloads nothing: only the user's
+  // click on a page of the terminal's own does.
+  const bool clicked = (flags & 1U) != 0;
+  if (!ownPage || !clicked || m_pageDownloads >= kMaxDownloadsPerPage) {
+    if (!std::exchange(m_refusedDownloadLogged, true)) {
+      const char* why = !ownPage ? "网络页面的下载链接" : !clicked ? "不是用户点击的下载链接" : "本页下载次数已满";
+      foundation::WriteRunLog(std::string("没有下载：") + why + " " + CutCharacters(address, 200));
+    }
+    return;
+  }
+  ++m_pageDownloads;
+  // The page fetches the text and shows it as a file of its own.
+  if (CZQHtmlManView* manager = ManView()) {
+    const QPointer<CZQHtmlManView> page(manager);
+    QTimer::singleShot(0, manager, [page, address] {
+      if (!page.isNull()) page->OnClickUrl(0, reinterpret_cast<platform::LParam>(address.c_str()));
+    });
+  } else if (!DownloadViewLink(address)) {
+    platform::MessageBox(this, "「下载」暂不可用");
+  }
 }
 
 void CZQIEView::OnTitleChange(const std::string& title) {
@@ -288,6 +303,8 @@ void CZQIEView::OnCommandStateChange(int command, bool enable) {
 
 void CZQIEView::OnNavigateComplete2(const std::string& url) {
   m_openedByOutsidePage = false;
+  m_pageDownloads = 0;
+  m_refusedDownloadLogged = false;
   if (CZQHtmlManView* manager = ManView()) manager->SetAddressText(url.empty() ? LocationUrl() : url);
 }
 

@@ -59,6 +59,9 @@ struct IEMessage {
   char32_t character = 0;      // kChar
 };
 
+// The most report files one page downloads.
+inline constexpr int kMaxDownloadsPerPage = 8;
+
 class CZQIEView : public CMoreHtmlView {
   Q_OBJECT
  public:
@@ -120,8 +123,12 @@ class CZQIEView : public CMoreHtmlView {
 
  private:
   void WatchInput(QObject* object);
-  // The special information addresses; true when the navigation ends here.
-  bool HandleSpecialAddress(const std::string& address, bool& cancel);
+  // The special information addresses; true when the navigation ends here. `ownPage`: the view
+  // shows a page of the terminal's own; `flags` bit 0: the user clicked the link.
+  bool HandleSpecialAddress(const std::string& address, std::uint32_t flags, bool ownPage, bool& cancel);
+  // A report file's link: fetched only when the user clicked it on a page of the terminal's own,
+  // and at most kMaxDownloadsPerPage times per page.
+  void DownloadReportLink(const std::string& address, std::uint32_t flags, bool ownPage);
 
   std::string m_strTitle;
   std::string m_strStatusText;
@@ -134,6 +141,10 @@ class CZQIEView : public CMoreHtmlView {
   // loads runs a link command.
   bool m_openedByOutsidePage = false;
   std::string m_lastAddress;
+  // The report-file downloads of the page shown, and whether a refused one was written to the run
+  // log; both start again with each page.
+  int m_pageDownloads = 0;
+  bool m_refusedDownloadLogged = false;
   // The address of the last page recorded in the history (empty when none was).
   std::string m_historyAddress;
 };

@@ -1,20 +1,23 @@
 #include "html/ZQHistoryStore.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QVariant>
 
+#include "foundation/DamagedFiles.h"
 #include "foundation/ProgramPaths.h"
 
 namespace html {
 namespace {
 
 constexpr const char* kHistoryFileName = "BrowserHistory.db";
-constexpr const char* kDamagedSuffix = ".damaged";
 constexpr qint64 kMillisecondsPerDay = qint64{24} * 60 * 60 * 1000;
 // SQLite's primary result codes of a damaged database and of a file that is no database.
 constexpr int kSqliteCorrupt = 11;
@@ -63,11 +66,12 @@ bool MakeHistoryTable(QSqlDatabase& database, QSqlError& error) {
   return made;
 }
 
-// The damaged file goes aside (one damaged copy is kept) so that a fresh store can take its place.
+// The damaged file goes aside (one damaged copy is kept) so that a fresh store can take its place;
+// the user is told once that the history starts again.
 void SetDamagedStoreAside(const QString& path) {
-  const QString aside = path + QString::fromLatin1(kDamagedSuffix);
-  QFile::remove(aside);
-  if (!QFile::rename(path, aside)) QFile::remove(path);
+  if (!foundation::KeepDamagedCopy(path.toStdString(), true)) QFile::remove(path);
+  foundation::TellDamagedFile(path.toStdString(),
+                              "浏览历史文件 BrowserHistory.db 已损坏，已另存为 BrowserHistory.db.damaged；浏览历史已清空，重新记录。");
 }
 
 // Opens the store with its table; a file that is no store is set aside and a fresh store made.
@@ -122,41 +126,130 @@ std::string BrowserHistoryPath() {
   return foundation::GetPathByKind(foundation::path_kind::kSetting) + kHistoryFileName;
 }
 
+namespace {
+
+// A write the views asked for, kept until the next batch.
+struct HistoryWrite {
+  std::string path;  // the store it goes to
+  bool visit = true;  // a visit, else a title
+  QString address;
+  QString title;
+  qint64 when = 0;  // milliseconds since the epoch
+};
+
+// The writes of the last moments: a page's completion does not open and write the store on the
+// spot; the writes go in one transaction a moment later, when the history is read, or at the quit.
+struct HistoryBatch {
+  std::vector<HistoryWrite> pending;
+  QPointer<QTimer> timer;
+  bool quitHooked = false;
+};
+
+HistoryBatch& Batch() {
+  static HistoryBatch batch;
+  return batch;
+}
+
+constexpr int kHistoryBatchDelayMs = 2000;
+
+bool ApplyWrite(QSqlDatabase& database, const HistoryWrite& write, QSqlError& error) {
+  QSqlQuery query(database);
+  if (write.visit) {
+    query.prepare(QStringLiteral(
+        "INSERT INTO visited_pages (address, title, visited, updated, expires) VALUES (?, ?, ?, ?, ?) "
+        "ON CONFLICT(address) DO UPDATE SET title = CASE WHEN excluded.title <> '' THEN excluded.title ELSE title END, "
+        "visited = excluded.visited, updated = excluded.updated, expires = excluded.expires"));
+    query.addBindValue(write.address);
+    query.addBindValue(write.title);
+    query.addBindValue(write.when);
+    query.addBindValue(write.when);
+    query.addBindValue(write.when + kHistoryKeepDays * kMillisecondsPerDay);
+  } else {
+    query.prepare(QStringLiteral("UPDATE visited_pages SET title = ?, updated = ? WHERE address = ?"));
+    query.addBindValue(write.title);
+    query.addBindValue(write.when);
+    query.addBindValue(write.address);
+  }
+  if (query.exec()) return true;
+  error = query.lastError();
+  return false;
+}
+
+// The writes of one store in one transaction; a store found damaged is set aside and the writes go
+// to a fresh one.
+void WriteBatch(const std::string& path, const std::vector<HistoryWrite>& writes) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const HistoryConnection connection(path);
+    if (!OpenHistoryStore(connection)) return;
+    QSqlDatabase database = connection.Database();
+    QSqlError error;
+    bool written = database.transaction();
+    for (const HistoryWrite& write : writes) {
+      if (!written) break;
+      written = ApplyWrite(database, write, error);
+    }
+    if (written && database.commit()) return;
+    database.rollback();
+    if (!IsDamagedStoreError(error.isValid() ? error : database.lastError())) return;
+    database.close();
+    SetDamagedStoreAside(QString::fromStdString(path));
+  }
+}
+
+void QueueWrite(HistoryWrite write) {
+  HistoryBatch& batch = Batch();
+  batch.pending.push_back(std::move(write));
+  QCoreApplication* application = QCoreApplication::instance();
+  if (application == nullptr) {
+    FlushHistoryWrites();
+    return;
+  }
+  if (!batch.quitHooked) {
+    batch.quitHooked = true;
+    QObject::connect(application, &QCoreApplication::aboutToQuit, application, [] { FlushHistoryWrites(); });
+  }
+  if (batch.timer.isNull()) {
+    batch.timer = new QTimer(application);
+    batch.timer->setSingleShot(true);
+    QObject::connect(batch.timer, &QTimer::timeout, batch.timer, [] { FlushHistoryWrites(); });
+  }
+  if (!batch.timer->isActive()) batch.timer->start(kHistoryBatchDelayMs);
+}
+
+}  // namespace
+
+void FlushHistoryWrites() {
+  std::vector<HistoryWrite> writes = std::move(Batch().pending);
+  Batch().pending.clear();
+  if (!Batch().timer.isNull()) Batch().timer->stop();
+  // In order, each store's writes together.
+  while (!writes.empty()) {
+    const std::string path = writes.front().path;
+    std::vector<HistoryWrite> ofPath;
+    std::vector<HistoryWrite> rest;
+    for (HistoryWrite& write : writes) (write.path == path ? ofPath : rest).push_back(std::move(write));
+    WriteBatch(path, ofPath);
+    writes = std::move(rest);
+  }
+}
+
 bool RecordHistoryVisit(const std::string& address, const std::string& title, const QDateTime& when) {
   const QString url = QString::fromStdString(address);
   if (!IsRecordedAddress(url) || !when.isValid()) return false;
-  const HistoryConnection connection(BrowserHistoryPath());
-  if (!OpenHistoryStore(connection)) return false;
-  QSqlDatabase database = connection.Database();
-  QSqlQuery query(database);
-  query.prepare(QStringLiteral(
-      "INSERT INTO visited_pages (address, title, visited, updated, expires) VALUES (?, ?, ?, ?, ?) "
-      "ON CONFLICT(address) DO UPDATE SET title = CASE WHEN excluded.title <> '' THEN excluded.title ELSE title END, "
-      "visited = excluded.visited, updated = excluded.updated, expires = excluded.expires"));
-  const qint64 milliseconds = when.toMSecsSinceEpoch();
-  query.addBindValue(url);
-  query.addBindValue(QString::fromStdString(CutTitle(title)));
-  query.addBindValue(milliseconds);
-  query.addBindValue(milliseconds);
-  query.addBindValue(milliseconds + kHistoryKeepDays * kMillisecondsPerDay);
-  return query.exec();
+  QueueWrite({BrowserHistoryPath(), true, url, QString::fromStdString(CutTitle(title)), when.toMSecsSinceEpoch()});
+  return true;
 }
 
 bool RecordHistoryTitle(const std::string& address, const std::string& title, const QDateTime& when) {
   const QString url = QString::fromStdString(address);
   if (!IsRecordedAddress(url) || title.empty() || !when.isValid()) return false;
-  const HistoryConnection connection(BrowserHistoryPath());
-  if (!OpenHistoryStore(connection)) return false;
-  QSqlDatabase database = connection.Database();
-  QSqlQuery query(database);
-  query.prepare(QStringLiteral("UPDATE visited_pages SET title = ?, updated = ? WHERE address = ?"));
-  query.addBindValue(QString::fromStdString(CutTitle(title)));
-  query.addBindValue(when.toMSecsSinceEpoch());
-  query.addBindValue(url);
-  return query.exec() && query.numRowsAffected() > 0;
+  QueueWrite({BrowserHistoryPath(), false, url, QString::fromStdString(CutTitle(title)), when.toMSecsSinceEpoch()});
+  return true;
 }
 
 std::vector<HistoryEntry> ReadHistoryEntries(const QDateTime& now) {
+  // The writes of the last moments belong to what is read.
+  FlushHistoryWrites();
   std::vector<HistoryEntry> entries;
   const HistoryConnection connection(BrowserHistoryPath());
   if (!OpenHistoryStore(connection)) return entries;

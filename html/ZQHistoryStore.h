@@ -4,8 +4,9 @@
 // ("Setting/BrowserHistory.db", SQLite through Qt SQL), one entry per address with its title and
 // its last visit, last update and expiry times. An entry expires 20 days after its last visit;
 // reading the history drops expired entries. A file that is no store (random bytes, a damaged
-// database) is refused: it is set aside as "BrowserHistory.db.damaged", and a fresh store is made.
-// User-interface thread only.
+// database) is refused: it is set aside as "BrowserHistory.db.damaged", a fresh store is made, and
+// the user is told once. The visits of completed pages are batched, so that the pages never wait
+// for the store. User-interface thread only.
 
 #include <QDateTime>
 
@@ -42,13 +43,18 @@ inline constexpr int kHistoryMaxEntries = 5000;
 
 // A page completed at `when`: the address's entry is made or renewed (visit and update times
 // `when`, expiry 20 days later); a non-empty title replaces the one kept. Blank pages and
-// addresses of inline data are not recorded. false when nothing was written.
+// addresses of inline data are not recorded. The writes are batched: they go to the store in one
+// transaction two seconds after the first, when the history is read, or when the program quits.
+// false when the visit is not recorded.
 bool RecordHistoryVisit(const std::string& address, const std::string& title,
                         const QDateTime& when = QDateTime::currentDateTime());
 // The page of the address got its title: the entry kept for it takes the title (update time
-// `when`). false when there is no such entry or nothing was written.
+// `when`); an address without an entry gets none. Batched as above; false when nothing is to be
+// written.
 bool RecordHistoryTitle(const std::string& address, const std::string& title,
                         const QDateTime& when = QDateTime::currentDateTime());
+// Writes the batched visits and titles now.
+void FlushHistoryWrites();
 // The entries not expired at `now`, in the store's order; expired entries are removed from it. A
 // store that cannot be read gives none.
 std::vector<HistoryEntry> ReadHistoryEntries(const QDateTime& now = QDateTime::currentDateTime());

@@ -1,5 +1,6 @@
 #include "news/RSSFeedReader.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QFile>
 #include <QtCore/QString>
 #include <QtCore/QXmlStreamReader>
@@ -18,15 +19,22 @@ namespace news {
 namespace {
 
 // One element of a parsed feed, in document order. Its descendant text is the stretch
-// [textStart, textEnd) of the document's text, which runs in document order too.
+// [textStart, textEnd) of the document's text, which runs in document order too. An element the
+// document ended inside (a feed cut short) is not closed and gives nothing.
 struct RssFeedNode {
-  QString name;
+  QString name;       // the local name
+  QString space;      // the namespace URI ("" for none)
+  QXmlStreamAttributes attributes;
+  int parent = -1;
   int depth = 0;
   int firstChild = -1;
   int nextSibling = -1;
   std::size_t textStart = 0;
   std::size_t textEnd = 0;
+  bool closed = false;
 };
+
+enum class RssParseEnd { kWhole, kCut, kBroken };
 
 struct RssFeedDocument {
   std::vector<RssFeedNode> nodes;
@@ -39,20 +47,42 @@ struct RssFeedDocument {
         .toUtf8()
         .toStdString();
   }
+  const RssFeedNode* Parent(const RssFeedNode& node) const {
+    return node.parent >= 0 ? &nodes[static_cast<std::size_t>(node.parent)] : nullptr;
+  }
 };
 
-// Parses the bytes into elements; false when the document is not well formed or nests too deep.
-bool ParseRssFeedDocument(std::span<const char> bytes, RssFeedDocument& document) {
+// The namespaces whose elements the walk knows.
+constexpr char16_t kRss10Space[] = u"http://purl.org/rss/1.0/";
+constexpr char16_t kRss090Space[] = u"http://my.netscape.com/rdf/simple/0.9/";
+constexpr char16_t kDublinCoreSpace[] = u"http://purl.org/dc/elements/1.1/";
+constexpr char16_t kContentSpace[] = u"http://purl.org/rss/1.0/modules/content/";
+constexpr char16_t kAtom10Space[] = u"http://www.w3.org/2005/Atom";
+constexpr char16_t kAtom03Space[] = u"http://purl.org/atom/ns#";
+
+// An element of RSS itself: no namespace (RSS 2.0) or the RSS 1.0 / 0.9 one.
+bool IsRssElement(const RssFeedNode& node) {
+  return node.space.isEmpty() || node.space == kRss10Space || node.space == kRss090Space;
+}
+bool IsAtomElement(const RssFeedNode& node) { return node.space == kAtom10Space || node.space == kAtom03Space; }
+
+// Parses the bytes into elements. kCut: the document ends early (cut short, or at the size bound)
+// and the elements closed before that stand; kBroken: it is not well formed elsewhere, or nests
+// deeper than the bound, and nothing of it is used.
+RssParseEnd ParseRssFeedDocument(std::span<const char> bytes, RssFeedDocument& document) {
   QXmlStreamReader reader(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
   std::vector<int> open;  // indices of the open elements
   std::vector<int> lastChild;
   while (!reader.atEnd()) {
     switch (reader.readNext()) {
       case QXmlStreamReader::StartElement: {
-        if (static_cast<int>(open.size()) >= kRSSFeedDepthLimit) return false;
+        if (static_cast<int>(open.size()) >= kRSSFeedDepthLimit) return RssParseEnd::kBroken;
         const int index = static_cast<int>(document.nodes.size());
         RssFeedNode node;
-        node.name = reader.qualifiedName().toString();
+        node.name = reader.name().toString();
+        node.space = reader.namespaceUri().toString();
+        node.attributes = reader.attributes();
+        node.parent = open.empty() ? -1 : open.back();
         node.depth = static_cast<int>(open.size()) + 2;  // the document itself is depth 1
         node.textStart = static_cast<std::size_t>(document.text.size());
         document.nodes.push_back(std::move(node));
@@ -71,7 +101,9 @@ bool ParseRssFeedDocument(std::span<const char> bytes, RssFeedDocument& document
       }
       case QXmlStreamReader::EndElement:
         if (!open.empty()) {
-          document.nodes[open.back()].textEnd = static_cast<std::size_t>(document.text.size());
+          RssFeedNode& node = document.nodes[open.back()];
+          node.textEnd = static_cast<std::size_t>(document.text.size());
+          node.closed = true;
           open.pop_back();
           lastChild.pop_back();
         }
@@ -83,7 +115,11 @@ bool ParseRssFeedDocument(std::span<const char> bytes, RssFeedDocument& document
         break;
     }
   }
-  return !reader.hasError();
+  if (!reader.hasError()) return RssParseEnd::kWhole;
+  if (reader.error() == QXmlStreamReader::PrematureEndOfDocumentError && !document.nodes.empty()) {
+    return RssParseEnd::kCut;
+  }
+  return RssParseEnd::kBroken;
 }
 
 std::string* ChannelFieldAnyDepth(CRSSChannel& channel, const QString& name) {
@@ -121,6 +157,106 @@ std::string* ItemField(CRSSItem& item, const QString& name) {
   if (name == u"category") return &item.category;
   if (name == u"subject") return &item.subject;
   return nullptr;
+}
+
+// A date of a feed in the stored form: the forms of FormatRfc822Date, then the ISO 8601 dates of
+// Atom and Dublin Core ("2003-12-13T18:30:02Z", "2002-09-19T13:05:38+08:00"), their time as written.
+std::string NormaliseFeedDate(const std::string& text) {
+  const std::string rfc = FormatRfc822Date(text);
+  if (rfc != text) return rfc;
+  const QString value = QString::fromStdString(text).trimmed();
+  QDateTime time = QDateTime::fromString(value, Qt::ISODateWithMs);
+  if (!time.isValid()) time = QDateTime::fromString(value, Qt::ISODate);
+  if (!time.isValid()) return text;
+  return time.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")).toStdString();
+}
+
+// The address of an Atom link element: its "href" when it is the page itself (no "rel", or
+// "alternate").
+bool AtomPageLink(const RssFeedNode& node, std::string& href) {
+  if (node.name != u"link") return false;
+  const QStringView rel = node.attributes.value(QStringLiteral("rel"));
+  if (!rel.isEmpty() && rel != u"alternate") return false;
+  const QStringView value = node.attributes.value(QStringLiteral("href"));
+  if (value.isEmpty()) return false;
+  href = value.trimmed().toUtf8().toStdString();
+  return true;
+}
+
+// An RSS item (2.0, 1.0 and 0.9): its direct children; Dublin Core and the content module fill
+// what the item itself leaves empty.
+std::unique_ptr<CRSSItem> ReadRssItem(const RssFeedDocument& document, const RssFeedNode& node) {
+  auto item = std::make_unique<CRSSItem>();
+  std::string creator, date, dcSubject, encoded;
+  for (int child = node.firstChild; child >= 0; child = document.nodes[child].nextSibling) {
+    const RssFeedNode& part = document.nodes[child];
+    if (!part.closed) continue;
+    if (IsRssElement(part)) {
+      if (std::string* field = ItemField(*item, part.name)) {
+        *field = document.TextOf(part);
+      } else if (part.name == u"pubDate") {
+        item->pubDate = NormaliseFeedDate(document.TextOf(part));
+      }
+    } else if (part.space == kDublinCoreSpace) {
+      if (part.name == u"creator") creator = document.TextOf(part);
+      if (part.name == u"date") date = document.TextOf(part);
+      if (part.name == u"subject") dcSubject = document.TextOf(part);
+    } else if (part.space == kContentSpace && part.name == u"encoded") {
+      encoded = document.TextOf(part);
+    }
+  }
+  if (item->author.empty()) item->author = creator;
+  if (item->pubDate.empty() && !date.empty()) item->pubDate = NormaliseFeedDate(date);
+  if (item->subject.empty()) item->subject = dcSubject;
+  if (item->description.empty()) item->description = encoded;
+  return item;
+}
+
+// An Atom entry (1.0 and 0.3): title, the page link, summary (else content), the author's name,
+// the last category's term, and its date (published, issued or created; else updated or modified).
+std::unique_ptr<CRSSItem> ReadAtomEntry(const RssFeedDocument& document, const RssFeedNode& node) {
+  auto item = std::make_unique<CRSSItem>();
+  std::string content, firstLink, published, updated;
+  for (int child = node.firstChild; child >= 0; child = document.nodes[child].nextSibling) {
+    const RssFeedNode& part = document.nodes[child];
+    if (!part.closed) continue;
+    if (part.space == kDublinCoreSpace) {
+      if (part.name == u"creator" && item->author.empty()) item->author = document.TextOf(part);
+      if (part.name == u"subject") item->subject = document.TextOf(part);
+      continue;
+    }
+    if (!IsAtomElement(part)) continue;
+    std::string href;
+    if (part.name == u"title") {
+      item->title = document.TextOf(part);
+    } else if (AtomPageLink(part, href)) {
+      if (item->link.empty()) item->link = href;
+    } else if (part.name == u"link") {
+      const QStringView value = part.attributes.value(QStringLiteral("href"));
+      if (firstLink.empty() && !value.isEmpty()) firstLink = value.trimmed().toUtf8().toStdString();
+    } else if (part.name == u"summary") {
+      item->description = document.TextOf(part);
+    } else if (part.name == u"content") {
+      content = document.TextOf(part);
+    } else if (part.name == u"author") {
+      for (int a = part.firstChild; a >= 0; a = document.nodes[a].nextSibling) {
+        const RssFeedNode& name = document.nodes[a];
+        if (name.closed && name.name == u"name" && item->author.empty()) item->author = document.TextOf(name);
+      }
+    } else if (part.name == u"category") {
+      const QStringView term = part.attributes.value(QStringLiteral("term"));
+      item->category = term.isEmpty() ? document.TextOf(part) : term.trimmed().toUtf8().toStdString();
+    } else if (part.name == u"published" || part.name == u"issued" || part.name == u"created") {
+      if (published.empty()) published = document.TextOf(part);
+    } else if (part.name == u"updated" || part.name == u"modified") {
+      if (updated.empty()) updated = document.TextOf(part);
+    }
+  }
+  if (item->link.empty()) item->link = firstLink;
+  if (item->description.empty()) item->description = content;
+  const std::string& date = !published.empty() ? published : updated;
+  if (!date.empty()) item->pubDate = NormaliseFeedDate(date);
+  return item;
 }
 
 // The folder "RSSItemData/" is shared by every job; the saved document is written and read back
@@ -225,16 +361,21 @@ std::string CRSSFeedReader::LocalFileNameFor(const std::string& url, const std::
 }
 
 int CRSSFeedReader::Update(const std::string& url, const CRSSOptions*, foundation::DownloadProgressSink* sink) {
+  m_lastRead = RSSFeedRead::kNotFetched;
   foundation::CHttpDownloader downloader(sink);
   const std::size_t limit =
       sink != nullptr && sink->expectedSize > 0 ? static_cast<std::size_t>(sink->expectedSize) : kRSSFeedByteLimit;
   downloader.SetMaxBodyBytes(static_cast<std::int64_t>(std::min(limit, kRSSFeedByteLimit)));
+  // A larger feed is read up to the bound: its first articles still count.
+  downloader.SetKeepPrefixOfLargerBody(true);
+  downloader.SetCancelFlag(m_cancel);
   std::string address = url;
   std::vector<char> body;
   if (downloader.GetWithRetries(address, body, sink, 1) != foundation::HttpRequestResult::kComplete) {
     downloader.Close();
     return 0;
   }
+  const bool cut = downloader.LastBodyCut();
   const std::string path = foundation::GetPathByKind(foundation::path_kind::kRSSItemData) +
                            LocalFileNameFor(url, GetRSSFeedHosts().chartHost);
   {
@@ -244,7 +385,9 @@ int CRSSFeedReader::Update(const std::string& url, const CRSSOptions*, foundatio
       return 0;
     }
     // The walk reads the document as saved; one that does not parse loads nothing.
-    if (!LoadBytes(body)) {
+    const bool read = LoadBytes(body);
+    if (cut && m_lastRead == RSSFeedRead::kCut) m_lastRead = RSSFeedRead::kOverLimit;
+    if (!read) {
       downloader.Close();
       return 0;
     }
@@ -256,42 +399,84 @@ int CRSSFeedReader::Update(const std::string& url, const CRSSOptions*, foundatio
 bool CRSSFeedReader::LoadFile(const std::string& path) {
   QFile file(QString::fromStdString(path));
   if (!file.open(QIODevice::ReadOnly)) return false;
-  const QByteArray bytes = file.read(static_cast<qint64>(kRSSFeedByteLimit));
+  // One byte past the bound says that the file is larger.
+  const QByteArray bytes = file.read(static_cast<qint64>(kRSSFeedByteLimit) + 1);
   return LoadBytes(std::span<const char>(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 bool CRSSFeedReader::LoadBytes(std::span<const char> bytes) {
-  if (bytes.size() > kRSSFeedByteLimit) bytes = bytes.first(kRSSFeedByteLimit);
+  bool bounded = false;
+  if (bytes.size() > kRSSFeedByteLimit) {
+    bytes = bytes.first(kRSSFeedByteLimit);
+    bounded = true;
+  }
   RssFeedDocument document;
-  if (!ParseRssFeedDocument(bytes, document)) return false;
+  const RssParseEnd end = ParseRssFeedDocument(bytes, document);
+  if (end == RssParseEnd::kBroken) {
+    m_lastRead = RSSFeedRead::kMalformed;
+    return false;
+  }
+  const RssFeedNode* root = document.nodes.empty() ? nullptr : &document.nodes.front();
+  const bool atom = root != nullptr && root->name == u"feed" && IsAtomElement(*root);
+  const bool rss = root != nullptr && (root->name == u"rss" || root->name == u"RDF");
+  if (!atom && !rss) {
+    m_lastRead = RSSFeedRead::kNotAFeed;
+    return false;
+  }
   for (std::size_t i = 0; i < document.nodes.size(); ++i) {
     const RssFeedNode& node = document.nodes[i];
+    if (!node.closed && node.name != u"rss") continue;
+    const RssFeedNode* parent = document.Parent(node);
+    if (atom) {
+      if (!IsAtomElement(node)) continue;
+      if (node.name == u"entry") {
+        m_items.push_back(ReadAtomEntry(document, node));
+        continue;
+      }
+      // The feed's own children describe the channel.
+      if (parent != root) continue;
+      std::string href;
+      if (node.name == u"title") m_channel.title = document.TextOf(node);
+      else if (node.name == u"subtitle" || node.name == u"tagline") m_channel.description = document.TextOf(node);
+      else if (AtomPageLink(node, href)) m_channel.link = href;
+      else if (node.name == u"updated" || node.name == u"modified") m_channel.lastBuildDate = document.TextOf(node);
+      else if (node.name == u"generator") m_channel.generator = document.TextOf(node);
+      else if (node.name == u"rights" || node.name == u"copyright") m_channel.copyright = document.TextOf(node);
+      else if (node.name == u"logo" || node.name == u"icon") m_channel.imageUrl = document.TextOf(node);
+      continue;
+    }
+    if (!IsRssElement(node)) continue;
     if (node.name == u"rss") {
       OnRssElement();
     } else if (std::string* field = ChannelFieldAnyDepth(m_channel, node.name)) {
       *field = document.TextOf(node);
     } else if (std::string* field = ChannelFieldAtDepth4(m_channel, node.name)) {
-      if (node.depth == 4) *field = document.TextOf(node);
+      // Only the channel's own: not an item's (RSS 1.0 items stand beside the channel, at the same depth).
+      if (node.depth == 4 && parent != nullptr && parent->name == u"channel") *field = document.TextOf(node);
     } else if (node.name == u"image") {
       for (int child = node.firstChild; child >= 0; child = document.nodes[child].nextSibling) {
-        if (std::string* image = ImageField(m_channel, document.nodes[child].name)) {
-          *image = document.TextOf(document.nodes[child]);
-        }
+        const RssFeedNode& part = document.nodes[child];
+        if (!part.closed || !IsRssElement(part)) continue;
+        if (std::string* image = ImageField(m_channel, part.name)) *image = document.TextOf(part);
       }
     } else if (node.name == u"item") {
-      auto item = std::make_unique<CRSSItem>();
-      for (int child = node.firstChild; child >= 0; child = document.nodes[child].nextSibling) {
-        const RssFeedNode& part = document.nodes[child];
-        if (std::string* field = ItemField(*item, part.name)) {
-          *field = document.TextOf(part);
-        } else if (part.name == u"pubDate") {
-          item->pubDate = FormatRfc822Date(document.TextOf(part));
-        }
-      }
-      m_items.push_back(std::move(item));
+      m_items.push_back(ReadRssItem(document, node));
     }
   }
+  m_lastRead = bounded ? RSSFeedRead::kOverLimit : end == RssParseEnd::kCut ? RSSFeedRead::kCut : RSSFeedRead::kWhole;
   return true;
+}
+
+std::string DescribeFeedRead(RSSFeedRead read) {
+  switch (read) {
+    case RSSFeedRead::kWhole: return {};
+    case RSSFeedRead::kCut: return "不完整，只读入了中断前的文章";
+    case RSSFeedRead::kOverLimit: return "超过 1 MB，只读入了前 1 MB 中的文章";
+    case RSSFeedRead::kMalformed: return "格式错误，没有读入文章";
+    case RSSFeedRead::kNotAFeed: return "不是 RSS 或 Atom 新闻源";
+    case RSSFeedRead::kNotFetched: return "取不到";
+  }
+  return {};
 }
 
 std::string FormatRfc822Date(const std::string& text) {

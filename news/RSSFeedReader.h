@@ -5,10 +5,13 @@
 //
 // The walk keeps the order and depth rules of a document walk: the document is depth 1, "rss" 2,
 // "channel" 3 and the channel's children 4; "title", "link" and "description" reach the channel only
-// at depth 4; an item reads its direct children. A document is read up to 1,048,576 bytes; a
-// document that does not parse, or nests deeper than the reader's bound, is not walked at all.
+// at depth 4; an item reads its direct children. RSS 1.0 and Atom feeds are walked by their own
+// elements. A document is read up to 1,048,576 bytes; one cut short (or at that bound) gives the
+// articles closed before the cut; one that is not well formed, or nests deeper than the reader's
+// bound, is not walked at all.
 
 #include <QtCore/QXmlStreamAttributes>
+#include <atomic>
 #include <cstdint>
 #include <ctime>
 #include <memory>
@@ -29,6 +32,18 @@ inline constexpr std::size_t kRSSFeedByteLimit = 0x100000;
 inline constexpr int kRSSFeedDepthLimit = 256;
 // The file every downloaded news feed is saved into before it is parsed.
 inline constexpr const char* kRSSFeedFileName = "Brookreader.xml";
+
+// How the last document a reader walked was read.
+enum class RSSFeedRead {
+  kWhole,       // the whole document
+  kCut,         // it ends early: the articles before the cut are read
+  kOverLimit,   // larger than kRSSFeedByteLimit: the articles of its first bytes are read
+  kMalformed,   // not well formed (or nested too deep): nothing is read
+  kNotAFeed,    // well formed, but no RSS or Atom feed
+  kNotFetched,  // the download failed
+};
+// What the user is told of a feed read other than whole ("" for a whole one), after its name.
+std::string DescribeFeedRead(RSSFeedRead read);
 
 // One article.
 class CRSSItem {
@@ -128,8 +143,13 @@ class CRSSFeedReader {
   int Update(const std::string& url, const CRSSOptions* feed, foundation::DownloadProgressSink* sink);
   // Walks an already saved feed file; a file that cannot be read or parsed leaves the reader as it was.
   bool LoadFile(const std::string& path);
-  // Walks a document held in memory (cut at kRSSFeedByteLimit); false when it does not parse.
+  // Walks a document held in memory (cut at kRSSFeedByteLimit): RSS 2.0, 1.0 and 0.9, and Atom 1.0
+  // and 0.3, with the Dublin Core and content modules' fields. A document cut short gives the
+  // articles before the cut. False when it gives nothing (malformed, or no feed); LastRead says how.
   bool LoadBytes(std::span<const char> bytes);
+  RSSFeedRead LastRead() const { return m_lastRead; }
+  // A flag another thread sets to end the download under way at once (null: none).
+  void SetCancelFlag(const std::atomic<bool>* flag) { m_cancel = flag; }
 
   // Called for the "rss" element; does nothing here.
   virtual void OnRssElement() {}
@@ -147,6 +167,8 @@ class CRSSFeedReader {
  private:
   CRSSChannel m_channel;
   RSSItemList m_items;
+  RSSFeedRead m_lastRead = RSSFeedRead::kNotFetched;
+  const std::atomic<bool>* m_cancel = nullptr;
 };
 
 // "Sat, 12 Dec 2009 10:05:00 +0800" and the other accepted forms to "2009/12/12 10:05:00"; a text that

@@ -11,16 +11,18 @@
 namespace news {
 namespace {
 
-std::vector<RSSStoreArticle> FetchFeedArticles(const std::string& feedLink) {
+RSSFeedFetch FetchFeedArticles(const std::string& feedLink, const std::atomic<bool>* cancel) {
   // Feeds that are local files the store reads itself; web addresses the reader downloads.
-  if (feedLink.rfind("http://", 0) != 0 && feedLink.rfind("https://", 0) != 0) return CRSSStore::ReadFeedFile(feedLink);
+  if (feedLink.rfind("http://", 0) != 0 && feedLink.rfind("https://", 0) != 0) return CRSSStore::FetchFeedFile(feedLink);
   CRSSFeedReader reader;
-  std::vector<RSSStoreArticle> articles;
-  if (reader.Update(feedLink, nullptr, nullptr) == 0) return articles;
+  reader.SetCancelFlag(cancel);
+  RSSFeedFetch fetched;
+  reader.Update(feedLink, nullptr, nullptr);
+  fetched.problem = DescribeFeedRead(reader.LastRead());
   for (const auto& item : reader.Items()) {
-    if (item != nullptr) articles.push_back(StoreArticleOf(*item));
+    if (item != nullptr) fetched.articles.push_back(StoreArticleOf(*item));
   }
-  return articles;
+  return fetched;
 }
 
 void ShowStoredArticle(const RSSStoreArticle& article) {

@@ -1,5 +1,6 @@
 #include "news/RSSStoreWindow.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QThread>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
@@ -9,7 +10,9 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QVBoxLayout>
+#include <atomic>
 #include <mutex>
+#include <utility>
 
 #include <QtGui/QKeySequence>
 #include <QtGui/QShortcut>
@@ -114,10 +117,12 @@ CRSSStoreWindow::~CRSSStoreWindow() {
   // The list lets go of the tables before they go.
   m_list->SetRecordset(nullptr);
   m_list->DeleteAllRows();
+  // A refresh under way is cancelled (its download aborted) and left to end by itself: the window
+  // closes at once and waits for no worker.
   if (m_worker != nullptr) {
+    m_cancel->store(true);
     m_worker->disconnect(this);
-    m_worker->wait();
-    delete m_worker;
+    m_worker = nullptr;
   }
 }
 
@@ -306,6 +311,51 @@ void CRSSStoreWindow::PrintPreview() {
   }, false);
 }
 
+namespace {
+
+// The refreshes still running, each with its cancel flag: a refresh whose window has closed ends by
+// itself, and one still running when the program quits is cancelled and its end awaited then.
+struct RSSRefreshWorkers {
+  std::mutex lock;
+  std::vector<std::pair<QPointer<QThread>, std::shared_ptr<std::atomic<bool>>>> running;
+  bool hooked = false;
+};
+
+RSSRefreshWorkers& RefreshWorkers() {
+  static RSSRefreshWorkers workers;
+  return workers;
+}
+
+void AwaitRefreshWorkersAtQuit() {
+  std::vector<QPointer<QThread>> threads;
+  {
+    RSSRefreshWorkers& workers = RefreshWorkers();
+    std::lock_guard guard(workers.lock);
+    for (auto& [thread, cancel] : workers.running) {
+      cancel->store(true);
+      threads.push_back(thread);
+    }
+    workers.running.clear();
+  }
+  // Cancelled downloads end within some 20 ms; the program is quitting, no window waits.
+  for (const QPointer<QThread>& thread : threads) {
+    if (!thread.isNull() && thread->wait(5000)) delete thread.data();
+  }
+}
+
+void TrackRefreshWorker(QThread* thread, std::shared_ptr<std::atomic<bool>> cancel) {
+  RSSRefreshWorkers& workers = RefreshWorkers();
+  std::lock_guard guard(workers.lock);
+  std::erase_if(workers.running, [](const auto& entry) { return entry.first.isNull(); });
+  workers.running.emplace_back(thread, std::move(cancel));
+  if (!workers.hooked && QCoreApplication::instance() != nullptr) {
+    workers.hooked = true;
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &AwaitRefreshWorkersAtQuit);
+  }
+}
+
+}  // namespace
+
 void CRSSStoreWindow::Refresh() {
   if (m_worker != nullptr) return;
   m_refresh->setEnabled(false);
@@ -313,24 +363,33 @@ void CRSSStoreWindow::Refresh() {
   m_list->SetRecordset(nullptr);
   m_list->DeleteAllRows();
   m_list->SetEmptyText("请求数据中，请稍候...");
-  auto result = std::make_shared<std::pair<int, std::string>>(0, std::string());
-  m_worker = QThread::create([result] {
-    result->first = CRSSStore::RefreshAll(&result->second);
+  auto result = std::make_shared<RSSRefreshResult>();
+  m_cancel = std::make_shared<std::atomic<bool>>(false);
+  const std::shared_ptr<std::atomic<bool>> cancel = m_cancel;
+  m_worker = QThread::create([result, cancel] {
+    *result = CRSSStore::Refresh(cancel.get());
     CRSSStore::CloseThreadConnection();
   });
+  // The thread object goes when its body has ended, whether or not the window is still there.
+  connect(m_worker, &QThread::finished, m_worker, &QObject::deleteLater);
   connect(m_worker, &QThread::finished, this, [this, result] {
-    m_worker->deleteLater();
     m_worker = nullptr;
-    RefreshDone(result->first, result->second);
+    RefreshDone(*result);
   });
+  TrackRefreshWorker(m_worker, cancel);
   m_worker->start();
 }
 
-void CRSSStoreWindow::RefreshDone(int added, const std::string& message) {
+void CRSSStoreWindow::RefreshDone(const RSSRefreshResult& result) {
   m_refresh->setEnabled(true);
   ReloadSources();
-  m_status->setText(QStringLiteral("刷新完成，新增 %1 篇文章").arg(added));
-  if (!message.empty()) platform::MessageBox(this, message);
+  // The feeds that were not read whole are named where the user looks: beside the count.
+  QString status = QStringLiteral("刷新完成，新增 %1 篇文章").arg(result.added);
+  for (const std::string& note : result.feedNotes) status += QStringLiteral("；") + QString::fromStdString(note);
+  if (!result.message.empty()) status = QStringLiteral("刷新失败：") + QString::fromStdString(result.message).section(u'\n', 0, 0);
+  m_status->setText(status);
+  m_status->setToolTip(status);
+  if (!result.message.empty()) platform::MessageBox(this, result.message);
 }
 
 void CRSSStoreWindow::keyPressEvent(QKeyEvent* event) {

@@ -5,12 +5,14 @@
 // articles bold). A caption click sorts by its column, the header's menu sorts and the read and mark
 // cells (and the source, by a drop list of titles) are edited in place and written to the store. The
 // list's menu copies the selected rows and prints the list through the print preview. "刷新" fetches
-// every source into the store on a worker thread and then shows the chosen source again; a double
-// click marks an article read and opens it in the article window. One window at a time; Escape
-// closes it.
+// every source into the store on a worker thread and then shows the chosen source again, its status
+// naming the feeds that were not read whole; closing the window cancels a refresh under way (its
+// downloads aborted) and waits for no worker. A double click marks an article read and opens it in
+// the article window. One window at a time; Escape closes it.
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -80,13 +82,15 @@ class CRSSStoreWindow : public QWidget {
   void BindArticles();
   void AnswerCell(listkits::ReportCellNotify* record, int* answer);
   int FieldOf(const char* name) const;
-  void RefreshDone(int added, const std::string& message);
+  void RefreshDone(const RSSRefreshResult& result);
 
   QListWidget* m_sources = nullptr;
   listkits::CReportListCtrl* m_list = nullptr;
   QPushButton* m_refresh = nullptr;
   QLabel* m_status = nullptr;
   QThread* m_worker = nullptr;
+  // The cancel flag of the refresh under way.
+  std::shared_ptr<std::atomic<bool>> m_cancel;
   std::vector<std::string> m_titles;
   std::vector<std::string> m_links;
   std::unique_ptr<listkits::CReportListRecordset> m_items;

@@ -238,4 +238,22 @@ void ClearProfileCache() {
   Cache().Clear();
 }
 
+bool IsDamagedProfileFile(const std::string& path) {
+  std::string bytes;
+  switch (ReadWholeFile(path, bytes, kMaxProfileBytes)) {
+    case FileReadResult::kOk: break;
+    case FileReadResult::kMissing: return false;
+    default: return true;
+  }
+  // Text files hold no control bytes but line ends and tabs (and an end-of-file mark).
+  std::size_t controls = 0;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == 0) return true;
+    if (byte < 0x20 && byte != '\r' && byte != '\n' && byte != '\t' && byte != 0x1A) ++controls;
+  }
+  if (controls * 100 > bytes.size()) return true;
+  return ProfileDocument(bytes).LooksDamaged();
+}
+
 }  // namespace platform

@@ -53,4 +53,9 @@ bool DeleteProfileSection(const std::string& path, std::string_view section);
 // Forgets every cached file (the next read parses from disk).
 void ClearProfileCache();
 
+// Whether the file is there but no profile: a damaged one (zero bytes or other control bytes in
+// it, larger than a profile can be, or lines that are no profile's; see
+// ProfileDocument::LooksDamaged). A missing or empty file is not damaged.
+bool IsDamagedProfileFile(const std::string& path);
+
 }  // namespace platform

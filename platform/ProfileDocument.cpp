@@ -110,6 +110,25 @@ ProfileDocument::Line ProfileDocument::ParseLine(std::string raw) {
   return line;
 }
 
+bool ProfileDocument::LooksDamaged() const {
+  std::size_t sections = 0;
+  std::size_t entries = 0;
+  std::size_t other = 0;
+  for (const Line& line : m_lines) {
+    switch (line.kind) {
+      case LineKind::kSection: ++sections; break;
+      case LineKind::kEntry: ++entries; break;
+      case LineKind::kOther: {
+        const std::string_view text = Trim(line.raw);
+        if (!text.empty() && text.front() != ';' && text.front() != '#') ++other;
+        break;
+      }
+    }
+  }
+  if (sections + entries + other == 0) return false;
+  return sections == 0 || other > sections + entries;
+}
+
 void ProfileDocument::Index() {
   m_sections.clear();
   m_sectionsByName.clear();
@@ -211,16 +230,22 @@ void ProfileDocument::Set(std::string_view section, std::string_view key, std::s
     header.crlf = crlf;
     m_lines.push_back(std::move(header));
     m_lines.push_back(std::move(entry));
-  } else {
-    // After the section's last entry, or right after its header when it has none.
-    const Section* s = sections.front();
-    std::size_t at = s->header + 1;
-    for (std::size_t i = s->header + 1; i < s->end; ++i) {
-      if (m_lines[i].kind == LineKind::kEntry) at = i + 1;
-    }
-    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
+    Index();
+    return;
   }
-  Index();
+  // After the section's last entry, or right after its header when it has none.
+  const Section* s = sections.front();
+  std::size_t at = s->header + 1;
+  for (std::size_t i = s->header + 1; i < s->end; ++i) {
+    if (m_lines[i].kind == LineKind::kEntry) at = i + 1;
+  }
+  m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
+  // One line more: the sections from the insertion on move by one, the one that took it grows; a
+  // file of many keys set one by one is not indexed anew for each.
+  for (Section& section : m_sections) {
+    if (section.header >= at) ++section.header;
+    if (section.end >= at) ++section.end;
+  }
 }
 
 bool ProfileDocument::RemoveKey(std::string_view section, std::string_view key) {

@@ -32,6 +32,10 @@ class ProfileDocument {
   // (key, value) pairs of a section in file order.
   std::vector<std::pair<std::string, std::string>> Entries(std::string_view section) const;
 
+  // Whether the bytes were no profile but a damaged one: lines that are neither sections, entries,
+  // comments nor blank outnumber those that are, or there are lines but no section at all.
+  bool LooksDamaged() const;
+
   // Sets a value: the first existing entry is rewritten in place (keeping its key's spelling);
   // a new key goes after the last entry of the first section of that name; a new section is
   // appended at the end. The caller has checked the texts (see IsValidProfile*).

@@ -2,6 +2,7 @@
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <algorithm>
@@ -79,6 +80,14 @@ std::string ReportListReport(const QString& title) {
     const std::string editorEnd =
         editorShown ? ProbeListPoint(editor->mapToGlobal(QPoint(editor->width() - 5, editor->height() / 2))) : "-";
     const listkits::CListTipWnd& tip = list->GetTipWnd();
+    // The window's status line (a label named "…Status"), blanks as "_".
+    std::string status;
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+      if (!label->isVisible() || !label->objectName().endsWith(QStringLiteral("Status"))) continue;
+      status = label->text().toStdString();
+      std::replace(status.begin(), status.end(), ' ', '_');
+      break;
+    }
     return head + " rows=" + std::to_string(list->GetItemCount()) + " selected=" +
            std::to_string(list->GetSelectedRow()) + " sort=" + std::to_string(header.sortColumn) +
            " header=" + ProbeListPoint(header.mapToGlobal(QPoint(0, 0))) + "," + std::to_string(header.height()) +
@@ -88,7 +97,8 @@ std::string ReportListReport(const QString& title) {
            " drag=" + (header.dragging ? "1" : "0") + " tip=" + (tip.isVisible() ? "1 " : "0 ") +
            (tip.isVisible() ? tip.Text().toStdString() : std::string("-")) + " cols=" + columns +
            " cells0=" + (cells0.empty() ? std::string("-") : cells0) + " current=" + std::to_string(list->currentColumn) +
-           " editor=" + editing + " editorend=" + editorEnd + " empty=" + list->EmptyText();
+           " editor=" + editing + " editorend=" + editorEnd +
+           " status=" + (status.empty() ? std::string("-") : status) + " empty=" + list->EmptyText();
   }
   return head + " -";
 }

@@ -15,12 +15,10 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <thread>
 
 #include "childframe/CZQChildFrame.h"
 #include "childframe/CommDataWindows.h"
@@ -530,8 +528,8 @@ void CInfoSend::Publish() {
       return;
     }
     flags.words[3 + taken.size()] = static_cast<std::int32_t>(now + static_cast<std::int64_t>(j));
+    // The stamps differ by the seconds added: the interface thread does not sleep between them.
     taken.push_back({attachment.name, attachment.data});
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   std::uint32_t date = 0;
   std::uint32_t time = 0;
@@ -872,8 +870,7 @@ bool CInfoSend::RequestAttach(int row) {
   if (row < 0 || row >= m_attachmentList.GetItemCount() || row >= static_cast<int>(m_attachments.size())) return false;
   const InfoAttachmentEntry& attachment = m_attachments[static_cast<std::size_t>(row)];
   if (!m_downloading && (attachment.number & 0x80) == 0 && !attachment.data.empty()) {
-    const std::size_t dot = attachment.name.rfind('.');
-    OpenDataAsTempFile(attachment.data, dot == std::string::npos ? std::string() : attachment.name.substr(dot));
+    OpenDataAsTempFile(attachment.data, attachment.name);
     return false;
   }
   if (!m_hasCurrent) return false;
@@ -954,7 +951,13 @@ CInfoSend* OpenInfoSendDialog(QWidget* parent) {
   const settings::CInfoUserRights& user = settings::GetInfoUserRights();
   publisher.departNo = user.departNo;
   publisher.operatorNo = static_cast<std::int32_t>(std::strtol(user.userNo.c_str(), nullptr, 10));
-  if ((publisher.rights & kSendOperatorBits) == 0) publisher.rights = 0xFFFFFFFFu;
+  // The rights are the user's record's: a user whose record gives no operator right has none here
+  // (the client never grants itself rights the server did not give).
+  publisher.rights = user.rightsWord;
+  if ((publisher.rights & kSendOperatorBits) == 0) {
+    platform::MessageBox(parent, "抱歉！！你没有权限发布信息！！请与管理员联系！！");
+    return nullptr;
+  }
   if (g_infoSend != nullptr) {
     g_infoSend->ShowDialog(controls::sw::kShowNormal);
     g_infoSend->raise();

@@ -10,6 +10,7 @@
 #include "marketdata/StockLookup.h"
 #include "marketdata/TradingSessions.h"
 #include "platform/AtomicFile.h"
+#include "foundation/DamagedFiles.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 #include "platform/FileBytes.h"
@@ -139,7 +140,18 @@ std::string AlarmStorePath() {
 
 CHQAlarmManager::CHQAlarmManager(std::string path) : m_path(std::move(path)), m_thresholds(kDefaults) {
   m_facts = LookUpAlarmFacts;
-  if (!m_path.empty()) Load(m_path);
+  if (m_path.empty() || Load(m_path) != 0 || !platform::IsRegularFile(m_path)) return;
+  // A store that does not read whole is kept aside (the close would write over it) and the alarms
+  // start from the defaults, which the user is told.
+  m_items.clear();
+  m_thresholds = kDefaults;
+  m_spare = {};
+  m_mask = kDefaultAlarmKindMask;
+  SetAlarmPopupOnHit(0);
+  if (foundation::KeepDamagedCopy(m_path, false)) {
+    foundation::TellDamagedFile(m_path, "预警设置文件 HqAlarm.Dat 已损坏，已另存为 HqAlarm.Dat.damaged；"
+                                        "预警股票和预警条件已恢复为默认值。");
+  }
 }
 
 CHQAlarmManager::~CHQAlarmManager() {

@@ -31,6 +31,10 @@ class CInfoUserRights {
   std::int32_t feeMethod = 0;
   // The highest grade the user may apply for: its name, CR LF, its number; empty when unknown.
   std::string applicableRank;
+  // The user's rights word as the user's record gives it: bits 0xF0000000 operator rights (0x10000000
+  // and 0x40000000 publish), bits 0x800000 to 0x8000000 the star grade. 0 (no rights) until a record
+  // gives one.
+  std::uint32_t rightsWord = 0;
 
   // The first line of the applicable-grade text (the grade's name); empty when there is none.
   std::string ApplicableRankName() const;

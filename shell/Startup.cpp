@@ -32,6 +32,7 @@
 #include "foundation/HostAllocator.h"
 #include "foundation/OutDataLibrary.h"
 #include "foundation/ProcessTools.h"
+#include "foundation/DamagedFiles.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/RunLog.h"
 #include "foundation/WindowRecords.h"
@@ -336,6 +337,12 @@ bool CTerminalStartup::StartApplication() {
   if (!frame::InitApplicationProfile()) {
     std::fprintf(stderr, "the program folder cannot be found\n");
     return false;
+  }
+  // A settings file that is no profile is kept aside before anything reads it: the terminal starts
+  // from the default settings and says so, rather than quietly as on a first run.
+  if (platform::IsDamagedProfileFile(frame::AppProfilePath()) && foundation::KeepDamagedCopy(frame::AppProfilePath(), true)) {
+    foundation::TellDamagedFile(frame::AppProfilePath(),
+                                "设置文件 FennoStar.ini 已损坏，已另存为 FennoStar.ini.damaged；系统设置已恢复为默认值。");
   }
   settings::SetProfileFilePath(frame::AppProfilePath());
   foundation::InstallProcessTools();
@@ -824,9 +831,16 @@ void CTerminalStartup::ShowFirstPage() {
       platform::MessageBox(nullptr, platform::BrowserEngineProblem() + "详见运行日志 runlog.dat。", style);
     });
   }
+  // Damaged files of the user's found so far, and later, are told once the window stands.
+  QTimer::singleShot(0, m_frame.get(), [frame = m_frame.get()] {
+    foundation::InstallDamagedFileTeller([frame](const std::string& text) {
+      platform::MessageBox(frame, text, {platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Warning});
+    });
+  });
 }
 
 void CTerminalStartup::Shutdown() {
+  foundation::InstallDamagedFileTeller({});
   // The pages are kept by the page-save rules while everything they show still stands.
   pages::SavePagesAtExit();
   childframe::DiscardPendingBatches();

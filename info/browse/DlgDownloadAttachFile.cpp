@@ -1,6 +1,7 @@
 #include "info/browse/DlgDownloadAttachFile.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QPointer>
@@ -19,7 +20,7 @@
 
 #include "childframe/RequestTag.h"
 #include "controls/dialogs/DialogTemplate.h"
-#include "foundation/AnswerUnpack.h"
+#include "foundation/AnswerInflateQueue.h"
 #include "foundation/CommChannel.h"
 #include "foundation/CurrentSite.h"
 #include "foundation/InfoSites.h"
@@ -28,9 +29,11 @@
 #include "frame/RegisteredMessages.h"
 #include "foundation/IniFile.h"
 #include "foundation/RunLog.h"
+#include "info/browse/DownloadKinds.h"
 #include "info/browse/PimReplaceText.h"
 #include "info/service/ViewerCheck.h"
 #include "foundation/OutsideRecords.h"
+#include "platform/MessageBox.h"
 #include "platform/Threads.h"
 #include "platform/WebLinks.h"
 
@@ -123,6 +126,8 @@ bool AttachIsPlainSuffix(std::string_view suffix) {
 // Shared by the dialog and its fetch thread: how the thread ended.
 struct CDlgDownloadAttachFile::FetchState {
   std::atomic<int> exitCode{0};
+  // Written by the thread before it ends, read after it has.
+  std::string contentType;
 };
 
 std::atomic<bool>& AttachProgressStarted() {
@@ -165,6 +170,33 @@ bool OpenDownloadedFile(const std::string& path) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
 
+namespace {
+
+// A download that is not opened: the user is told what and where, and shown its folder.
+void AttachTellKept(const std::string& path, std::string_view fileName, DocumentCheck check) {
+  const std::string name = PlainDownloadName(fileName);
+  foundation::WriteRunLog("下载的文件 " + name + " " + DescribeDocumentCheck(check) + "，没有打开，保存为 " + path);
+  platform::MessageBoxStyle style;
+  style.icon = platform::MessageBoxIcon::Warning;
+  platform::MessageBox(nullptr,
+                       "下载的文件“" + name + "”" + DescribeDocumentCheck(check) + "，没有打开。\n已保存到 " + path,
+                       style);
+  const std::string folder = KeptDownloadFolder();
+  foundation::WriteRunLog("显示下载文件夹 " + folder);
+  if (AttachOpenerSlot()) {
+    AttachOpenerSlot()(folder);
+  } else {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder)));
+  }
+}
+
+std::string AttachSuffixOf(std::string_view fileName) {
+  const std::size_t dot = fileName.rfind('.');
+  return dot == std::string_view::npos ? std::string() : std::string(fileName.substr(dot));
+}
+
+}  // namespace
+
 std::string MakeAttachTempName(std::string_view suffix) {
   std::string pattern = QDir::tempPath().toStdString() + "/attachXXXXXX" + std::string(suffix);
   const int fd = ::mkstemps(pattern.data(), static_cast<int>(suffix.size()));
@@ -173,15 +205,49 @@ std::string MakeAttachTempName(std::string_view suffix) {
   return pattern;
 }
 
-std::string OpenDataAsTempFile(std::span<const std::byte> data, std::string_view suffix) {
-  const std::string path = MakeAttachTempName(AttachIsPlainSuffix(suffix) ? suffix : std::string_view());
+std::string OpenDataAsTempFile(std::span<const std::byte> data, std::string_view fileName, std::string_view contentType) {
+  const DocumentCheck check = CheckOpenableDocument(fileName, data, contentType);
+  const std::string suffix = AttachSuffixOf(fileName);
+  const std::string path = check == DocumentCheck::kOpenable
+                               ? MakeAttachTempName(AttachIsPlainSuffix(suffix) ? suffix : std::string_view())
+                               : NewKeptDownloadPath(fileName);
   if (path.empty()) return {};
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return {};
   const bool written = std::fwrite(data.data(), 1, data.size(), file) == data.size();
-  if (std::fclose(file) != 0 || !written) return {};
-  OpenDownloadedFile(path);
+  if (std::fclose(file) != 0 || !written) {
+    std::remove(path.c_str());
+    return {};
+  }
+  if (check == DocumentCheck::kOpenable) {
+    OpenDownloadedFile(path);
+  } else {
+    AttachTellKept(path, fileName, check);
+  }
   return path;
+}
+
+std::string OpenOrKeepDownloadedFile(const std::string& path, std::string_view fileName, std::string_view contentType) {
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray head = file.read(static_cast<qint64>(kDocumentCheckBytes));
+  file.close();
+  const DocumentCheck check = CheckOpenableDocument(
+      fileName, std::span<const std::byte>(reinterpret_cast<const std::byte*>(head.constData()), static_cast<std::size_t>(head.size())),
+      contentType);
+  if (check == DocumentCheck::kOpenable) {
+    OpenDownloadedFile(path);
+    return path;
+  }
+  const std::string kept = NewKeptDownloadPath(fileName);
+  if (kept.empty() || (!QFile::rename(QString::fromStdString(path), QString::fromStdString(kept)) &&
+                       !(QFile::copy(QString::fromStdString(path), QString::fromStdString(kept)) &&
+                         QFile::remove(QString::fromStdString(path))))) {
+    std::remove(path.c_str());
+    return {};
+  }
+  AttachTellKept(kept, fileName, check);
+  return kept;
 }
 
 void InstallColumnTitlesAnswerHandler(ColumnTitlesAnswerHandler handler) { AttachTitlesHandlerSlot() = std::move(handler); }
@@ -247,13 +313,6 @@ void CDlgDownloadAttachFile::SetStatus(const std::string& text) {
 
 void CDlgDownloadAttachFile::EnableButton(int id, bool on) {
   if (QWidget* control = GetDlgItem(id)) control->setEnabled(on);
-}
-
-std::string CDlgDownloadAttachFile::FileSuffix() const {
-  const std::size_t dot = m_fileName.rfind('.');
-  if (dot == std::string::npos) return {};
-  const std::string suffix = m_fileName.substr(dot);
-  return AttachIsPlainSuffix(suffix) ? suffix : std::string();
 }
 
 bool CDlgDownloadAttachFile::OnInitDialog() {
@@ -416,12 +475,17 @@ platform::LResult CDlgDownloadAttachFile::OnConnectionEvent(const CommEvent& eve
 
 void CDlgDownloadAttachFile::OnCompleteAnswer(const CommEvent& event) {
   if (event.answer == nullptr || event.totalLength < 4) return;
-  const std::span<const std::byte> received(event.answer, static_cast<std::size_t>(event.totalLength));
-  std::vector<std::byte> inflated;
-  const foundation::UnpackResult unpacked = foundation::UnpackServerPacket(received, inflated);
-  if (unpacked == foundation::UnpackResult::kRefused) return;
-  const std::span<const std::byte> answer = unpacked == foundation::UnpackResult::kInflated ? std::span<const std::byte>(inflated) : received;
-  if (answer.size() < 8) return;
+  // A broken compressed answer goes nowhere; a large one is inflated on a worker first.
+  if (!m_answers) {
+    m_answers = std::make_unique<foundation::AnswerInflateQueue>([this](const CommEvent& unpacked, bool) {
+      OnUnpackedAnswer({unpacked.answer, static_cast<std::size_t>(unpacked.totalLength)});
+    });
+  }
+  m_answers->Take(event);
+}
+
+void CDlgDownloadAttachFile::OnUnpackedAnswer(std::span<const std::byte> answer) {
+  if (IsDestroyed() || answer.size() < 8) return;
   const auto type = static_cast<std::uint16_t>(static_cast<unsigned>(answer[0]) | static_cast<unsigned>(answer[1]) << 8);
   if (m_templateId == kAttachmentTemplate) {
     if (AttachReadI32(answer, 4) != m_requester) return;
@@ -437,7 +501,7 @@ void CDlgDownloadAttachFile::OnCompleteAnswer(const CommEvent& event) {
     EnableButton(attach::kAutoOpen, true);
     const auto* check = qobject_cast<const QCheckBox*>(GetDlgItem(attach::kAutoOpen));
     if (check != nullptr && check->isChecked()) {
-      OpenDataAsTempFile(data, FileSuffix());
+      OpenDataAsTempFile(data, m_fileName);
       CloseAfterAnswer();
       return;
     }
@@ -500,7 +564,7 @@ void CDlgDownloadAttachFile::OnOpen() {
   if (m_templateId == kAttachmentTemplate) {
     EnableButton(attach::kOpen, false);
     if (m_kept.empty()) return;
-    OpenDataAsTempFile(m_kept, FileSuffix());
+    OpenDataAsTempFile(m_kept, m_fileName);
     m_kept.clear();
   }
   OnCancel();
@@ -536,6 +600,7 @@ platform::LResult CDlgDownloadAttachFile::OnDownloadFile(platform::WParam wParam
   if (!ParseReportLink(url, link)) return 0;
   m_localPath = MakeAttachTempName(kAttachmentExtensions[link.type]);
   if (m_localPath.empty()) return 0;
+  m_linkFileName = link.id + std::string(kAttachmentExtensions[link.type]);
   AttachProgressStarted() = false;
   m_stop->Reset();
   m_fetch = std::make_shared<FetchState>();
@@ -551,13 +616,16 @@ platform::LResult CDlgDownloadAttachFile::OnDownloadFile(platform::WParam wParam
   const bool started = thread->Start([stop, fetch, window, commMessage, address, path] {
     WebFetchOptions options;
     options.showErrors = true;
+    options.maxBytes = kMaxLinkedFileBytes;
     options.stopRequested = [stop] { return stop->Wait(5); };
     options.progress = [window, commMessage](const FetchProgress& record) {
       FetchProgress copy = record;
       platform::SendMessage(window, commMessage, kFetchProgressCode, reinterpret_cast<platform::LParam>(&copy));
     };
     std::string ignored;
-    const WebFetchEnd end = FetchFromWeb(address, path, options, ignored);
+    WebFetchAnswer answer;
+    const WebFetchEnd end = FetchFromWeb(address, path, options, ignored, &answer);
+    fetch->contentType = answer.contentType;
     fetch->exitCode = end == WebFetchEnd::kDone ? 1 : 0;
     stop->Reset();
     if (end != WebFetchEnd::kStopped) platform::PostMessage(window, platform::kMsgCommand, controls::kIdCancel, 0);
@@ -577,7 +645,8 @@ void CDlgDownloadAttachFile::OnCancel() {
     m_thread.reset();
     // A download that did not end whole leaves no file behind.
     if (m_fetch && m_fetch->exitCode == 1) {
-      OpenDownloadedFile(m_localPath);
+      // The user clicked for it: a document of an openable kind opens, anything else is kept.
+      OpenOrKeepDownloadedFile(m_localPath, m_linkFileName, m_fetch->contentType);
     } else if (!m_localPath.empty()) {
       std::remove(m_localPath.c_str());
     }

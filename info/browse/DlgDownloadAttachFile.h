@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "controls/dialogs/OrvBaseDialog.h"
+#include "foundation/AnswerInflateQueue.h"
 #include "foundation/CommManager.h"
 
 struct CommEvent;
@@ -64,13 +65,23 @@ struct ReportLink {
 };
 bool ParseReportLink(std::string_view text, ReportLink& link);
 
-// Opens a file that a download wrote with the desktop's default program (tests install their own).
+// Opens a file that a download wrote, or the folder that keeps it, with the desktop's default
+// program (tests install their own).
 using DownloadedFileOpener = std::function<bool(const std::string& path)>;
 DownloadedFileOpener InstallDownloadedFileOpener(DownloadedFileOpener opener);
 bool OpenDownloadedFile(const std::string& path);
-// Writes the data to a new temporary file named "attach…" with the suffix and opens it; the path,
-// "" on failure. A suffix that is not a plain extension ("." and letters or digits) is dropped.
-std::string OpenDataAsTempFile(std::span<const std::byte> data, std::string_view suffix);
+// Downloaded data named `fileName` (by the server or the link): a document of an openable kind
+// (DownloadKinds.h) is written to a new temporary file "attach…" with the name's suffix and opened;
+// anything else is kept in the download folder under its plain name, not opened, and the user is
+// told so and shown the folder. The path written, "" on failure.
+std::string OpenDataAsTempFile(std::span<const std::byte> data, std::string_view fileName,
+                               std::string_view contentType = {});
+// The same for a file a download has written already: opened where it is, or moved into the
+// download folder. The path it ends at, "" on failure.
+std::string OpenOrKeepDownloadedFile(const std::string& path, std::string_view fileName, std::string_view contentType);
+
+// The largest linked file fetched.
+inline constexpr std::int64_t kMaxLinkedFileBytes = std::int64_t{64} << 20;
 // A new unique empty file "attach…" with the suffix in the temporary folder, its path; "" on
 // failure.
 std::string MakeAttachTempName(std::string_view suffix);
@@ -135,6 +146,7 @@ class CDlgDownloadAttachFile : public controls::COrvBaseDialog {
   struct FetchState;
   platform::LResult OnConnectionEvent(const CommEvent& event);
   void OnCompleteAnswer(const CommEvent& event);
+  void OnUnpackedAnswer(std::span<const std::byte> answer);
   void CloseAfterAnswer();
   void OnFetchProgress(std::int32_t total, std::int32_t received);
   void StartTimeout(bool force);
@@ -142,7 +154,6 @@ class CDlgDownloadAttachFile : public controls::COrvBaseDialog {
   void SetStatus(const std::string& text);
   void EnableButton(int id, bool on);
   QProgressBar* Progress() const;
-  std::string FileSuffix() const;
   void CloseConnections();
 
   int m_templateId;
@@ -152,6 +163,8 @@ class CDlgDownloadAttachFile : public controls::COrvBaseDialog {
   int m_timerId = -1;
   bool m_noConnection = false;
   foundation::CCommManager m_manager;
+  // The complete answers on their way, inflated on a worker when they are large.
+  std::unique_ptr<foundation::AnswerInflateQueue> m_answers;
   int m_kind = 0;
   std::string m_fileName;
   std::vector<std::byte> m_request;
@@ -163,6 +176,8 @@ class CDlgDownloadAttachFile : public controls::COrvBaseDialog {
   std::shared_ptr<FetchState> m_fetch;
   std::shared_ptr<platform::Event> m_stop;
   std::string m_localPath;
+  // The linked file's name: its id and its type's suffix.
+  std::string m_linkFileName;
   platform::MessageId m_commMessage = 0;
   platform::MessageId m_clickMessage = 0;
   platform::MessageId m_downloadMessage = 0;

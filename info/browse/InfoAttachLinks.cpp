@@ -151,10 +151,7 @@ int CDlgZQInfoDataBrowse::DownloadAttachment(int number) {
 
 void CDlgZQInfoDataBrowse::TakeAttachmentAnswer(std::span<const std::byte> data) {
   if (m_attachmentIndex < 0 || static_cast<std::size_t>(m_attachmentIndex) >= m_attachments.size()) return;
-  const std::string& name = m_attachments[static_cast<std::size_t>(m_attachmentIndex)].name;
-  const std::size_t dot = name.rfind('.');
-  const std::string suffix = dot == std::string::npos ? std::string() : name.substr(dot);
-  OpenDataAsTempFile(data, suffix);
+  OpenDataAsTempFile(data, m_attachments[static_cast<std::size_t>(m_attachmentIndex)].name);
 }
 
 platform::LResult CDlgZQInfoDataBrowse::OnClickUrl(platform::WParam wParam, platform::LParam lParam) {

@@ -9,6 +9,7 @@
 
 #include "childframe/LeftInfoPage.h"
 #include "formula/compiler/FormulaText.h"
+#include "foundation/HttpDownloader.h"
 #include "foundation/ProgramPaths.h"
 #include "frame/RegisteredMessages.h"
 #include "platform/FileBytes.h"
@@ -19,6 +20,8 @@ namespace info {
 namespace {
 
 constexpr std::size_t kPimFetchPiece = 1023;
+// The longest single wait of a transfer between two looks at its stop check.
+constexpr int kPimWaitSliceMs = 50;
 constexpr std::size_t kPimMaxHeaderBytes = 64 * 1024;
 // The request's header block, exactly as it goes out (40 characters).
 constexpr std::string_view kPimHeaderBlock = "Accept:   */*   User-Agent:HttpClient   ";
@@ -58,6 +61,23 @@ std::int64_t PimContentLength(std::string_view headers) {
   return -1;
 }
 
+// The value of a header (the first of its name), trimmed; "" when missing.
+std::string PimHeaderValue(std::string_view headers, std::string_view name) {
+  std::size_t pos = 0;
+  while (pos < headers.size()) {
+    std::size_t end = headers.find("\r\n", pos);
+    if (end == std::string_view::npos) end = headers.size();
+    const std::string_view line = headers.substr(pos, end - pos);
+    pos = end + 2;
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos) continue;
+    if (formula::ToUpperAscii(PimTrimAscii(line.substr(0, colon))) == formula::ToUpperAscii(name)) {
+      return PimTrimAscii(line.substr(colon + 1));
+    }
+  }
+  return {};
+}
+
 // Closes the file on every way out; removes it when the transfer did not end well.
 struct PimFetchFile {
   std::FILE* file = nullptr;
@@ -72,9 +92,15 @@ struct PimFetchFile {
 
 }  // namespace
 
+std::string DescribeFetchStatus(int status) {
+  if (status <= 0) return "服务器没有回答";
+  return "服务器回答 " + std::to_string(status) + " (" + foundation::GetHttpStatusText(status) + ")";
+}
+
 WebFetchEnd FetchFromWeb(std::string_view url, const std::string& filePath, const WebFetchOptions& options,
-                         std::string& text) {
+                         std::string& text, WebFetchAnswer* answer) {
   text.clear();
+  if (answer != nullptr) *answer = WebFetchAnswer();
   // 1. The address.
   if (url.size() <= 4) {
     PimShowFetchError(options.showErrors, "URL格式错误！");
@@ -94,24 +120,38 @@ WebFetchEnd FetchFromWeb(std::string_view url, const std::string& filePath, cons
     if (object.isEmpty()) object = "/";
     if (parsed.hasQuery()) object += "?" + parsed.query(QUrl::FullyEncoded).toUtf8();
 
+    // Every wait is cut into short ones, so that a stop asked meanwhile ends the transfer at once,
+    // not when a server that does not answer has timed out.
+    bool stopped = false;
+    const auto await = [&](const auto& wait) {
+      for (int waited = 0; waited < options.timeoutMs; waited += kPimWaitSliceMs) {
+        if (wait(std::min(kPimWaitSliceMs, options.timeoutMs - waited))) return true;
+        if (options.stopRequested && options.stopRequested()) {
+          stopped = true;
+          return false;
+        }
+      }
+      return false;
+    };
+    const auto end = [&stopped] { return stopped ? WebFetchEnd::kStopped : WebFetchEnd::kFailed; };
     // 3. The request: POST, no body, redirections not followed.
     QTcpSocket socket;
     socket.connectToHost(parsed.host(), static_cast<quint16>(port));
-    if (!socket.waitForConnected(options.timeoutMs)) return WebFetchEnd::kFailed;
+    if (!await([&socket](int ms) { return socket.waitForConnected(ms); })) return end();
     QByteArray request = "POST " + object + " HTTP/1.1\r\nHost: " + parsed.host().toUtf8();
     if (port != 80) request += ":" + QByteArray::number(port);
     request += "\r\n";
     request += QByteArray(kPimHeaderBlock.data(), static_cast<qsizetype>(kPimHeaderBlock.size())) + "\r\n";
     request += "Content-Length: 0\r\nConnection: close\r\n\r\n";
     socket.write(request);
-    if (!socket.waitForBytesWritten(options.timeoutMs)) return WebFetchEnd::kFailed;
+    if (!await([&socket](int ms) { return socket.bytesToWrite() == 0 || socket.waitForBytesWritten(ms); })) return end();
 
     // The status line and headers.
     std::string head;
     std::size_t headEnd = std::string::npos;
     while ((headEnd = head.find("\r\n\r\n")) == std::string::npos) {
       if (head.size() > kPimMaxHeaderBytes) return WebFetchEnd::kFailed;
-      if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(options.timeoutMs)) return WebFetchEnd::kFailed;
+      if (socket.bytesAvailable() == 0 && !await([&socket](int ms) { return socket.waitForReadyRead(ms); })) return end();
       const QByteArray more = socket.readAll();
       head.append(more.constData(), static_cast<std::size_t>(more.size()));
     }
@@ -122,11 +162,25 @@ WebFetchEnd FetchFromWeb(std::string_view url, const std::string& filePath, cons
         std::sscanf(head.c_str() + head.find(' '), " %d", &status) != 1) {
       return WebFetchEnd::kFailed;
     }
+    const std::string_view headers = std::string_view(head).substr(head.find("\r\n") + 2);
+    if (answer != nullptr) {
+      answer->status = status;
+      answer->contentType = PimHeaderValue(headers, "Content-Type");
+    }
     // 4. Refused and redirected answers fail without a message.
     if (status == 401 || status == 301 || status == 302 || status == 303) return WebFetchEnd::kFailed;
+    // An error page is no document: the failure and its status are what the caller gets.
+    if (status < 200 || status > 299) {
+      PimShowFetchError(options.showErrors, "下载失败：" + DescribeFetchStatus(status));
+      return WebFetchEnd::kFailed;
+    }
     // 5. The announced total.
-    const std::int64_t announced = PimContentLength(std::string_view(head).substr(head.find("\r\n") + 2));
+    const std::int64_t announced = PimContentLength(headers);
     if (announced < 0) return WebFetchEnd::kFailed;
+    if (options.maxBytes > 0 && announced > options.maxBytes) {
+      PimShowFetchError(options.showErrors, "文件太大（" + std::to_string(announced) + " 字节），没有下载。");
+      return WebFetchEnd::kFailed;
+    }
     FetchProgress progress{static_cast<std::int32_t>(announced), 0};
     if (options.progress) options.progress(progress);
     // 6. The file.
@@ -153,7 +207,10 @@ WebFetchEnd FetchFromWeb(std::string_view url, const std::string& filePath, cons
         std::copy_n(pending.data() + pendingUsed, got, piece);
         pendingUsed += got;
       } else {
-        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(options.timeoutMs)) break;
+        if (socket.bytesAvailable() == 0 && !await([&socket](int ms) { return socket.waitForReadyRead(ms); })) {
+          if (stopped) return WebFetchEnd::kStopped;
+          break;
+        }
         const qint64 read = socket.read(piece, static_cast<qint64>(want));
         if (read <= 0) break;
         got = static_cast<std::size_t>(read);
@@ -184,7 +241,7 @@ WebFetchEnd FetchFromWeb(std::string_view url, const std::string& filePath, cons
 }
 
 std::string CPimReplaceText::GetFromWeb(std::string_view url, const std::string& filePath, bool showErrors,
-                                        platform::WindowHandle notify, bool keepText) {
+                                        platform::WindowHandle notify, bool keepText, WebFetchAnswer* answer) {
   WebFetchOptions options;
   options.showErrors = showErrors;
   options.keepText = keepText;
@@ -196,7 +253,7 @@ std::string CPimReplaceText::GetFromWeb(std::string_view url, const std::string&
     };
   }
   std::string text;
-  if (FetchFromWeb(url, filePath, options, text) != WebFetchEnd::kDone) return {};
+  if (FetchFromWeb(url, filePath, options, text, answer) != WebFetchEnd::kDone) return {};
   return keepText ? text : std::string("1");
 }
 

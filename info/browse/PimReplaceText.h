@@ -49,18 +49,32 @@ struct WebFetchOptions {
   std::function<bool()> stopRequested;
   // Longest wait for the connection and for each piece.
   int timeoutMs = 30000;
+  // The largest body fetched (0: no bound); a larger announced body fails before anything is read.
+  std::int64_t maxBytes = 0;
 };
 
-// One transfer as GetFromWeb describes it; `text` receives the kept body.
+// What a transfer learnt of the server's answer: its status (0 when none came) and its content
+// type (empty when it named none).
+struct WebFetchAnswer {
+  int status = 0;
+  std::string contentType;
+};
+
+// One transfer as GetFromWeb describes it; `text` receives the kept body. An answer whose status is
+// not a success (2xx) is a failure: nothing is kept or written, and where errors are shown the
+// user is told the status.
 WebFetchEnd FetchFromWeb(std::string_view url, const std::string& filePath, const WebFetchOptions& options,
-                         std::string& text);
+                         std::string& text, WebFetchAnswer* answer = nullptr);
+
+// What the user is told of a failed answer's status: "服务器回答 404 (Page or file not found)".
+std::string DescribeFetchStatus(int status);
 
 class CPimReplaceText {
  public:
   // The body (keepText) or "1" on success; "" on any failure. An empty path writes no file; a
   // notify window (0: none) is sent "ORV Comm Data" with wParam 144 and a FetchProgress.
   static std::string GetFromWeb(std::string_view url, const std::string& filePath, bool showErrors,
-                                platform::WindowHandle notify, bool keepText);
+                                platform::WindowHandle notify, bool keepText, WebFetchAnswer* answer = nullptr);
   // 1 when the file was written whole, 0 when it cannot be written.
   static int WriteTextFile(std::string_view text, const std::string& path);
   // The section behind the tag up to the next "[END]"; an empty path reads "Style_HTML.dat" of the

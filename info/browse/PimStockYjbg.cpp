@@ -1,7 +1,6 @@
 #include "info/browse/PimStockYjbg.h"
 
 #include <QtCore/QPointer>
-#include <QtCore/QThread>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
@@ -148,15 +147,15 @@ void CPimStockYjbg::OnOK() {
   if (!platform::StartDetachedThread([dialog] { RetrievalThread(dialog); })) {
     m_state = 0;
     SetButtonText("开始");
-    return;
   }
-  // The worker announces itself by setting state 2.
-  for (int round = 0; round < 9 && m_state == 1; ++round) QThread::msleep(20);
+  // The worker announces itself by setting state 2; nothing here waits for it. A stop or close
+  // asked before it starts is kept (it sets 2 only over 1).
 }
 
 void CPimStockYjbg::RetrievalThread(CPimStockYjbg* dialog) {
   if (dialog == nullptr) return;
-  dialog->m_state = 2;
+  std::int32_t starting = 1;
+  dialog->m_state.compare_exchange_strong(starting, 2);
   dialog->m_pageFilePath = GetSettingDir() + PimProfileText("FILENAME", "SearChHtml.html");
   const std::string page = dialog->RunRetrieval(dialog->m_codeList, dialog->m_pageFilePath);
   if (!page.empty()) {
@@ -207,12 +206,15 @@ std::string CPimStockYjbg::RunRetrieval(std::string codeList, const std::string&
   const std::string fileUrl = settings.baseAddress + filePath;
   const std::string listUrl = settings.baseAddress + listPath;
   SetStatus("正在下载...");
+  WebFetchAnswer answer;
   const std::string received = CPimReplaceText::GetFromWeb(listUrl, dataFile.empty() ? std::string() : GetSettingDir() + dataFile,
-                                                           false, 0, true);
+                                                           false, 0, true, &answer);
   m_listText = platform::GbkToUtf8(received);
   if (stopped()) return {};
   if (m_listText.empty()) {
-    SetStatus("获取数据失败！");
+    // An error page of the server is no list: its status says why.
+    const bool refused = answer.status != 0 && (answer.status < 200 || answer.status > 299);
+    SetStatus(refused ? "获取数据失败！" + DescribeFetchStatus(answer.status) : std::string("获取数据失败！"));
     return {};
   }
   SetStatus("下载完成...");

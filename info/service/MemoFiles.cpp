@@ -1,6 +1,8 @@
 #include "info/service/MemoFiles.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QString>
 #include <algorithm>
 #include <cstring>
@@ -108,6 +110,74 @@ bool ReadMemoRecords(std::string_view codeText, std::vector<MemoRecord>& records
     std::memcpy(records[i].bytes.data(), bytes.data() + i * MemoRecord::kSize, MemoRecord::kSize);
     SetMemoState(records[i], kMemoSaved);
   }
+  return true;
+}
+
+std::vector<std::uint32_t> MemoTextStamps(std::string_view codeText) {
+  std::vector<std::uint32_t> stamps;
+  const std::string folder = MemoFolderPath(codeText);
+  if (folder.empty()) return stamps;
+  const QDir dir(QString::fromStdString(folder));
+  for (const QString& name : dir.entryList({QStringLiteral("*.cnt")}, QDir::Files, QDir::Name)) {
+    const QString digits = name.left(name.size() - 4);
+    bool number = false;
+    const qulonglong stamp = digits.toULongLong(&number);
+    // Only "<stamp>.cnt" names a memo's own text; "default.cnt" and others are no memo of their own.
+    if (!number || digits.isEmpty() || stamp == 0 || stamp > 0xFFFFFFFFull || digits.startsWith(u'+')) continue;
+    stamps.push_back(static_cast<std::uint32_t>(stamp));
+  }
+  std::sort(stamps.begin(), stamps.end());
+  stamps.erase(std::unique(stamps.begin(), stamps.end()), stamps.end());
+  return stamps;
+}
+
+bool LoadMemoIndex(std::string_view codeText, std::vector<MemoRecord>& records, MemoIndexRepair* repair) {
+  if (repair != nullptr) *repair = MemoIndexRepair();
+  records.clear();
+  const std::string path = MemoIndexPath(codeText);
+  if (path.empty()) return false;
+  std::string bytes;
+  const platform::FileReadResult read = platform::ReadWholeFile(path, bytes, kMaxIndexBytes);
+  const std::vector<std::uint32_t> stamps = MemoTextStamps(codeText);
+  // The book never writes an index that is cut, nor an empty or missing one beside memo texts.
+  const bool damaged = read == platform::FileReadResult::kOk
+                           ? bytes.size() % MemoRecord::kSize != 0 || (bytes.empty() && !stamps.empty())
+                           : !stamps.empty() || read != platform::FileReadResult::kMissing;
+  if (!damaged) return ReadMemoRecords(codeText, records);
+  // The whole records first (those that name a memo), then every text that no record names.
+  std::vector<std::uint32_t> listed;
+  if (read == platform::FileReadResult::kOk) {
+    for (std::size_t at = 0; at + MemoRecord::kSize <= bytes.size(); at += MemoRecord::kSize) {
+      MemoRecord record;
+      std::memcpy(record.bytes.data(), bytes.data() + at, MemoRecord::kSize);
+      SetMemoState(record, kMemoSaved);
+      if (MemoStamp(record) == 0) continue;
+      listed.push_back(MemoStamp(record));
+      records.push_back(record);
+    }
+  }
+  const int kept = static_cast<int>(records.size());
+  for (const std::uint32_t stamp : stamps) {
+    if (std::find(listed.begin(), listed.end(), stamp) != listed.end()) continue;
+    MemoRecord record;
+    SetMemoStamp(record, stamp);
+    const QDate day = QDateTime::fromSecsSinceEpoch(stamp).date();
+    SetMemoDate(record, static_cast<std::uint32_t>(day.year() * 10000 + day.month() * 100 + day.day()));
+    SetMemoTitle(record, TitleOfText(ReadMemoContent(codeText, record)));
+    records.push_back(record);
+  }
+  if (repair != nullptr) {
+    repair->rebuilt = true;
+    repair->kept = kept;
+    repair->recovered = static_cast<int>(records.size()) - kept;
+  }
+  // The damaged index stays beside the rebuilt one.
+  if (read != platform::FileReadResult::kMissing) {
+    const QString damagedPath = QString::fromStdString(path + ".damaged");
+    QFile::remove(damagedPath);
+    QFile::copy(QString::fromStdString(path), damagedPath);
+  }
+  if (!records.empty()) WriteMemoRecords(codeText, records);
   return true;
 }
 

@@ -55,6 +55,23 @@ std::string MemoContentPath(std::string_view codeText, const MemoRecord& record)
 // The instrument's records (state 0); a rest shorter than a record is ignored. False when there
 // is no index file (records emptied), or the code names no folder.
 bool ReadMemoRecords(std::string_view codeText, std::vector<MemoRecord>& records);
+// What loading an instrument's index found when its index was damaged (cut, emptied, missing beside
+// memo texts, or unreadable): the index is rebuilt from the texts in the folder (the whole records
+// read first, then each text no record names, by its stamp), the damaged file is kept beside as
+// "<code>.idx.damaged" and the rebuilt index written. A memo text is never lost to a damaged index.
+struct MemoIndexRepair {
+  bool rebuilt = false;
+  // The texts that had no record and were listed again.
+  int recovered = 0;
+  // The records of the damaged index that were kept.
+  int kept = 0;
+};
+// The instrument's records as ReadMemoRecords gives them, the index rebuilt first when it is
+// damaged (see MemoIndexRepair). False when there is neither an index nor a memo text.
+bool LoadMemoIndex(std::string_view codeText, std::vector<MemoRecord>& records, MemoIndexRepair* repair = nullptr);
+// The creation stamps of the memo texts in the instrument's folder ("<stamp>.cnt"), ascending.
+std::vector<std::uint32_t> MemoTextStamps(std::string_view codeText);
+
 // Writes the records whole, each with state 0 on disk. False when the file cannot be written (the
 // old one stays).
 bool WriteMemoRecords(std::string_view codeText, std::span<const MemoRecord> records);
@@ -64,7 +81,7 @@ std::string ReadMemoContent(std::string_view codeText, const MemoRecord& record)
 // Writes the memo's text whole (line breaks as "\r\n", GBK); false when it cannot be written.
 bool WriteMemoContent(std::string_view codeText, const MemoRecord& record, std::string_view utf8);
 // Removes the instrument's folder with everything in it (failures ignored); nothing for "default"
-// or a code that names no folder.
+// or a code that names no folder. Only for a folder whose memos the user has all deleted.
 void RemoveMemoFolder(std::string_view codeText);
 // The names of the folders directly below "Memo/" (the instruments that have memos), sorted.
 std::vector<std::string> MemoFolderNames();

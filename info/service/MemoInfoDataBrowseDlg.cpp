@@ -2,12 +2,15 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "childframe/CZQChildFrame.h"
 #include "childframe/KeyboardWizard.h"
@@ -15,6 +18,7 @@
 #include "controls/dialogs/DialogTemplate.h"
 #include "controls/dialogs/DialogTip.h"
 #include "foundation/CStockRecord.h"
+#include "foundation/RunLog.h"
 #include "frame/RegisteredMessages.h"
 #include "marketdata/StockLookup.h"
 #include "foundation/OutsideRecords.h"
@@ -175,7 +179,25 @@ void CMemoInfoDataBrowseDlg::ResetList(bool noLoad) {
 
 bool CMemoInfoDataBrowseDlg::LoadIndex() {
   std::vector<MemoRecord> records;
-  const bool read = ReadMemoRecords(CodeText(), records);
+  MemoIndexRepair repair;
+  m_userDeleted = false;
+  const std::string code = CodeText();
+  const bool read = LoadMemoIndex(code, records, &repair);
+  if (repair.rebuilt) {
+    // A damaged index once cost the instrument's memo texts: the book rebuilt it from them.
+    const std::string name = MemoFolderName(code) + ".idx";
+    const std::string text = "备忘录索引“" + name + "”已损坏，已根据找到的备忘录正文重建：共 " +
+                             std::to_string(records.size()) + " 篇（其中 " + std::to_string(repair.recovered) +
+                             " 篇由正文恢复）。原索引另存为 " + name + ".damaged。";
+    foundation::WriteRunLog(text);
+    m_repairNotice = text;
+    // Told once the list shows what was found, after the caller's own work.
+    QTimer::singleShot(0, this, [self = QPointer<CMemoInfoDataBrowseDlg>(this)] {
+      if (self.isNull() || self->m_repairNotice.empty()) return;
+      const std::string notice = std::exchange(self->m_repairNotice, std::string());
+      platform::MessageBox(self.data(), notice, {platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Warning});
+    });
+  }
   for (const MemoRecord& record : records) {
     m_records.push_back(std::make_unique<MemoRecord>(record));
     PutListItem(m_records.back().get(), -1);
@@ -189,7 +211,9 @@ void CMemoInfoDataBrowseDlg::SaveIndex() {
   const std::string code = CodeText();
   const bool hadFolder = !MemoFolderPath(code).empty() && QDir(QString::fromStdString(MemoFolderPath(code))).exists();
   if (m_list.GetItemCount() == 0) {
-    if (code.empty()) return;
+    // The folder goes only when the user deleted its last memos here: a list that came up empty
+    // (an index that could not be read) deletes nothing.
+    if (code.empty() || !m_userDeleted) return;
     RemoveMemoFolder(code);
   } else {
     std::vector<MemoRecord> kept;
@@ -416,6 +440,7 @@ void CMemoInfoDataBrowseDlg::OnDelete() {
       this, kMemoDeleteQuestion, {platform::MessageBoxButtons::YesNo, platform::MessageBoxIcon::Question});
   if (answer != platform::MessageBoxAnswer::Yes) return;
   // The memo goes from the list; its content file stays, the index forgets it at the next write.
+  m_userDeleted = true;
   m_shown = nullptr;
   m_loading = true;
   m_list.DeleteItem(row);

@@ -130,6 +130,10 @@ class CMemoInfoDataBrowseDlg : public controls::COrvBaseDialog {
   bool m_loading = false;
   bool m_recordListFlag = false;
   bool m_closing = false;
+  // The user deleted a memo of the instrument shown since its list was loaded.
+  bool m_userDeleted = false;
+  // What the user is to be told of an index rebuilt at loading ("" when nothing).
+  std::string m_repairNotice;
   int m_fullHeight = 0;
 };
 

@@ -31,14 +31,8 @@ constexpr std::size_t kMaxReasonBytes = 1024;
 
 std::string ErrorText(int error) { return error != 0 ? std::strerror(error) : "unknown error"; }
 
-// The reason text of a refusal, cut to its bound without splitting a UTF-8 character.
-std::string ReasonText(std::span<const std::byte> payload) {
-  std::size_t length = std::min(payload.size(), kMaxReasonBytes);
-  if (length < payload.size()) {
-    while (length > 0 && (std::to_integer<unsigned>(payload[length]) & 0xC0) == 0x80) --length;
-  }
-  return std::string(reinterpret_cast<const char*>(payload.data()), length);
-}
+// The reason text of a refusal: its readable part, from at most the bound of its bytes.
+std::string ReasonText(std::span<const std::byte> payload) { return ReadableReasonText(payload, kMaxReasonBytes); }
 
 }  // namespace
 

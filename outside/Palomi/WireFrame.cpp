@@ -2,6 +2,7 @@
 
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
+#include "platform/Gbk.h"
 
 namespace palomi {
 namespace {
@@ -105,6 +106,72 @@ bool FrameDecoder::InProgress(FrameKind& kind, std::uint32_t& length,
   kind = static_cast<FrameKind>(k);
   received = std::span<const std::byte>(m_buffer).subspan(kFrameHeadBytes);
   return true;
+}
+
+namespace {
+
+// The length of the UTF-8 character at `at`, 0 when the bytes there are none.
+std::size_t Utf8CharacterLength(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  std::size_t length = 0;
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+  else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
+  else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
+  if (length == 0 || at + length > text.size()) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+bool IsShownControl(unsigned char c) { return c == '\n' || c == '\t'; }
+
+}  // namespace
+
+std::string ReadableReasonText(std::span<const std::byte> payload, std::size_t maxBytes) {
+  const std::string_view bytes(reinterpret_cast<const char*>(payload.data()), std::min(payload.size(), maxBytes));
+  // UTF-8 throughout (a character cut by the bound aside) is taken as it is.
+  bool utf8 = true;
+  std::size_t end = 0;
+  while (end < bytes.size()) {
+    const std::size_t length = Utf8CharacterLength(bytes, end);
+    if (length == 0) {
+      // A character cut by the bound is no fault of the text.
+      const auto lead = static_cast<unsigned char>(bytes[end]);
+      utf8 = bytes.size() < payload.size() && bytes.size() - end < 4 && lead >= 0xC2 && lead <= 0xF4;
+      break;
+    }
+    end += length;
+  }
+  std::string out;
+  if (utf8) {
+    for (std::size_t at = 0; at < end;) {
+      const std::size_t length = Utf8CharacterLength(bytes, at);
+      const auto lead = static_cast<unsigned char>(bytes[at]);
+      if (length > 1 || lead >= 0x20 || IsShownControl(lead)) out.append(bytes.substr(at, length));
+      at += length;
+    }
+    return out;
+  }
+  for (std::size_t at = 0; at < bytes.size();) {
+    const auto lead = static_cast<unsigned char>(bytes[at]);
+    if (lead < 0x80) {
+      if (lead >= 0x20 && lead != 0x7F) out.push_back(static_cast<char>(lead));
+      else if (IsShownControl(lead)) out.push_back(static_cast<char>(lead));
+      ++at;
+      continue;
+    }
+    if (platform::IsGbkLeadByte(lead) && at + 1 < bytes.size() &&
+        platform::IsGbkTrailByte(static_cast<unsigned char>(bytes[at + 1]))) {
+      const std::string character = platform::GbkToUtf8(bytes.substr(at, 2));
+      if (character != "\xEF\xBF\xBD") out += character;
+      at += 2;
+      continue;
+    }
+    ++at;  // a byte that is no character
+  }
+  return out;
 }
 
 }  // namespace palomi

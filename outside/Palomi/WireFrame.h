@@ -45,6 +45,12 @@ std::string EncodeLoginRequest(const LoginRequest& login);
 // False when the payload is too short or of another version.
 bool DecodeLoginRequest(std::span<const std::byte> payload, LoginRequest& out);
 
+// The readable text of a refusal's reason, as UTF-8, from at most `maxBytes` of it: a reason that
+// is UTF-8 already stays as it is; otherwise it is read as GBK, the server's text, and what is no
+// character of either (and control characters but line breaks) is left out, so that the readable
+// part of a reason with stray bytes still shows. Empty when nothing readable is left.
+std::string ReadableReasonText(std::span<const std::byte> payload, std::size_t maxBytes);
+
 struct Frame {
   FrameKind kind = FrameKind::kPacket;
   std::vector<std::byte> payload;

@@ -7,9 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QThread>
+
+#include <map>
 #include <string>
 
+#include "tests/e2e/LoopbackWeb.h"
 #include "tests/e2e/TerminalTest.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 
@@ -103,6 +110,49 @@ TEST_F(BrowserPageTest, TheMainMenuOpensTheBrowserAndServerMessagesPopUp) {
   EXPECT_NE(popup.find("loaded:1"), std::string::npos) << popup;
   EXPECT_NE(popup.find("系统消息 系统将于今晚22:00维护 请提前保存页面"), std::string::npos) << popup;
   Quit(terminal);
+}
+
+// A page from the network with sixty hidden frames and two forms that submit themselves, all of
+// report-file addresses ("ZQINFOZQURL"): once they wrote half a gigabyte and opened what they
+// fetched. Nothing is fetched, written or opened, and the run log says why once.
+TEST_F(BrowserPageTest, ANetworkPagesDownloadLinksFetchNothing) {
+  // The report files' server: what it is asked is counted, nothing is served.
+  e2e::LoopbackPages web({});
+  const auto link = [&web](int n) {
+    return web.Base() + "/f?wjs=" + std::to_string(n) + "&ZQINFOZQURL&" + std::to_string(n) + "&2";
+  };
+  std::string page = "<html><head><title>下载测试</title></head><body>";
+  for (int n = 0; n < 60; ++n) page += "<iframe style=\"display:none\" src=\"" + link(n) + "\"></iframe>";
+  for (int n = 60; n < 62; ++n) {
+    page += "<form id=\"f" + std::to_string(n) + "\" method=\"post\" action=\"" + link(n) +
+            "\"></form><script>document.getElementById('f" + std::to_string(n) + "').submit();</script>";
+  }
+  page += "</body></html>";
+  const QStringList before = QDir::temp().entryList({QStringLiteral("attach*")}, QDir::Files);
+  e2e::LoopbackPages site({{"/frames.htm", page}});
+
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_TRUE(terminal.Do("key ctrl+F10"));
+  terminal.Ask("await pagetabsel =浏览器", "pagetabsel ");
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 1001"));
+  ASSERT_TRUE(terminal.Do("type " + site.Base() + "/frames.htm"));
+  ASSERT_TRUE(terminal.Do("key Return"));
+  const std::string shown = terminal.Ask("await browser =title=下载测试", "browser ");
+  ASSERT_NE(shown.find("title=下载测试"), std::string::npos) << shown;
+  QElapsedTimer waited;
+  waited.start();
+  while (RunLog().find("没有下载：网络页面的下载链接") == std::string::npos && waited.elapsed() < e2e::kWaitMs) {
+    QThread::msleep(50);
+  }
+  EXPECT_NE(RunLog().find("没有下载：网络页面的下载链接"), std::string::npos) << RunLog();
+  EXPECT_EQ(terminal.Ask("window 下载..."), "window 下载... 0");
+  Quit(terminal);
+  EXPECT_EQ(web.AllHits(), 0) << "a report file was fetched";
+  EXPECT_EQ(site.Hits("/frames.htm"), 1);
+  EXPECT_EQ(RunLog().find("打开下载的文件"), std::string::npos) << RunLog();
+  EXPECT_FALSE(QDir(QString::fromStdString(folder + "Download")).exists());
+  EXPECT_EQ(QDir::temp().entryList({QStringLiteral("attach*")}, QDir::Files), before);
 }
 
 }  // namespace

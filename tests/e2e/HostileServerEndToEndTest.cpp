@@ -200,4 +200,97 @@ TEST_F(HostileServerEndToEnd, ADamagedFormulaFileIsToldOnce) {
   EXPECT_NE(RunLog().find("公式文件 Standard.fml 为空或已损坏，没有读入公式"), std::string::npos) << RunLog();
 }
 
+// A refusal whose reason mixes GBK with stray bytes was once shown wholly as "�": its readable part
+// shows.
+TEST_F(HostileServerEndToEnd, ARefusalInGbkWithStrayBytesShowsItsReadablePart) {
+  e2e::QuoteServerProcess server;
+  StartServer(server, {"--refuse-gbk", "账户已冻结，请联系营业部"});
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_TRUE(terminal.Start());
+  const std::optional<std::string> asked = terminal.WaitForLine("box 服务器拒绝登录：");
+  ASSERT_TRUE(asked.has_value()) << terminal.StandardError();
+  EXPECT_TRUE(asked->starts_with("box 服务器拒绝登录：账户已冻结，请联系营业部")) << *asked;
+  EXPECT_EQ(asked->find("\xEF\xBF\xBD"), std::string::npos) << *asked;
+  Quit(terminal);
+}
+
+// Answers within the protocol's limits that once froze the window for seconds: twenty compressed
+// answers of 64 MiB inflated each on every connection (the quote, the information and the
+// auxiliary ones), then a combined answer of 65,535 parts. The window keeps answering all along,
+// and the quotes still come.
+TEST_F(HostileServerEndToEnd, InflateBombsAndAnswersOfManyPartsNeverFreezeTheWindow) {
+  testsupport::WriteFile("infotables/readme.txt", "");
+  e2e::QuoteServerProcess server;
+  StartServer(server, {"--info", folder + "infotables", "--info-site", "1"});
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_TRUE(terminal.Start());
+  ASSERT_TRUE(terminal.WaitForLine("source 行情来源：服务器").has_value()) << terminal.StandardError();
+  ASSERT_NO_FATAL_FAILURE(AwaitQuotesOf600000(terminal));
+  const std::optional<std::string> connections = server.Command("count", "connections ");
+  ASSERT_TRUE(connections.has_value());
+  EXPECT_GE(std::stoi(connections->substr(12)), 2) << "the quote and the information connection";
+  std::int64_t slowest = 0;
+  for (const char* command : {"bombs 20", "parts", "parts"}) {
+    server.Command(command);
+    QElapsedTimer during;
+    during.start();
+    while (during.elapsed() < 4000) {
+      const std::int64_t took = AnswerTime(terminal);
+      ASSERT_GE(took, 0) << terminal.StandardError();
+      slowest = std::max(slowest, took);
+    }
+  }
+  EXPECT_LT(slowest, kMaxAnswerMs);
+  RecordProperty("slowest_answer_ms", static_cast<int>(slowest));
+  ASSERT_NO_FATAL_FAILURE(AwaitQuotesOf600000(terminal));
+  Quit(terminal);
+}
+
+// Damaged files of the user's were once reset without a word and written over: the settings, the
+// price alarms and the browser history are each kept as "….damaged" beside a new one, and the user
+// is told once what was reset.
+TEST_F(HostileServerEndToEnd, DamagedSettingsAlarmAndHistoryFilesAreKeptAsideAndToldOnce) {
+  std::string noise(3000, '\0');
+  for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919u + 13u) % 251u);
+  const std::string settings = noise.substr(0, 2000);
+  const std::string alarms = noise.substr(100, 90);
+  const std::string history = noise.substr(500, 2048);
+  int told = 0;
+  // The settings first: the terminal starts from the defaults (a start of its own: the sample's
+  // pages and keys are settings too).
+  const std::string sample = testsupport::ReadFile(folder + "Setting/FennoStar.ini");
+  testsupport::WriteFile("Setting/FennoStar.ini", settings);
+  {
+    e2e::TerminalProcess terminal(folder);
+    ASSERT_TRUE(terminal.Start());
+    ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+    EXPECT_TRUE(terminal.WaitForLine("box 设置文件 FennoStar.ini 已损坏，已另存为 FennoStar.ini.damaged").has_value());
+    Quit(terminal);
+    for (const std::string& line : terminal.Lines()) told += line.find("已损坏，已另存为") != std::string::npos ? 1 : 0;
+  }
+  EXPECT_EQ(testsupport::ReadFile(folder + "Setting/FennoStar.ini.damaged"), settings);
+  testsupport::WriteFile("Setting/FennoStar.ini", sample);
+  testsupport::WriteFile("Setting/HqAlarm.Dat", alarms);
+  testsupport::WriteFile("Setting/BrowserHistory.db", history);
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_TRUE(terminal.Start());
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  // The history is read when the user asks for it, the alarms when the user first opens them.
+  ASSERT_TRUE(terminal.Do("key ctrl+F10"));
+  const std::string browser = terminal.Ask("await browser =tabs:0", "browser ");
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "tool 收藏夹和历史记录")) << browser;
+  terminal.Ask("await favhis =shown:1", "favhis ");
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 10275"));
+  EXPECT_TRUE(terminal.WaitForLine("box 浏览历史文件 BrowserHistory.db 已损坏，已另存为 BrowserHistory.db.damaged").has_value());
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 10275"));
+  ASSERT_TRUE(terminal.Do("menu 功能>预警列表"));
+  EXPECT_TRUE(terminal.WaitForLine("box 预警设置文件 HqAlarm.Dat 已损坏，已另存为 HqAlarm.Dat.damaged").has_value());
+  Quit(terminal);
+  for (const std::string& line : terminal.Lines()) told += line.find("已损坏，已另存为") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(told, 3) << "each file is told once";
+  EXPECT_EQ(testsupport::ReadFile(folder + "Setting/HqAlarm.Dat.damaged"), alarms);
+  EXPECT_EQ(testsupport::ReadFile(folder + "Setting/BrowserHistory.db.damaged"), history);
+  EXPECT_NE(testsupport::ReadFile(folder + "Setting/HqAlarm.Dat"), alarms) << "a whole store was written";
+}
+
 }  // namespace

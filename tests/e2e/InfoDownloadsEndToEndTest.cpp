@@ -144,4 +144,33 @@ TEST_F(InfoDownloadsEndToEnd, ResearchReportsOfTheHitsOpenInTheBrowserAndTheirFi
   Quit(terminal);
 }
 
+// A research list the report server does not have: its 404 page was once saved as the list (and a
+// page of it shown). The dialog says the status, and nothing is saved.
+TEST_F(InfoDownloadsEndToEnd, AResearchListThatIsNotThereSaysSoAndSavesNothing) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal, {"--reports", "15"}));
+  const std::string profile = folder + "Setting/FennoStar.ini";
+  ASSERT_TRUE(platform::WriteProfileString(profile, "SETURL", "CodeUrl", "/YCPJ/Missing.aspx?codes=[CODES]"));
+  ASSERT_TRUE(platform::WriteProfileString(profile, "SETURL", "DataFile", "ReportList.txt"));
+  ASSERT_TRUE(terminal.Do("menu 功能>选股系统..."));
+  ASSERT_EQ(terminal.Ask("await window 条件选股", "window 条件选股"), "window 条件选股 1");
+  ASSERT_TRUE(terminal.Do("key Return"));
+  // The run ends when the list stops growing.
+  std::string hits = terminal.Ask("await listrows 条件选股", "listrows 条件选股");
+  for (int same = 0; same < 3;) {
+    QThread::msleep(500);
+    const std::string now = terminal.Ask("listrows 条件选股", "listrows 条件选股");
+    same = now == hits ? same + 1 : 0;
+    hits = now;
+  }
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "widget SelectionResearchButton"));
+  const std::string shown = terminal.Ask("await dialog 研报检索 =获取数据失败", "dialog ");
+  EXPECT_NE(shown.find("获取数据失败！服务器回答 404 (Page or file not found)"), std::string::npos) << shown;
+  EXPECT_FALSE(testsupport::FileExists(folder + "Setting/ReportList.txt"));
+  EXPECT_FALSE(testsupport::FileExists(folder + "Setting/SearChHtml.html"));
+  EXPECT_EQ(terminal.Ask("browser", "browser ").find("title=研报检索"), std::string::npos);
+  Quit(terminal);
+}
+
 }  // namespace

@@ -20,17 +20,23 @@
 
 namespace {
 
+// The operator's record: the rights word 0x10000000 (publishing).
 constexpr char kEntryUserTable[] =
     "l_depart_no\tvc_user_no\tvc_user_name\tvc_depart_name\tl_open_star\tl_date_zx\tl_hq_depart\t"
     "l_getzx_count\tl_getzx_date\tvc_remind_info\tl_pass\tl_falg\tl_zb_appliction\tl_vip_appliction\t"
-    "vc_rank_no\tvc_applicate_rank\n"
-    "10000\ttest\t测试用户\t测试营业部\t3\t20241231\t10000\t12\t20240102\t\t1\t0\t1\t1\t1\t\n";
+    "vc_rank_no\tvc_applicate_rank\tl_user_right\n"
+    "10000\ttest\t测试用户\t测试营业部\t3\t20241231\t10000\t12\t20240102\t\t1\t0\t1\t1\t1\t\t268435456\n";
+// A user whose record gives no rights word.
+constexpr char kPlainUserTable[] =
+    "l_depart_no\tvc_user_no\tvc_user_name\tvc_depart_name\tl_open_star\n"
+    "10000\ttest\t测试用户\t测试营业部\t3\n";
 
 class InfoEntryEndToEnd : public e2e::TerminalTest {
  protected:
   // Beside the information server, signed in and with the user's record in.
-  void StartBesideInfoServer(e2e::QuoteServerProcess& server, e2e::TerminalProcess& terminal) {
-    testsupport::WriteFile("entrytables/20056.txt", kEntryUserTable);
+  void StartBesideInfoServer(e2e::QuoteServerProcess& server, e2e::TerminalProcess& terminal,
+                             const char* userTable = kEntryUserTable) {
+    testsupport::WriteFile("entrytables/20056.txt", userTable);
     ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal, {"--info", folder + "entrytables"}));
     // The services and then the user's record are asked for after the sign-in.
     ASSERT_TRUE(server.Command("received 0x0C0A", "received ").has_value());
@@ -52,6 +58,17 @@ class InfoEntryEndToEnd : public e2e::TerminalTest {
     return report.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
   }
 };
+
+// The client once gave every right to a user whose record gave none: such a user can neither
+// publish nor void, and is told so.
+TEST_F(InfoEntryEndToEnd, AUserWhoseRecordGivesNoRightsGetsNoEntryDialog) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideInfoServer(server, terminal, kPlainUserTable));
+  EXPECT_TRUE(terminal.Do("menu 系统>资讯发布>资讯录入..."));
+  EXPECT_TRUE(terminal.WaitForLine("box 抱歉！！你没有权限发布信息！！请与管理员联系！！").has_value());
+  EXPECT_EQ(terminal.Ask("infosend", "infosend "), "infosend -");
+}
 
 TEST_F(InfoEntryEndToEnd, TypedTextIsPublishedAndListedAfterTheNextRefresh) {
   e2e::QuoteServerProcess server;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -70,6 +71,44 @@ TEST_F(MemoBookEndToEnd, AMemoSavedInTheBookMarksItsDayOnTheKLinePage) {
   EXPECT_EQ(testsupport::ReadFile(folder + "Memo/600000/600000.idx").size(), 335u);
   EXPECT_EQ(MarkedBars(terminal), 1);
   Quit(terminal);
+}
+
+// A memo index cut to 7 bytes once made the closing book delete the instrument's folder, its memo
+// texts included: the book lists every text it finds, says so once, and closing it loses none.
+TEST_F(MemoBookEndToEnd, ACutIndexIsRebuiltFromTheTextsAndClosingTheBookLosesNone) {
+  // Three memos as the book writes them: their texts and their index, then the index cut.
+  std::string index;
+  for (int n = 0; n < 3; ++n) {
+    std::string record(335, '\0');
+    const std::string title = "memo " + std::to_string(n);
+    record.replace(5, title.size(), title);
+    const std::uint32_t date = 20241230 + static_cast<std::uint32_t>(n);
+    const std::uint32_t stamp = 1735500000u + static_cast<std::uint32_t>(n);
+    for (int i = 0; i < 4; ++i) {
+      record[195 + i] = static_cast<char>((date >> (8 * i)) & 0xFF);
+      record[199 + i] = static_cast<char>((stamp >> (8 * i)) & 0xFF);
+    }
+    index += record;
+    testsupport::WriteFile("Memo/600000/" + std::to_string(stamp) + ".cnt", "text " + std::to_string(n));
+  }
+  testsupport::WriteFile("Memo/600000/600000.idx", index.substr(0, 7));
+
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
+  ASSERT_TRUE(terminal.Do("menu 功能>备忘录"));
+  ASSERT_TRUE(terminal.WaitForLine("box 备忘录索引“600000.idx”已损坏，已根据找到的备忘录正文重建：共 3 篇").has_value());
+  const std::string rows = terminal.Ask(std::string("await listrows ") + kBook, "listrows ");
+  EXPECT_NE(rows.find(std::string(kBook) + " 3 "), std::string::npos) << rows;
+  ASSERT_TRUE(terminal.Do("key Escape"));
+  EXPECT_EQ(terminal.Ask(std::string("await window ") + kBook + " !1", "window "), std::string("window ") + kBook + " 0");
+  Quit(terminal);
+  for (int n = 0; n < 3; ++n) {
+    EXPECT_EQ(testsupport::ReadFile(folder + "Memo/600000/" + std::to_string(1735500000 + n) + ".cnt"),
+              "text " + std::to_string(n));
+  }
+  EXPECT_EQ(testsupport::ReadFile(folder + "Memo/600000/600000.idx").size(), 3u * 335u);
+  EXPECT_EQ(testsupport::ReadFile(folder + "Memo/600000/600000.idx.damaged"), index.substr(0, 7));
 }
 
 }  // namespace

@@ -6,9 +6,18 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QThread>
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlQuery>
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/e2e/LoopbackWeb.h"
 #include "tests/e2e/TerminalTest.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 
@@ -109,6 +118,104 @@ TEST_F(NewsStoreEndToEnd, TheStoredArticlesShowInTheReportListWithDragTipAndRefr
   report = Report(terminal);
   EXPECT_EQ(NewsReportValue(report, "rows"), "3") << report;
   EXPECT_EQ(NewsReportValue(report, "bold"), "3") << report;
+  Quit(terminal);
+}
+
+// Feeds of every kind and feeds that fail, through 刷新 as the user presses it: an Atom feed gives
+// its entries and two refreshes store each once; a malformed feed and one over 1 MB are named in the
+// window's status; a refresh of a feed that never answers does not hold the window, which closes at
+// once with the feed's request aborted.
+TEST_F(NewsStoreEndToEnd, FeedsOfEveryKindAndFeedsThatFailThroughRefresh) {
+  testsupport::WriteFile("RSSItemData/atom.xml",
+                         "<?xml version=\"1.0\" encoding=\"utf-8\"?><feed xmlns=\"http://www.w3.org/2005/Atom\">"
+                         "<title>Atom 示例</title><entry><title>第一条</title><link href=\"http://a.example/1\"/>"
+                         "<updated>2025-12-15T09:30:00+08:00</updated><author><name>甲</name></author></entry>"
+                         "<entry><title>第二条</title><link rel=\"alternate\" href=\"http://a.example/2\"/>"
+                         "<summary>摘要</summary><published>2025-12-14T08:00:00Z</published></entry></feed>");
+  testsupport::WriteFile("RSSItemData/broken.xml", "<rss><channel></item></rss>");
+  std::string big = "<rss version=\"2.0\"><channel><title>big</title>";
+  for (int n = 0; big.size() < (std::size_t{2} << 20); ++n) {
+    big += "<item><title>大 " + std::to_string(n) + "</title><link>http://b.example/" + std::to_string(n) + "</link></item>";
+  }
+  testsupport::WriteFile("RSSItemData/big.xml", big + "</channel></rss>");
+  e2e::SilentListener silent;
+  const std::string never = silent.Base() + "/feed.xml";
+  {
+    QSqlDatabase store = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("e2e-news"));
+    store.setDatabaseName(QString::fromStdString(folder + "RSSItemData/RSSData.mdb"));
+    ASSERT_TRUE(store.open());
+    QSqlQuery add(store);
+    for (const auto& [title, link] : std::vector<std::pair<std::string, std::string>>{
+             {"Atom新闻源", "RSSItemData/atom.xml"}, {"坏新闻源", "RSSItemData/broken.xml"}, {"大新闻源", "RSSItemData/big.xml"}}) {
+      add.prepare(QStringLiteral("insert into FeedSource (title, FeedLink) values (?, ?)"));
+      add.addBindValue(QString::fromStdString(title));
+      add.addBindValue(QString::fromStdString(link));
+      ASSERT_TRUE(add.exec());
+    }
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("e2e-news"));
+  const auto stored = [this](const std::string& feed) {
+    int count = -1;
+    {
+      QSqlDatabase store = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("e2e-count"));
+      store.setDatabaseName(QString::fromStdString(folder + "RSSItemData/RSSData.mdb"));
+      if (store.open()) {
+        QSqlQuery query(store);
+        query.prepare(QStringLiteral("select count(*) from FeedItem where FeedLink = ?"));
+        query.addBindValue(QString::fromStdString(feed));
+        if (query.exec() && query.next()) count = query.value(0).toInt();
+      }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("e2e-count"));
+    return count;
+  };
+
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_TRUE(terminal.Do("menu 功能>新闻订阅..."));
+  ASSERT_EQ(terminal.Ask(std::string("await window ") + kWindow, "window "), std::string("window ") + kWindow + " 1");
+  const auto refresh = [&](const std::string& done) {
+    const std::string report = Report(terminal);
+    const std::string buttons = NewsReportValue(report, "buttons");
+    const std::size_t at = buttons.find("刷新@");
+    ASSERT_NE(at, std::string::npos) << report;
+    const NewsPoint button = NewsPointOf(buttons.substr(at + std::string("刷新@").size()));
+    ASSERT_TRUE(terminal.Do("click left " + NewsAt(button.x, button.y)));
+    if (!done.empty()) terminal.Ask(std::string("await reportlist ") + kWindow + " =status=" + done, "reportlist ");
+  };
+  ASSERT_NO_FATAL_FAILURE(refresh("刷新完成"));
+  const std::string status = NewsReportValue(Report(terminal), "status");
+  EXPECT_NE(status.find("新闻源“坏新闻源”格式错误，没有读入文章"), std::string::npos) << status;
+  EXPECT_NE(status.find("新闻源“大新闻源”超过_1_MB，只读入了前_1_MB_中的文章"), std::string::npos) << status;
+  EXPECT_EQ(stored("RSSItemData/atom.xml"), 2);
+  const int bigStored = stored("RSSItemData/big.xml");
+  EXPECT_GT(bigStored, 1000) << "the articles before the cut";
+  ASSERT_NO_FATAL_FAILURE(refresh("刷新完成，新增_0_篇文章"));
+  EXPECT_EQ(stored("RSSItemData/atom.xml"), 2) << "a second refresh stores each article once";
+  EXPECT_EQ(stored("RSSItemData/big.xml"), bigStored);
+
+  // A feed that never answers: the window closes at once, the request is let go.
+  {
+    QSqlDatabase store = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("e2e-never"));
+    store.setDatabaseName(QString::fromStdString(folder + "RSSItemData/RSSData.mdb"));
+    ASSERT_TRUE(store.open());
+    QSqlQuery add(store);
+    add.prepare(QStringLiteral("insert into FeedSource (title, FeedLink) values (?, ?)"));
+    add.addBindValue(QStringLiteral("无响应"));
+    add.addBindValue(QString::fromStdString(never));
+    ASSERT_TRUE(add.exec());
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("e2e-never"));
+  ASSERT_NO_FATAL_FAILURE(refresh(""));
+  QElapsedTimer asked;
+  asked.start();
+  while (silent.Accept() == 0 && asked.elapsed() < e2e::kWaitMs) QThread::msleep(20);
+  ASSERT_EQ(silent.Accept(), 1) << "the refresh asked the feed";
+  EXPECT_NE(NewsReportValue(Report(terminal), "status").find("正在刷新"), std::string::npos);
+  ASSERT_TRUE(terminal.Do("key Escape"));
+  EXPECT_EQ(terminal.Ask(std::string("await window ") + kWindow + " !1", "window "), std::string("window ") + kWindow + " 0");
+  EXPECT_LT(asked.elapsed(), 20000) << "the window waited for the feed";
+  EXPECT_TRUE(silent.AllClosedWithin(5000)) << "the feed's request was not aborted";
   Quit(terminal);
 }
 

@@ -350,6 +350,49 @@ TEST_F(BrowserPage, LinkCommandsRunOnlyFromLocalPages) {
   html::InstallLinkServices(std::move(before));
 }
 
+// Report-file links: a page from the network (sixty hidden frames of them once wrote half a
+// gigabyte and opened what they fetched) downloads nothing; a page of the terminal's own downloads
+// only what the user clicks, at most kMaxDownloadsPerPage files a page.
+TEST_F(BrowserPage, ReportLinksDownloadOnlyWhatTheUserClicksOnTheTerminalsOwnPages) {
+  std::vector<std::string> taken;
+  html::InstallReportLinkHandler([&taken](const std::string& address) {
+    taken.push_back(address);
+    return true;
+  });
+  const auto link = [](int n) { return "http://r.example/f?wjs=" + std::to_string(n) + "&ZQINFOZQURL&" + std::to_string(n) + "&2"; };
+  page.NavigateCurrent("http://remote.example/");
+  CZQIEView* remote = GetCurrent();
+  HostOf(remote)->events.loadFinished(true, "http://remote.example/");
+  for (int frame = 0; frame < 60; ++frame) {
+    bool cancel = false;
+    remote->OnBeforeNavigate2(link(frame), frame % 2 == 0 ? 4U : 5U, "_frame", "", "", cancel);
+    EXPECT_TRUE(cancel) << "the address itself is never loaded";
+  }
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(taken.empty());
+
+  page.NavigateCurrent("file:///program/Setting/SearChHtml.html");
+  CZQIEView* local = GetCurrent();
+  HostOf(local)->events.loadFinished(true, "file:///program/Setting/SearChHtml.html");
+  bool cancel = false;
+  local->OnBeforeNavigate2(link(100), 4U, "_frame", "", "", cancel);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(cancel);
+  EXPECT_TRUE(taken.empty()) << "a frame of the page loads by itself, no click";
+  for (int n = 0; n < html::kMaxDownloadsPerPage + 2; ++n) {
+    local->OnBeforeNavigate2(link(n), 1U, "", "", "", cancel);
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ(taken.size(), static_cast<std::size_t>(html::kMaxDownloadsPerPage));
+  EXPECT_EQ(taken.front(), link(0));
+  // The next page starts its own count.
+  HostOf(local)->events.loadFinished(true, "file:///program/Setting/SearChHtml.html");
+  local->OnBeforeNavigate2(link(200), 1U, "", "", "", cancel);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(taken.back(), link(200));
+  html::InstallReportLinkHandler({});
+}
+
 TEST_F(BrowserPage, UnitRecordsAddressBarAndHelpMode) {
   page.NavigateCurrent("http://unit.example/");
   page.SetRelation("关联", "http://r/%s");

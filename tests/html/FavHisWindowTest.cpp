@@ -185,9 +185,26 @@ TEST(FavHisHistory, NewestUpdateFirstTheAddressForNoTitleAndExpiredEntriesDroppe
   // A later title updates its entry, which comes first; a visit without a title keeps the one kept.
   EXPECT_TRUE(html::RecordHistoryTitle("http://ten/", "十点的页面", now));
   ASSERT_TRUE(html::RecordHistoryVisit("http://nine/", "", now.addSecs(1)));
-  EXPECT_FALSE(html::RecordHistoryTitle("http://unknown/", "无", now));
+  // A title of an address without an entry makes none.
+  EXPECT_TRUE(html::RecordHistoryTitle("http://unknown/", "无", now));
   ASSERT_TRUE(tree.ShowHistory());
   EXPECT_EQ(FhItems(tree), "九点的页面|十点的页面");
+}
+
+// A completed page once opened the store and wrote it on the spot, on the interface thread: the
+// writes wait in a batch, go to the store together, and a read sees them all.
+TEST(FavHisHistory, VisitsAreBatchedAndWrittenTogether) {
+  const QDateTime now = QDateTime::currentDateTime();
+  for (int n = 0; n < 50; ++n) {
+    ASSERT_TRUE(html::RecordHistoryVisit("http://page" + std::to_string(n) + "/", "", now.addSecs(n)));
+  }
+  ASSERT_TRUE(html::RecordHistoryTitle("http://page7/", "第七页", now.addSecs(60)));
+  EXPECT_FALSE(std::filesystem::exists(html::BrowserHistoryPath())) << "nothing is written yet";
+  html::FlushHistoryWrites();
+  ASSERT_TRUE(std::filesystem::exists(html::BrowserHistoryPath()));
+  const std::vector<html::HistoryEntry> entries = html::ReadHistoryEntries();
+  ASSERT_EQ(entries.size(), 50U);
+  EXPECT_EQ(entries.front().title, "第七页");
 }
 
 TEST(FavHisHistory, AStoreOfAnyBytesIsRefusedSetAsideAndMadeAfresh) {

@@ -8,6 +8,7 @@
 #include "childframe/CZQChildFrame.h"
 #include "childframe/KeyboardWizard.h"
 #include "foundation/ProgramPaths.h"
+#include "html/CZQBrowseWnd.h"
 #include "html/CZQHtmlView.h"
 #include "platform/Gbk.h"
 #include "platform/Profile.h"
@@ -126,6 +127,24 @@ TEST_F(MenuView, DragModeOneDoubleClickInTheTopStripTogglesMaximised) {
   EXPECT_EQ(moves, 1);
   EXPECT_TRUE(click(HtmlMessage::Kind::kRButtonDown, {10, 50}));
   html::SetMainWindowMoves(std::move(before));
+}
+
+// The connect command is a link command: a page of the terminal's own runs it (the address is not
+// loaded), a page from the network does not (its link loads as an address).
+TEST_F(MenuView, AConnectLinkRunsOnlyFromTheTerminalsOwnPages) {
+  html::CZQBrowseWnd::ResetNavigationGate();
+  html::NavigationRequest first;
+  first.url = "about:blank";
+  first.mainFrame = true;
+  ASSERT_TRUE(hosts.last->events.navigation(first));
+  html::NavigationRequest link;
+  link.url = "http://example.test/menu.htm?OrvHttpConnectCommand=&x";
+  link.userClicked = true;
+  link.mainFrame = true;
+  hosts.last->navigations.push_back("http://example.test/menu.htm");
+  EXPECT_TRUE(hosts.last->events.navigation(link));
+  hosts.last->navigations.push_back("file:///p/SelfMenu/webmenu.htm");
+  EXPECT_FALSE(hosts.last->events.navigation(link));
 }
 
 TEST_F(MenuView, InitialUpdateShowsWebmenuOfSelfMenu) {

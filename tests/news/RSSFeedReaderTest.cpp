@@ -6,6 +6,9 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 #include <QtCore/QXmlStreamAttributes>
 #include <random>
 #include <string>
@@ -88,18 +91,108 @@ TEST(RSSFeedReaderTest, MarkupArrivesAsText) {
   EXPECT_EQ(channel.Channel().title, "&lt;p&gt;Feed Title&lt;/p&gt;");
 }
 
-TEST(RSSFeedReaderTest, AtomFeedsAndEmptyChannelsGiveNoItems) {
+// The package's feeds of every kind (RSS 0.9x, 1.0 and 2.0, Atom 0.3 and 1.0) against what its
+// own reader makes of them: the title, link, description, author, last category and date of each
+// item, wherever the expected value says something our article has a field for.
+TEST(RSSFeedReaderTest, FeedsOfEveryKindGiveTheItemsTheirReaderFinds) {
   REQUIRE_RSS_SAMPLES();
-  const QStringList atoms = QDir(QString::fromUtf8(kRssSampleFolder) + "atom").entryList({"*.xml"});
-  ASSERT_FALSE(atoms.isEmpty());
-  for (const QString& name : atoms) {
-    news::CRSSFeedReader reader;
-    LoadRss(reader, ReadRssSample("atom/" + name.toStdString()));
-    EXPECT_TRUE(reader.Items().empty()) << name.toStdString();
+  const QString translator = QString::fromUtf8(kRssSampleFolder) + "../translator/";
+  int compared = 0;
+  int atomItems = 0;
+  for (const QString& kind : {QStringLiteral("rss"), QStringLiteral("atom")}) {
+    const QDir dir(translator + kind);
+    for (const QString& name : dir.entryList({QStringLiteral("feed_item_*.xml")})) {
+      SCOPED_TRACE(name.toStdString());
+      QFile xml(dir.filePath(name));
+      QFile json(dir.filePath(name.left(name.size() - 4) + ".json"));
+      ASSERT_TRUE(xml.open(QIODevice::ReadOnly) && json.open(QIODevice::ReadOnly));
+      const QJsonArray expected = QJsonDocument::fromJson(json.readAll()).object().value("items").toArray();
+      if (expected.isEmpty()) continue;
+      const QByteArray bytes = xml.readAll();
+      news::CRSSFeedReader reader;
+      ASSERT_TRUE(reader.LoadBytes(std::span<const char>(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+      ASSERT_EQ(reader.Items().size(), static_cast<std::size_t>(expected.size()));
+      if (kind == QStringLiteral("atom")) atomItems += static_cast<int>(reader.Items().size());
+      for (qsizetype i = 0; i < expected.size(); ++i) {
+        const QJsonObject item = expected[i].toObject();
+        const news::CRSSItem& got = *reader.Items()[static_cast<std::size_t>(i)];
+        const auto check = [&](const char* key, const std::string& ours) {
+          if (!item.contains(key) || !item.value(key).isString()) return;
+          EXPECT_EQ(ours, item.value(key).toString().trimmed().toStdString()) << key;
+          ++compared;
+        };
+        check("title", got.title);
+        check("link", got.link);
+        if (!item.contains("content")) check("description", got.description);
+        if (item.value("author").isObject() && item.value("author").toObject().contains("name")) {
+          // An RSS author is kept as written ("mail (name)"); the name is in it.
+          EXPECT_NE(got.author.find(item.value("author").toObject().value("name").toString().trimmed().toStdString()),
+                    std::string::npos)
+              << got.author;
+          ++compared;
+        }
+        const QJsonArray categories = item.value("categories").toArray();
+        if (!categories.isEmpty()) {
+          EXPECT_EQ(got.category, categories.last().toString().trimmed().toStdString());
+          ++compared;
+        }
+        const QString parsed = item.value("publishedParsed").toString();
+        if (parsed.size() >= 19) {
+          // The time as written: the zone is read, not applied.
+          const QString written = QString(parsed.left(19)).replace(u'-', u'/').replace(u'T', u' ');
+          EXPECT_EQ(got.pubDate, written.toStdString());
+          ++compared;
+        }
+      }
+    }
   }
+  EXPECT_GT(atomItems, 10) << "Atom feeds give their entries";
+  EXPECT_GT(compared, 20);
   news::CRSSFeedReader empty;
   ASSERT_TRUE(LoadRss(empty, "<rss version=\"2.0\"><channel></channel></rss>"));
   EXPECT_TRUE(empty.Items().empty());
+  EXPECT_EQ(empty.LastRead(), news::RSSFeedRead::kWhole);
+}
+
+// Fields of the namespaces feeds use beside RSS itself: Dublin Core's creator, date and subject and
+// the content module's text fill what the item leaves empty; RSS 1.0 items stand beside the channel
+// and never give it their titles.
+TEST(RSSFeedReaderTest, NamespacedFieldsFillWhatTheItemLeavesEmpty) {
+  const std::string rss2 =
+      "<rss version=\"2.0\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+      "xmlns:content=\"http://purl.org/rss/1.0/modules/content/\"><channel><title>频道</title>"
+      "<item><title>一</title><link>http://a/1</link><dc:creator>甲</dc:creator>"
+      "<dc:date>2024-03-05T09:30:00+08:00</dc:date><dc:subject>宏观</dc:subject>"
+      "<content:encoded><![CDATA[<p>正文</p>]]></content:encoded></item>"
+      "<item><title>二</title><author>乙</author><dc:creator>丙</dc:creator><pubDate>Tue, 05 Mar 2024 10:00:00 +0800</pubDate>"
+      "<description>摘要</description><content:encoded>全文</content:encoded></item></channel></rss>";
+  news::CRSSFeedReader reader;
+  ASSERT_TRUE(LoadRss(reader, rss2));
+  ASSERT_EQ(reader.Items().size(), 2u);
+  EXPECT_EQ(reader.Items()[0]->author, "甲");
+  EXPECT_EQ(reader.Items()[0]->pubDate, "2024/03/05 09:30:00");
+  EXPECT_EQ(reader.Items()[0]->subject, "宏观");
+  EXPECT_EQ(reader.Items()[0]->description, "<p>正文</p>");
+  EXPECT_EQ(reader.Items()[1]->author, "乙");
+  EXPECT_EQ(reader.Items()[1]->pubDate, "2024/03/05 10:00:00");
+  EXPECT_EQ(reader.Items()[1]->description, "摘要");
+  const std::string rdf =
+      "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" xmlns=\"http://purl.org/rss/1.0/\" "
+      "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><channel><title>频道</title><link>http://c/</link></channel>"
+      "<item><title>条目</title><link>http://c/1</link><dc:creator>丁</dc:creator></item></rdf:RDF>";
+  news::CRSSFeedReader one;
+  ASSERT_TRUE(LoadRss(one, rdf));
+  EXPECT_EQ(one.Channel().title, "频道");
+  EXPECT_EQ(one.Channel().link, "http://c/");
+  ASSERT_EQ(one.Items().size(), 1u);
+  EXPECT_EQ(one.Items()[0]->title, "条目");
+  EXPECT_EQ(one.Items()[0]->author, "丁");
+  // A document that is XML but no feed, and one that is no XML.
+  news::CRSSFeedReader other;
+  EXPECT_FALSE(LoadRss(other, "<html><body>x</body></html>"));
+  EXPECT_EQ(other.LastRead(), news::RSSFeedRead::kNotAFeed);
+  EXPECT_FALSE(LoadRss(other, "<rss><channel></item></rss>"));
+  EXPECT_EQ(other.LastRead(), news::RSSFeedRead::kMalformed);
 }
 
 TEST(RSSFeedReaderTest, ItemsKeepDocumentOrderAndTheirFields) {
@@ -162,16 +255,37 @@ TEST(RSSFeedReaderTest, BadInputGivesAPartialOrEmptyListWithoutCrashing) {
   for (const auto& item : laughReader.Items()) EXPECT_LT(item->title.size(), 2000000u);
 }
 
-TEST(RSSFeedReaderTest, FeedsAboveTheBoundAreCutThere) {
+// A feed cut short, by the network or at the size bound, once gave nothing at all: the articles
+// closed before the cut are read, and the reader says how the feed ended.
+TEST(RSSFeedReaderTest, AFeedCutShortGivesTheItemsBeforeTheCut) {
+  std::string whole = "<rss version=\"2.0\"><channel><title>t</title>";
+  for (int n = 0; n < 5; ++n) whole += "<item><title>第" + std::to_string(n) + "条</title><link>http://x/" + std::to_string(n) + "</link></item>";
+  whole += "</channel></rss>";
+  const std::size_t third = whole.find("<item>", whole.find("第2条"));
+  for (const std::size_t cut : {third, third + 10}) {
+    news::CRSSFeedReader reader;
+    ASSERT_TRUE(LoadRss(reader, whole.substr(0, cut))) << cut;
+    EXPECT_EQ(reader.LastRead(), news::RSSFeedRead::kCut);
+    ASSERT_EQ(reader.Items().size(), 3u) << cut;
+    EXPECT_EQ(reader.Items()[2]->title, "第2条");
+  }
   std::string feed = "<rss><channel>";
-  while (feed.size() < news::kRSSFeedByteLimit + 1000) feed += "<item><title>t</title></item>";
+  int written = 0;
+  while (feed.size() < news::kRSSFeedByteLimit + 1000) {
+    feed += "<item><title>t</title></item>";
+    ++written;
+  }
   feed += "</channel></rss>";
   news::CRSSFeedReader reader;
-  EXPECT_FALSE(LoadRss(reader, feed));  // the cut document does not close
-  EXPECT_TRUE(reader.Items().empty());
+  ASSERT_TRUE(LoadRss(reader, feed));
+  EXPECT_EQ(reader.LastRead(), news::RSSFeedRead::kOverLimit);
+  EXPECT_GT(reader.Items().size(), static_cast<std::size_t>(written) - 100);
+  EXPECT_LT(reader.Items().size(), static_cast<std::size_t>(written));
   const std::string path = testsupport::WriteFile("RSSItemData/big.xml", feed);
   news::CRSSFeedReader fromFile;
-  EXPECT_FALSE(fromFile.LoadFile(path));
+  EXPECT_TRUE(fromFile.LoadFile(path));
+  EXPECT_EQ(fromFile.LastRead(), news::RSSFeedRead::kOverLimit);
+  EXPECT_EQ(fromFile.Items().size(), reader.Items().size());
   EXPECT_FALSE(fromFile.LoadFile(testsupport::ProgramFolder() + "missing.xml"));
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtSql/QSqlQuery>
+#include <atomic>
 #include <random>
 #include <thread>
 
@@ -197,12 +200,87 @@ TEST_F(RSSStoreTest, RefreshAllReadsLocalFeedsOnAWorkerAndAddsOnlyNewArticles) {
   EXPECT_EQ(CRSSStore::RefreshAll(), 0);
 
   // An installed fetcher takes over every address.
-  news::InstallRSSFeedFetcher([](const std::string& link) {
-    return std::vector<RSSStoreArticle>{Article("net " + link, "n1", "2025/01/01 00:00:00")};
+  news::InstallRSSFeedFetcher([](const std::string& link, const std::atomic<bool>*) {
+    return news::RSSFeedFetch{{Article("net " + link, "n1", "2025/01/01 00:00:00")}, ""};
   });
   EXPECT_EQ(CRSSStore::RefreshAll(), 2);
   news::InstallRSSFeedFetcher({});
   EXPECT_EQ(CRSSStore::ItemExists("http://127.0.0.1:1/none.xml", "n1"), 1);
+}
+
+// A store of the older layout (no key, no index, a duplicate row that a race once wrote) is brought
+// to the current layout in place when it is opened: no article is lost, the duplicate is merged
+// keeping its read flag, and a later save of the same articles adds nothing.
+TEST_F(RSSStoreTest, AStoreOfTheOlderLayoutIsMigratedInPlaceLosingNoArticle) {
+  {
+    QSqlDatabase old = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old-store"));
+    QDir().mkpath(QFileInfo(QString::fromStdString(CRSSStore::StorePath())).absolutePath());
+    old.setDatabaseName(QString::fromStdString(CRSSStore::StorePath()));
+    ASSERT_TRUE(old.open());
+    QSqlQuery query(old);
+    ASSERT_TRUE(query.exec(QStringLiteral("create table FeedSource (title text, FeedLink text)")));
+    ASSERT_TRUE(query.exec(QStringLiteral(
+        "create table FeedItem (FeedLink text, title text, link text, description text, pubDate text, author text, "
+        "category text, subject text, readstatus integer default 0, markstatus integer default 0)")));
+    ASSERT_TRUE(query.exec(QStringLiteral("insert into FeedSource values ('源', 'feed-old')")));
+    for (int n = 0; n < 300; ++n) {
+      query.prepare(QStringLiteral("insert into FeedItem (FeedLink, title, link, pubDate, readstatus) values (?, ?, ?, ?, ?)"));
+      query.addBindValue(QStringLiteral("feed-old"));
+      query.addBindValue(QStringLiteral("title %1").arg(n));
+      query.addBindValue(QStringLiteral("http://o/%1").arg(n));
+      query.addBindValue(QStringLiteral("2024/01/01 00:%1:00").arg(n % 60, 2, 10, QLatin1Char('0')));
+      query.addBindValue(0);
+      ASSERT_TRUE(query.exec());
+    }
+    // The duplicate of article 7, read.
+    ASSERT_TRUE(query.exec(QStringLiteral("insert into FeedItem (FeedLink, title, link, readstatus) "
+                                          "values ('feed-old', 'title 7', 'http://o/7', 1)")));
+    query.finish();
+    old.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("old-store"));
+
+  EXPECT_EQ(RowCount("feed-old"), 300);
+  QSqlDatabase db = CRSSStore::GetConnection();
+  QSqlQuery layout(db);
+  ASSERT_TRUE(layout.exec(QStringLiteral("pragma user_version")) && layout.next());
+  EXPECT_EQ(layout.value(0).toInt(), news::kRSSStoreLayout);
+  ASSERT_TRUE(layout.exec(QStringLiteral("select readstatus from FeedItem where link = 'http://o/7'")) && layout.next());
+  EXPECT_EQ(layout.value(0).toInt(), 1);
+  ASSERT_TRUE(layout.exec(QStringLiteral("select count(*) from sqlite_master where type = 'index' and tbl_name = 'FeedItem'")) &&
+              layout.next());
+  EXPECT_GE(layout.value(0).toInt(), 2) << "the key's index and the index by time";
+  std::vector<RSSStoreArticle> again;
+  for (int n = 0; n < 300; n += 50) again.push_back(Article("title", "http://o/" + std::to_string(n), "x"));
+  std::string message;
+  EXPECT_EQ(CRSSStore::SaveNewItems("feed-old", again, &message), 0);
+  EXPECT_TRUE(message.empty()) << message;
+  EXPECT_EQ(RowCount("feed-old"), 300);
+}
+
+// A write that fails is said, and the refresh adds nothing of it: a store another connection keeps
+// locked past the busy time.
+TEST_F(RSSStoreTest, AWriteThatFailsIsToldAndAddsNothing) {
+  ASSERT_TRUE(CRSSStore::AddSource("一", "feed-lock"));
+  QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
+  other.setDatabaseName(QString::fromStdString(CRSSStore::StorePath()));
+  ASSERT_TRUE(other.open());
+  QSqlQuery lock(other);
+  ASSERT_TRUE(lock.exec(QStringLiteral("begin immediate")));
+  std::string message;
+  int added = -1;
+  std::thread worker([&] {
+    added = CRSSStore::SaveNewItems("feed-lock", {Article("a", "l1", "1")}, &message);
+    CRSSStore::CloseThreadConnection();
+  });
+  worker.join();
+  EXPECT_EQ(added, 0);
+  EXPECT_EQ(message.rfind("新闻订阅数据库写入失败", 0), 0u) << message;
+  ASSERT_TRUE(lock.exec(QStringLiteral("rollback")));
+  lock.finish();
+  other.close();
+  QSqlDatabase::removeDatabase(QStringLiteral("locker"));
+  EXPECT_EQ(RowCount("feed-lock"), 0);
 }
 
 TEST(RSSStoreTextTest, QuotingAndErrorText) {

@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QClipboard>
 #include <QtGui/QPdfWriter>
 #include <QtSql/QSqlQuery>
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
 #include <QtWidgets/QApplication>
 
 #include "controls/DropDownPopup.h"
 #include "controls/PrintPreview.h"
 #include "listkits/ReportListCtrl.h"
+#include "news/RSSStoreLinks.h"
 #include "news/RSSStoreSample.h"
 
 namespace {
@@ -42,6 +46,39 @@ TEST(RSSStoreWindowTest, ShowsTheFirstSourceAndRefreshFetchesTheSecondOnAWorker)
   EXPECT_EQ(read, 1);
   window->close();
   QApplication::processEvents();
+  news::CRSSStore::CloseThreadConnection();
+}
+
+// Closing the window during a refresh once waited on the interface thread for the worker, which
+// waited for a feed that never answered: the window goes at once, its refresh cancelled and the
+// feed's connection let go, and the worker ends by itself.
+TEST(RSSStoreWindowTest, ClosingDuringARefreshWaitsForNothingAndAbortsTheRequest) {
+  std::string error;
+  ASSERT_TRUE(news::WriteRSSStoreSample(true, &error)) << error;
+  news::InstallRSSStoreLinks(true);
+  QTcpServer silent;
+  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+  ASSERT_TRUE(news::CRSSStore::AddSource("无响应", "http://127.0.0.1:" + std::to_string(silent.serverPort()) + "/feed.xml"));
+  QPointer<CRSSStoreWindow> window = CRSSStoreWindow::Open(nullptr);
+  window->Refresh();
+  QPointer<QTcpSocket> asked;
+  QElapsedTimer timer;
+  timer.start();
+  while (asked.isNull() && timer.elapsed() < 10000) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (silent.hasPendingConnections()) asked = silent.nextPendingConnection();
+  }
+  ASSERT_FALSE(asked.isNull()) << "the refresh asked the feed";
+  ASSERT_TRUE(window->IsRefreshing());
+  delete window.data();
+  EXPECT_TRUE(window.isNull());
+  // The request is aborted: the feed's server sees its connection closed.
+  timer.restart();
+  while (asked->state() == QAbstractSocket::ConnectedState && timer.elapsed() < 10000) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  EXPECT_NE(asked->state(), QAbstractSocket::ConnectedState);
+  news::InstallRSSStoreLinks(false);
   news::CRSSStore::CloseThreadConnection();
 }
 

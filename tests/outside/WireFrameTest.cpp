@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "outside/Palomi/WireFrame.h"
+#include "platform/Gbk.h"
 
 namespace {
 
@@ -93,6 +94,29 @@ TEST(WireFrame, BrokenHeadsAreRejectedAndStaySo) {
   palomi::FrameDecoder decoder;
   EXPECT_EQ(decoder.Feed(AsBytes(head(0xA55A, 4, palomi::kMaxFramePayload))),
             palomi::FrameDecoder::Status::kOk);
+}
+
+// A refusal's reason that mixed GBK with stray bytes was once shown wholly as "�": its readable
+// part shows, whichever of the two encodings it is written in.
+TEST(ReadableReasonText, KeepsTheReadablePartOfUtf8AndOfGbk) {
+  struct Row {
+    const char* what;
+    std::string bytes;
+    std::string shown;
+  };
+  const std::string gbk = platform::Utf8ToGbk("账户已冻结");
+  const std::vector<Row> rows = {
+      {"utf-8", "拒绝登录：密码错误", "拒绝登录：密码错误"},
+      {"gbk", gbk, "账户已冻结"},
+      {"gbk with stray bytes", "\xFF" + gbk.substr(0, 4) + "\x80\x01" + gbk.substr(4) + "\xFE", "账户已冻结"},
+      {"ascii with controls", "bad\x07 user\r\nagain", "bad user\nagain"},
+      {"nothing readable", "\xFF\xFF\x80", ""},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(palomi::ReadableReasonText(AsBytes(row.bytes), 1024), row.shown) << row.what;
+  }
+  // A UTF-8 character cut by the bound is dropped, not the whole text.
+  EXPECT_EQ(palomi::ReadableReasonText(AsBytes("拒绝登录"), 7), "拒绝");
 }
 
 }  // namespace

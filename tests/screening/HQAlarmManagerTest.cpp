@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+#include <vector>
 
+#include "foundation/DamagedFiles.h"
 #include "tests/screening/AlarmRecords.h"
 #include "tests/support/TestFolder.h"
 
@@ -222,6 +225,28 @@ TEST(AlarmStoreTest, DamagedFilesReadWithinTheirBytesAndStayOnDisk) {
     CHQAlarmManager manager;
     manager.Load(testsupport::WriteFile("Setting/random.Dat", bytes));
   }
+}
+
+// A damaged store was once written over by the close with an empty list, without a word: it is
+// kept beside, the alarms start from the defaults, and the user is told once what was reset.
+TEST(AlarmStoreTest, ADamagedStoreIsKeptAsideAndTheResetTold) {
+  CHQAlarmManager source;
+  source.AddItem(HQAlarmStockItem::Make(kListed, -1, 10.0, 0.05, 1000));
+  source.SetKindMask(5);
+  const std::string cut = source.Serialize().substr(0, 90);
+  const std::string path = testsupport::WriteFile("Setting/HqAlarm.Dat", cut);
+  std::vector<std::string> told;
+  foundation::InstallDamagedFileTeller([&told](const std::string& text) { told.push_back(text); });
+  {
+    CHQAlarmManager manager(path);
+    EXPECT_EQ(manager.ItemCount(), 0);
+    EXPECT_EQ(manager.KindMask(), kDefaultAlarmKindMask);
+  }
+  EXPECT_EQ(testsupport::ReadFile(path + ".damaged"), cut);
+  EXPECT_NE(testsupport::ReadFile(path), cut) << "the close wrote a whole store";
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("HqAlarm.Dat 已损坏，已另存为 HqAlarm.Dat.damaged"), std::string::npos) << told[0];
+  foundation::InstallDamagedFileTeller({});
 }
 
 TEST_F(AlarmManagerTest, AnswersAreReadWithinTheirBytes) {

@@ -10,14 +10,16 @@
 // code tables are a small fixed sample of 2024-01-02, not the store's market: the start script
 // (run-with-server.sh), the end-to-end tests and the screenshots serve with --data a folder of the
 // terminal's sample one trading day on (prepare-program-folder --next-day). With --refuse it refuses every sign-in with a reason
-// of N bytes (0: an empty one). It listens on 127.0.0.1, prints "listening on 127.0.0.1:<port>"
+// of N bytes (0: an empty one); with --refuse-gbk TEXT with TEXT in GBK among stray bytes. It listens on 127.0.0.1, prints "listening on 127.0.0.1:<port>"
 // and reads commands from its standard input: "drop" closes every connection, "stall" stops
 // answering, "resume" answers again, "count" prints "connections <accepted since the start>",
 // "received TYPE" prints how many requests of the type came and their lengths,
 // "file NAME PATH" sends every client the file at PATH as a file answer named NAME, "popup TEXT"
 // sends every client TEXT (with "\n" for a line break) as a message for the pop-up message page,
 // "notice TEXT" sends it as a text message for the notice window, "prompt INDEX PATH TITLE" sends an
-// information prompt, "alarm MARKET:CODE|CONDITION|PRICE ..." an alarm notice, "quit" ends
+// information prompt, "alarm MARKET:CODE|CONDITION|PRICE ..." an alarm notice, "bombs N" sends every
+// client N compressed answers that each inflate to 64 MiB, "parts" one combined answer of 65,535
+// parts (HostileAnswers.h), "quit" ends
 // it (so does the end of the input). With --info it is the loopback information server too: forward
 // packets are answered from the table files of FOLDER (InfoAnswers.h), and --info-notice sends one
 // notice record before the first information answer. With --commentary-ms it pushes real-time
@@ -39,7 +41,9 @@
 
 #include "foundation/SiteSettings.h"
 #include "marketdata/StockFiles.h"
+#include "platform/Gbk.h"
 #include "tools/quoteserver/FolderHttpServer.h"
+#include "tools/quoteserver/HostileAnswers.h"
 #include "tools/quoteserver/ProgramFolderData.h"
 #include "tools/quoteserver/QuoteServer.h"
 #include "tools/quoteserver/ReportHttpServer.h"
@@ -83,7 +87,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: quoteserver --port N [--server-id N] [--login-flags N] [--capability N]"
                " [--user NAME] [--compress-above N] [--push-ms N] [--commentary-ms N] [--write-sites FILE] [--data FOLDER]"
-               " [--files DIR] [--login-days N] [--refuse N] [--info FOLDER] [--info-notice TEXT] [--info-site 0|1]"
+               " [--files DIR] [--login-days N] [--refuse N] [--refuse-gbk TEXT] [--info FOLDER] [--info-notice TEXT] [--info-site 0|1]"
                " [--site-user NAME] [--reports PAUSE_MS] [--http-folder DIR] [--http-port N]\n");
   return 2;
 }
@@ -155,6 +159,11 @@ int main(int argc, char** argv) {
       while (reason.size() < static_cast<std::size_t>(n)) reason += "拒绝登录";
       reason.resize(static_cast<std::size_t>(n), 'x');
       options.refusal = std::move(reason);
+    } else if (option == "--refuse-gbk") {
+      // A reason as some servers write it: GBK text with stray bytes before, inside and after it.
+      const std::string gbk = platform::Utf8ToGbk(value);
+      const std::size_t middle = platform::GbkPrefixLength(gbk, gbk.size() / 2);
+      options.refusal = "\xFF" + gbk.substr(0, middle) + "\x80\x01" + gbk.substr(middle) + "\xFE";
     } else {
       return Usage();
     }
@@ -227,6 +236,13 @@ int main(int argc, char** argv) {
       std::ostringstream content;
       content << file.rdbuf();
       if (!name.empty() && file) server.SendFile(name, content.str());
+    }
+    else if (command.rfind("bombs ", 0) == 0) {
+      // Hostile but legal: compressed answers that each inflate to the largest answer there is.
+      const int count = std::atoi(command.c_str() + 6);
+      if (count > 0 && count <= 1000) server.SendRaw(quoteserver::InflateBombFrames(count));
+    } else if (command == "parts") {
+      server.SendRaw(quoteserver::ManyPartsFrame());
     }
     else if (command.rfind("popup ", 0) == 0) {
       // "\n" in the text stands for a line break.

@@ -1,7 +1,8 @@
 // Picture bytes handed to the status bar's picture control may be anything: loading them (GIF
 // files cut anywhere, sub-blocks that claim more than follows, frames of no size or beyond the
 // screen, huge screens, random bytes, other picture formats) must read nothing past the data and
-// never crash, and a loaded animation must step through its frames and paint.
+// never crash, and a loaded animation must step through its frames onto its back buffer. The
+// target calls the reader and the frame composer, not the window's painting.
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -12,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -61,7 +63,20 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   return 0;
 }
 
+// The largest logical screen the target loads. A GIF may claim a screen of 4096 x 4096 in ten bytes,
+// and every frame is then decoded at that size: the fuzzer would spend its time filling pictures,
+// not reading bytes. The bounds on huge screens are the unit tests' (AnimatedPictureTest).
+constexpr std::int64_t kMaxFuzzedScreenPixels = std::int64_t{1024} * 1024;
+
+bool ClaimsAHugeScreen(const std::uint8_t* data, std::size_t size) {
+  if (size < 10 || std::memcmp(data, "GIF", 3) != 0) return false;
+  const std::int64_t width = data[6] | (data[7] << 8);
+  const std::int64_t height = data[8] | (data[9] << 8);
+  return width * height > kMaxFuzzedScreenPixels;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (ClaimsAHugeScreen(data, size)) return 0;
   // A copy of exactly the input's length, so that a read past it is caught.
   const std::vector<std::byte> bytes(reinterpret_cast<const std::byte*>(data),
                                      reinterpret_cast<const std::byte*>(data) + size);
@@ -75,10 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::int64_t{picture.width()} * picture.height() > frame::CAnimatedPictureCtrl::kMaxPicturePixels) {
     __builtin_trap();
   }
+  // Each frame is composed onto the back buffer as the animation steps; the window itself is not
+  // painted, so that a run costs the reading and composing only.
   const int steps = std::min(control.GetFrameCount() + 1, 8);
   for (int step = 0; step < steps; ++step) control.StepFrame();
-  if (control.GetFrameCount() == 0) control.Play();
-  QImage shown(control.size(), QImage::Format_ARGB32_Premultiplied);
-  control.render(&shown);
   return 0;
 }

@@ -19,6 +19,7 @@
 
 #include "childframe/RequestTag.h"
 #include "info/browse/DlgDownloadAttachFile.h"
+#include "info/browse/DownloadKinds.h"
 #include "info/browse/PimReplaceText.h"
 #include "info/service/ViewerCheck.h"
 #include "foundation/OutsideRecords.h"
@@ -29,6 +30,9 @@
 namespace {
 
 using info::CDlgDownloadAttachFile;
+
+// The first bytes of a Word or Excel file of the older kind.
+constexpr char kCompoundFile[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
 
 bool AttachAwait(const std::function<bool()>& done) {
   QElapsedTimer waited;
@@ -141,7 +145,7 @@ TEST(AttachLinks, OnlyAnIdAndATypeFromZeroToFourMakeADownload) {
 
 TEST_F(AttachDialogTest, ALinkedFileArrivesWithProgressIntoATypedFileThatOpens) {
   pimtest::PimLoopbackHttp server;
-  const std::string body(6000, 'p');
+  const std::string body = "%PDF-1.4\n" + std::string(6000, 'p');
   server.Set("/f?wjs=9", {pimtest::PimLoopbackHttp::Ok(body), 1500, 5});
   CDlgDownloadAttachFile* dialog = Make(info::kTitleDownloadTemplate);
   const std::string link = server.Url("/f?wjs=9") + "&ZQINFOZQURL&9&2";
@@ -186,7 +190,8 @@ TEST_F(AttachDialogTest, RefusedLinksStartNothing) {
 TEST_F(AttachDialogTest, ASecondLinkWaitsForTheFirstThreadAndOnlyItOpens) {
   pimtest::PimLoopbackHttp server;
   server.Set("/slow", {pimtest::PimLoopbackHttp::Ok(std::string(50000, 's')), 500, 30});
-  server.Set("/fast", {pimtest::PimLoopbackHttp::Ok("fast file")});
+  const std::string word = std::string(kCompoundFile, 8) + "fast file";
+  server.Set("/fast", {pimtest::PimLoopbackHttp::Ok(word)});
   CDlgDownloadAttachFile* dialog = Make(info::kTitleDownloadTemplate);
   Click(*dialog, server.Url("/slow") + "&ZQINFOZQURL&1&0");
   ASSERT_TRUE(AttachAwait([&] { return dialog->IsFetching() && dialog->ProgressMaximum() == 50000; }));
@@ -195,7 +200,7 @@ TEST_F(AttachDialogTest, ASecondLinkWaitsForTheFirstThreadAndOnlyItOpens) {
   ASSERT_TRUE(AttachAwait([&] { return Closed(); }));
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].substr(opened[0].size() - 4), ".DOC");
-  EXPECT_EQ(testsupport::ReadFile(opened[0]), "fast file");
+  EXPECT_EQ(testsupport::ReadFile(opened[0]), word);
   EXPECT_FALSE(testsupport::FileExists(firstFile)) << "the stopped download leaves no file";
 }
 
@@ -261,7 +266,8 @@ TEST_F(AttachDialogTest, AnAttachmentWithTheBoxClearedWaitsForOpen) {
 
 TEST_F(AttachDialogTest, AnAttachmentWithTheBoxSetOpensAtOnceAndCutAnswersAreDropped) {
   CDlgDownloadAttachFile* dialog = Make(info::kAttachmentTemplate, "a.xls");
-  const std::vector<std::byte> whole = Attachment(77, "cells");
+  const std::string cells = std::string(kCompoundFile, 8) + "cells";
+  const std::vector<std::byte> whole = Attachment(77, cells);
   std::mt19937 random(5);
   for (std::size_t cut = 0; cut < whole.size(); cut += 13) {
     std::vector<std::byte> part(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
@@ -273,7 +279,7 @@ TEST_F(AttachDialogTest, AnAttachmentWithTheBoxSetOpensAtOnceAndCutAnswersAreDro
   Event(*dialog, 32, 4, &whole);
   ASSERT_TRUE(AttachAwait([&] { return Closed(); }));
   ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(testsupport::ReadFile(opened[0]), "cells");
+  EXPECT_EQ(testsupport::ReadFile(opened[0]), cells);
 }
 
 TEST_F(AttachDialogTest, AnOldTitleAnswerShowsNothingAndCloses) {
@@ -346,6 +352,78 @@ TEST_F(AttachDialogTest, AColumnTitleAnswerOfTheCurrentRequestIsHandedOnAndClose
   ASSERT_TRUE(AttachAwait([&] { return Closed(); }));
   EXPECT_EQ(shown, std::vector<std::string>{"市场快讯"});
   info::InstallColumnTitlesAnswerHandler({});
+}
+
+// Attachments the server names and fills as it likes: each kind that is no document to open, and
+// each document whose bytes are of another kind, is kept in the download folder, not opened, and
+// the user is told and shown the folder; the documents of the allowed kinds open.
+TEST_F(AttachDialogTest, OnlyDocumentsOfTheAllowedKindsOpenEverythingElseIsKept) {
+  struct Case {
+    std::string name;
+    std::string data;
+    bool opens;
+  };
+  const std::string desktop = "[Desktop Entry]\nType=Application\nExec=sh -c 'touch /tmp/owned'\n";
+  const std::vector<Case> cases = {
+      {"x.desktop", desktop, false},
+      {"tool.jar", std::string("PK\x03\x04\x14\x00\x08\x00", 8) + "META-INF/MANIFEST.MF", false},
+      {"run.sh", "#!/bin/sh\nrm -rf ~\n", false},
+      {"setup.exe", std::string("MZ\x90\x00\x03\x00", 6), false},
+      {"noext", "plain words", false},
+      {"readme.txt", desktop, false},
+      {"script.TXT", "  #!/usr/bin/env python3\n", false},
+      {"report.pdf", "not a pdf at all", false},
+      {"sheet.xlsx", std::string("PK\x03\x04\x14\x00", 6) + "other.bin", false},
+      {"minutes.doc", "{\\rtf1 words}", true},
+      {"book.docx", std::string("PK\x03\x04\x14\x00", 6) + "[Content_Types].xml", true},
+      {"page.htm", "<html><body>x</body></html>", true},
+      {"report.PDF", "%PDF-1.7\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    opened.clear();
+    boxes.clear();
+    const std::string path = info::OpenDataAsTempFile(
+        std::span<const std::byte>(reinterpret_cast<const std::byte*>(c.data.data()), c.data.size()), c.name);
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(testsupport::ReadFile(path), c.data);
+    if (c.opens) {
+      EXPECT_EQ(opened, std::vector<std::string>{path});
+      EXPECT_TRUE(boxes.empty());
+      std::remove(path.c_str());
+      continue;
+    }
+    EXPECT_EQ(path.rfind(info::KeptDownloadFolder(), 0), 0u) << path;
+    EXPECT_EQ(opened, std::vector<std::string>{info::KeptDownloadFolder()}) << "only the folder is shown";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("没有打开"), std::string::npos) << boxes[0];
+    opened.clear();
+  }
+  // A server's name never leads out of the folder.
+  EXPECT_EQ(info::PlainDownloadName("../../.bashrc"), "bashrc");
+  EXPECT_EQ(info::PlainDownloadName("a/b\\c:d.txt"), "cd.txt");
+  EXPECT_EQ(info::PlainDownloadName(".."), "download");
+}
+
+// A linked file whose server calls it a desktop entry is kept, even when its bytes read as text; a
+// linked file larger than the bound is not fetched at all.
+TEST_F(AttachDialogTest, ALinkedFileOfTheWrongTypeIsKeptAndAnOversizedOneNotFetched) {
+  pimtest::PimLoopbackHttp server;
+  server.Set("/typed", {"HTTP/1.1 200 OK\r\nContent-Type: application/x-desktop\r\nContent-Length: 5\r\n\r\nwords"});
+  server.Set("/huge", {"HTTP/1.1 200 OK\r\nContent-Length: 999999999\r\nConnection: close\r\n\r\nxx"});
+  CDlgDownloadAttachFile* dialog = Make(info::kTitleDownloadTemplate);
+  Click(*dialog, server.Url("/typed") + "&ZQINFOZQURL&31&0");
+  ASSERT_TRUE(AttachAwait([&] { return Closed(); }));
+  ASSERT_EQ(opened, std::vector<std::string>{info::KeptDownloadFolder()});
+  EXPECT_EQ(testsupport::ReadFile(info::KeptDownloadFolder() + "31.TXT"), "words");
+  opened.clear();
+  boxes.clear();
+  dialog = Make(info::kTitleDownloadTemplate);
+  Click(*dialog, server.Url("/huge") + "&ZQINFOZQURL&32&2");
+  ASSERT_TRUE(AttachAwait([&] { return Closed(); }));
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(boxes, std::vector<std::string>{"文件太大（999999999 字节），没有下载。"});
+  EXPECT_FALSE(testsupport::FileExists(info::KeptDownloadFolder() + "32.PDF"));
 }
 
 }  // namespace

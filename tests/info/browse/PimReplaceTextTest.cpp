@@ -70,9 +70,31 @@ TEST(PimFetch, RefusedRedirectedAndUnmeasuredAnswersGiveNothingAndNoFile) {
     EXPECT_FALSE(testsupport::FileExists(file)) << path;
   }
   EXPECT_TRUE(boxes.texts.empty()) << "these failures are silent";
-  // A missing document with a length is fetched like any other answer.
+}
+
+// An error page was once saved and opened as if it were the document: every status other than a
+// success is a failure with its status, and nothing is written.
+TEST(PimFetch, ErrorStatusesAreFailuresWithTheirStatusAndWriteNothing) {
+  pimtest::PimLoopbackHttp server;
   server.Set("/missing", {pimtest::PimLoopbackHttp::Ok("not here", 404)});
-  EXPECT_EQ(CPimReplaceText::GetFromWeb(server.Url("/missing"), "", false, 0, true), "not here");
+  server.Set("/broken", {pimtest::PimLoopbackHttp::Ok("server error", 500)});
+  server.Set("/teapot", {pimtest::PimLoopbackHttp::Ok("no", 418)});
+  server.Set("/typed", {"HTTP/1.1 200 OK\r\nContent-Type: application/pdf\r\nContent-Length: 2\r\n\r\nok"});
+  PimBoxRecorder boxes;
+  for (const auto& [path, status] : std::vector<std::pair<std::string, int>>{{"/missing", 404}, {"/broken", 500}, {"/teapot", 418}}) {
+    const std::string file = testsupport::ProgramFolder() + "error.dat";
+    info::WebFetchAnswer answer;
+    EXPECT_EQ(CPimReplaceText::GetFromWeb(server.Url(path), file, true, 0, true, &answer), "") << path;
+    EXPECT_EQ(answer.status, status) << path;
+    EXPECT_FALSE(testsupport::FileExists(file)) << path;
+  }
+  EXPECT_EQ(boxes.texts, (std::vector<std::string>{"下载失败：服务器回答 404 (Page or file not found)",
+                                                   "下载失败：服务器回答 500 (Network error 500)",
+                                                   "下载失败：服务器回答 418 (Network error 418)"}));
+  info::WebFetchAnswer typed;
+  EXPECT_EQ(CPimReplaceText::GetFromWeb(server.Url("/typed"), "", false, 0, true, &typed), "ok");
+  EXPECT_EQ(typed.status, 200);
+  EXPECT_EQ(typed.contentType, "application/pdf");
 }
 
 TEST(PimFetch, SlowBodiesArriveInPiecesWithProgressUpToTheTotalAndNothingPastIt) {

@@ -6,6 +6,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
 #include <QtCore/QPointer>
 #include <QtCore/QThread>
 
@@ -134,18 +135,25 @@ TEST_F(PimResearch, FailuresOfTheListStayInTheStatusLine) {
   pimtest::PimLoopbackHttp server;
   server.Set("/empty?c=600000", {pimtest::PimLoopbackHttp::Ok("")});
   server.Set("/bad?c=600000", {pimtest::PimLoopbackHttp::Ok("WJ,BT,CC\r\n1,2,3\r\n")});
+  // An error page that reads like a list: it was once taken for the list.
+  server.Set("/gone?c=600000", {pimtest::PimLoopbackHttp::Ok("WJ,BT,BBRQ,CC\r\n1,Not found,20240102,x\r\n", 404)});
   info::GetResearchReportSettings().baseAddress = server.Url("");
+  foundation::WriteIniString("SETURL", "DataFile", "list.txt", testsupport::ProgramFolder() + "Setting/FennoStar.ini");
   struct Case {
     const char* path;
     const char* status;
   };
-  for (const Case& c : {Case{"/empty?c=[CODES]", "获取数据失败！"}, Case{"/bad?c=[CODES]", "没有相应的数据！"}}) {
+  for (const Case& c : {Case{"/empty?c=[CODES]", "获取数据失败！"}, Case{"/bad?c=[CODES]", "没有相应的数据！"},
+                        Case{"/gone?c=[CODES]", "获取数据失败！服务器回答 404 (Page or file not found)"}}) {
     foundation::WriteIniString("SETURL", "CodeUrl", c.path, testsupport::ProgramFolder() + "Setting/FennoStar.ini");
+    QFile::remove(QString::fromStdString(testsupport::ProgramFolder() + "Setting/list.txt"));
     info::CPimStockYjbg* dialog = Open();
     dialog->SetStocks(Pointers(1));
     ASSERT_TRUE(PimAwait([&] { return dialog->State() == 0 && dialog->ButtonText() == "开始"; })) << c.path;
     EXPECT_EQ(dialog->StatusText(), c.status) << c.path;
   }
+  EXPECT_FALSE(testsupport::FileExists(testsupport::ProgramFolder() + "Setting/list.txt")) << "the error page was saved";
+  EXPECT_FALSE(testsupport::FileExists(testsupport::ProgramFolder() + "Setting/SearChHtml.html"));
 }
 
 TEST_F(PimResearch, StopAnsweredYesEndsTheSearchWithoutAPage) {

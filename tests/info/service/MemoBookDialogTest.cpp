@@ -218,6 +218,7 @@ TEST_F(MemoBookDialog, ButtonsFollowTheEditorsAndTheShownMemo) {
 
 TEST_F(MemoBookDialog, ADamagedIndexLosesNothingTheUserSaved) {
   testsupport::WriteFile("Memo/600000/600000.idx", std::string(335 * 2 + 100, '\x7F'));
+  platform::MessageBoxRecorder boxes(platform::MessageBoxAnswer::Ok);
   CMemoInfoDataBrowseDlg& book = Open("600000");
   EXPECT_EQ(book.List().GetItemCount(), 2);
   book.OnNew();
@@ -227,6 +228,42 @@ TEST_F(MemoBookDialog, ADamagedIndexLosesNothingTheUserSaved) {
   const std::vector<MemoRecord> saved = Index("600000");
   ASSERT_EQ(saved.size(), 3u);
   EXPECT_EQ(ReadMemoContent("600000", saved[2]), "mine");
+}
+
+// A cut or emptied index once made the closing book delete the instrument's folder, texts and all:
+// the book lists every text it finds, says so, keeps the damaged index beside, and loses nothing.
+TEST_F(MemoBookDialog, ACutOrEmptiedIndexIsRebuiltFromTheTextsAndNoTextIsLost) {
+  for (const std::size_t cut : {std::size_t{7}, std::size_t{0}, std::size_t{335 + 7}}) {
+    SCOPED_TRACE(cut);
+    std::filesystem::remove_all(MemoFolderPath("600000"));
+    std::vector<MemoRecord> records(3);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      SetMemoStamp(records[i], 1700000000u + static_cast<std::uint32_t>(i));
+      SetMemoTitle(records[i], "memo " + std::to_string(i));
+      SetMemoDate(records[i], 20231114);
+      ASSERT_TRUE(WriteMemoContent("600000", records[i], "text " + std::to_string(i) + "\nmore"));
+    }
+    ASSERT_TRUE(WriteMemoRecords("600000", records));
+    const std::string whole = testsupport::ReadFile(MemoIndexPath("600000"));
+    testsupport::WriteFile("Memo/600000/600000.idx", whole.substr(0, cut));
+    platform::MessageBoxRecorder boxes(platform::MessageBoxAnswer::Ok);
+    CMemoInfoDataBrowseDlg& book = Open("600000");
+    QApplication::processEvents();
+    EXPECT_EQ(book.List().GetItemCount(), 3);
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_NE(boxes.Texts()[0].find("备忘录索引“600000.idx”已损坏"), std::string::npos) << boxes.Texts()[0];
+    Close(book);
+    for (const MemoRecord& record : records) EXPECT_TRUE(std::filesystem::exists(MemoContentPath("600000", record)));
+    EXPECT_EQ(testsupport::ReadFile(MemoIndexPath("600000") + ".damaged"), whole.substr(0, cut));
+    const std::vector<MemoRecord> listed = Index("600000");
+    ASSERT_EQ(listed.size(), 3u);
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+      EXPECT_EQ(ReadMemoContent("600000", listed[i]), "text " + std::to_string(i) + "\nmore");
+    }
+    // A record that survived the cut keeps its title; a text without one takes its first line.
+    EXPECT_EQ(MemoTitle(listed[0]), cut >= 335 ? "memo 0" : "text 0");
+    EXPECT_EQ(MemoTitle(listed[2]), "text 2");
+  }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The answers a quote list reads come from the servers: every answer type the table takes (the
 // sorted page 0x0203, the list answers 0x0201 and 0x0E05, 0x0901, the data list 0x0A01 and the
-// pushes 0x0509 of every sub-kind), whole, cut at every length and mutated, must be read within
-// the bytes received. The first input byte chooses the type; the rest is the answer, whose type,
+// pushes 0x0509 of every sub-kind), whole, cut and mutated (the fuzzer's own cuts), must be read
+// within the bytes received. The table is the reader; it is never shown, so nothing is painted. The first input byte chooses the type; the rest is the answer, whose type,
 // tag and key the target sets so that the table takes it. The seeds are the test quote server's
 // real answers for a table of the small sample.
 
@@ -81,8 +81,8 @@ struct Setup {
     table = new FuzzTable();
     table->SetAutoDelete(false);
     table->SetVirtualMode(true);
+    // Never shown: the table reads its answers; nothing is painted.
     table->Create(QRect(0, 0, 800, 27 + 20 * 6), &parent, 0);
-    parent.show();
     settings::CodeRecord record;
     record.flags = 0x100;
     record.code = foundation::StockCode(0x1101, "");
@@ -185,9 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto* bytes = reinterpret_cast<const std::byte*>(data + 1);
   const std::size_t length = size - 1;
   setup.Reset();
-  // The whole answer and every shorter one (long answers by steps).
-  const std::size_t step = length > 2048 ? length / 512 : 1;
-  for (std::size_t cut = 0; cut <= length; cut += step) Offer(setup, selector, bytes, cut);
+  // One answer a run: the fuzzer cuts the inputs itself, so a run costs one answer's reading.
   Offer(setup, selector, bytes, length);
   return 0;
 }

@@ -1,12 +1,12 @@
-// The detail tables read answers of the quote servers: the tick list 0x0601, the per-stock lists
-// 0x0A06 and 0x0B09 and the live quotes 0x0A01, whole, cut at every length and mutated (counts of
-// 2^31, entries that run past the end), must be read within the bytes received. The first input
-// byte chooses the answer type and the table (the tick detail or the price table); the rest is the
-// answer, whose type, tag, key and instrument the target sets so that the table takes it. The seeds
-// are the test quote server's answers to the tables' own requests.
+// The readers of the detail tables take answers of the quote servers: the tick list 0x0601, the
+// per-stock lists 0x0A06 and 0x0B09 and the live quotes 0x0A01, whole, cut and mutated (counts of
+// 2^31, entries that run past the end), and must read within the bytes received. The first input
+// byte chooses the answer type; the rest is the answer, whose type the target sets. The readers
+// are the tables' own (ReadTickAnswer, ReadPerStockTicks, the tick list's rules, the price levels
+// and the quote fields), called without a window so that each run costs microseconds. The seeds are
+// the test quote server's answers to the tick table's own request.
 
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QWidget>
 
 #include <cstddef>
 #include <cstdint>
@@ -16,15 +16,11 @@
 #include <vector>
 
 #include "childframe/RequestTag.h"
-#include "grids/controls/CColumnPropertyTable.h"
-#include "grids/reports/CGridSpread.h"
-#include "grids/reports/CGridTrendDetail.h"
+#include "grids/reports/DetailRecords.h"
+#include "grids/reports/DetailTexts.h"
 #include "marketdata/MarketTables.h"
 #include "marketdata/StockLookup.h"
-#include "foundation/OutsideRecords.h"
-#include "platform/MessageBox.h"
 #include "settings/CSysConfig.h"
-#include "settings/StringTable.h"
 #include "tests/support/FuzzSupport.h"
 #include "tools/quoteserver/ProgramFolderData.h"
 #include "tools/quoteserver/QuoteAnswers.h"
@@ -33,47 +29,26 @@ namespace {
 
 constexpr std::uint16_t kTypes[] = {0x0601, 0x0A06, 0x0B09, 0x0A01};
 constexpr std::uint8_t kTypeCount = static_cast<std::uint8_t>(std::size(kTypes));
+// A live-quote answer: its 16-byte head, the count at 16, records from 20.
+constexpr std::size_t kQuoteRecordsAt = 20;
 
 struct Setup {
   Setup() {
     testsupport::FuzzProgramFolder("detail_answers_fuzz");
-    settings::InstallStringTableLookup(&settings::LoadProgramString);
     config.LoadDefaults();
     testsupport::WriteSmallSample(false);
     std::string error;
     marketdata::DestroyAllTables();
     quoteserver::ServeProgramFolder(server, testsupport::FuzzProgramFolder("detail_answers_fuzz"), &error);
-    grids::InitColumnPropertyTable();
     std::vector<foundation::CStockRecord*> found;
     marketdata::GetStocksOfType(0x1101, found);
     if (!found.empty()) code = found.front()->Code();
-    parent.resize(800, 400);
-    settings::CodeRecord record;
-    record.kind = 97;
-    record.code = code;
-    ticks = new grids::CGridTrendDetail();
-    ticks->SetAutoDelete(false);
-    ticks->CreateTable(QRect(0, 0, 800, 400), &parent, 0);
-    spread = new grids::CGridSpread();
-    spread->SetAutoDelete(false);
-    spread->CreateSpread(QRect(0, 0, 800, 400), &parent, 0);
-    for (grids::CGridTableDetailBase* table : {static_cast<grids::CGridTableDetailBase*>(ticks),
-                                               static_cast<grids::CGridTableDetailBase*>(spread)}) {
-      table->SetCurrentMarket(record);
-      grids::CTableInitParam param;
-      table->InitTable(&param);
-    }
-    parent.show();
   }
   QApplication* application = testsupport::MakeFuzzApplication<QApplication>("detail_answers_fuzz");
   settings::CSysConfig config;
   settings::ScopedSysConfig scoped{&config};
-  platform::MessageBoxRecorder boxes{platform::MessageBoxAnswer::Ok};
   quoteserver::QuoteAnswers server;
   foundation::StockCode code;
-  QWidget parent;
-  grids::CGridTrendDetail* ticks = nullptr;
-  grids::CGridSpread* spread = nullptr;
 };
 
 Setup& TheSetup() {
@@ -81,44 +56,47 @@ Setup& TheSetup() {
   return *setup;
 }
 
-void Offer(Setup& setup, std::uint8_t selector, const std::byte* data, std::size_t size) {
+void Read(Setup& setup, std::uint8_t selector, std::span<const std::byte> answer) {
   const std::uint16_t type = kTypes[selector % kTypeCount];
-  grids::CGridTableDetailBase* table = (selector / kTypeCount) % 2 == 0
-                                           ? static_cast<grids::CGridTableDetailBase*>(setup.ticks)
-                                           : static_cast<grids::CGridTableDetailBase*>(setup.spread);
-  // The answer in a buffer of exactly its length, so that a read beyond it is caught.
-  std::unique_ptr<std::byte[]> answer(new std::byte[size == 0 ? 1 : size]);
-  if (size > 0) std::memcpy(answer.get(), data, size);
-  if (size >= 2) std::memcpy(answer.get(), &type, 2);
-  if (size >= 3) answer[2] = static_cast<std::byte>(childframe::AdvanceRequestTag(0));
-  if (size >= 8) {
-    const std::uint32_t key = table->RequestKey();
-    std::memcpy(answer.get() + 4, &key, 4);
+  std::vector<grids::detail::TickRecord> ticks;
+  switch (type) {
+    case 0x0601: ticks = grids::detail::ReadTickAnswer(answer); break;
+    case 0x0A06:
+    case 0x0B09: ticks = grids::detail::ReadPerStockTicks(answer, setup.code); break;
+    default: {
+      // Each quote record as the tables read it, within the bytes after the head.
+      if (answer.size() <= kQuoteRecordsAt) return;
+      const std::span<const std::byte> records = answer.subspan(kQuoteRecordsAt);
+      const std::size_t step = 1 + (selector / kTypeCount) % 200;
+      grids::detail::PriceLevels levels;
+      for (std::size_t at = 0; at < records.size(); at += step) {
+        const grids::detail_texts::QuoteFields quote = grids::detail_texts::ReadQuote(records.subspan(at), setup.code.marketType);
+        if (quote.valid) levels.AddQuote(quote.price, quote.volume, quote.bid, quote.ask, false);
+      }
+      (void)levels.Scale();
+      return;
+    }
   }
-  if (size >= 16 && type != 0x0A01) {
-    const auto code = setup.code.ToBytes();
-    std::memcpy(answer.get() + 8, code.data(), code.size());
-  }
-  CommEvent event;
-  event.code = comm_event::kAnswer;
-  event.state = comm_event::kAnswerComplete;
-  event.totalLength = static_cast<std::int32_t>(size);
-  event.receivedLength = event.totalLength;
-  event.answer = answer.get();
-  table->OnCommData(event);
+  // What the tick detail and the price table make of the trades.
+  grids::detail::TickListRules rules;
+  rules.type = setup.code.marketType;
+  rules.currentMinute = static_cast<int>(selector) * 3;
+  std::uint32_t lastTotal = 0;
+  const std::vector<grids::detail::TickRecord> list = grids::detail::BuildTickList(ticks, rules, lastTotal);
+  grids::detail::PriceLevels levels;
+  levels.AddTicks(ticks, rules.currentMinute, (selector & 0x80) != 0);
+  (void)levels.Scale();
+  (void)list;
 }
 
-void WriteSeed(const QString& corpus, int number, std::uint8_t selector, const std::string& answer) {
+void WriteSeed(const std::string& corpus, int number, std::uint8_t selector, const std::string& answer) {
   std::string bytes(1, static_cast<char>(selector));
   bytes += answer;
-  testsupport::WriteFuzzFile(corpus.toStdString() + "/seed-" + std::to_string(number),
+  testsupport::WriteFuzzFile(corpus + "/seed-" + std::to_string(number),
                              std::span<const std::byte>(reinterpret_cast<const std::byte*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace
-
-// The font system's own caches are not ours to free.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\nleak:libdbus\n"; }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   const QString corpus = testsupport::FirstCorpusFolder(*argc, *argv);
@@ -126,26 +104,23 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   Setup& setup = TheSetup();
   std::vector<foundation::StockCode> watch;
   int number = 0;
-  childframe::StockItemList items;
-  childframe::RequestList more;
-  const auto request = setup.ticks->MakeDataRequest(childframe::AdvanceRequestTag(0), 0, &items, &more);
-  for (const std::string& a : setup.server.Answer(request, watch)) {
-    WriteSeed(corpus, number++, 0, a);
-    WriteSeed(corpus, number++, kTypeCount, a);
-  }
-  const std::vector<std::string> pushes = setup.server.Pushes({setup.code}, 3);
-  for (const std::string& push : pushes) WriteSeed(corpus, number++, 3, push);
+  const std::vector<std::byte> request =
+      grids::detail::BuildTickRequest(0x0601, childframe::AdvanceRequestTag(0), 0, setup.code);
+  for (const std::string& a : setup.server.Answer(request, watch)) WriteSeed(corpus.toStdString(), number++, 0, a);
+  for (const std::string& push : setup.server.Pushes({setup.code}, 3)) WriteSeed(corpus.toStdString(), number++, 3, push);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Setup& setup = TheSetup();
   if (size == 0) return 0;
+  // The answer in a buffer of exactly its length, so that a read beyond it is caught; its type is
+  // the one chosen.
   const std::uint8_t selector = data[0];
-  const auto* bytes = reinterpret_cast<const std::byte*>(data + 1);
-  const std::size_t length = size - 1;
-  const std::size_t step = length > 2048 ? length / 512 : 1;
-  for (std::size_t cut = 0; cut <= length; cut += step) Offer(setup, selector, bytes, cut);
-  Offer(setup, selector, bytes, length);
+  std::unique_ptr<std::byte[]> answer(new std::byte[size - 1 == 0 ? 1 : size - 1]);
+  if (size > 1) std::memcpy(answer.get(), data + 1, size - 1);
+  const std::uint16_t type = kTypes[selector % kTypeCount];
+  if (size - 1 >= 2) std::memcpy(answer.get(), &type, 2);
+  Read(setup, selector, std::span<const std::byte>(answer.get(), size - 1));
   return 0;
 }

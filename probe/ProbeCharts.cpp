@@ -1,6 +1,6 @@
 // The probe's reports of the numbers the chart pages draw: a bar of the K-line page's own series,
-// the price scale of its price pane against the bars in view, and the points of the intraday
-// chart with the range its price pane draws in.
+// the price scale of its price pane against the bars in view, the points of the intraday chart
+// with the range its price pane draws in, and the trading day of an instrument's code table.
 
 #include <algorithm>
 #include <string>
@@ -11,6 +11,9 @@
 #include "charts/trend/CCutStockTrend.h"
 #include "charts/trend/CDrawTStockTrend.h"
 #include "foundation/CStockRecord.h"
+#include "marketdata/CMarketTable.h"
+#include "marketdata/MarketTables.h"
+#include "marketdata/StockLookup.h"
 #include "pages/CViewCutPage.h"
 #include "probe/ProbeReports.h"
 
@@ -109,6 +112,17 @@ std::string TrendPointReport(int index) {
          std::to_string(series.Averages()[i]) + " " + std::to_string(series.Volumes()[i]);
 }
 
+// "marketdate CODE DATE PRECLOSE": the trading day of the code table that holds the instrument
+// (the quote server's once its table has come) and the instrument's previous close in it.
+std::string MarketDateReport(const std::string& code) {
+  const foundation::CStockRecord* stock =
+      marketdata::FindStockByText(code, 0, marketdata::kFindByCode | marketdata::kFindNoDefault, false);
+  if (stock == nullptr) return "marketdate " + code + " -";
+  const marketdata::CMarketTable* table = marketdata::GetMarketTable(stock->Code().marketType);
+  return "marketdate " + code + " " + std::to_string(table != nullptr ? table->Head().date : 0) + " " +
+         std::to_string(stock->PreviousClose());
+}
+
 }  // namespace
 
 std::string ChartNumbersReport(const QStringList& words) {
@@ -119,6 +133,7 @@ std::string ChartNumbersReport(const QStringList& words) {
   if (verb == QStringLiteral("klinescale") && words.size() == 1) return KLineScaleReport();
   if (verb == QStringLiteral("trendline") && words.size() == 1) return TrendLineReport();
   if (verb == QStringLiteral("trendpt") && words.size() == 2) return TrendPointReport(argument);
+  if (verb == QStringLiteral("marketdate") && words.size() == 2) return MarketDateReport(words[1].toStdString());
   return {};
 }
 

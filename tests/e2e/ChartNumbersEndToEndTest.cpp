@@ -135,9 +135,10 @@ class ChartNumbersTest : public TerminalTest {
 // bars end the day before (2025-01-02): the K-line page's last bar is the server's day from its
 // quote, its open the server's open of that day (not the open of the bar before beside the
 // server's high and low), within its high and low, with the bar of 2025-01-02 kept in front; the
-// quote panel beside it shows the same open. The intraday chart of the share holds
-// the server's 241 points and draws them all within its price range. Page Down shows the next
-// instrument with its own bars, and the price scale spans those bars.
+// quote panel beside it shows the same open. The intraday chart of the share holds the server's
+// 241 points and draws them all within its price range; the page's button 2日 adds the day before
+// (which the server finds counted back from its own day). Page Down shows the next instrument with
+// its own bars, and the price scale spans those bars.
 TEST_F(ChartNumbersTest, TodaysBarAndTrendAreTheServersOfItsDay) {
   e2e::QuoteServerProcess server;
   e2e::TerminalProcess terminal(folder);
@@ -174,6 +175,19 @@ TEST_F(ChartNumbersTest, TodaysBarAndTrendAreTheServersOfItsDay) {
     EXPECT_EQ(std::stoi(shown[2]), trend[static_cast<std::size_t>(point)]) << point;
   }
 
+  // The page's button 2日: the day before beside today, each day its 241 points.
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "tool 2日"));
+  for (int tries = 0; tries < 20000; ++tries) {
+    line = Words(terminal.Ask("trendline"));
+    if (line.size() == 11 && line[4] == "1" && line[2] == "482") break;
+  }
+  ASSERT_EQ(line.size(), 11u);
+  EXPECT_EQ(line[4], "1") << "one earlier day";
+  EXPECT_EQ(line[2], "482");
+  EXPECT_EQ(line[6], "482") << "the price pane draws both days";
+  EXPECT_EQ(std::stoi(Words(terminal.Ask("trendpt 481"))[2]), trend.back()) << "today is the second day";
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "tool 当日"));
+
   // The K-line page: today's bar from the server's quote.
   ASSERT_TRUE(terminal.Do("key F5"));
   ASSERT_EQ(e2e::PageKind(terminal.Ask("page")).rfind("105 6 600000", 0), 0u);
@@ -192,7 +206,7 @@ TEST_F(ChartNumbersTest, TodaysBarAndTrendAreTheServersOfItsDay) {
   EXPECT_GE(last->close, last->low);
   const std::optional<ShownBar> before = LastBar(terminal, 1);
   ASSERT_TRUE(before.has_value());
-  EXPECT_EQ(before->date, 20250102u);
+  EXPECT_EQ(before->date, 20250102u) << terminal.Ask("lastbar 2") << " " << terminal.Ask("klinelive");
   const std::string cells = terminal.Ask("await panelcells !开盘=－", "panelcells ");
   char open[16];
   std::snprintf(open, sizeof open, "|开盘=%.2f", last->open / 1000.0);

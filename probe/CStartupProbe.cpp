@@ -481,6 +481,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
            std::to_string(picture->GetFrameCount()) + " frame:" + std::to_string(picture->CurrentFrame()) +
            (picture->IsPlaying() ? " playing" : " still");
   }
+  if (std::string numbers = ChartNumbersReport(words); !numbers.empty()) return numbers;
   if (verb == QStringLiteral("toolbars")) return ToolBarsReport(m_frame);
   if (verb == QStringLiteral("htmlform") && words.size() >= 2) return HtmlFormReport(words.mid(1));
   if (verb == QStringLiteral("klinelines") && words.size() == 2) return KLineLinesReport(words[1].toStdString());

@@ -377,4 +377,10 @@ std::optional<QPoint> NewsRowPoint(int row);
 // The indicator columns of the shown list and each row's values (ProbeReports.cpp).
 std::string IndicatorColumnsReport();
 
+// The numbers the chart pages draw (ProbeCharts.cpp): "lastbar [BACK]" a bar of the K-line page's
+// series, "klinescale" its price scale against the bars in view, "trendline" the intraday chart's
+// points and price range, "trendpt INDEX" one of its points, "marketdate CODE" the trading day and
+// previous close of the instrument's code table. Empty for another verb.
+std::string ChartNumbersReport(const QStringList& words);
+
 }  // namespace probe

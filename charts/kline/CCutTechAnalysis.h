@@ -416,6 +416,9 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
  private:
   void TakeKLineAnswer(std::span<const std::byte> answer, bool local, views::CZQView* view);
   void TakeRealtimeRow(std::span<const std::byte> row, views::CZQView* view);
+  // Whether the page's period takes real-time rows as quotes (not the 180-minute bars, inverse
+  // prices or the futures' minute periods, which take their list quotes).
+  bool TakesRealtimeRows() const;
   void TakeListQuotes(std::span<const std::byte> answer, views::CZQView* view);
   void TakeBaseData(std::span<const std::byte> answer);
   LiveMarket MarketOfPage() const;

@@ -218,8 +218,7 @@ void CCutTechAnalysis::OnCommData(const CommEvent* event, views::CZQView* view) 
       if (m_pData != nullptr && stock != nullptr && IsFuturesMinutePeriod()) TakeListQuotes(answer, view);
       return;
     case 0x0A01: {
-      if (m_pData == nullptr || stock == nullptr || IsFuturesMinutePeriod()) return;
-      if (m_nPeriod == kPeriod180Min || m_bInversePrice != 0) return;
+      if (!TakesRealtimeRows()) return;
       AnswerBytes row;
       if (CollectInAnswer(answer, &row, nullptr, nullptr) < 0) return;
       TakeRealtimeRow(row, view);
@@ -239,7 +238,14 @@ void CCutTechAnalysis::OnCommData(const CommEvent* event, views::CZQView* view) 
   }
   if (!IsAnswerForMe(answer) || !IsAnswerForStock(answer, nullptr)) return;
   switch (type) {
-    case 0x0201: TakeBaseData(answer); return;
+    case 0x0201: {
+      TakeBaseData(answer);
+      // The row of the page's own instrument is today's quote as the pushed rows are: where no
+      // row is pushed (a market answered from the local store) it is the only one.
+      AnswerBytes row;
+      if (TakesRealtimeRows() && CollectInAnswer(answer, &row, nullptr, nullptr) >= 0) TakeRealtimeRow(row, view);
+      return;
+    }
     case 0x020C: {
       PeriodBlock block = GetPeriodBlock();
       block.carriedOption = ReadAnswerI32(answer, 16).value_or(block.carriedOption);
@@ -322,6 +328,11 @@ void CCutTechAnalysis::TakeKLineAnswer(std::span<const std::byte> answer, bool l
   RedrawCut(view);
 }
 
+bool CCutTechAnalysis::TakesRealtimeRows() const {
+  if (m_pData == nullptr || GetStockRecord() == nullptr || IsFuturesMinutePeriod()) return false;
+  return m_nPeriod != kPeriod180Min && m_bInversePrice == 0;
+}
+
 LiveMarket CCutTechAnalysis::MarketOfPage() const {
   LiveMarket market;
   const foundation::CStockRecord* stock = GetStockRecord();
@@ -337,7 +348,8 @@ LiveMarket CCutTechAnalysis::MarketOfPage() const {
 }
 
 void CCutTechAnalysis::TakeRealtimeRow(std::span<const std::byte> row, views::CZQView* view) {
-  if (row.size() < kRowNowAt + 24 || m_pData->Count() <= 0) return;
+  // A quote makes today's bar even where no bar is held yet (an instrument without stored bars).
+  if (row.size() < kRowNowAt + 24) return;
   LiveQuote quote;
   quote.minute = ReadWordAt<std::uint16_t>(row, 8);
   quote.open = ReadWordAt<std::int32_t>(row, kRowNowAt);
@@ -365,6 +377,7 @@ void CCutTechAnalysis::TakeListQuotes(std::span<const std::byte> answer, views::
     quote.minute = record.first;
     quote.price = record.values[0];
     quote.open = quote.high = quote.low = record.values[0];
+    quote.dayRange = false;
     quote.volume = static_cast<std::uint32_t>(record.values[1]);
     quote.amountWord = record.values[2];
     quote.amount = static_cast<float>(record.values[2]);

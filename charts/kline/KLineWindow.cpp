@@ -338,7 +338,11 @@ void CDrawTechKLine::SetDataCount(int count) {
   m_pointCount = std::max(count, 0);
   if (m_mainChart != nullptr) m_mainChart->SetValueLength(m_pointCount);
   if (m_pointCount == 0) {
+    // No bars, no scale: the range of the bars shown before (another instrument's) goes with them.
     m_cursorIndex = -1;
+    m_rangeMax = kRangeMaxUnset;
+    m_rangeMin = kRangeMinUnset;
+    m_valuePerRow = 0.0;
     if (m_mainChart != nullptr) m_mainChart->SetRange(kRangeMaxUnset, kRangeMinUnset);
   }
   RecalAxisScalePos(0);

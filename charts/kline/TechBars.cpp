@@ -214,15 +214,16 @@ LiveBarResult BuildBarFromQuote(DayRecord& bar, const LiveQuote& quote, const Te
   const bool minuteType = period.IsMinuteType();
   const int r = MinutesOfPeriod(period.type);
 
-  // The trading date of the quote.
+  // The trading date of the quote: the market's. A quote of a day before the last bar's belongs to
+  // no bar at the end of the series.
   int date = market.date;
   if (bar.date != 0) {
     if (period.IsCustomSeconds()) {
       date = std::max(market.date, ClockOf(Now(market)).year * 10000 + static_cast<int>(bar.date / 1000000));
     } else if (period.IsDayType()) {
-      date = std::max(market.date, static_cast<int>(bar.date));
+      if (market.date < static_cast<int>(bar.date)) return LiveBarResult::Earlier;
     } else if (minuteType) {
-      date = std::max(market.date, static_cast<int>(marketdata::DayOfDateKey(bar.date)));
+      if (market.date < static_cast<int>(marketdata::DayOfDateKey(bar.date))) return LiveBarResult::Earlier;
     }
   }
   // The quote's time.
@@ -260,6 +261,8 @@ LiveBarResult BuildBarFromQuote(DayRecord& bar, const LiveQuote& quote, const Te
     if (bar.date < bucketKey) {
       result = LiveBarResult::NewBar;
       baseline.lastBarStart = t;
+    } else if (bar.date > bucketKey) {
+      result = LiveBarResult::Earlier;
     }
   };
   if (bar.date == 0) {
@@ -268,6 +271,9 @@ LiveBarResult BuildBarFromQuote(DayRecord& bar, const LiveQuote& quote, const Te
     const foundation::CalendarTime start = foundation::PackedDateToTime(bar.date, period.type, period.custom);
     if (IsFixedMinutePeriod(period.type)) {
       minuteBucket(r, std::max(0, quote.minute / r));
+    } else if (period.type == kPeriodDay) {
+      // Today's bar is the quote's day: a last bar of an earlier day stays as it is.
+      if (static_cast<int>(bar.date) < market.date) result = LiveBarResult::NewBar;
     } else if (period.type == kPeriodWeek) {
       const LocalClock u = ClockOf(start);
       const LocalClock now = ClockOf(t);
@@ -300,35 +306,61 @@ LiveBarResult BuildBarFromQuote(DayRecord& bar, const LiveQuote& quote, const Te
       }
     }
   }
+  if (result == LiveBarResult::Earlier) return result;
+  // The day's open, high and low as the quote gives them, within reach of its price.
+  const std::int32_t dayOpen = quote.dayRange && quote.open > 0 ? quote.open : quote.price;
+  const std::int32_t dayHigh = std::max({quote.dayRange ? quote.high : 0, quote.price, dayOpen});
+  const std::int32_t dayLow = std::min({quote.dayRange && quote.low > 0 ? quote.low : quote.price, quote.price, dayOpen});
+  // A minute bar of the quote's own key that lies outside the day's range was not traded today
+  // (bars kept from another source): the quote's trades start it anew.
+  const bool foreignBar = result == LiveBarResult::Update && minuteType && quote.dayRange && quote.high > 0 &&
+                          quote.low > 0 && (bar.high > quote.high || bar.low < quote.low);
 
   const bool futuresLike = IsFutures(market.type) || IsForeign(market.type);
   const bool volumeMoved = baseline.volume != 0 && baseline.volume != quote.volume;
   const std::int64_t volumeStep = volumeMoved ? (static_cast<std::int64_t>(quote.volume) - baseline.volume) / m : 0;
   const double amountStep = static_cast<double>(o) * (static_cast<double>(quote.amount) - baseline.amount) / 1000.0;
-  if (result == LiveBarResult::NewBar) {
+  // The day's volume and amount, which a bar of days holds from the day's start.
+  auto takeDayTotals = [&] {
+    bar.volume = quote.volume / static_cast<std::uint32_t>(std::max(1, m));
+    if (IsFutures(market.type)) {
+      bar.amount = quote.amountWord;
+    } else {
+      SetIfFits(bar.amount, static_cast<double>(o) * quote.amount / std::max(1, market.priceUnit));
+    }
+  };
+  if (result == LiveBarResult::NewBar || foreignBar) {
     bar.date = bucketKey != 0 ? bucketKey : MakeDateKey(t, period);
     if (minuteType) {
       bar.open = bar.high = bar.low = quote.price;
     } else {
-      bar.open = quote.open;
-      bar.high = quote.high;
-      bar.low = quote.low;
+      bar.open = dayOpen;
+      bar.high = dayHigh;
+      bar.low = dayLow;
     }
     bar.close = quote.price;
     if (!IsForex(market.type)) {
-      if (volumeMoved) bar.volume = static_cast<std::uint32_t>(std::max<std::int64_t>(0, volumeStep));
-      if (futuresLike) {
-        bar.amount = quote.amountWord;
-      } else if (baseline.amount > 0) {
-        SetIfFits(bar.amount, amountStep);
+      if (!minuteType) {
+        takeDayTotals();
+      } else {
+        bar.volume = static_cast<std::uint32_t>(std::max<std::int64_t>(0, volumeStep));
+        bar.amount = 0;
+        if (futuresLike) {
+          bar.amount = quote.amountWord;
+        } else if (baseline.amount > 0) {
+          SetIfFits(bar.amount, amountStep);
+        }
       }
     }
   } else {
     if (bucketKey == 0 && !(period.IsCustomSeconds() && bar.date != 0)) bar.date = MakeDateKey(t, period);
     bar.close = quote.price;
     if (period.type == kPeriodDay) {
-      bar.high = quote.high;
-      bar.low = quote.low;
+      // The bar of the quote's day is the quote's day as a whole: nothing of a bar held for that
+      // date stays beside it.
+      bar.open = dayOpen;
+      bar.high = dayHigh;
+      bar.low = dayLow;
     } else {
       bar.high = std::max(bar.high, quote.price);
       bar.low = bar.low > 0 ? std::min(bar.low, quote.price) : quote.price;
@@ -342,12 +374,7 @@ LiveBarResult BuildBarFromQuote(DayRecord& bar, const LiveQuote& quote, const Te
         }
       };
       if (period.type == kPeriodDay) {
-        bar.volume = quote.volume / static_cast<std::uint32_t>(std::max(1, m));
-        if (IsFutures(market.type)) {
-          bar.amount = quote.amountWord;
-        } else {
-          SetIfFits(bar.amount, static_cast<double>(o) * quote.amount / std::max(1, market.priceUnit));
-        }
+        takeDayTotals();
       } else {
         bar.volume = static_cast<std::uint32_t>(std::max<std::int64_t>(0, bar.volume + volumeStep));
         if (minuteType && IsFutures(market.type)) {
@@ -370,7 +397,9 @@ LiveBarResult BuildBarFromQuote(DayRecord& bar, const LiveQuote& quote, const Te
 LiveApply ApplyQuoteToBars(std::vector<DayRecord>& held, const LiveQuote& quote, const TechPeriod& period,
                            const LiveMarket& market, LiveBaseline& baseline, int* index) {
   const bool futuresLike = IsFutures(market.type) || IsForeign(market.type);
-  if (!IsForex(market.type) && !IsForeign(market.type) && baseline.volume == 0) {
+  // A day's bar takes the day's values as they stand; the bars of other periods add what the
+  // quotes traded since the first one.
+  if (!IsForex(market.type) && !IsForeign(market.type) && baseline.volume == 0 && period.type != kPeriodDay) {
     baseline.volume = quote.volume;
     baseline.amount = IsFutures(market.type) ? static_cast<float>(quote.amountWord) : quote.amount;
     return LiveApply::Baseline;
@@ -382,6 +411,7 @@ LiveApply ApplyQuoteToBars(std::vector<DayRecord>& held, const LiveQuote& quote,
     bar.attachment = 0;
   }
   const LiveBarResult result = BuildBarFromQuote(bar, quote, period, market, baseline, held);
+  if (result == LiveBarResult::Earlier) return LiveApply::Unchanged;
   if (result == LiveBarResult::NewBar || held.empty()) {
     held.push_back(bar);
     if (index != nullptr) *index = static_cast<int>(held.size()) - 1;

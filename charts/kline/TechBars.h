@@ -94,6 +94,7 @@ struct LiveQuote {
   std::int32_t accrued = 0;     // accrued interest of bonds, net value of funds (word 108 of the now data)
   int seconds = 0;              // the quote head's seconds
   foundation::CalendarTime stamp = 0;  // the quote head's time stamp (0: none)
+  bool dayRange = true;         // open, high and low are the day's (false: the quote has its price alone)
 };
 
 // Where the instrument stands for building bars from quotes.
@@ -114,11 +115,18 @@ struct LiveBaseline {
   foundation::CalendarTime lastBarStart = 0;
 };
 
-enum class LiveBarResult { Update, NewBar };
+// Earlier: the quote's trading day (or, on minute periods, its minute) lies before the last bar's,
+// so the quote belongs to no bar at the end of the series.
+enum class LiveBarResult { Update, NewBar, Earlier };
 
 // Fills `bar` (a copy of the last bar, or zeros) from the quote and tells whether it updates the
-// last bar or starts a new one; the baselines move on to the quote's values. `held` are the bars
-// the series holds (for the user-defined seconds period).
+// last bar or starts a new one; the baselines move on to the quote's values (an earlier quote
+// changes neither). The quote's trading day is the market's date: on a daily chart a last bar of
+// an earlier day stays and the quote's day is a new bar, and the bar of the quote's day takes the
+// quote's open, high, low, price and day totals whole. A new bar of days holds the day's totals.
+// On minute periods a bar of the quote's own key that lies outside the day's high and low was not
+// traded today and starts anew from the quote. `held` are the bars the series holds (for the
+// user-defined seconds period).
 LiveBarResult BuildBarFromQuote(marketdata::DayRecord& bar, const LiveQuote& quote, const TechPeriod& period,
                                 const LiveMarket& market, LiveBaseline& baseline,
                                 std::span<const marketdata::DayRecord> held);
@@ -131,7 +139,8 @@ enum class LiveApply {
 };
 
 // The real-time update of the bars held: the last bar updated or a bar appended. `index` (when
-// given) receives the bar touched.
+// given) receives the bar touched. The first quote of a series only sets the baselines, except on
+// a daily chart, whose bar needs none.
 LiveApply ApplyQuoteToBars(std::vector<marketdata::DayRecord>& held, const LiveQuote& quote, const TechPeriod& period,
                            const LiveMarket& market, LiveBaseline& baseline, int* index = nullptr);
 

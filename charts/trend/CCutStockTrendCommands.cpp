@@ -107,6 +107,9 @@ int CCutStockTrend::OnCommand(std::uint32_t command, std::uint32_t extra) {
       m_arrDays.clear();
       RemoveStyle(kTrendStyleMultiDay);
       ResetForStock(m_stockRecord.get());
+      // The day is asked for again (the menu and the page's button come this way; a key that asks
+      // for its own data after this replaces the batch while it waits to go).
+      RequestData();
       return 1;
     case kCmdTenPercentScale:
       if (extra == kCmdTenPercentScale) return m_scaleShare.mode == 2 ? 1 : 0;
@@ -140,6 +143,8 @@ int CCutStockTrend::OnCommand(std::uint32_t command, std::uint32_t extra) {
     }
     AddStyle(kTrendStyleMultiDay);
     TrimDays(m_nDayCount);
+    // Earlier days not held yet are asked for.
+    if (static_cast<int>(m_arrDays.size()) < m_nDayCount) RequestData();
     return 1;
   }
   return 0;

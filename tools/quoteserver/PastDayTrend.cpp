@@ -7,9 +7,11 @@
 
 #include "foundation/StockCode.h"
 #include "marketdata/CMarketStore.h"
+#include "marketdata/CMarketTable.h"
 #include "marketdata/DayRecord.h"
 #include "marketdata/LocalDataPaths.h"
 #include "marketdata/MarketStores.h"
+#include "marketdata/MarketTables.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 
@@ -57,7 +59,10 @@ std::optional<std::string> AnswerPastDayTrend(std::span<const std::byte> request
   std::span<const std::byte> codeBytes;
   reader.ReadBytes(8, codeBytes);
   reader.ReadI32LE(date);
-  if (!reader.Ok() || (type != kDayTrendType && type != kDayTrendRatioType) || date < 19900101 || date > 99991231) {
+  // A date below 0 counts trading days back from the market's day (-1 the day before).
+  const bool back = date < 0 && date >= -0x7FFF;
+  if (!reader.Ok() || (type != kDayTrendType && type != kDayTrendRatioType) ||
+      (!back && (date < 19900101 || date > 99991231))) {
     return std::nullopt;
   }
   const foundation::StockCode code = foundation::StockCode::FromBytes(codeBytes.first<8>());
@@ -66,6 +71,17 @@ std::optional<std::string> AnswerPastDayTrend(std::span<const std::byte> request
   if (marketdata::ReadBarFile(marketdata::GetDataFilePath(&code, marketdata::kKindMinuteBars), minutes) == 0 ||
       marketdata::ReadBarFile(marketdata::GetDataFilePath(&code, marketdata::kKindDayBars), days) == 0) {
     return std::nullopt;
+  }
+  if (back) {
+    // The trading days before the market's day (the code table's; else the last day bar's).
+    const marketdata::CMarketTable* table = marketdata::GetMarketTable(code.marketType);
+    const std::uint32_t today = table != nullptr && table->Head().date > 0 ? static_cast<std::uint32_t>(table->Head().date)
+                                                                          : days.back().date;
+    const auto end = std::lower_bound(days.begin(), days.end(), today,
+                                      [](const marketdata::DayRecord& d, std::uint32_t value) { return d.date < value; });
+    const auto before = static_cast<std::size_t>(end - days.begin());
+    if (static_cast<std::size_t>(-date) > before) return std::nullopt;
+    date = static_cast<std::int32_t>(days[before - static_cast<std::size_t>(-date)].date);
   }
   const auto day = static_cast<std::uint32_t>(date);
   std::vector<marketdata::DayRecord> ofDay;

@@ -189,6 +189,12 @@ TEST(TechBars, FiveMinuteQuotesFillOneBarThenOpenTheNextBucket) {
   EXPECT_EQ(held.back().date, 3406141130u);
 }
 
+// The quote (open 1000, high 1100, low 900, price 1050, 12,000 shares of the day) on bars of days.
+// Today's bar is the quote's day: a last bar of an earlier day stays and the quote's day follows
+// it; a last bar of the quote's day is replaced whole (the open of a bar held for that date once
+// stayed beside the quote's high and low: "开 12.88 高 7.24 低 6.96" on a server of another price
+// level); a quote of a day before the last bar changes nothing. A new bar of days holds the day's
+// totals, an older week or month grows by what traded since the last quote.
 TEST(TechBars, DayWeekAndMonthBarsFromQuotes) {
   const marketdata::MarketTypeEntry entry = StandardDay();
   LiveMarket market;
@@ -201,34 +207,127 @@ TEST(TechBars, DayWeekAndMonthBarsFromQuotes) {
     int period;
     int marketDate;
     std::uint32_t lastDate;
-    std::size_t bars;
-    std::uint32_t date;
+    std::vector<std::uint32_t> dates;
+    DayRecord last;  // the last bar's open, high, low, close and volume
   };
   const Case cases[] = {
-      {"a daily chart never adds a bar", kPeriodDay, 20240614, 20240613u, 1, 20240614u},
-      {"a week goes on from Tuesday to Friday", kPeriodWeek, 20240614, 20240611u, 1, 20240614u},
-      {"a Monday after a Wednesday starts a week", kPeriodWeek, 20240617, 20240612u, 2, 20240617u},
-      {"the same month goes on", kPeriodMonth, 20240614, 20240603u, 1, 20240614u},
-      {"the same month of another year starts a bar", kPeriodMonth, 20240614, 20230628u, 2, 20240614u},
+      {"a daily chart adds the quote's day after an earlier day", kPeriodDay, 20240614, 20240613u,
+       {20240613u, 20240614u}, MakeBar(0, 1000, 1100, 900, 1050, 120)},
+      {"the bar of the quote's day is the quote's", kPeriodDay, 20240614, 20240614u, {20240614u},
+       MakeBar(0, 1000, 1100, 900, 1050, 120)},
+      {"a quote of a day before the last bar changes nothing", kPeriodDay, 20240613, 20240614u, {20240614u},
+       MakeBar(0, 990, 995, 985, 990, 500)},
+      {"a week goes on from Tuesday to Friday", kPeriodWeek, 20240614, 20240611u, {20240614u},
+       MakeBar(0, 990, 1050, 985, 1050, 520)},
+      {"a Monday after a Wednesday starts a week", kPeriodWeek, 20240617, 20240612u, {20240612u, 20240617u},
+       MakeBar(0, 1000, 1100, 900, 1050, 120)},
+      {"the same month goes on", kPeriodMonth, 20240614, 20240603u, {20240614u}, MakeBar(0, 990, 1050, 985, 1050, 520)},
+      {"the same month of another year starts a bar", kPeriodMonth, 20240614, 20230628u, {20230628u, 20240614u},
+       MakeBar(0, 1000, 1100, 900, 1050, 120)},
+      {"a month after the quote's changes nothing", kPeriodMonth, 20240614, 20240703u, {20240703u},
+       MakeBar(0, 990, 995, 985, 990, 500)},
   };
   for (const Case& c : cases) {
     market.date = c.marketDate;
     std::vector<DayRecord> held = {MakeBar(c.lastDate, 990, 995, 985, 990, 500, 50)};
     LiveBaseline baseline{10000, 5000000.f, 0};
     ApplyQuoteToBars(held, Quote(30, 1050, 12000, 6000000.f), {c.period, 0, 1}, market, baseline);
-    ASSERT_EQ(held.size(), c.bars) << c.name;
-    EXPECT_EQ(held.back().date, c.date) << c.name;
-    EXPECT_EQ(held.back().close, 1050) << c.name;
-    if (c.period == kPeriodDay) {
-      EXPECT_EQ(held.back().high, 1100) << c.name;
-      EXPECT_EQ(held.back().low, 900) << c.name;
-      EXPECT_EQ(held.back().volume, 120u) << c.name;
-    } else if (c.bars == 2) {
-      EXPECT_EQ(held.back().open, 1000) << c.name;
-      EXPECT_EQ(held.back().volume, 20u) << c.name;
-    } else {
-      EXPECT_EQ(held.back().volume, 520u) << c.name;
-    }
+    std::vector<std::uint32_t> dates;
+    for (const DayRecord& bar : held) dates.push_back(bar.date);
+    EXPECT_EQ(dates, c.dates) << c.name;
+    const DayRecord& last = held.back();
+    EXPECT_EQ(last.open, c.last.open) << c.name;
+    EXPECT_EQ(last.high, c.last.high) << c.name;
+    EXPECT_EQ(last.low, c.last.low) << c.name;
+    EXPECT_EQ(last.close, c.last.close) << c.name;
+    EXPECT_EQ(last.volume, c.last.volume) << c.name;
+    // The bar that was there before the quote's day is kept as it was.
+    if (held.size() == 2) EXPECT_EQ(held.front().close, 990) << c.name;
+  }
+}
+
+// A daily chart needs no baselines: the first quote of a series is its day's bar, and where no bar
+// is held (an instrument without stored bars) it is the series' first.
+TEST(TechBars, TheFirstQuoteOfADailyChartIsTodaysBar) {
+  LiveMarket market;
+  market.type = 0x1101;
+  market.date = 20240614;
+  market.lotSize = 100;
+  market.priceUnit = 1000;
+  for (const bool empty : {false, true}) {
+    std::vector<DayRecord> held;
+    if (!empty) held.push_back(MakeBar(20240613u, 990, 995, 985, 990, 500, 50));
+    LiveBaseline baseline;
+    int index = -1;
+    EXPECT_EQ(ApplyQuoteToBars(held, Quote(30, 1050, 12000, 6000000.f), {kPeriodDay, 0, 1}, market, baseline, &index),
+              LiveApply::Changed);
+    ASSERT_EQ(held.size(), empty ? 1u : 2u);
+    EXPECT_EQ(index, static_cast<int>(held.size()) - 1);
+    EXPECT_EQ(held.back().date, 20240614u);
+    EXPECT_EQ(held.back().open, 1000);
+    EXPECT_EQ(held.back().volume, 120u);
+    EXPECT_EQ(baseline.volume, 12000u);
+  }
+  // A quote that carries its price alone makes a bar of that price.
+  std::vector<DayRecord> held;
+  LiveBaseline baseline;
+  LiveQuote quote = Quote(30, 1050, 12000, 6000000.f);
+  quote.dayRange = false;
+  ApplyQuoteToBars(held, quote, {kPeriodDay, 0, 1}, market, baseline);
+  ASSERT_EQ(held.size(), 1u);
+  EXPECT_EQ(held[0].open, 1050);
+  EXPECT_EQ(held[0].high, 1050);
+  EXPECT_EQ(held[0].low, 1050);
+}
+
+// On a one-minute chart: a quote of an earlier day or an earlier minute than the last bar changes
+// nothing (the store's 15:00 bar of 2024-12-31 took a quote of another day); the bar of the quote's
+// own minute goes on when it lies within the day's high and low, and starts anew from the quote
+// when it does not (a bar of another price level kept for that minute).
+TEST(TechBars, MinuteBarsTakeOnlyQuotesOfTheirOwnMinute) {
+  const marketdata::MarketTypeEntry entry = StandardDay();
+  LiveMarket market;
+  market.type = 0x1101;
+  market.entry = &entry;
+  market.lotSize = 100;
+  const TechPeriod period{kPeriod1Min, 0, 1};
+  struct Case {
+    const char* name;
+    int marketDate;
+    std::uint32_t lastDate;
+    DayRecord lastBar;
+    int minute;
+    LiveApply apply;
+    DayRecord expected;  // the last bar after the quote
+  };
+  // Minute 30 of 2024-06-14 ends at 10:01.
+  const Case cases[] = {
+      {"a quote of an earlier day", 20240613, 3406141001u, MakeBar(0, 1000, 1010, 995, 1005, 7), 30,
+       LiveApply::Unchanged, MakeBar(0, 1000, 1010, 995, 1005, 7)},
+      {"a quote of an earlier minute", 20240614, 3406141500u, MakeBar(0, 1000, 1010, 995, 1005, 7), 30,
+       LiveApply::Unchanged, MakeBar(0, 1000, 1010, 995, 1005, 7)},
+      {"the minute goes on within the day's range", 20240614, 3406141001u, MakeBar(0, 1000, 1010, 995, 1005, 7), 30,
+       LiveApply::Changed, MakeBar(0, 1000, 1050, 995, 1050, 27)},
+      {"a bar outside the day's range starts anew", 20240614, 3406141001u, MakeBar(0, 1288, 1300, 1280, 1290, 7), 30,
+       LiveApply::Changed, MakeBar(0, 1050, 1050, 1050, 1050, 20)},
+  };
+  for (const Case& c : cases) {
+    market.date = c.marketDate;
+    DayRecord bar = c.lastBar;
+    bar.date = c.lastDate;
+    std::vector<DayRecord> held = {bar};
+    LiveBaseline baseline{10000, 5000000.f, 0};
+    EXPECT_EQ(ApplyQuoteToBars(held, Quote(c.minute, 1050, 12000, 6000000.f), period, market, baseline), c.apply)
+        << c.name;
+    ASSERT_EQ(held.size(), 1u) << c.name;
+    EXPECT_EQ(held[0].date, c.lastDate) << c.name;
+    EXPECT_EQ(held[0].open, c.expected.open) << c.name;
+    EXPECT_EQ(held[0].high, c.expected.high) << c.name;
+    EXPECT_EQ(held[0].low, c.expected.low) << c.name;
+    EXPECT_EQ(held[0].close, c.expected.close) << c.name;
+    EXPECT_EQ(held[0].volume, c.expected.volume) << c.name;
+    EXPECT_LE(held[0].low, held[0].open) << c.name;
+    EXPECT_GE(held[0].high, held[0].open) << c.name;
   }
 }
 

@@ -12,6 +12,7 @@
 #include "childframe/RequestTag.h"
 #include "foundation/CStockRecord.h"
 #include "foundation/InfoFiles.h"
+#include "foundation/PackedDate.h"
 #include "foundation/ServerCapabilities.h"
 #include "platform/ByteWriter.h"
 
@@ -104,13 +105,19 @@ TEST(TechCutAnswers, DailyPageFillsFromKLineAnswersAndIgnoresCutOnes) {
   ASSERT_EQ(cut.MainData()->Count(), 8);
   EXPECT_EQ(cut.MainData()->Bars().front().date, 20240530u);
 
-  // Pushed rows: the first sets the baselines, the next moves the last bar.
+  // Pushed rows: without a code table the market's day is today's, after the last bar's; the
+  // first row is today's bar behind the bars held, the next one replaces it whole.
   cut.TakeAnswer(PushedRow(1550, 1600, 1450, 100000), nullptr);
-  EXPECT_EQ(cut.MainData()->Bars().back().close, 1400);
+  ASSERT_EQ(cut.MainData()->Count(), 9);
+  EXPECT_EQ(cut.MainData()->Bars()[7].close, 1400);
+  EXPECT_EQ(cut.MainData()->Bars().back().date, static_cast<std::uint32_t>(foundation::GetTodayNumber()));
+  EXPECT_EQ(cut.MainData()->Bars().back().close, 1550);
   cut.TakeAnswer(PushedRow(1580, 1620, 1450, 120000), nullptr);
-  EXPECT_EQ(cut.MainData()->Count(), 8);
+  EXPECT_EQ(cut.MainData()->Count(), 9);
+  EXPECT_EQ(cut.MainData()->Bars().back().open, 1580);
   EXPECT_EQ(cut.MainData()->Bars().back().close, 1580);
   EXPECT_EQ(cut.MainData()->Bars().back().high, 1620);
+  EXPECT_EQ(cut.MainData()->Bars().back().low, 1450);
   // A row on the 180-minute period is not applied.
   cut.SetPeriod(kPeriod180Min, nullptr, nullptr, false);
   EXPECT_EQ(cut.PeriodName(), "180分");

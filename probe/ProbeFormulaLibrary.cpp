@@ -80,7 +80,7 @@ std::string TreeRowsReport(const QString& title) {
   return head + " -";
 }
 
-// "klineat NAME LINE DATE VALUE": the value ("%.2f") that the K-line page's pane of the formula
+// "klineat NAME LINE DATE VALUE": the value ("%.4f") that the K-line page's pane of the formula
 // NAME shows for its line LINE at the day bar of DATE (yyyymmdd); "-" when the page, the pane, the
 // line or the bar is not there, or the bar has no value.
 std::string KLineAtReport(const std::string& name, const std::string& lineName, std::uint32_t date) {
@@ -108,7 +108,7 @@ std::string KLineAtReport(const std::string& name, const std::string& lineName, 
         const double value = output->GetValues()[bar].GetValue();
         if (value == formula::InvalidValue) return head + " -";
         char text[32];
-        std::snprintf(text, sizeof text, "%.2f", value);
+        std::snprintf(text, sizeof text, "%.4f", value);
         return head + " " + text;
       }
     }

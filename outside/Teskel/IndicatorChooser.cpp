@@ -1,5 +1,7 @@
 #include "outside/Teskel/IndicatorChooser.h"
 
+#include <QtCore/QPointer>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
@@ -246,10 +248,15 @@ std::intptr_t OpenIndicatorChooser(FormulaEditorRequest& request, formula::CForm
   if (code == kChooserFormula) request.data2 = nullptr;
   const auto* caption = static_cast<const char*>(request.data1);
   const bool finance = (request.options & kChooserFinanceOption) != 0;
-  CIndicatorChooserDlg dialog(OwnerTopLevel(request.window),
-                              caption != nullptr && *caption != '\0' ? std::string(caption) : DefaultCaption(code), formulas,
-                              static_cast<std::uint8_t>(code & kKindBits), finance);
+  // The window that had the keys has them again once the chooser closes, where a window manager
+  // would give them back to it.
+  const QPointer<QWidget> focused = QApplication::focusWidget();
+  QWidget* owner = OwnerTopLevel(request.window);
+  CIndicatorChooserDlg dialog(owner, caption != nullptr && *caption != '\0' ? std::string(caption) : DefaultCaption(code),
+                              formulas, static_cast<std::uint8_t>(code & kKindBits), finance);
   formula::CExpression* chosen = run(dialog);
+  if (QWidget* back = focused.data() != nullptr ? focused->window() : owner) back->activateWindow();
+  if (!focused.isNull()) focused->setFocus();
   if (chosen == nullptr) return 1;
   if (code == kChooserFormula) {
     request.data2 = chosen;

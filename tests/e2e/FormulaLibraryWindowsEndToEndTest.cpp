@@ -20,7 +20,7 @@ using e2e::ClickAt;
 using e2e::TerminalTest;
 using e2e::Words;
 
-std::vector<std::string> Split(const std::string& joined, char separator) {
+std::vector<std::string> SplitAt(const std::string& joined, char separator) {
   std::vector<std::string> parts;
   std::string part;
   for (const char c : joined + separator) {
@@ -35,21 +35,21 @@ std::vector<std::string> Split(const std::string& joined, char separator) {
 }
 
 // The rows of a "listrows TITLE N ROW|ROW" report, each split into its columns.
-std::vector<std::vector<std::string>> ListedRows(const std::string& report, const std::string& title) {
+std::vector<std::vector<std::string>> LibraryListRows(const std::string& report, const std::string& title) {
   std::vector<std::vector<std::string>> rows;
   const std::string head = "listrows " + title + " ";
   if (report.rfind(head, 0) != 0) return rows;
   const std::string rest = report.substr(head.size());
   const std::size_t space = rest.find(' ');
   if (space == std::string::npos) return rows;
-  for (const std::string& row : Split(rest.substr(space + 1), '|')) rows.push_back(Split(row, ':'));
+  for (const std::string& row : SplitAt(rest.substr(space + 1), '|')) rows.push_back(SplitAt(row, ':'));
   return rows;
 }
 
 // The last value of a line in a "klinelines NAME LINE:VALID:NONZERO:LAST …" report.
-std::optional<double> LastLineValue(const std::string& report, const std::string& line) {
+std::optional<double> LastLineOfReport(const std::string& report, const std::string& line) {
   for (const std::string& word : Words(report)) {
-    const std::vector<std::string> parts = Split(word, ':');
+    const std::vector<std::string> parts = SplitAt(word, ':');
     if (parts.size() == 4 && parts[0] == line && parts[3] != "-") return std::stod(parts[3]);
   }
   return std::nullopt;
@@ -58,13 +58,22 @@ std::optional<double> LastLineValue(const std::string& report, const std::string
 // The report once `done` holds of it: the probe's wait is bounded, and a run over the A shares
 // under the sanitizers may outlast one wait.
 template <typename Done>
-std::string AwaitLonger(e2e::TerminalProcess& terminal, const std::string& what, const std::string& prefix, Done done) {
+std::string AwaitLibraryReport(e2e::TerminalProcess& terminal, const std::string& what, const std::string& prefix, Done done) {
   std::string line;
   for (int round = 0; round < 8; ++round) {
     line = terminal.Ask("await " + what, prefix);
     if (done(line)) break;
   }
   return line;
+}
+
+// The daily K-line page of the code: typed and Enter (a page with a chart keeps it), F5 where the
+// intraday page came.
+void ShowKLine(e2e::TerminalProcess& terminal, const std::string& code) {
+  const std::string page = e2e::OpenInstrument(terminal, code);
+  ASSERT_NE(page, "");
+  if (e2e::PageKind(page).rfind("105 ", 0) != 0) ASSERT_TRUE(terminal.Do("key F5"));
+  ASSERT_EQ(e2e::PageKind(terminal.Ask("page")).rfind("105 6 " + code, 0), 0u) << terminal.Ask("page");
 }
 
 TEST_F(TerminalTest, TheChoosersTheRankingAndTheBackTestWork) {
@@ -85,7 +94,7 @@ TEST_F(TerminalTest, TheChoosersTheRankingAndTheBackTestWork) {
   ASSERT_TRUE(terminal.Do("type kdj"));
   ASSERT_TRUE(terminal.Do("key Return"));
   EXPECT_NE(terminal.Ask("await kline =KDJ", "kline ").find("KDJ"), std::string::npos) << terminal.StandardError();
-  const std::optional<double> k = LastLineValue(terminal.Ask("klinelines KDJ", "klinelines "), "K");
+  const std::optional<double> k = LastLineOfReport(terminal.Ask("klinelines KDJ", "klinelines "), "K");
   ASSERT_TRUE(k.has_value()) << terminal.Ask("klinelines KDJ");
   EXPECT_GE(*k, 0.0);
   EXPECT_LE(*k, 100.0);
@@ -99,7 +108,7 @@ TEST_F(TerminalTest, TheChoosersTheRankingAndTheBackTestWork) {
   ASSERT_EQ(terminal.Ask("await window 请选择技术指标", "window "), "window 请选择技术指标 1");
   ASSERT_TRUE(terminal.Do("type RSI"));
   ASSERT_TRUE(terminal.Do("key Return"));
-  const std::vector<std::string> report = Words(AwaitLonger(
+  const std::vector<std::string> report = Words(AwaitLibraryReport(
       terminal, "analysisreport =CGridTechSortResult", "analysisreport ", [](const std::string& line) {
         const std::vector<std::string> words = Words(line);
         return words.size() == 8 && words[2] == "idle" && std::stoi(words[3]) > 0;
@@ -120,13 +129,13 @@ TEST_F(TerminalTest, TheChoosersTheRankingAndTheBackTestWork) {
   ASSERT_EQ(digits.size(), 8u) << day;
   const std::vector<std::string> cells = Words(terminal.Ask("rankcells RSI.RSI1", "rankcells "));
   ASSERT_GE(cells.size(), 4u) << terminal.Ask("rankcells RSI.RSI1");
-  const std::vector<std::string> rows = Split(cells[3], '|');
+  const std::vector<std::string> rows = SplitAt(cells[3], '|');
   ASSERT_GE(rows.size(), 3u);
   // Each of the first rows holds the RSI that the K-line page computes for its instrument on that day.
   for (std::size_t i = 0; i < 3; ++i) {
-    const std::vector<std::string> row = Split(rows[i], '=');
+    const std::vector<std::string> row = SplitAt(rows[i], '=');
     ASSERT_EQ(row.size(), 2u) << rows[i];
-    ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, row[0]));
+    ASSERT_NO_FATAL_FAILURE(ShowKLine(terminal, row[0]));
     ASSERT_NE(terminal.Ask("await kline", "kline "), "");
     ASSERT_TRUE(terminal.Do("key ctrl+I"));
     ASSERT_EQ(terminal.Ask("await window 请选择技术指标", "window "), "window 请选择技术指标 1");
@@ -136,7 +145,11 @@ TEST_F(TerminalTest, TheChoosersTheRankingAndTheBackTestWork) {
     const std::vector<std::string> chart = Words(terminal.Ask("klineat RSI RSI1 " + digits, "klineat "));
     ASSERT_EQ(chart.size(), 5u);
     ASSERT_NE(chart[4], "-") << row[0];
-    EXPECT_NEAR(std::stod(row[1]), std::stod(chart[4]), 0.0051) << row[0];
+    // The report writes a percentage's two decimals cut off, not rounded.
+    const double shown = std::stod(row[1]);
+    const double computed = std::stod(chart[4]);
+    EXPECT_LE(shown, computed + 1e-4) << row[0] << " " << chart[4];
+    EXPECT_GT(shown, computed - 0.01 - 1e-4) << row[0] << " " << chart[4];
   }
 
   // 系统测试 on the instrument shown: the sample's MA交易系统 opens and closes, each round trip a
@@ -145,7 +158,7 @@ TEST_F(TerminalTest, TheChoosersTheRankingAndTheBackTestWork) {
   ASSERT_EQ(terminal.Ask("await window 系统测试", "window "), "window 系统测试 1");
   ASSERT_TRUE(ClickAt(terminal, "left", "widget SystemTestButton"));
   const std::vector<std::vector<std::string>> trades =
-      ListedRows(terminal.Ask("await listrows 系统测试", "listrows "), "系统测试");
+      LibraryListRows(terminal.Ask("await listrows 系统测试", "listrows "), "系统测试");
   ASSERT_GE(trades.size(), 3u) << terminal.Ask("listrows 系统测试");
   int opens = 0;
   int closes = 0;
@@ -164,7 +177,7 @@ TEST_F(TerminalTest, TheChoosersTheRankingAndTheBackTestWork) {
   ASSERT_EQ(terminal.Ask("await window 交易系统优选", "window "), "window 交易系统优选 1");
   ASSERT_TRUE(ClickAt(terminal, "left", "widget SystemRankButton"));
   const std::vector<std::vector<std::string>> ranked =
-      ListedRows(terminal.Ask("await listrows 交易系统优选", "listrows "), "交易系统优选");
+      LibraryListRows(terminal.Ask("await listrows 交易系统优选", "listrows "), "交易系统优选");
   ASSERT_EQ(ranked.size(), 1u) << terminal.Ask("listrows 交易系统优选");
   EXPECT_EQ(ranked[0][0], "MA交易系统");
   EXPECT_GT(std::stoi(ranked[0][1]), 0);
@@ -186,7 +199,7 @@ TEST_F(TerminalTest, TheScreeningMonitorFillsTheSelectionPanel) {
   ASSERT_TRUE(ClickAt(terminal, "left", "dialogtab 条件选股监控"));
   ASSERT_TRUE(ClickAt(terminal, "left", "widget MonitorSelectionAdd"));
   ASSERT_TRUE(ClickAt(terminal, "left", "widget MonitorSelectionStart"));
-  const std::vector<std::string> panel = Words(AwaitLonger(terminal, "alarmlist", "alarmlist ", [](const std::string& line) {
+  const std::vector<std::string> panel = Words(AwaitLibraryReport(terminal, "alarmlist", "alarmlist ", [](const std::string& line) {
     const std::vector<std::string> words = Words(line);
     return words.size() >= 3 && words[2] != "0";
   }));
@@ -198,7 +211,8 @@ TEST_F(TerminalTest, TheScreeningMonitorFillsTheSelectionPanel) {
   const std::string signalRows = terminal.Ask("await listrows 新版预警系统", "listrows ");
   const std::vector<std::string> listedWords = Words(signalRows);
   ASSERT_GE(listedWords.size(), 4u) << signalRows;
-  EXPECT_EQ(listedWords[2], panel[2]) << signalRows;
+  // The signals go on coming: the window lists at least those the panel had.
+  EXPECT_GE(std::stoi(listedWords[2]), std::stoi(panel[2])) << signalRows;
   EXPECT_NE(signalRows.find(":MACD.DIF大于DEA:"), std::string::npos) << signalRows;
   ASSERT_TRUE(terminal.Do("key Escape"));
   Quit(terminal);

@@ -1,10 +1,6 @@
 #include "childframe/ProgressPrompt.h"
 
-#include <QtWidgets/QApplication>
-
 #include <memory>
-
-#include "frame/CMainFrame.h"
 
 namespace childframe {
 namespace {
@@ -24,13 +20,6 @@ std::unique_ptr<CProgressPrompt>& SectorPrompt() {
   return prompt;
 }
 
-// A prompt that goes while it had the keys leaves no window with them: the main window takes them
-// back, as a window manager would give them to the window under the prompt.
-void GiveKeysBack() {
-  if (QApplication::activeWindow() != nullptr) return;
-  if (CMainFrame* main = CMainFrame::Instance(); main != nullptr && main->isVisible()) main->activateWindow();
-}
-
 }  // namespace
 
 ProgressPromptMaker InstallProgressPromptMaker(ProgressPromptMaker maker) {
@@ -47,10 +36,7 @@ CProgressPrompt* EnsureProgressPrompt(platform::Window* owner) {
   return slot.prompt.get();
 }
 
-void DestroyProgressPrompt() {
-  Slot().prompt.reset();
-  GiveKeysBack();
-}
+void DestroyProgressPrompt() { Slot().prompt.reset(); }
 
 CProgressPrompt* GetSectorProgressPrompt() { return SectorPrompt().get(); }
 
@@ -59,10 +45,7 @@ CProgressPrompt* EnsureSectorProgressPrompt(platform::Window* owner) {
   return SectorPrompt().get();
 }
 
-void DestroySectorProgressPrompt() {
-  SectorPrompt().reset();
-  GiveKeysBack();
-}
+void DestroySectorProgressPrompt() { SectorPrompt().reset(); }
 
 void ForgetProgressPrompt(CProgressPrompt* prompt) {
   if (prompt == nullptr) return;

@@ -27,6 +27,7 @@ constexpr platform::WParam kHostStopCalc = 9;
 constexpr platform::WParam kHostSectorTree = 10;
 constexpr platform::WParam kHostConditionList = 11;
 constexpr platform::WParam kHostFreeTree = 12;
+constexpr platform::WParam kHostPromptText = 14;
 constexpr platform::WParam kHostTreeWindow = 22;
 // What the frame tells the window.
 constexpr platform::WParam kTreeBuilt = 0;
@@ -198,6 +199,8 @@ platform::LResult CConditionListDlg::OnMessage(platform::MessageId message, plat
     case kRunStopped: {
       const bool stopped = wParam == kRunStopped;
       m_running = false;
+      // The frame's progress prompt goes with the run.
+      platform::SendMessage(m_owner, CompileData(), kHostPromptText, 0);
       m_run->setEnabled(true);
       ShowRows(m_runGroup);
       m_status->setText(stopped ? QStringLiteral("计算已停止：%1 只股票").arg(m_rows->topLevelItemCount())

@@ -4,7 +4,8 @@
 // capital. The window asks the owner page frame for the sector tree (host commands 22 and 10 of
 // "Compile Data"), lets the user pick a group and the indicators, and runs the condition list over
 // the group's sectors (host command 11); the frame keeps each instrument's row in the group and
-// tells the window when the run has ended, and the window lists the rows. Closing it stops a run
+// tells the window when the run has ended, and the window lists the rows and lets the frame's
+// progress prompt go (host command 14 without a text). Closing it stops a run
 // and lets the tree go (host commands 9 and 12).
 
 #include <QtCore/QPointer>

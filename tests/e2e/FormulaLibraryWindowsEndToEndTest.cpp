@@ -3,7 +3,8 @@
 // from its title's menu, each number the one the K-line page computes for that instrument; 系统测试
 // tests the sample trading system and lists its round trips, 交易系统优选 ranks it; 新版预警系统
 // watches a condition with the screening monitor and its signals fill the 选股 panel; and none of
-// the program's items that open a formula-library window answers "暂不可用".
+// the program's items that open a formula-library window answers "暂不可用"; 指标组合设置's 添加 adds the
+// indicator chosen there.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Profile.h"
 #include "tests/e2e/TerminalTest.h"
 
 namespace {
@@ -137,7 +139,9 @@ TEST_F(TerminalTest, TheChoosersTheRankingAndTheBackTestWork) {
     ASSERT_EQ(row.size(), 2u) << rows[i];
     ASSERT_NO_FATAL_FAILURE(ShowKLine(terminal, row[0]));
     ASSERT_NE(terminal.Ask("await kline", "kline "), "");
-    ASSERT_TRUE(terminal.Do("key ctrl+I"));
+    // The item of the 分析 menu (the report's progress prompt, gone, left no window active for the
+    // key).
+    ASSERT_TRUE(terminal.Do("menu 分析>选择指标...\tCtrl+I"));
     ASSERT_EQ(terminal.Ask("await window 请选择技术指标", "window "), "window 请选择技术指标 1");
     ASSERT_TRUE(terminal.Do("type RSI"));
     ASSERT_TRUE(terminal.Do("key Return"));
@@ -249,6 +253,23 @@ TEST_F(TerminalTest, NoFormulaLibraryItemIsUnavailable) {
     const std::string gone = terminal.Ask(std::string("window ") + row.window, "window ");
     EXPECT_EQ(gone, std::string("window ") + row.window + " 0") << row.item;
   }
+  // 工具 → 定义画面... (the settings on 指标组合设置): the default combination saved under a new name,
+  // and 添加 asks the chooser for an indicator, which the combination keeps and saves at once.
+  ASSERT_TRUE(terminal.Do("menu 工具>定义画面..."));
+  ASSERT_EQ(terminal.Ask("await window 系统设置", "window 系统设置"), "window 系统设置 1");
+  ASSERT_NE(terminal.Ask("dialogtabs 系统设置").find("指标组合设置*"), std::string::npos);
+  ASSERT_TRUE(ClickAt(terminal, "left", "control 10213"));
+  ASSERT_EQ(terminal.Ask("await window 指标组合另存为...", "window "), "window 指标组合另存为... 1");
+  ASSERT_TRUE(terminal.Do("type 我的组合"));
+  ASSERT_TRUE(terminal.Do("key Return"));
+  ASSERT_TRUE(ClickAt(terminal, "left", "control 10207"));
+  ASSERT_EQ(terminal.Ask("await window 请选择显示指标...", "window "), "window 请选择显示指标... 1");
+  ASSERT_TRUE(terminal.Do("type kdj"));
+  ASSERT_TRUE(terminal.Do("key Return"));
+  EXPECT_EQ(terminal.Ask("listrowsof 10211 系统设置", "listrowsof "),
+            "listrowsof 10211 系统设置 3 VOL-成交量|MACD-平滑异同平均线|KDJ-随机指标");
+  EXPECT_EQ(platform::ReadProfileString(folder + "Setting/FennoStar.ini", "我的收藏夹", "我的组合", ""), "VOL;MACD;KDJ");
+  ASSERT_TRUE(terminal.Do("key Escape"));
   // No box said on the way that a window is not there.
   for (const std::string& line : terminal.Lines()) {
     EXPECT_FALSE(line.rfind("box ", 0) == 0 && line.find("暂不可用") != std::string::npos) << line;

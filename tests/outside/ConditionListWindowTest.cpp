@@ -115,7 +115,10 @@ TEST_F(ConditionListWindowTest, RunsOverAGroupWithTheTickedIndicatorsAndListsThe
     ASSERT_TRUE(dialog.SetGroup("所有板块"));
     EXPECT_EQ(dialog.SetIndicators({"MACD", "RSI"}), 2);
     ASSERT_TRUE(dialog.Run());
-    EXPECT_EQ(frame.commands.back(), (std::pair<platform::WParam, platform::LParam>{11, 0}));
+    // The run over group 0, then, once it has ended, the frame's prompt let go.
+    ASSERT_GE(frame.commands.size(), 2u);
+    EXPECT_EQ(frame.commands[frame.commands.size() - 2], (std::pair<platform::WParam, platform::LParam>{11, 0}));
+    EXPECT_EQ(frame.commands.back(), (std::pair<platform::WParam, platform::LParam>{14, 0}));
     EXPECT_EQ(frame.runFormulas, (std::vector<std::string>{"MACD", "RSI"}));
     EXPECT_FALSE(dialog.IsRunning()) << "the frame said the run has ended";
     ASSERT_EQ(dialog.Rows()->topLevelItemCount(), 2);

@@ -3279,7 +3279,7 @@ group quick_alarm_steps
 # trading systems; 91e: 分析 → 指标排列报表, its title's 更改分析指标 and RSI chosen: the report ranks
 # the A shares by RSI; 91f: 功能 → 系统测试... tests MA交易系统 and lists its round trips; 91g: its
 # statistics; 91h: 功能 → 交易系统优选... ranks the systems; 91i: 功能 → 新版预警系统..., the page
-# 条件选股监控 with the condition added and the monitor started, its signals listed; 91j: 功能 →
+# 条件选股监控 with the condition added and the monitor started, its signals listed (then stopped); 91j: 功能 →
 # 选股系统... → 条件列表... over the sectors with MACD, KDJ and RSI; 91k: 分析 → 阶段排序 with 用户自定义
 # and the chooser over it.
 formula_library_steps() {
@@ -3339,6 +3339,8 @@ formula_library_steps() {
   ask "await listrows 新版预警系统" "listrows "; echo "$reply" >&2
   sleep 1
   shot 91i-monitor-selection-signals
+  # The monitor stops again: its signals' prompts would cover the pictures after these.
+  click_on left "widget MonitorSelectionStop"
   act "key Escape"
   xdotool windowfocus --sync "$window"
   act "menu 功能>选股系统..."

@@ -138,6 +138,7 @@ QWidget* CMonitorSystemDlg::MakePage(Page& page) {
   const int index = static_cast<int>(&page - m_pageData.data());
   page.start->setObjectName(index == kAlarmPage ? QStringLiteral("MonitorAlarmStart") : QStringLiteral("MonitorSelectionStart"));
   add->setObjectName(index == kAlarmPage ? QStringLiteral("MonitorAlarmAdd") : QStringLiteral("MonitorSelectionAdd"));
+  page.stop->setObjectName(index == kAlarmPage ? QStringLiteral("MonitorAlarmStop") : QStringLiteral("MonitorSelectionStop"));
   FillTechnicalFormulas(page.formula, m_formulas);
   connect(page.formula, &QComboBox::currentIndexChanged, this, [this, index] { FillLines(m_pageData[static_cast<std::size_t>(index)]); });
   connect(add, &QPushButton::clicked, this, [this, index] { AddCondition(index); });

@@ -15,6 +15,7 @@
 #include "childframe/KeyboardWizard.h"
 #include "childframe/LocalStoreBinding.h"
 #include "childframe/RequestBatch.h"
+#include "formula/compiler/CExpression.h"
 #include "foundation/PacketTypes.h"
 #include "childframe/RequestSender.h"
 #include "childframe/RequestTag.h"
@@ -181,6 +182,14 @@ platform::LResult CZQChildFrame::OnMessage(platform::MessageId message, platform
     const platform::LResult taken = view != nullptr ? platform::SendMessage(view->Handle(), message, wParam, lParam) : 0;
     if (taken == 0) platform::MessageBox(this, "「指标图选择」暂不可用");
     return taken;
+  }
+  // The page shows the formula by its name, as it shows a formula tab's.
+  if (message == frame::CompileDragDataMessage() && wParam == kFormulaChosenCode && lParam != 0) {
+    const std::string name = reinterpret_cast<const formula::CExpression*>(lParam)->GetName();
+    platform::Window* view = GetCurrentView();
+    if (view == nullptr) view = platform::Window::FromHandle(ActiveView());
+    if (view == nullptr || name.empty()) return 0;
+    return platform::SendMessage(view->Handle(), message, wParam, reinterpret_cast<platform::LParam>(name.c_str()));
   }
   if (message == frame::CompileDragDataMessage() && lParam != 0) {
     const auto& block = *reinterpret_cast<const settings::ViewRequestBlock*>(lParam);

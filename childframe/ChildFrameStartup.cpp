@@ -161,7 +161,10 @@ int CZQChildFrame::BindFormulaLibrary() {
 
 void CZQChildFrame::OnCloseCleanup() {
   if (!g_startedUp) return;
-  // The workers that read the stores end before the stores go.
+  // The workers that read the stores end before the stores go: the formula library's monitors
+  // first, then the calculations.
+  CZQChildFrame* active = GetActiveChildFrame();
+  TellFormulaLibraryClosing(active != nullptr ? active->Handle() : 0);
   FinishCalc();
   FinishDataTask(kTaskFinishMs);
   ResetHostCommandState();

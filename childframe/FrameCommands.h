@@ -30,6 +30,9 @@ inline constexpr platform::WParam kShowStockCode = 0x1000;
 // "Compile Drag Data" code of an indicator combination's name (lParam the UTF-8 text), which the
 // frame hands to its current view.
 inline constexpr platform::WParam kCombinationChosenCode = 0x1008;
+// A formula chosen in the formula library's indicator chooser (lParam the compiled formula): the
+// page shows it in its chart.
+inline constexpr platform::WParam kFormulaChosenCode = 0x1002;
 // "Compile Drag Data" code of a broker seat (lParam 4 characters, not terminated): the broker
 // window opens on it.
 inline constexpr platform::WParam kBrokerSeatCode = 4111;

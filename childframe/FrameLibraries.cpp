@@ -7,6 +7,8 @@
 
 #include "childframe/FrameGlobals.h"
 #include "foundation/OutsideLibraries.h"
+#include "foundation/OutsideRecords.h"
+#include "frame/CMainFrame.h"
 #include "settings/CSysConfig.h"
 
 namespace childframe {
@@ -27,6 +29,10 @@ FrameLibraries& Libraries() {
   static FrameLibraries libraries;
   return libraries;
 }
+
+// The request that tells the formula library the main window closes (its second pointer the main
+// window).
+constexpr std::int32_t kLibraryClosing = 0x09D0;
 
 template <std::size_t N>
 void CopyText(std::array<char, N>& buffer, const char* text) {
@@ -68,6 +74,17 @@ foundation::CZipLibrary* GetZipLibrary() {
 }
 
 void ReleaseZipLibrary() { Libraries().zip.reset(); }
+
+void TellFormulaLibraryClosing(platform::WindowHandle frame) {
+  if (!GetFormulaLibrary().IsLoaded()) return;
+  FormulaEditorRequest closing;
+  closing.code = kLibraryClosing;
+  closing.window = static_cast<std::uint32_t>(frame);
+  if (CMainFrame* main = CMainFrame::Instance()) {
+    closing.data2 = reinterpret_cast<void*>(static_cast<std::uintptr_t>(main->MessageHandle()));
+  }
+  GetFormulaLibrary().OpenExpress(0, &closing);
+}
 
 void ReleaseFrameLibraries() {
   FrameLibraries& libraries = Libraries();

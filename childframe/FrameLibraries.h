@@ -4,6 +4,8 @@
 // formula library's holder (GetFormulaLibrary) lives for the whole run; the clean-up closes its
 // compile side. User-interface thread only.
 
+#include "platform/Window.h"
+
 namespace foundation {
 class CDownloadLibrary;
 class CTradeWindowLibrary;
@@ -23,6 +25,10 @@ foundation::CTradeWindowLibrary* GetTradeWindowLibrary();
 foundation::CZipLibrary* GetZipLibrary();
 void ReleaseZipLibrary();
 
+// Tells the formula library once that the main window closes (request 0x09D0, the page frame the
+// owner of its last requests, the main window in the second pointer): its monitors stop and its
+// windows close, before the stores they read go.
+void TellFormulaLibraryClosing(platform::WindowHandle frame);
 // Calls CloseCompile (0) on the formula library and deletes the other holders.
 void ReleaseFrameLibraries();
 

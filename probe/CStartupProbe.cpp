@@ -492,6 +492,11 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
   if (verb == QStringLiteral("listrows") && words.size() >= 2) return ListRowsReport(words.mid(1).join(u' '));
   // The report list (listkits) of a window: rows, columns, header and tip.
   if (verb == QStringLiteral("reportlist") && words.size() >= 2) return ReportListReport(words.mid(1).join(u' '));
+  if (verb == QStringLiteral("rankcells") && words.size() >= 2) return RankCellsReport(words.mid(1).join(u' '));
+  if (verb == QStringLiteral("treerows") && words.size() >= 2) return TreeRowsReport(words.mid(1).join(u' '));
+  if (verb == QStringLiteral("klineat") && words.size() == 4) {
+    return KLineAtReport(words[1].toStdString(), words[2].toStdString(), words[3].toUInt());
+  }
   if (verb == QStringLiteral("listrowsof") && words.size() >= 3) {
     return ListRowsOfReport(words[1].toInt(), words.mid(2).join(u' '));
   }

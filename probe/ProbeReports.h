@@ -7,6 +7,7 @@
 #include <QtCore/QPoint>
 #include <QtCore/QStringList>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -302,6 +303,12 @@ std::string ListRowsReport(const QString& title);
 // "listrowsof ID TITLE N ROW|ROW…": the same of the list with that control id (a list box of that
 // id, or the list box inside a control of that id: its items).
 std::string ListRowsOfReport(int id, const QString& title);
+// The cells of the shown analysis report's column titled caption (ProbeFormulaLibrary.cpp).
+std::string RankCellsReport(const QString& caption);
+// The rows under the group rows of a window's tree (ProbeFormulaLibrary.cpp).
+std::string TreeRowsReport(const QString& title);
+// A K-line pane's line value at the bar of a date (ProbeFormulaLibrary.cpp).
+std::string KLineAtReport(const std::string& name, const std::string& line, std::uint32_t date);
 
 // "dialogtabs TITLE TAB|TAB*|…": the tabs of a shown window of that title, the current one marked
 // with "*"; "-" when no such window shows tabs.

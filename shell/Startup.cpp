@@ -76,6 +76,11 @@
 #include "marketdata/ReceivedFiles.h"
 #include "commands/CommandRouting.h"
 #include "commands/CommandTargets.h"
+#include "childframe/FrameGlobals.h"
+#include "foundation/OutsideLibraries.h"
+#include "foundation/OutsideRecords.h"
+#include "platform/Window.h"
+#include "settings/FormulaHostTable.h"
 #include "commands/SystemSettings.h"
 #include "commands/TabStripServices.h"
 #include "datamaint/DataMaintDialogs.h"
@@ -85,6 +90,7 @@
 #include "dialogs/tools/AreaStatisticsCommands.h"
 #include "dialogs/tools/ExRightsCommands.h"
 #include "dialogs/tools/ToolDialogs.h"
+#include "dialogs/tools/TradeBackTest.h"
 #include "dialogs/tools/DrawLineForXiaDanTools.h"
 #include "info/browse/InfoBrowseStartup.h"
 #include "childframe/ResearchReportRoad.h"
@@ -288,6 +294,31 @@ void OnReceivedFile(std::span<const std::byte> answer) {
           QStringLiteral("serversetting.ini"), Qt::CaseInsensitive) == 0) {
     frame::ApplyServerSettings(result.path);
   }
+}
+
+
+// What the formula library's windows answer to: the indicator chooser of 指标组合设置 → 添加
+// (request 0x0801, the chosen formula in the second pointer), 分析 → 阶段排序 opening the phase-sort
+// dialog (whose 用户自定义 asks the same chooser), and the K-line page marking the trades of the
+// back test that 系统测试 shows.
+void InstallFormulaLibraryCallers() {
+  pages::InstallIndicatorChooser([](QWidget* parent) -> std::string {
+    foundation::CFormulaEditorLibrary& library = childframe::GetFormulaLibrary();
+    if (!library.IsLoaded()) return {};
+    static char caption[] = "请选择显示指标...";
+    FormulaEditorRequest request;
+    request.data1 = caption;
+    request.code = 0x0801;
+    if (auto* window = dynamic_cast<platform::Window*>(parent)) request.window = static_cast<std::uint32_t>(window->Handle());
+    library.OpenExpress(0, &request);
+    if (request.data2 == nullptr) return {};
+    const settings::FormulaLibraryHooks& hooks = settings::GetFormulaLibraryHooks();
+    return hooks.nameOf ? hooks.nameOf(request.data2) : std::string();
+  });
+  commands::InstallCommandTarget(29917u, [](childframe::CZQChildFrame& frame, std::uint32_t) {
+    return commands::RunCommandTarget(frame, dialogs::kCommandPhaseSortDates, "阶段排序");
+  });
+  dialogs::InstallTradeBackTestMarks();
 }
 
 }  // namespace
@@ -705,6 +736,7 @@ void CTerminalStartup::CreateMainFrame() {
   dialogs::InstallAreaStatistics();
   // 财务/除权数据, 高级复权 and the adjustment commands of the 功能 and 分析 menus.
   dialogs::InstallExRightsCommands();
+  InstallFormulaLibraryCallers();
   // 系统 → 数据维护 and the pages' export dialog "导出文件".
   datamaint::InstallDataMaintenance();
   // 功能 → 新闻订阅: the stored news feeds in the report list.

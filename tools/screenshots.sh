@@ -3273,6 +3273,100 @@ group history_details
 group table_pages
 group price_alarms
 group quick_alarm_steps
+# The formula library's choosers and windows. 91: Ctrl+I on 600000's K-line page opens the
+# indicator chooser on the sample's indicators, grouped by kind, with their parameters; 91b: "kdj"
+# typed finds KDJ by its name; 91c: Return, and the chart shows KDJ; 91d: 分析 → 交易系统指示 lists the
+# trading systems; 91e: 分析 → 指标排列报表, its title's 更改分析指标 and RSI chosen: the report ranks
+# the A shares by RSI; 91f: 功能 → 系统测试... tests MA交易系统 and lists its round trips; 91g: its
+# statistics; 91h: 功能 → 交易系统优选... ranks the systems; 91i: 功能 → 新版预警系统..., the page
+# 条件选股监控 with the condition added and the monitor started, its signals listed (then stopped); 91j: 功能 →
+# 选股系统... → 条件列表... over the sectors with MACD, KDJ and RSI; 91k: 分析 → 阶段排序 with 用户自定义
+# and the chooser over it.
+formula_library_steps() {
+  open_kline_of 600000
+  act "key ctrl+I"
+  focus_dialog "请选择技术指标"
+  sleep 0.5
+  shot 91-indicator-chooser
+  act "type kdj"
+  sleep 0.5
+  shot 91b-indicator-chooser-search
+  act "key Return"
+  ask "await kline =KDJ" "kline "; echo "$reply" >&2
+  xdotool windowfocus --sync "$window"
+  sleep 0.7
+  shot 91c-kline-shows-kdj
+  act "menu 分析>交易系统指示"
+  focus_dialog "交易系统指示"
+  sleep 0.5
+  shot 91d-system-chooser
+  act "key Escape"
+  act "menu 分析>指标排列报表"
+  await "box "
+  act "pick 更改分析指标"
+  click_on right "quotetitle 代码"
+  focus_dialog "请选择技术指标"
+  act "type RSI"
+  act "key Return"
+  ask "await analysisreport =CGridTechSortResult" "analysisreport "; echo "$reply" >&2
+  xdotool windowfocus --sync "$window"
+  sleep 0.7
+  shot 91e-indicator-ranking-rsi
+  open_kline_of 600000
+  act "menu 功能>系统测试..."
+  focus_dialog "系统测试"
+  click_on left "widget SystemTestButton"
+  ask "await listrows 系统测试" "listrows "; echo "$reply" >&2
+  sleep 0.5
+  shot 91f-system-test-trades
+  click_on left "dialogtab 统计"
+  sleep 0.5
+  shot 91g-system-test-statistics
+  act "key Escape"
+  act "menu 功能>交易系统优选..."
+  focus_dialog "交易系统优选"
+  click_on left "widget SystemRankButton"
+  ask "await listrows 交易系统优选" "listrows "; echo "$reply" >&2
+  sleep 0.5
+  shot 91h-system-ranking
+  act "key Escape"
+  xdotool windowfocus --sync "$window"
+  act "menu 功能>新版预警系统..."
+  focus_dialog "新版预警系统"
+  click_on left "dialogtab 条件选股监控"
+  click_on left "widget MonitorSelectionAdd"
+  click_on left "widget MonitorSelectionStart"
+  ask "await listrows 新版预警系统" "listrows "; echo "$reply" >&2
+  sleep 1
+  shot 91i-monitor-selection-signals
+  # The monitor stops again: its signals' prompts would cover the pictures after these.
+  click_on left "widget MonitorSelectionStop"
+  act "key Escape"
+  xdotool windowfocus --sync "$window"
+  act "menu 功能>选股系统..."
+  focus_dialog "条件选股"
+  click_on left "widget SelectionConditionListButton"
+  focus_dialog "条件列表"
+  click_on left "widget ConditionListRun"
+  ask "await listrows 条件列表" "listrows "; echo "$reply" >&2
+  sleep 0.5
+  shot 91j-condition-list
+  act "key Escape"
+  focus_dialog "条件选股"
+  act "key Escape"
+  xdotool windowfocus --sync "$window"
+  act "menu 分析>阶段排序"
+  focus_dialog "阶段排序"
+  click_on left "control 1164"
+  focus_dialog "请选择技术指标"
+  sleep 0.5
+  shot 91k-phase-sort-user-indicator
+  act "key Escape"
+  focus_dialog "阶段排序"
+  act "key Escape"
+  xdotool windowfocus --sync "$window"
+}
+group formula_library_steps
 # The alarm and movement lists of the side pane beside the server, each chosen on the menu of the
 # pane's tab strip: 异动 the server's abnormal movements of its served stocks ("大单买入:1200 手"),
 # new ones pushed every few seconds, the rows above the previous close red; the list's right button

@@ -6,6 +6,8 @@
 
 #include "childframe/CZQChildFrame.h"
 #include "childframe/FrameGlobals.h"
+#include "formula/bridges/CFormulaCondition.h"
+#include "formula/compiler/CExpression.h"
 #include "foundation/CStockRecord.h"
 #include "foundation/MarketType.h"
 #include "foundation/OutsideLibraries.h"
@@ -177,10 +179,15 @@ bool CDateRangeDlg::ChooseUserIndicator() {
   FormulaEditorRequest request;
   request.code = static_cast<std::int32_t>(dr::kFormulaChooserKind);
   request.window = static_cast<std::uint32_t>(Handle());
-  void* chosen = nullptr;
-  request.data2 = &chosen;
-  if (library.OpenExpress(0, &request) == 0 || chosen == nullptr) return false;
-  m_userIndicator = chosen;
+  // The chooser writes the chosen formula into the second pointer (null when none was chosen), as
+  // it does for every settings dialog.
+  if (library.OpenExpress(0, &request) == 0 || request.data2 == nullptr) return false;
+  const auto* chosen = static_cast<const formula::CExpression*>(request.data2);
+  m_userIndicator = std::make_unique<formula::CFormulaCondition>();
+  m_userIndicator->SetFormulaName(chosen->GetName());
+  m_userIndicator->SetKind(chosen->GetKindByte());
+  m_userIndicatorText = chosen->GetName() + "-" + chosen->GetDescription();
+  SetDlgItemText(dr::kUserIndicator, m_userIndicatorText);
   return true;
 }
 
@@ -240,7 +247,7 @@ void CDateRangeDlg::OnOK() {
   auto* exact = qobject_cast<QCheckBox*>(GetDlgItem(dr::kExactExRights));
   request.exRights = exact != nullptr && exact->isChecked() ? 1 : 0;
   request.range = &range;
-  request.indicator = m_sortKind == dr::kUserKind ? static_cast<const formula::CFormulaCondition*>(m_userIndicator) : nullptr;
+  request.indicator = m_sortKind == dr::kUserKind ? m_userIndicator.get() : nullptr;
   platform::SendMessage(frame->Handle(), frame::CompileDataMessage(), dr::kRunPhaseSort,
                         reinterpret_cast<platform::LParam>(&request));
   PhaseSortRange().clear();

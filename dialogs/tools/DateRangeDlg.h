@@ -5,10 +5,12 @@
 
 #include <QtWidgets/QDateEdit>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "controls/dialogs/OrvBaseDialog.h"
+#include "formula/bridges/CFormulaCondition.h"
 #include "settings/ObjectPair.h"
 
 namespace dialogs {
@@ -74,7 +76,8 @@ class CDateRangeDlg : public controls::COrvBaseDialog {
   int m_end = 0;
   int m_sortKind = 0;
   int m_previousKind = 0;
-  void* m_userIndicator = nullptr;
+  // The formula chosen for 用户自定义, as the condition the phase sort ranks by.
+  std::unique_ptr<formula::CFormulaCondition> m_userIndicator;
   std::string m_userIndicatorText;
   QDateEdit m_startPicker;
   QDateEdit m_endPicker;

@@ -9,9 +9,11 @@
 
 #include "childframe/CZQChildFrame.h"
 #include "childframe/CalcEngineHooks.h"
+#include "childframe/FrameGlobals.h"
 #include "controls/dialogs/TemplateWnd.h"
 #include "childframe/ProgressPrompt.h"
 #include "controls/OrvMenu.h"
+#include "foundation/OutsideLibraries.h"
 #include "frame/CSuperTitle.h"
 #include "frame/RegisteredMessages.h"
 #include "grids/controls/CColumnPropertyTable.h"
@@ -664,10 +666,10 @@ int CGridReportAnalysisBase::OnUserCommand(int command, platform::LParam) {
     case 10229: OnCommand10229(); break;
     case 10237: OpenConditionSelection(); break;
     case 29864: case 29865: case 29866: case 29867:
-    case 29870: case 29871:
-      // The formula library's choosers are not in the program yet.
-      platform::MessageBox(this, command == 29870 || command == 29871 ? "「选择技术指标」暂不可用" : "「条件选股」暂不可用");
+      OpenLibraryWindow(0x0900 + (command - 29864) * 0x10, nullptr);
       break;
+    case 29870: ChooseIndicator(10228); break;
+    case 29871: ChooseIndicator(10224); break;
     default: break;
   }
   return 0;
@@ -702,11 +704,30 @@ void CGridReportAnalysisBase::ChoosePeriod() {
 }
 
 void CGridReportAnalysisBase::ChooseIndicator(int command) {
-  (void)command;
-  platform::MessageBox(this, "「选择技术指标」暂不可用");
+  // 10224 adds an indicator, any other command chooses the indicators anew; the library's chooser
+  // answers through the page frame with 29871 or 29870.
+  static char addPrompt[] = "请选择添加技术指标";
+  static char choosePrompt[] = "请选择技术指标";
+  const bool add = command == 10224;
+  OpenLibraryWindow(add ? 0x0731 : 0x0721, add ? addPrompt : choosePrompt);
 }
 
-void CGridReportAnalysisBase::OpenConditionSelection() { platform::MessageBox(this, "「条件选股」暂不可用"); }
+void CGridReportAnalysisBase::OpenConditionSelection() { OpenLibraryWindow(0x0900, nullptr); }
+
+void CGridReportAnalysisBase::OpenLibraryWindow(std::int32_t code, char* prompt) {
+  // The slot in which the library keeps its selection window.
+  static void* selectionWindowSlot = nullptr;
+  foundation::CFormulaEditorLibrary& library = childframe::GetFormulaLibrary();
+  childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+  FormulaEditorRequest request;
+  request.code = code;
+  request.data1 = prompt;
+  if (prompt == nullptr) request.data2 = &selectionWindowSlot;
+  request.window = frame != nullptr ? static_cast<std::uint32_t>(frame->Handle()) : 0;
+  if (frame == nullptr || !library.IsLoaded() || library.OpenExpress(0, &request) == 0) {
+    platform::MessageBox(this, prompt != nullptr ? "公式库没有打开选择指标的窗口。" : "公式库没有打开条件选股的窗口。");
+  }
+}
 
 // ---- Title strip ----
 

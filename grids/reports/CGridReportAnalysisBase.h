@@ -100,6 +100,9 @@ class CGridReportAnalysisBase : public CZQGridTable {
   virtual void ChooseIndicator(int command);
   virtual void OnCommand10229() {}
   virtual void OpenConditionSelection();
+  // Opens the formula library's window of the request code (a chooser with its prompt, or the
+  // selection window), owned by the active page frame, which takes its answer.
+  void OpenLibraryWindow(std::int32_t code, char* prompt);
   virtual void ChooseSectorCategory() {}
   virtual int OnUserCommand(int command, platform::LParam data);
   virtual void SetTitleText(int id, const std::string& text);

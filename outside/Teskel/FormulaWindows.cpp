@@ -16,8 +16,16 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <array>
+#include <cstdio>
+#include <vector>
 
 #include "formula/compiler/CExpression.h"
+#include "formula/compiler/CFormulaNameMap.h"
+#include "formula/compiler/FormulaValue.h"
+#include "marketdata/StockLookup.h"
+#include "platform/Messages.h"
+#include "screening/DovExchCalc.h"
+#include "settings/CurrentStock.h"
 #include "platform/ItemDrag.h"
 #include "platform/MessageBox.h"
 
@@ -31,7 +39,15 @@ constexpr int kKindRole = Qt::UserRole + 1;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
+std::uint32_t& HostWindow() {
+  static std::uint32_t window = 0;
+  return window;
+}
+
 }  // namespace
+
+void SetLibraryHostWindow(std::uint32_t window) { HostWindow() = window; }
+std::uint32_t LibraryHostWindow() { return HostWindow(); }
 
 std::uint8_t KindAt(int index) {
   return index >= 0 && index < static_cast<int>(kKinds.size()) ? kKinds[static_cast<std::size_t>(index)]
@@ -65,10 +81,13 @@ CFormulaEditDlg::CFormulaEditDlg(QWidget* parent, const FormulaSource* source) :
   form->addRow(QStringLiteral("公式描述"), m_description);
   form->addRow(QStringLiteral("用法注释"), m_notes);
   auto* test = new QPushButton(QStringLiteral("测试公式"), this);
+  auto* lines = new QPushButton(QStringLiteral("指标测试"), this);
+  lines->setObjectName(QStringLiteral("FormulaLineTestButton"));
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
   buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
   buttons->addButton(test, QDialogButtonBox::ActionRole);
+  buttons->addButton(lines, QDialogButtonBox::ActionRole);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(m_text, 1);
@@ -85,6 +104,7 @@ CFormulaEditDlg::CFormulaEditDlg(QWidget* parent, const FormulaSource* source) :
     m_text->setPlainText(Q(source->text));
   }
   connect(test, &QPushButton::clicked, this, [this] { TestFormula(); });
+  connect(lines, &QPushButton::clicked, this, [this] { TestLines(); });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   // Only a formula that compiles is taken.
   connect(buttons, &QDialogButtonBox::accepted, this, [this] {
@@ -105,6 +125,72 @@ FormulaSource CFormulaEditDlg::Result() const {
   source.notes = m_notes->text().trimmed().toStdString();
   source.text = m_text->toPlainText().toStdString();
   return source;
+}
+
+std::string CFormulaEditDlg::TestLines() {
+  const FormulaSource source = Result();
+  formula::CExpression compiled;
+  compiled.SetName(source.name);
+  std::string text;
+  if (compiled.CompileText(source.text) != 0 || compiled.GetVariables() == nullptr) {
+    text = TestFormulaText(source);
+    m_status->setText(Q(text));
+    return text;
+  }
+  std::array<std::string, 3> names;
+  std::size_t named = 0;
+  for (const formula::CFormulaNameMap::Entry& line : compiled.GetVariables()->Ordered()) {
+    if (named < names.size()) names[named++] = line.key;
+  }
+  const foundation::StockCode* current = settings::GetCurrentStockCode();
+  const foundation::CStockRecord* stock = current != nullptr ? marketdata::FindStock(current, false) : nullptr;
+  if (stock == nullptr) {
+    std::vector<foundation::CStockRecord*> shares;
+    marketdata::GetStocksOfType(foundation::MarketType{0x1101}, shares);
+    if (!shares.empty()) stock = shares.front();
+  }
+  if (named == 0 || stock == nullptr || LibraryHostWindow() == 0) {
+    text = named == 0 ? "公式没有指标线。" : "没有可以测试的股票。";
+    m_status->setText(Q(text));
+    return text;
+  }
+  constexpr std::int32_t kCapacity = 20000;
+  std::array<std::vector<formula::FormulaValue>, 3> values;
+  std::array<std::int32_t, 3> counts{};
+  screening::DovExchReceiver receiver;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    values[i].resize(kCapacity);
+    receiver.counts[i] = &counts[i];
+    receiver.slots[i] = values[i].data();
+    receiver.capacities[i] = kCapacity;
+  }
+  const foundation::StockCode code = stock->Code();
+  screening::DovExchRequest request;
+  request.code = &code;
+  request.formulaName = source.name;
+  request.formulaKind = source.kind;
+  request.texts = names;
+  request.endDate = 99991231;
+  request.period = 6;
+  request.receiver = &receiver;
+  static const platform::MessageId compileData = platform::RegisterMessage("Compile Data");
+  constexpr platform::WParam kHostLineCalc = 66;
+  const auto answer = platform::SendMessage(LibraryHostWindow(), compileData, kHostLineCalc,
+                                            reinterpret_cast<platform::LParam>(&request));
+  if (answer != 0) {
+    text = answer == 100 ? "这只股票没有日线数据。" : "请先保存公式，再做指标测试。";
+    m_status->setText(Q(text));
+    return text;
+  }
+  text = "指标测试 " + stock->GetCodeText() + "：";
+  for (std::size_t i = 0; i < named; ++i) {
+    const double last = counts[i] > 0 ? values[i][static_cast<std::size_t>(counts[i] - 1)].GetValue() : formula::InvalidValue;
+    char number[32];
+    std::snprintf(number, sizeof number, "%.2f", last);
+    text += (i == 0 ? "" : " ") + names[i] + "=" + (last == formula::InvalidValue || counts[i] == 0 ? "-" : number);
+  }
+  m_status->setText(Q(text));
+  return text;
 }
 
 std::string CFormulaEditDlg::TestFormula() {

@@ -22,6 +22,11 @@ class QLabel;
 
 namespace teskel {
 
+// The window the library's windows ask the program through (the main window, which hands "Compile
+// Data" to the active page frame); set when the library opens.
+void SetLibraryHostWindow(std::uint32_t window);
+std::uint32_t LibraryHostWindow();
+
 // The editing window of one formula; the formula it ends with is Result().
 class CFormulaEditDlg : public QDialog {
  public:
@@ -29,6 +34,10 @@ class CFormulaEditDlg : public QDialog {
   FormulaSource Result() const;
   // Compiles the text and shows the outcome: "测试通过！" or the error; "" when it compiled.
   std::string TestFormula();
+  // 指标测试: the formula as saved computed on the instrument the user looks at (else the first
+  // A share) through the program's single-instrument line calculation (host command 66), the last
+  // value of its first three lines shown; the text shown.
+  std::string TestLines();
   // The controls, for tests.
   QLineEdit* NameEdit() const { return m_name; }
   QComboBox* KindBox() const { return m_kind; }

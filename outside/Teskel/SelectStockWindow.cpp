@@ -27,6 +27,7 @@
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/CFormulaNameMap.h"
 #include "foundation/CalcResults.h"
+#include "outside/Teskel/ConditionListWindow.h"
 #include "marketdata/CLocalDataProvider.h"
 #include "marketdata/DayRecord.h"
 #include "marketdata/StockLookup.h"
@@ -150,6 +151,8 @@ CSelectStockDlg::CSelectStockDlg(std::uint32_t owner, formula::CFormulaNameMap* 
   auto* reports = new QPushButton(QStringLiteral("研报检索"), this);
   reports->setObjectName(QStringLiteral("SelectionResearchButton"));
   m_intelligent = new QPushButton(QStringLiteral("智能选股"), this);
+  auto* conditionList = new QPushButton(QStringLiteral("条件列表..."), this);
+  conditionList->setObjectName(QStringLiteral("SelectionConditionListButton"));
   m_progress = new QProgressBar(this);
   buttons->addWidget(m_execute);
   buttons->addWidget(m_intelligent);
@@ -159,6 +162,7 @@ CSelectStockDlg::CSelectStockDlg(std::uint32_t owner, formula::CFormulaNameMap* 
   buttons->addWidget(report);
   buttons->addWidget(toSector);
   buttons->addWidget(reports);
+  buttons->addWidget(conditionList);
   buttons->addWidget(m_progress, 1);
   layout->addLayout(buttons);
   m_hits = new QTreeWidget(this);
@@ -192,6 +196,7 @@ CSelectStockDlg::CSelectStockDlg(std::uint32_t owner, formula::CFormulaNameMap* 
   connect(report, &QPushButton::clicked, this, [this] { ShowResultTable(); });
   connect(toSector, &QPushButton::clicked, this, [this] { AddHitsToSector(); });
   connect(reports, &QPushButton::clicked, this, [this] { SearchReportsOfHits(); });
+  connect(conditionList, &QPushButton::clicked, this, [this] { ShowConditionListWindow(m_owner, m_formulas); });
   FillFormulas();
   // The A shares of both exchanges until the user chooses a range.
   std::vector<foundation::CStockRecord> shares;

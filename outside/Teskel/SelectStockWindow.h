@@ -7,7 +7,7 @@
 // command 9). The window receives the engine's reports itself, lists the hits with their signals
 // and passes the reports on to the result table, which the owner makes in the window's "结果表"
 // tab (host command 37) and which lists the hits with their quotes; 加入到板块... adds the table's
-// hits to a sector (host command 8).
+// hits to a sector (host command 8); 条件列表... opens the condition list over a sector group.
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QPushButton>

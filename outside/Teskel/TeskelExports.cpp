@@ -1,15 +1,18 @@
 // The seven exports of the formula library. Its core is the compile side: OrvOpenCompile in mode
 // 2 fetches the formula host table from the owner window (host command 0 of "Compile Data"),
 // fills the built-in map with the built-in functions and the formula map with the formulas of
-// the source files, and publishes the maps to the compiler. OrvOpenExpress opens the formula
-// management window (request 0x0B00) or the same window at its search (0x0D00), and
-// OrvShowExpression the editing window of a formula; request 0x0600 opens the keyboard entry box
-// and 0x0500 announces or withdraws a page under its hot key there; requests 0x0900 and 0x0980 open
-// the selection window, 0x0E00 the alarm window over the condition watch; 0x2000 keeps the common
-// indicators the program holds now for the next run. The other windows of the
-// library (the indicator choosers) are not there yet and answer 0.
+// the source files, and publishes the maps to the compiler. OrvOpenExpress opens the library's
+// windows by request code: the formula management window (0x0B00) or the same window at its
+// search (0x0D00), the indicator choosers (0x0701 to 0x0731 and 0x0801), the selection window
+// (0x0900 to 0x0930, 0x0980), the alarm window over the condition watch (0x0E00), the monitor
+// window of 新版预警系统 (0x0990, 0x09B0), 系统测试 (0x0950) and 交易系统优选 (0x0960); 0x0600 opens
+// the keyboard entry box and 0x0500 announces or withdraws a page under its hot key there; 0x2000
+// keeps the common indicators the program holds now for the next run; 0x09D0, at the main
+// window's close, stops the monitors and closes the windows. OrvShowExpression opens the editing
+// window of a formula.
 
 #include <QtCore/QPointer>
+#include <QtWidgets/QPushButton>
 
 #include <algorithm>
 #include <cctype>
@@ -29,10 +32,14 @@
 #include "outside/Teskel/FormulaCatalog.h"
 #include "outside/Teskel/FormulaSetFile.h"
 #include "outside/Teskel/FormulaWindows.h"
+#include "outside/Teskel/IndicatorChooser.h"
 #include "outside/Teskel/KeyboardEntryBox.h"
+#include "outside/Teskel/MonitorSystemWindow.h"
 #include "outside/Teskel/AlarmPanelRows.h"
 #include "outside/Teskel/AlarmSystemWindow.h"
+#include "outside/Teskel/ConditionListWindow.h"
 #include "outside/Teskel/SelectStockWindow.h"
+#include "outside/Teskel/SystemTestWindow.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileBytes.h"
 #include "platform/Gbk.h"
@@ -58,6 +65,9 @@ constexpr std::int32_t kSelectionSignalTaken = 0x09C0;
 // Requests of OrvOpenExpress that open the management window.
 constexpr std::int32_t kManageRequest = 0x0B00;
 constexpr std::int32_t kSearchRequest = 0x0D00;
+// The selection window's further requests: 定制选股, 指标选股 and 智能选股 of the report tables.
+constexpr std::int32_t kSelectionRequests[] = {0x0910, 0x0920, 0x0930};
+constexpr std::int32_t kIntelligentSelectionRequest = 0x0930;
 // Where the owner window stands in the keyboard entry's placement record.
 constexpr std::size_t kPlacementOwnerOffset = 16;
 
@@ -198,6 +208,7 @@ __attribute__((visibility("default"))) int OrvOpenCompile(std::uint32_t window, 
     return 0;
   }
   g_table = table;
+  teskel::SetLibraryHostWindow(window);
   if (builtins->GetCount() == 0) formula::RegisterBuiltins(*builtins);
   formula::SetPublishedMaps({formulas, MapOf(table, kHostSecondMap), builtins});
   std::vector<std::string> problems;
@@ -215,6 +226,9 @@ __attribute__((visibility("default"))) int OrvCloseCompile(std::int32_t) {
   delete ManagerWindow().data();
   teskel::CloseSelectStockWindow();
   teskel::CloseAlarmSystemWindow();
+  teskel::CloseMonitorSystemWindow();
+  teskel::CloseSystemTestWindows();
+  teskel::CloseConditionListWindow();
   Catalog().reset();
   formula::SetPublishedMaps({});
   for (int index : {kHostFormulaMap, kHostSecondMap, kHostBuiltinMap}) {
@@ -225,9 +239,36 @@ __attribute__((visibility("default"))) int OrvCloseCompile(std::int32_t) {
 }
 
 __attribute__((visibility("default"))) std::intptr_t OrvOpenExpress(std::intptr_t, const CommSendBlock* block) {
-  const auto* request = block != nullptr ? static_cast<const FormulaEditorRequest*>(block->data) : nullptr;
+  // The caller's request: the choosers write their answer back into it.
+  auto* request = block != nullptr ? static_cast<FormulaEditorRequest*>(const_cast<void*>(block->data)) : nullptr;
   if (request == nullptr) return 0;
   const std::int32_t code = request->code & 0xFFFF;
+  if (teskel::IsChooserRequest(code)) return teskel::OpenIndicatorChooser(*request, MapOf(g_table, kHostFormulaMap));
+  if (code == teskel::kMonitorWindowAlarms || code == teskel::kMonitorWindowSelection) {
+    return teskel::OpenMonitorSystemWindow(request->window, MapOf(g_table, kHostFormulaMap), code, request->startMode) != nullptr
+               ? 1
+               : 0;
+  }
+  if (code == teskel::kSystemTestRequest || code == teskel::kSystemRankingRequest) {
+    return teskel::ShowSystemTestWindow(request->window, MapOf(g_table, kHostFormulaMap), code) != nullptr ? 1 : 0;
+  }
+  if (code == teskel::kLibraryClose) {
+    // The main window closes: the monitors stop (through the closing page frame) before the
+    // stores they read go, and the windows close.
+    teskel::StopMonitorEngines(request->window != 0 ? request->window : teskel::LibraryHostWindow());
+    teskel::CloseMonitorSystemWindow();
+    teskel::CloseSystemTestWindows();
+    teskel::CloseConditionListWindow();
+    teskel::CloseSelectStockWindow();
+    teskel::CloseAlarmSystemWindow();
+    return 1;
+  }
+  if (std::find(std::begin(kSelectionRequests), std::end(kSelectionRequests), code) != std::end(kSelectionRequests)) {
+    teskel::CSelectStockDlg* window = teskel::ShowSelectStockWindow(request->window, MapOf(g_table, kHostFormulaMap));
+    if (window == nullptr) return 0;
+    if (code == kIntelligentSelectionRequest) window->IntelligentButton()->setFocus();
+    return 1;
+  }
   if (code == kKeyboardEntryOpen) return OpenEntry(*request);
   if (code == kCommonIndicatorsChanged) {
     SaveCommonIndicators();

@@ -55,6 +55,8 @@ constexpr Word kSectorIndices[] = {
 };
 
 constexpr Word kOthers[] = {{"股", "G"}, {"国债", "GZ"}, {"基金", "JJ"}};
+// The Chinese words of the standard formulas' names, whose initials the formula choosers search.
+constexpr Word kFormulaWords[] = {{"净值", "JZ"}, {"买点", "MD"}, {"均线多头", "JXDT"}, {"放量上涨", "FLSZ"}, {"交易系统", "JYXT"}};
 
 std::string CompanyName(int n) {
   constexpr int kP = static_cast<int>(std::size(kPrefixes));
@@ -127,6 +129,7 @@ std::vector<std::pair<char, std::string>> SampleNameInitials() {
   for (const Word& word : kShenzhenIndices) AddWord(word, letters);
   for (const Word& word : kSectorIndices) AddWord(word, letters);
   for (const Word& word : kOthers) AddWord(word, letters);
+  for (const Word& word : kFormulaWords) AddWord(word, letters);
   return {letters.begin(), letters.end()};
 }
 

@@ -9,17 +9,25 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QRadioButton>
 
+#include <dlfcn.h>
+
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "childframe/FrameGlobals.h"
 #include "dialogs/settings/ColumnFormatDlg.h"
 #include "dialogs/settings/DisplayFieldDlg.h"
 #include "frame/AppProfile.h"
 #include "grids/controls/CColumnPropertyTable.h"
+#include "formula/compiler/CExpression.h"
+#include "foundation/OutsideLibraries.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "platform/ProgramFolder.h"
+#include "settings/FormulaHostTable.h"
 #include "settings/CSysConfig.h"
 #include "settings/SchemeFiles.h"
 #include "settings/StringTable.h"
@@ -458,6 +466,32 @@ TEST_F(FieldDialogs, StarAxesStopAtTwentyFields) {
 }
 
 // ---- Custom fields ----
+
+// 新建字段 asks the formula library's chooser (request 0x0801 with its prompt) and reads the chosen
+// formula from the request's second pointer; nothing chosen gives no caption.
+TEST_F(FieldDialogs, TheChooserOfANewFieldIsTheFormulaLibrarys) {
+  const std::string path = platform::ProgramFolder() + "Teskel.so";
+  std::filesystem::copy_file(CHOOSER_STANDIN, path, std::filesystem::copy_options::overwrite_existing);
+  ASSERT_EQ(childframe::GetFormulaLibrary().Bind(), 1);
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(module, nullptr);
+  auto* choose = reinterpret_cast<void (*)(void*)>(dlsym(module, "StandInChoose"));
+  auto* asked = reinterpret_cast<const char* (*)()>(dlsym(module, "StandInAsked"));
+  ASSERT_NE(choose, nullptr);
+  const settings::FormulaLibraryHooks before = settings::GetFormulaLibraryHooks();
+  settings::FormulaLibraryHooks hooks = before;
+  hooks.nameOf = [](const void* formula) { return static_cast<const formula::CExpression*>(formula)->GetName(); };
+  settings::InstallFormulaLibraryHooks(hooks);
+  formula::CExpression wr;
+  wr.SetName("WR");
+  choose(&wr);
+  CDisplayFieldDlg dialog(nullptr, dialogs::kRankingItemsTemplate);
+  EXPECT_EQ(dialog.m_chooseFormula(nullptr), "WR");
+  EXPECT_EQ(std::string(asked()), "2049 请选择技术指标");
+  choose(nullptr);
+  EXPECT_EQ(dialog.m_chooseFormula(nullptr), "");
+  settings::InstallFormulaLibraryHooks(before);
+}
 
 TEST_F(FieldDialogs, NewCustomFieldsTakeFreeIdsAndDeleteAsks) {
   platform::MessageBoxRecorder boxes(platform::MessageBoxAnswer::Yes);

@@ -7,15 +7,23 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QRadioButton>
+#include <dlfcn.h>
+
+#include <filesystem>
 #include <memory>
 
 #include "childframe/CZQChildFrame.h"
+#include "childframe/CalcEngineHooks.h"
+#include "childframe/FrameGlobals.h"
 #include "childframe/ProgressPrompt.h"
 #include "dialogs/tools/DateRangeDlg.h"
 #include "dialogs/tools/ProcessingPromptDlg.h"
 #include "frame/RegisteredMessages.h"
 #include "grids/reports/AnalysisReports.h"
+#include "formula/compiler/CExpression.h"
+#include "foundation/OutsideLibraries.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
 
 namespace {
 
@@ -88,6 +96,58 @@ TEST_F(PhaseSortDialog, TheFramesRangeReplacesTheList) {
   EXPECT_EQ(list->size(), 2u);
   platform::SendMessage(dialog.Handle(), frame::CompileDataMessage(), dr::kRangeChosen, 0);
   EXPECT_TRUE(PhaseSortRange().empty()) << "an answer without a list empties it";
+}
+
+// The chooser of 用户自定义 answers with a formula in the request's second pointer (as it answers
+// every settings dialog); the dialog shows it and ranks by it. Was: the dialog handed the chooser a
+// slot of its own and read the answer as a condition, so a chosen formula was never ranked by.
+TEST_F(PhaseSortDialog, TheUserIndicatorIsTheFormulaTheChooserAnswers) {
+  const std::string path = platform::ProgramFolder() + "Teskel.so";
+  std::filesystem::copy_file(CHOOSER_STANDIN, path, std::filesystem::copy_options::overwrite_existing);
+  ASSERT_EQ(childframe::GetFormulaLibrary().Bind(), 1);
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(module, nullptr);
+  auto* choose = reinterpret_cast<void (*)(void*)>(dlsym(module, "StandInChoose"));
+  auto* asked = reinterpret_cast<const char* (*)()>(dlsym(module, "StandInAsked"));
+  ASSERT_NE(choose, nullptr);
+  formula::CExpression rsi;
+  rsi.SetName("RSI");
+  rsi.SetDescription("相对强弱指标");
+  choose(&rsi);
+  grids::IntervalParameters handed;
+  std::string indicator;
+  childframe::InstallReportHostHook([&](childframe::CZQChildFrame&, std::int32_t command, std::intptr_t argument) {
+    if (command == childframe::kHostIntervalParameters) {
+      handed = *reinterpret_cast<const grids::IntervalParameters*>(argument);
+      indicator = handed.indicator != nullptr ? handed.indicator->GetFormulaName() : "-";
+    }
+    return std::intptr_t{1};
+  });
+  {
+    CDateRangeDlg dialog(nullptr);
+    dialog.SetDates(20240101, 20240301);
+    ASSERT_TRUE(dialog.Create(kDateRangeTemplate));
+    qobject_cast<QRadioButton*>(dialog.GetDlgItem(dr::kKindButtons[5]))->setChecked(true);
+    dialog.OnSortKind(5);
+    EXPECT_EQ(std::string(asked()), "2049 ");
+    EXPECT_EQ(dialog.SortKind(), 5);
+    EXPECT_EQ(dialog.GetDlgItemText(dr::kUserIndicator), "RSI-相对强弱指标");
+    EXPECT_TRUE(dialog.GetDlgItem(dr::kUserIndicator)->isEnabled());
+    Click(dialog, controls::kIdOk);
+    EXPECT_EQ(dialog.ModalResult(), controls::kIdOk);
+  }
+  EXPECT_EQ(indicator, "RSI");
+  EXPECT_EQ(handed.command, 29917);
+  // Nothing chosen: the kind before comes back.
+  choose(nullptr);
+  {
+    CDateRangeDlg dialog(nullptr);
+    ASSERT_TRUE(dialog.Create(kDateRangeTemplate));
+    dialog.OnSortKind(1);
+    dialog.OnSortKind(5);
+    EXPECT_EQ(dialog.SortKind(), 1);
+  }
+  childframe::InstallReportHostHook({});
 }
 
 // ---- The wait window ----

@@ -178,6 +178,13 @@ TEST(RankingTexts, TitlesWordsAndValues) {
     EXPECT_TRUE(text.ends_with(v.ending));
   }
   EXPECT_EQ(pages::RankingValueText(150, 7).find('%'), std::string::npos);
+  // The signed kinds keep their sign in sight after the colour mark: a fall never reads as a rise.
+  EXPECT_EQ(pages::RankingValueText(-2400, 0), "--2.40%");
+  EXPECT_EQ(pages::RankingValueText(2400, 0), "++2.40%");
+  EXPECT_EQ(pages::RankingValueText(-150, 4), "--1.50%");
+  EXPECT_EQ(pages::RankingValueText(-8990, 5), "--89.90%");
+  EXPECT_EQ(pages::RankingValueText(0, 0), " 0.00%");
+  EXPECT_EQ(pages::RankingValueText(520, 6), "+5.20%") << "amplitudes have no sign";
 }
 
 // ---- Answers from outside ----

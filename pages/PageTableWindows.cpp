@@ -359,6 +359,13 @@ bool OpenDetailPageOfKey(CViewCutPage& page, const char* name, const settings::C
     platform::MessageBox(&page, "「资讯页面」暂不可用");
     return false;
   }
+  if (what == "多图组合") {
+    // The quick numbers of the comprehensive rankings (81, 8101, ...): the market's nine
+    // rankings on the multi-chart page, the period in the record's ranking word.
+    if (page.SendToMultiChartPage(given) != 0) return true;
+    platform::MessageBox(&page, "「多图组合」暂不可用");
+    return false;
+  }
   const bool ticks = what == "成交明细";
   if (!ticks && what != "分价表") {
     platform::MessageBox(&page, "「" + std::string(what) + "」暂不可用");

@@ -35,6 +35,8 @@ namespace {
 constexpr int kIndexKinds[] = {18, 27};
 constexpr int kAreaHeight = 20;
 constexpr int kAreaMinimumWidth = 240;
+// How often the index cell looks whether its figures changed.
+constexpr int kIndexRefreshMs = 1000;
 // The news beside the index cell keeps at least this much room; the cell's padding and a margin
 // for the page engine's own glyph widths come on top of the measured text.
 constexpr int kNewsMinimumWidth = 16;
@@ -136,6 +138,9 @@ CHtmlStatusArea::CHtmlStatusArea(QWidget* parent) : QWidget(parent) {
   m_view = new StatusPageView(this, [this] { OnPageLoaded(); });
   layout->addWidget(m_view);
   LastArea() = this;
+  m_refresh.setInterval(kIndexRefreshMs);
+  connect(&m_refresh, &QTimer::timeout, this, &CHtmlStatusArea::RefreshIndexCell);
+  m_refresh.start();
 }
 
 CHtmlStatusArea::~CHtmlStatusArea() = default;
@@ -222,7 +227,13 @@ void CHtmlStatusArea::FillIndexCell() {
   setMinimumWidth(StatusAreaMinimumWidth(items));
   if (m_view->Document() == nullptr) return;
   m_view->FillIndexCell(items);
+  m_shownCell = BuildIndexCellText(items);
   ++m_indexFills;
+}
+
+void CHtmlStatusArea::RefreshIndexCell() {
+  if (m_view->Document() == nullptr || BuildIndexCellText(IndexItems()) == m_shownCell) return;
+  FillIndexCell();
 }
 
 bool InstallStatusHtmlArea(CMainFrame& frame) {

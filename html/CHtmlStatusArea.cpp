@@ -198,17 +198,18 @@ std::vector<StatusIndexItem> CHtmlStatusArea::IndexItems() const {
     std::int32_t previousClose = stock->PreviousClose();
     std::int32_t last = 0;
     double amount = 0;
-    if (const marketdata::StockSummary* summary = marketdata::GetStockSummary(code)) {
+    // The figures of one source go together: a pushed price counts from the code tables' previous
+    // close (the server's), the store's last price from the store's.
+    if (const auto pushed = m_pushed.find(stock->GetCodeText()); pushed != m_pushed.end()) {
+      last = pushed->second.last;
+      amount = pushed->second.amount;
+    } else if (const marketdata::StockSummary* summary = marketdata::GetStockSummary(code)) {
       const std::span<const std::byte> bytes(summary->bytes);
       if (const std::int32_t close = WordAt(bytes, marketdata::summary_field::kPreviousClose); close > 0) {
         previousClose = close;
       }
       last = WordAt(bytes, marketdata::summary_field::kLast);
       amount = FloatAt(bytes, marketdata::summary_field::kAmount);
-    }
-    if (const auto pushed = m_pushed.find(stock->GetCodeText()); pushed != m_pushed.end()) {
-      last = pushed->second.last;
-      amount = pushed->second.amount;
     }
     // An index counts its amount in hundreds of yuan, in its quote rows and pushes alike.
     if (foundation::IsIndexOrOtherStock(code.marketType)) amount *= 100.0;

@@ -207,6 +207,44 @@ TEST(RankingAnswers, ComprehensiveAnswerSplitsIntoBlocksInFlagOrder) {
   EXPECT_EQ(two[1].records[1].value, 1001);
 }
 
+// A ranking of instruments with their quotes ranks those quotes: the price is the quote's and the
+// day's rise is its change against the previous close, a fall a negative value, the rises the
+// largest first and the falls the largest fall first.
+TEST(RankingAnswers, InstrumentsWithQuotesAreRankedByTheirOwnFigures) {
+  std::vector<marketdata::RankedInstrument> members;
+  const std::int32_t prices[] = {10200, 9800, 10000, 10500};
+  for (int i = 0; i < 4; ++i) {
+    marketdata::RankedInstrument member{foundation::StockCode(0x1101, ("60000" + std::to_string(i)).c_str()), 10000};
+    member.price = prices[i];
+    member.high = prices[i] + 100;
+    member.low = prices[i] - 100;
+    member.amount = 2.5e6 * (i + 1);
+    members.push_back(member);
+  }
+  platform::ByteWriter request;
+  request.WriteU16LE(marketdata::kRankingType);
+  request.WriteZeros(18);
+  request.WriteU16LE(0x1101);
+  request.WriteI16LE(4);
+  request.WriteU16LE(0x1FF);
+  request.WriteZeros(10);
+  const std::string answer = marketdata::AnswerRanking(request.Bytes(), members, 7);
+  const std::vector<RankingAnswer> blocks = pages::SplitRankingAnswer(Bytes(answer));
+  ASSERT_EQ(blocks.size(), 9u);
+  const auto codesOf = [](const RankingAnswer& block) {
+    std::string codes;
+    for (const auto& record : block.records) codes += std::string(1, record.code.code[5]);
+    return codes;
+  };
+  EXPECT_EQ(codesOf(blocks[0]), "3021");  // 今日涨幅排名
+  EXPECT_EQ(codesOf(blocks[1]), "1203");  // 今日跌幅排名
+  EXPECT_EQ(blocks[0].records[0].price, 10500u);
+  EXPECT_EQ(blocks[0].records[0].value, 5000) << "per cent times 1000";
+  EXPECT_EQ(blocks[1].records[0].value, -2000);
+  EXPECT_EQ(blocks[6].records[0].value, 200) << "the amplitude, per cent times 100";
+  EXPECT_EQ(blocks[8].records[0].value, 100000) << "the amount in hundreds of yuan";
+}
+
 TEST(RankingAnswers, BlocksComeOnlyFromTheBytesReceived) {
   const std::string answer = Answer(0x0205, 1, 9, 0x1FF, 4, 50, 0, 0, Codes(4), 9);
   for (std::size_t n = 0; n <= answer.size(); ++n) {

@@ -376,6 +376,22 @@ TEST_F(TerminalTest, TheRankingMenuRanksTheShownListAndTheSlashStepsToTheNextRan
   titles = QuoteTitles(terminal);
   ASSERT_GT(titles.size(), 4u);
   EXPECT_EQ(titles[4], "振幅");
+
+  // 61 with Enter: the Shanghai A shares on the ranking page, ranked by the day's rise from the
+  // store, every row with its code and figures.
+  ASSERT_TRUE(terminal.Do("type 61"));
+  ASSERT_TRUE(terminal.Do("key Return"));
+  list = QuoteList(terminal, "await quotelist =1101");
+  for (int tries = 0; list.size() == 6 && (list[3] != list[2] || list[2] == "0") && tries < 20000; ++tries) {
+    list = QuoteList(terminal);
+  }
+  ASSERT_EQ(list.size(), 6u);
+  EXPECT_EQ(terminal.Ask("page").rfind("page CViewReport 272 ", 0), 0u) << terminal.Ask("page");
+  ASSERT_GT(std::stoi(list[2]), 1);
+  EXPECT_EQ(list[3], list[2]) << "every row is priced: " << terminal.Ask("quotelist");
+  const std::vector<double> shares = RankedValues(terminal, "涨跌幅%");
+  EXPECT_EQ(shares.size(), static_cast<std::size_t>(std::stoi(list[2])));
+  EXPECT_TRUE(std::is_sorted(shares.rbegin(), shares.rend())) << terminal.Ask("quoteorder");
   Quit(terminal);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <algorithm>
 #include <optional>
@@ -24,20 +25,14 @@ std::vector<std::string> QuoteList(e2e::TerminalProcess& terminal, const std::st
   return Words(terminal.Ask(ask, "quotelist "));
 }
 
-// The price cell (the fifth cell) of the list's first row.
-std::string FirstRowPrice(const std::vector<std::string>& list) {
+// The cell of the list's first row under the column titled 现价 (the latest price, which the
+// pushes move; the open before it stays).
+std::string FirstRowPrice(e2e::TerminalProcess& terminal, const std::vector<std::string>& list) {
   if (list.size() < 6) return "";
-  std::vector<std::string> cells;
-  std::string cell;
-  for (const char c : list[5] + ",") {
-    if (c == ',') {
-      cells.push_back(cell);
-      cell.clear();
-    } else {
-      cell += c;
-    }
-  }
-  return cells.size() > 4 ? cells[4] : "";
+  const QStringList titles = QString::fromStdString(terminal.Ask("quotetitles", "quotetitles ")).section(u' ', 1).split(u'|');
+  const QStringList cells = QString::fromStdString(list[5]).split(u',');
+  const qsizetype at = titles.indexOf(QStringLiteral("现价"));
+  return at >= 0 && at < cells.size() ? cells[at].toStdString() : "";
 }
 
 TEST_F(TerminalTest, StartsOnTheQuoteListOfItsStartMarketAndSwitchesByTabsAndF6) {
@@ -207,13 +202,13 @@ TEST_F(TerminalTest, TheQuoteListTakesThePricesTheServerPushes) {
   ASSERT_EQ(list.size(), 6u);
   // The first price shown, then the server's pushes move it; the test waits for one (a bounded
   // number of round trips to the terminal, far more than the server's pushes take).
-  std::string first = FirstRowPrice(list);
+  std::string first = FirstRowPrice(terminal, list);
   for (int tries = 0; first.find_first_of("0123456789") == std::string::npos && tries < 100000; ++tries) {
-    first = FirstRowPrice(QuoteList(terminal));
+    first = FirstRowPrice(terminal, QuoteList(terminal));
   }
   ASSERT_NE(first.find_first_of("0123456789"), std::string::npos) << terminal.Ask("quotelist");
   std::string now = first;
-  for (int tries = 0; now == first && tries < 100000; ++tries) now = FirstRowPrice(QuoteList(terminal));
+  for (int tries = 0; now == first && tries < 100000; ++tries) now = FirstRowPrice(terminal, QuoteList(terminal));
   EXPECT_NE(now, first) << "no push moved the first price: " << terminal.Ask("quotelist");
   EXPECT_NE(now.find_first_of("0123456789"), std::string::npos) << now;
   Quit(terminal);

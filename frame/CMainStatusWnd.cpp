@@ -28,6 +28,7 @@ namespace frame {
 namespace {
 
 constexpr int kNameRetryMs = 1000;
+constexpr int kFiguresRefreshMs = 1000;
 
 IndexBarEditorHook& InstalledEditor() {
   static IndexBarEditorHook hook;
@@ -85,6 +86,9 @@ CMainStatusWnd::CMainStatusWnd(QWidget* parent) : QWidget(parent) {
   m_nameRetry.setSingleShot(true);
   m_nameRetry.setInterval(kNameRetryMs);
   connect(&m_nameRetry, &QTimer::timeout, this, &CMainStatusWnd::Refresh);
+  m_figures.setInterval(kFiguresRefreshMs);
+  connect(&m_figures, &QTimer::timeout, this, &CMainStatusWnd::Refresh);
+  m_figures.start();
   LastStatusWnd() = this;
   Refresh();
   RestartTimer();
@@ -117,7 +121,14 @@ std::string CMainStatusWnd::ValueText(const foundation::CStockRecord& stock) con
   std::int32_t previousClose = stock.PreviousClose();
   std::int32_t last = 0;
   double amount = 0;
-  if (const marketdata::StockSummary* summary = marketdata::GetStockSummary(code)) {
+  // The figures of one source go together: a pushed price counts from the code tables' previous
+  // close (the server's, which its tables and rows bring), the store's last price from the
+  // store's.
+  const auto pushed = m_pushed.find(IndexBarCodeKey(code));
+  if (pushed != m_pushed.end()) {
+    last = pushed->second.last;
+    amount = pushed->second.amount;
+  } else if (const marketdata::StockSummary* summary = marketdata::GetStockSummary(code)) {
     platform::ByteReader reader{std::span<const std::byte>(summary->bytes)};
     std::int32_t close = 0;
     float summaryAmount = 0;
@@ -129,10 +140,6 @@ std::string CMainStatusWnd::ValueText(const foundation::CStockRecord& stock) con
     reader.ReadF32LE(summaryAmount);
     if (close > 0) previousClose = close;
     amount = summaryAmount;
-  }
-  if (const auto pushed = m_pushed.find(IndexBarCodeKey(code)); pushed != m_pushed.end()) {
-    last = pushed->second.last;
-    amount = pushed->second.amount;
   }
   // An index counts its amount in hundreds of yuan, in its quote rows and pushes alike.
   if (foundation::IsIndexOrOtherStock(code.marketType)) amount *= 100.0;
@@ -165,7 +172,8 @@ void CMainStatusWnd::Refresh() {
   for (int group = 0; group < IndexBarSettings::kGroupCount; ++group) {
     QLabel* cell = m_cells[static_cast<std::size_t>(group)];
     const std::string text = settings.IsGroupShown(group) ? GroupText(settings, group) : std::string();
-    cell->setText(QString::fromStdString(text));
+    const QString shown = QString::fromStdString(text);
+    if (cell->text() != shown) cell->setText(shown);
     cell->setVisible(!text.empty());
   }
   if (m_namesMissing && !m_nameRetry.isActive()) m_nameRetry.start();

@@ -92,6 +92,9 @@ class CMainStatusWnd : public QWidget {
   std::array<QLabel*, 4> m_cells{};
   QTimer m_timer;
   QTimer m_nameRetry;
+  // Looks every second whether the cells' figures changed (a previous close that came after the
+  // pushed price).
+  QTimer m_figures;
   bool m_namesMissing = false;
   std::map<std::string, PushedIndexQuote> m_pushed;  // by trimmed code text
 };

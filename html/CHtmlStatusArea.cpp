@@ -35,6 +35,8 @@ namespace {
 constexpr int kIndexKinds[] = {18, 27};
 constexpr int kAreaHeight = 20;
 constexpr int kAreaMinimumWidth = 240;
+// How often the index cell looks whether its figures changed.
+constexpr int kIndexRefreshMs = 1000;
 // The news beside the index cell keeps at least this much room; the cell's padding and a margin
 // for the page engine's own glyph widths come on top of the measured text.
 constexpr int kNewsMinimumWidth = 16;
@@ -136,6 +138,9 @@ CHtmlStatusArea::CHtmlStatusArea(QWidget* parent) : QWidget(parent) {
   m_view = new StatusPageView(this, [this] { OnPageLoaded(); });
   layout->addWidget(m_view);
   LastArea() = this;
+  m_refresh.setInterval(kIndexRefreshMs);
+  connect(&m_refresh, &QTimer::timeout, this, &CHtmlStatusArea::RefreshIndexCell);
+  m_refresh.start();
 }
 
 CHtmlStatusArea::~CHtmlStatusArea() = default;
@@ -193,17 +198,18 @@ std::vector<StatusIndexItem> CHtmlStatusArea::IndexItems() const {
     std::int32_t previousClose = stock->PreviousClose();
     std::int32_t last = 0;
     double amount = 0;
-    if (const marketdata::StockSummary* summary = marketdata::GetStockSummary(code)) {
+    // The figures of one source go together: a pushed price counts from the code tables' previous
+    // close (the server's), the store's last price from the store's.
+    if (const auto pushed = m_pushed.find(stock->GetCodeText()); pushed != m_pushed.end()) {
+      last = pushed->second.last;
+      amount = pushed->second.amount;
+    } else if (const marketdata::StockSummary* summary = marketdata::GetStockSummary(code)) {
       const std::span<const std::byte> bytes(summary->bytes);
       if (const std::int32_t close = WordAt(bytes, marketdata::summary_field::kPreviousClose); close > 0) {
         previousClose = close;
       }
       last = WordAt(bytes, marketdata::summary_field::kLast);
       amount = FloatAt(bytes, marketdata::summary_field::kAmount);
-    }
-    if (const auto pushed = m_pushed.find(stock->GetCodeText()); pushed != m_pushed.end()) {
-      last = pushed->second.last;
-      amount = pushed->second.amount;
     }
     // An index counts its amount in hundreds of yuan, in its quote rows and pushes alike.
     if (foundation::IsIndexOrOtherStock(code.marketType)) amount *= 100.0;
@@ -222,7 +228,13 @@ void CHtmlStatusArea::FillIndexCell() {
   setMinimumWidth(StatusAreaMinimumWidth(items));
   if (m_view->Document() == nullptr) return;
   m_view->FillIndexCell(items);
+  m_shownCell = BuildIndexCellText(items);
   ++m_indexFills;
+}
+
+void CHtmlStatusArea::RefreshIndexCell() {
+  if (m_view->Document() == nullptr || BuildIndexCellText(IndexItems()) == m_shownCell) return;
+  FillIndexCell();
 }
 
 bool InstallStatusHtmlArea(CMainFrame& frame) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <QTimer>
 #include <QWidget>
 
 #include "foundation/StockCode.h"
@@ -66,8 +67,13 @@ class CHtmlStatusArea : public QWidget {
     double amount = 0;
   };
   void OnPageLoaded();
+  // Fills the cell again when what it would show has changed: the previous closes the changes
+  // count from come with the code tables and the stored answers, after the pushed prices.
+  void RefreshIndexCell();
 
   CZQHtmlView* m_view = nullptr;
+  QTimer m_refresh;
+  std::string m_shownCell;  // the cell's text as last written
   std::map<std::string, PushedQuote> m_pushed;  // by code text
   int m_newsFills = 0;
   int m_indexFills = 0;

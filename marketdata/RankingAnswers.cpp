@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdlib>
 
 #include "foundation/MarketType.h"
@@ -36,15 +37,25 @@ std::vector<Figures> Compute(const std::vector<RankedInstrument>& members, int s
   for (std::size_t i = 0; i < members.size(); ++i) {
     Figures f;
     f.instrument = members[i];
-    const std::int32_t close = std::max(members[i].previousClose, 1);
+    const RankedInstrument& member = members[i];
+    const std::int32_t close = std::max(member.previousClose, 1);
     const std::int32_t permille = 1000 + Walk(step, i, 0, 50);
     f.price = static_cast<std::int32_t>(static_cast<std::int64_t>(close) * permille / 1000);
-    const std::int32_t change = (permille - 1000) * 100;  // per cent × 1000
+    std::int32_t change = (permille - 1000) * 100;  // per cent × 1000
     const std::int32_t fast = Walk(step + minutes, i, 5, 300);  // per cent × 100
     const std::int32_t ratio = Walk(step, i, 11, 9000);
-    const std::int32_t amplitude = std::abs(Walk(step, i, 3, 50)) * 10 + 50;
+    std::int32_t amplitude = std::abs(Walk(step, i, 3, 50)) * 10 + 50;
     const std::int32_t volumeRatio = 50 + (Walk(step, i, 17, 250) + 250);
-    const std::int32_t amount = 1000 + static_cast<std::int32_t>((close / 10) * (1 + (i % 7)));
+    std::int32_t amount = 1000 + static_cast<std::int32_t>((close / 10) * (1 + (i % 7)));
+    if (member.price > 0) {
+      // The instrument's own quote: the figures its quote rows show.
+      f.price = member.price;
+      change = static_cast<std::int32_t>(std::llround((static_cast<double>(member.price) - close) * 100000.0 / close));
+      if (member.high > 0 && member.low > 0) {
+        amplitude = static_cast<std::int32_t>(std::llround((static_cast<double>(member.high) - member.low) * 10000.0 / close));
+      }
+      amount = static_cast<std::int32_t>(std::clamp(std::llround(member.amount / 100.0), 0LL, 0x7FFFFFFFLL));
+    }
     const std::int32_t values[9] = {change, change, fast, fast, ratio, ratio, amplitude, volumeRatio, amount};
     std::copy(std::begin(values), std::end(values), f.values);
     figures.push_back(f);

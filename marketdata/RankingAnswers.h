@@ -1,7 +1,7 @@
 #pragma once
 // The rankings of the test quote server, of the sample program folder and of the local data
-// provider's sector ranking, worked out from the instruments' previous closes and a step number
-// that moves the prices: the comprehensive answer
+// provider's sector ranking, worked out from the instruments' quotes where they are given, else
+// from their previous closes and a step number that moves the prices: the comprehensive answer
 // (0x0205: the kinds asked for in ascending flag order, N records each) and the N-minute answer
 // (0x020D: one kind, its total, the first index and the period) and the ranking of a sector's
 // members (0x020E, paged in the same way).
@@ -23,6 +23,13 @@ inline constexpr std::uint16_t kBlockRankingType = 0x020E;
 struct RankedInstrument {
   foundation::StockCode code;
   std::int32_t previousClose = 0;
+  // The instrument's quote where the caller has one (price units; the amount in yuan): the day's
+  // rise, amplitude and amount are then its own, as its quote rows show them. A price of 0: none,
+  // the figures walk from the previous close.
+  std::int32_t price = 0;
+  std::int32_t high = 0;
+  std::int32_t low = 0;
+  double amount = 0;
 };
 
 // The instruments of a ranking of the market type: its own when it has some, else every stock

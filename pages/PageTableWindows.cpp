@@ -304,6 +304,12 @@ bool CViewCutPage::ShowChartOverTable(const std::function<bool()>& show) {
   QPointer<platform::Window> parked = m_table->Window();
   std::optional<settings::CodeRecord> list;
   if (const settings::CodeRecord* shown = GetCodeRecord()) list = *shown;
+  // The list comes back as it shows: its table's own record (the one its tab chose, which keeps
+  // its rows and their sort), which the page's record need not name.
+  if (const auto* grid = qobject_cast<const grids::CZQGridTable*>(m_table->GetGrid());
+      grid != nullptr && list && grid->GetCurrentMarket().kind == list->kind && grid->ShowsStockRows()) {
+    list = grid->GetCurrentMarket();
+  }
   if (parked != nullptr) parked->setParent(nullptr);
   if (show()) {
     if (list) m_listBeforeChart = list;
@@ -319,8 +325,13 @@ bool CViewCutPage::ShowChartOverTable(const std::function<bool()>& show) {
 
 bool CViewCutPage::RestoreListBeforeChart() {
   if (!m_listBeforeChart || m_table == nullptr || m_table->Window() == nullptr) return false;
-  const settings::CodeRecord list = *m_listBeforeChart;
+  settings::CodeRecord list = *m_listBeforeChart;
   m_listBeforeChart.reset();
+  // The instrument shown last: the list moves to its row when it is of the list's market.
+  if (const settings::CodeRecord* shown = GetCodeRecord();
+      shown != nullptr && !shown->code.IsNull() && shown->code.marketType == list.code.marketType) {
+    list.code = shown->code;
+  }
   // The chart and its side pane go; the page is its frame's page again and shows the list whole.
   DropSplitter();
   if (views::CViewObject* main = GetMainObject()) RemoveObject(main);
@@ -357,6 +368,13 @@ bool OpenDetailPageOfKey(CViewCutPage& page, const char* name, const settings::C
     }
     if (page.OpenCodeInPage(record, kCommandInfoPage, true) != 0) return true;
     platform::MessageBox(&page, "「资讯页面」暂不可用");
+    return false;
+  }
+  if (what == "多图组合") {
+    // The quick numbers of the comprehensive rankings (81, 8101, ...): the market's nine
+    // rankings on the multi-chart page, the period in the record's ranking word.
+    if (page.SendToMultiChartPage(given) != 0) return true;
+    platform::MessageBox(&page, "「多图组合」暂不可用");
     return false;
   }
   const bool ticks = what == "成交明细";

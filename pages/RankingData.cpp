@@ -106,7 +106,13 @@ std::string RankingValueText(std::int32_t value, int kindIndex) {
   }
   std::array<char, settings::kValueTextSize> text{};
   const std::size_t length = settings::FormatSignedValue(value, 0, unit, 2, text, flags);
-  return std::string(text.data(), length);
+  std::string shown(text.data(), length);
+  // The rises, falls and bid ratios are signed: the sign stays in sight after the leading mark
+  // (which the painter takes for the colour), as the quote list shows its 涨幅.
+  if (kindIndex >= 0 && kindIndex <= 5 && value != 0 && !shown.empty() && (shown[0] == '+' || shown[0] == '-')) {
+    shown.insert(shown.begin() + 1, shown[0]);
+  }
+  return shown;
 }
 
 int RankingRowsPerKind(int clientHeight, int rowHeight, bool hasGrandparent) {

@@ -24,6 +24,7 @@
 #include "platform/MessageBox.h"
 #include "platform/PopupMenu.h"
 #include "probe/ProbeInput.h"
+#include "probe/ProbeLists.h"
 #include "probe/ProbeMenus.h"
 #include "probe/ProbeReports.h"
 #include "probe/ProbeReportList.h"
@@ -462,6 +463,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("hyperbar"), &HyperToolBarReport},
   };
   if (const auto report = kReports.find(verb); report != kReports.end() && words.size() == 1) return report->second();
+  if (verb == QStringLiteral("rankrows") && words.size() == 2) return RankingRowsReport(words[1].toInt());
   if (verb == QStringLiteral("source")) return "source " + m_frame.SourceText().toStdString();
   if (verb == QStringLiteral("status")) return StatusReport(m_frame);
   if (verb == QStringLiteral("indexbar")) {

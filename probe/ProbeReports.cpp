@@ -1697,7 +1697,13 @@ std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame)
     for (int col = 0; table != nullptr && col < table->GetColumnCount(); ++col) {
       if (QString::fromStdString(ShownColumnTitle(*table, col)).trimmed() != caption) continue;
       grids::GridRect cell;
-      if (table->GetCellRect(0, col, cell) && !cell.IsEmpty()) return table->mapToGlobal(cell.FillRect().center());
+      if (!table->GetCellRect(0, col, cell) || cell.IsEmpty()) continue;
+      // The part of the title that shows: a column cut by the table's right edge is clicked where
+      // it can be seen.
+      grids::GridRect client;
+      table->GetGridClientRect(client);
+      const QRect shown = cell.FillRect().intersected(client.FillRect());
+      if (!shown.isEmpty()) return table->mapToGlobal(shown.center());
     }
     return std::nullopt;
   }

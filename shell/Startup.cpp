@@ -38,6 +38,7 @@
 #include "foundation/WindowRecords.h"
 #include "grids/controls/CColumnPropertyTable.h"
 #include "grids/framework/CZQGridTable.h"
+#include "grids/framework/TableAnswers.h"
 #include "grids/framework/TableCommands.h"
 #include "grids/reports/CTableBaseWnd.h"
 #include "grids/reports/DetailTableWindows.h"
@@ -473,6 +474,9 @@ void CTerminalStartup::CreateMainFrame() {
   InstallPageViewRoad();
   // The quote list: the report-table window that a list record opens in its page.
   grids::InstallReportTableWindow();
+  // A quote row's previous close is that of its source: beside a server the server's, whose
+  // prices the rows show, and the store's without one.
+  grids::SetAnswerOptionWord(grids::GetAnswerOptionWord() | grids::kAnswerOptionPrevClose);
   // The detail pages' table window (tick detail, price table) and the analysis pages'.
   grids::InstallDetailTableWindows();
   // The price alarms: the page frames' alarm commands and the status bar's alarm cell.

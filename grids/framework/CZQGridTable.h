@@ -260,6 +260,8 @@ class CZQGridTable : public CZQGridCtrl {
   virtual int RequestSortedPage(int column, int row, int requestWhenEmpty);
   // The same page again, through the deferred batch (mode 6146); 0 when nothing was built.
   int RequestDeferredRefresh();
+  // The instruments of the rows on screen, top to bottom (the code lists of the table's batches).
+  childframe::StockItemList ShownRowStocks() const;
   // "ORV Comm Data": lParam is the CommEvent. 0.
   virtual platform::LResult OnCommDataMsg(platform::WParam wParam, platform::LParam lParam);
   virtual void OnCommData(const CommEvent& event);

@@ -291,6 +291,15 @@ void CZQGridTable::RequestData(int, int, int, int) {
   childframe::SendRequestBatch(tag, requests, rows, sorted ? kBatchSorted : kBatchPlain, this);
 }
 
+childframe::StockItemList CZQGridTable::ShownRowStocks() const {
+  childframe::StockItemList shown;
+  const CGridCellRange visible = GetVisibleNonFixedCellRange();
+  for (int r = visible.minRow; r >= 0 && r <= visible.maxRow; ++r) {
+    if (const foundation::CStockRecord* stock = GetRowStock(r)) shown.push_back(stock);
+  }
+  return shown;
+}
+
 int CZQGridTable::RequestSortedPage(int, int, int requestWhenEmpty) {
   const std::int8_t tag = childframe::AdvanceRequestTag(1);
   childframe::RequestList requests;
@@ -300,7 +309,9 @@ int CZQGridTable::RequestSortedPage(int, int, int requestWhenEmpty) {
     return 0;
   }
   requests.insert(requests.begin(), std::move(buffer));
-  childframe::SendRequestBatch(tag, requests, {}, childframe::kBatchSendNow, this);
+  // The batch's code lists name the instruments the server pushes to the page: the rows on
+  // screen stay among them while the list is sorted.
+  childframe::SendRequestBatch(tag, requests, ShownRowStocks(), childframe::kBatchSendNow, this);
   return 1;
 }
 
@@ -310,7 +321,7 @@ int CZQGridTable::RequestDeferredRefresh() {
   RequestBuffer buffer = MakeDataRequest(tag, -1, nullptr, &requests);
   if (buffer.empty()) return 0;
   requests.insert(requests.begin(), std::move(buffer));
-  childframe::SendRequestBatch(tag, requests, {}, kBatchDeferredRefresh, this);
+  childframe::SendRequestBatch(tag, requests, ShownRowStocks(), kBatchDeferredRefresh, this);
   return 1;
 }
 

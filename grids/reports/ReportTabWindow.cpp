@@ -389,6 +389,27 @@ int CTableBaseWnd::SetMarket(const settings::CodeRecord* rec, ReportTabRecord* t
     const CCoolTabItem* selected = m_strip != nullptr ? m_strip->GetCurSelItem() : nullptr;
     tabName = selected != nullptr ? selected->text : kSelfSelectedTab;
   }
+  // A market the code tables name otherwise than the strip's tabs do (a server's own names) goes
+  // under the tab that lists that market, not under a new one.
+  const auto captioned = [this](const std::string& caption) {
+    for (int i = 0; m_strip != nullptr && i < m_strip->GetItemCount(); ++i) {
+      if (const CCoolTabItem* item = m_strip->GetItemPtr(i); item != nullptr && TrimmedCaption(item->text) == caption) return true;
+    }
+    return false;
+  };
+  if (tab == nullptr && m_strip != nullptr && CategoryOf(shown) == 0x100 && !captioned(tabName)) {
+    for (int i = 0; i < m_strip->GetItemCount(); ++i) {
+      const CCoolTabItem* item = m_strip->GetItemPtr(i);
+      auto* candidate = item != nullptr ? reinterpret_cast<ReportTabRecord*>(item->data) : nullptr;
+      if (candidate == nullptr || candidate == &m_spare || candidate->IsAuxiliary() || !candidate->entries.empty()) continue;
+      const settings::CodeRecord& c = candidate->code;
+      if (c.kind == shown.kind && CategoryOf(c) == 0x100 && c.code.marketType == shown.code.marketType) {
+        tab = candidate;
+        tabName = TrimmedCaption(item->text);
+        break;
+      }
+    }
+  }
   int index = -1;
   ReportTabRecord* record = SelectTabByName(tabName, &shown, &index, tab);
   if (record != nullptr) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -78,6 +79,31 @@ TEST_F(TerminalTest, IndexBarCellsShowTheServersIndexQuotes) {
     if (titles[i] == "金额") amount = std::stod(row[i].substr(1));
   }
   EXPECT_EQ(shanghai[2], price) << report << "\n" << list;
+  // The change counts from the server's previous close (the list's 昨收), not the store's: the
+  // server's prices here are on purpose another sample's. The status bar's hypertext cell shows the
+  // same price and change as the index cell beside it.
+  std::string previous;
+  for (std::size_t i = 0; i < titles.size(); ++i) {
+    if (titles[i] == "昨收") previous = row[i].substr(1);
+  }
+  ASSERT_FALSE(previous.empty()) << list;
+  char change[32];
+  const double difference = std::stod(shanghai[2]) - std::stod(previous);
+  std::snprintf(change, sizeof change, "%s%.2f", difference > 0 ? "+" : difference < 0 ? "-" : "", std::fabs(difference));
+  // The cell fills itself again once the server's previous close is there.
+  std::vector<std::string> counted = CellWords(terminal.Ask("indexbar", "indexbar "), "上证指数");
+  for (int tries = 0; (counted.size() != 5 || counted[3] != change) && tries < 20000; ++tries) {
+    counted = CellWords(terminal.Ask("indexbar", "indexbar "), "上证指数");
+  }
+  ASSERT_EQ(counted.size(), 5u);
+  EXPECT_EQ(counted[3], change) << terminal.Ask("indexbar") << "\n" << list;
+  EXPECT_EQ(counted[2], price);
+  const std::string arrowed = shanghai[2] + (difference > 0 ? "▲" : difference < 0 ? "▼" : "") + (change + (difference != 0 ? 1 : 0));
+  std::string html = terminal.Ask("statushtml", "statushtml ");
+  for (int tries = 0; html.find("cell=上证指数 " + arrowed + " ") == std::string::npos && tries < 20000; ++tries) {
+    html = terminal.Ask("statushtml", "statushtml ");
+  }
+  EXPECT_NE(html.find("cell=上证指数 " + arrowed + " "), std::string::npos) << html << "\n" << list;
   // The list's 金额 is in ten thousands of yuan (an index's as a stock's); the bar shows 亿 with
   // one decimal.
   char expectedAmount[32];

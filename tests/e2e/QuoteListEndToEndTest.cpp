@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <algorithm>
 #include <optional>
@@ -24,21 +25,14 @@ std::vector<std::string> QuoteList(e2e::TerminalProcess& terminal, const std::st
   return Words(terminal.Ask(ask, "quotelist "));
 }
 
-// The price cell (the fifth cell) of the list's first row.
-std::string FirstRowPrice(const std::vector<std::string>& list) {
+// The cell of the list's first row under the column titled 现价 (the latest price, which the
+// pushes move; the open before it stays).
+std::string FirstRowPrice(e2e::TerminalProcess& terminal, const std::vector<std::string>& list) {
   if (list.size() < 6) return "";
-  std::vector<std::string> cells;
-  std::string cell;
-  for (const char c : list[5] + ",") {
-    if (c == ',') {
-      cells.push_back(cell);
-      cell.clear();
-    } else {
-      cell += c;
-    }
-  }
-  // The cells: the mark, 代码, 名称, the rise mark, 开盘, then 现价.
-  return cells.size() > 5 ? cells[5] : "";
+  const QStringList titles = QString::fromStdString(terminal.Ask("quotetitles", "quotetitles ")).section(u' ', 1).split(u'|');
+  const QStringList cells = QString::fromStdString(list[5]).split(u',');
+  const qsizetype at = titles.indexOf(QStringLiteral("现价"));
+  return at >= 0 && at < cells.size() ? cells[at].toStdString() : "";
 }
 
 TEST_F(TerminalTest, StartsOnTheQuoteListOfItsStartMarketAndSwitchesByTabsAndF6) {
@@ -208,15 +202,81 @@ TEST_F(TerminalTest, TheQuoteListTakesThePricesTheServerPushes) {
   ASSERT_EQ(list.size(), 6u);
   // The first price shown, then the server's pushes move it; the test waits for one (a bounded
   // number of round trips to the terminal, far more than the server's pushes take).
-  std::string first = FirstRowPrice(list);
+  std::string first = FirstRowPrice(terminal, list);
   for (int tries = 0; first.find_first_of("0123456789") == std::string::npos && tries < 100000; ++tries) {
-    first = FirstRowPrice(QuoteList(terminal));
+    first = FirstRowPrice(terminal, QuoteList(terminal));
   }
   ASSERT_NE(first.find_first_of("0123456789"), std::string::npos) << terminal.Ask("quotelist");
   std::string now = first;
-  for (int tries = 0; now == first && tries < 100000; ++tries) now = FirstRowPrice(QuoteList(terminal));
+  for (int tries = 0; now == first && tries < 100000; ++tries) now = FirstRowPrice(terminal, QuoteList(terminal));
   EXPECT_NE(now, first) << "no push moved the first price: " << terminal.Ask("quotelist");
   EXPECT_NE(now.find_first_of("0123456789"), std::string::npos) << now;
+  Quit(terminal);
+}
+
+// The sorted column's values of a "quoteorder" report, top to bottom: a cell's text leads with its
+// colour mark (+, - or _), which for 涨跌幅% is the value's sign; an empty value counts as 0.
+std::vector<double> OrderValues(const std::vector<std::string>& order) {
+  std::vector<double> values;
+  if (order.size() != 3) return values;
+  for (const QString& row : QString::fromStdString(order[2]).split(u',')) {
+    const QString text = row.section(u'=', 1);
+    values.push_back(text.isEmpty() ? 0.0 : (text.front() == u'-' ? -1.0 : 1.0) * text.mid(1).toDouble());
+  }
+  return values;
+}
+
+// Beside the test quote server, whose prices are on purpose another sample's than the store's
+// (its --data folder has another seed), and which pushes every 200 ms: a click on 涨跌幅% sorts the
+// Ａ股 list the largest first, a second click the smallest first, the rows in the order the
+// arrow shows; the pushed prices keep coming while the list is sorted.
+TEST_F(TerminalTest, TheSortedListBesideTheServerKeepsItsOrderBothWaysAndItsPushes) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal, {"--push-ms", "200"}));
+  ASSERT_TRUE(ClickAt(terminal, "left", "quotetab Ａ股"));
+  std::vector<std::string> list = QuoteList(terminal, "await quotelist =1101");
+  for (int tries = 0; list.size() == 6 && list[3] != list[2] && tries < 20000; ++tries) list = QuoteList(terminal);
+  ASSERT_EQ(list.size(), 6u);
+  const std::size_t rows = static_cast<std::size_t>(std::stoi(list[2]));
+  ASSERT_GT(rows, 2u);
+  for (const char* mark : {"-", "+"}) {
+    SCOPED_TRACE(mark);
+    ASSERT_TRUE(ClickAt(terminal, "left", "quotetitle 涨跌幅%"));
+    const auto ordered = [&](const std::vector<std::string>& order) {
+      const std::vector<double> values = OrderValues(order);
+      return order.size() == 3 && order[1] == std::string("涨跌幅%") + mark && values.size() == rows &&
+             (*mark == '+' ? std::is_sorted(values.begin(), values.end()) : std::is_sorted(values.rbegin(), values.rend()));
+    };
+    std::vector<std::string> order = Words(terminal.Ask("quoteorder"));
+    for (int tries = 0; !ordered(order) && tries < 20000; ++tries) order = Words(terminal.Ask("quoteorder"));
+    ASSERT_TRUE(ordered(order)) << terminal.Ask("quoteorder");
+    // The pushes go on while sorted: the values change, and the rows stay in order.
+    std::vector<std::string> now = order;
+    for (int tries = 0; (now == order || !ordered(now)) && tries < 100000; ++tries) now = Words(terminal.Ask("quoteorder"));
+    EXPECT_NE(now, order) << "no push reached the sorted list";
+    EXPECT_TRUE(ordered(now)) << terminal.Ask("quoteorder");
+  }
+  // A double click opens a row's instrument; Esc brings back the list as it was: its market under
+  // its tab, its rows in its order, no new tab, and the index tab's rows.
+  const std::vector<std::string> before = QuoteList(terminal);
+  ASSERT_EQ(before.size(), 6u);
+  ASSERT_TRUE(ClickAt(terminal, "left", "quoterow 0"));
+  ASSERT_TRUE(terminal.Do("key Return"));
+  EXPECT_NE(terminal.Ask("await page =CCutStockTrend", "page "), "");
+  ASSERT_TRUE(terminal.Do("key Escape"));
+  list = QuoteList(terminal, "await quotelist =1101");
+  ASSERT_EQ(list.size(), 6u);
+  EXPECT_EQ(list[2], before[2]);
+  EXPECT_EQ(list[4], before[4]) << "the same tabs";
+  const std::vector<std::string> back = Words(terminal.Ask("quoteorder"));
+  ASSERT_EQ(back.size(), 3u);
+  EXPECT_EQ(back[1], "涨跌幅%+");
+  EXPECT_EQ(OrderValues(back).size(), rows);
+  ASSERT_TRUE(ClickAt(terminal, "left", "quotetab 指数"));
+  list = QuoteList(terminal, "await quotelist =1100");
+  ASSERT_EQ(list.size(), 6u);
+  EXPECT_GE(std::stoi(list[2]), 3) << "the index tab keeps its rows";
   Quit(terminal);
 }
 
@@ -311,6 +371,22 @@ TEST_F(TerminalTest, TheRankingMenuRanksTheShownListAndTheSlashStepsToTheNextRan
   titles = QuoteTitles(terminal);
   ASSERT_GT(titles.size(), 4u);
   EXPECT_EQ(titles[4], "振幅");
+
+  // 61 with Enter: the Shanghai A shares on the ranking page, ranked by the day's rise from the
+  // store, every row with its code and figures.
+  ASSERT_TRUE(terminal.Do("type 61"));
+  ASSERT_TRUE(terminal.Do("key Return"));
+  list = QuoteList(terminal, "await quotelist =1101");
+  for (int tries = 0; list.size() == 6 && (list[3] != list[2] || list[2] == "0") && tries < 20000; ++tries) {
+    list = QuoteList(terminal);
+  }
+  ASSERT_EQ(list.size(), 6u);
+  EXPECT_EQ(terminal.Ask("page").rfind("page CViewReport 272 ", 0), 0u) << terminal.Ask("page");
+  ASSERT_GT(std::stoi(list[2]), 1);
+  EXPECT_EQ(list[3], list[2]) << "every row is priced: " << terminal.Ask("quotelist");
+  const std::vector<double> shares = RankedValues(terminal, "涨跌幅%");
+  EXPECT_EQ(shares.size(), static_cast<std::size_t>(std::stoi(list[2])));
+  EXPECT_TRUE(std::is_sorted(shares.rbegin(), shares.rend())) << terminal.Ask("quoteorder");
   Quit(terminal);
 }
 

@@ -13,6 +13,8 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,49 @@ using e2e::OpenInstrument;
 using e2e::TerminalTest;
 
 bool RankingLineHolds(const std::string& line, const std::string& text) { return line.find(text) != std::string::npos; }
+
+std::vector<std::string> SplitOn(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (const char c : text + separator) {
+    if (c == separator) {
+      parts.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  return parts;
+}
+
+// One row of a "rankrows" report: the code, the mark of its price cell and its signed value.
+struct RankedRow {
+  std::string code;
+  char priceMark = ' ';
+  double value = 0;
+};
+
+std::vector<RankedRow> RankedRows(const std::string& line) {
+  std::vector<RankedRow> rows;
+  const std::vector<std::string> words = e2e::Words(line);
+  if (words.size() < 4) return rows;
+  std::string all = words[3] + ",";
+  for (std::size_t start = 0, comma = all.find(','); comma != std::string::npos; start = comma + 1, comma = all.find(',', start)) {
+    const std::string row = all.substr(start, comma - start);
+    const std::size_t first = row.find('=');
+    const std::size_t second = row.find('=', first + 1);
+    if (first == std::string::npos || second == std::string::npos) continue;
+    RankedRow ranked;
+    ranked.code = row.substr(0, first);
+    const std::string price = row.substr(first + 1, second - first - 1);
+    ranked.priceMark = price.empty() ? ' ' : price[0];
+    // The value's text: its colour mark, then the signed number.
+    const std::string value = row.substr(second + 1);
+    ranked.value = value.size() > 1 ? std::atof(value.c_str() + 1) : 0.0;
+    rows.push_back(ranked);
+  }
+  return rows;
+}
 
 TEST_F(TerminalTest, RankingPagesFillFromTheServerAndTheGridsShowTheInstrument) {
   e2e::QuoteServerProcess server;
@@ -40,6 +85,56 @@ TEST_F(TerminalTest, RankingPagesFillFromTheServerAndTheGridsShowTheInstrument) 
     EXPECT_TRUE(RankingLineHolds(nine, kind)) << kind << " in " << nine;
   }
   EXPECT_FALSE(RankingLineHolds(nine, "排名:0 ")) << nine;
+  ASSERT_TRUE(terminal.Do("menu 系统>关闭页面"));
+
+  // 81 with Enter: the Shanghai A shares' nine rankings on the multi-chart page. The day's rises
+  // come the largest first and the falls the largest fall first, each value with its sign, which
+  // agrees with its price against the previous close (the mark of the price cell).
+  // The Ａ股 list first: its 涨跌幅% by code, the server's rows (the server's prices are another
+  // sample's than the store's, and it pushes nothing here).
+  ASSERT_TRUE(ClickAt(terminal, "left", "quotetab Ａ股"));
+  ASSERT_NE(terminal.Ask("await quotelist =1101", "quotelist "), "");
+  std::map<std::string, double> listed;
+  for (int tries = 0; tries < 20000; ++tries) {
+    listed.clear();
+    // quoteorder has no sort: the list's rows; quotelist gives only the first row, so the rise
+    // comes from a sort by it, the order of which does not matter here.
+    const std::vector<std::string> order = e2e::Words(terminal.Ask("quoteorder", "quoteorder "));
+    if (order.size() == 3 && order[1] == "涨跌幅%-") {
+      bool whole = true;
+      for (const std::string& row : SplitOn(order[2], ',')) {
+        const std::size_t equals = row.find('=');
+        whole = whole && equals != std::string::npos && equals + 1 < row.size();
+        if (!whole) break;
+        const std::string text = row.substr(equals + 1);
+        listed[row.substr(0, equals)] = (text[0] == '-' ? -1.0 : 1.0) * std::atof(text.c_str() + 1);
+      }
+      if (whole) break;
+      listed.clear();
+    }
+    if (tries == 0) ASSERT_TRUE(ClickAt(terminal, "left", "quotetitle 涨跌幅%"));
+  }
+  ASSERT_GT(listed.size(), 2u) << terminal.Ask("quoteorder");
+  ASSERT_TRUE(terminal.Do("type 81"));
+  ASSERT_TRUE(terminal.Do("key Return"));
+  nine = terminal.Ask("await rankings =综合排名", "rankings ");
+  EXPECT_TRUE(RankingLineHolds(nine, "rankings 256 ")) << nine;
+  nine = terminal.Ask("await rankings !排名:0", "rankings ");
+  for (const int flag : {1, 2}) {
+    SCOPED_TRACE(flag);
+    std::vector<RankedRow> rows = RankedRows(terminal.Ask("rankrows " + std::to_string(flag), "rankrows "));
+    ASSERT_GT(rows.size(), 2u) << terminal.Ask("rankrows " + std::to_string(flag));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      EXPECT_EQ(rows[i].priceMark == '-', rows[i].value < 0) << rows[i].code;
+      EXPECT_EQ(rows[i].priceMark == '+', rows[i].value > 0) << rows[i].code;
+      EXPECT_EQ(rows[i].code.size(), 6u) << rows[i].code;
+      if (i > 0 && flag == 1) EXPECT_LE(rows[i].value, rows[i - 1].value) << rows[i].code;
+      if (i > 0 && flag == 2) EXPECT_GE(rows[i].value, rows[i - 1].value) << rows[i].code;
+      // The same rise as the list shows for the code (to the hundredth both show).
+      ASSERT_EQ(listed.count(rows[i].code), 1u) << rows[i].code;
+      EXPECT_NEAR(rows[i].value, listed[rows[i].code], 0.011) << rows[i].code;
+    }
+  }
   ASSERT_TRUE(terminal.Do("menu 系统>关闭页面"));
 
   // One N-minute ranking in an analysis unit, paged by the server; its period box chooses 5 minutes.

@@ -212,6 +212,11 @@ TEST_F(StatusWndTest, CellsShowTheInstrumentsValuesAndTakeThePushedQuotes) {
   char price[32];
   std::snprintf(price, sizeof price, "%.2f", pushed / static_cast<double>(unit));
   EXPECT_NE(text.find(std::string(" ") + price + " "), std::string::npos) << text;
+  // The pushed price's change counts from the code table's previous close (a server's), whatever
+  // the store's summary holds.
+  const_cast<foundation::CStockRecord*>(shanghai)->SetPreviousClose(pushed - 15 * unit);
+  status.TakeIndexQuote(shanghai->Code(), pushed, 2.5e8);
+  EXPECT_NE(status.CellText(0).find(std::string(" ") + price + " +15.00 "), std::string::npos) << status.CellText(0);
   marketdata::DestroyAllTables();
 }
 

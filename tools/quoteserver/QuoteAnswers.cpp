@@ -255,7 +255,28 @@ std::vector<std::string> QuoteAnswers::Answer(std::span<const std::byte> request
       type == marketdata::kBlockRankingType) {
     std::vector<marketdata::RankedInstrument> members;
     members.reserve(m_instruments.size());
-    for (const ServedInstrument& instrument : m_instruments) members.push_back({instrument.code, instrument.previousClose});
+    // With a data store behind it the rankings rank the served rows' own quotes, so a ranked price
+    // and rise are those the lists show.
+    const RowSource rows = Rows();
+    for (const ServedInstrument& instrument : m_instruments) {
+      marketdata::RankedInstrument member{instrument.code, instrument.previousClose};
+      if (const std::optional<std::string> row = rows ? rows(instrument.code) : std::nullopt; row && row->size() >= 56) {
+        platform::ByteReader values(std::as_bytes(std::span<const char>(row->data(), row->size())));
+        std::int32_t close = 0;
+        float amount = 0.0F;
+        values.Seek(24);
+        values.ReadI32LE(close);
+        values.Seek(36);
+        values.ReadI32LE(member.high);
+        values.ReadI32LE(member.low);
+        values.ReadI32LE(member.price);
+        values.Seek(52);
+        values.ReadF32LE(amount);
+        if (close > 0) member.previousClose = close;
+        member.amount = amount;
+      }
+      members.push_back(member);
+    }
     // Each answer moves the prices one step on.
     const int step = m_rankingStep++;
     std::string answer = type == marketdata::kRankingType         ? marketdata::AnswerRanking(request, members, step)

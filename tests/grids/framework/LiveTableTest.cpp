@@ -155,6 +155,11 @@ TEST_F(LiveTableFixture, ASortedPageOfAnotherTotalResizesTheTableAndShowsPageOne
   EXPECT_EQ(table.filled[1].flags, 0x18);
   EXPECT_NE(table.GetStockAt(3), nullptr);
   EXPECT_EQ(table.GetStockAt(4), nullptr);
+  // The instruments of the rows on screen, which the sorted requests name as the codes the server
+  // pushes, are the answer's, in its order.
+  const childframe::StockItemList shown = table.ShownRowStocks();
+  ASSERT_EQ(shown.size(), 3U);
+  for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i], table.GetStockAt(static_cast<int>(i) + 1)) << i;
   // A page the server sorted is asked for again after five seconds: its timer runs until it fires.
   const platform::TimerId refresh = table.GetSortedRefreshTimer();
   EXPECT_EQ(refresh, table.GetIdentity() + 2);

@@ -178,6 +178,13 @@ TEST(RankingTexts, TitlesWordsAndValues) {
     EXPECT_TRUE(text.ends_with(v.ending));
   }
   EXPECT_EQ(pages::RankingValueText(150, 7).find('%'), std::string::npos);
+  // The signed kinds keep their sign in sight after the colour mark: a fall never reads as a rise.
+  EXPECT_EQ(pages::RankingValueText(-2400, 0), "--2.40%");
+  EXPECT_EQ(pages::RankingValueText(2400, 0), "++2.40%");
+  EXPECT_EQ(pages::RankingValueText(-150, 4), "--1.50%");
+  EXPECT_EQ(pages::RankingValueText(-8990, 5), "--89.90%");
+  EXPECT_EQ(pages::RankingValueText(0, 0), " 0.00%");
+  EXPECT_EQ(pages::RankingValueText(520, 6), "+5.20%") << "amplitudes have no sign";
 }
 
 // ---- Answers from outside ----
@@ -198,6 +205,44 @@ TEST(RankingAnswers, ComprehensiveAnswerSplitsIntoBlocksInFlagOrder) {
   EXPECT_EQ(two[0].kindFlags, 4);
   EXPECT_EQ(two[1].kindFlags, 256);
   EXPECT_EQ(two[1].records[1].value, 1001);
+}
+
+// A ranking of instruments with their quotes ranks those quotes: the price is the quote's and the
+// day's rise is its change against the previous close, a fall a negative value, the rises the
+// largest first and the falls the largest fall first.
+TEST(RankingAnswers, InstrumentsWithQuotesAreRankedByTheirOwnFigures) {
+  std::vector<marketdata::RankedInstrument> members;
+  const std::int32_t prices[] = {10200, 9800, 10000, 10500};
+  for (int i = 0; i < 4; ++i) {
+    marketdata::RankedInstrument member{foundation::StockCode(0x1101, ("60000" + std::to_string(i)).c_str()), 10000};
+    member.price = prices[i];
+    member.high = prices[i] + 100;
+    member.low = prices[i] - 100;
+    member.amount = 2.5e6 * (i + 1);
+    members.push_back(member);
+  }
+  platform::ByteWriter request;
+  request.WriteU16LE(marketdata::kRankingType);
+  request.WriteZeros(18);
+  request.WriteU16LE(0x1101);
+  request.WriteI16LE(4);
+  request.WriteU16LE(0x1FF);
+  request.WriteZeros(10);
+  const std::string answer = marketdata::AnswerRanking(request.Bytes(), members, 7);
+  const std::vector<RankingAnswer> blocks = pages::SplitRankingAnswer(Bytes(answer));
+  ASSERT_EQ(blocks.size(), 9u);
+  const auto codesOf = [](const RankingAnswer& block) {
+    std::string codes;
+    for (const auto& record : block.records) codes += std::string(1, record.code.code[5]);
+    return codes;
+  };
+  EXPECT_EQ(codesOf(blocks[0]), "3021");  // 今日涨幅排名
+  EXPECT_EQ(codesOf(blocks[1]), "1203");  // 今日跌幅排名
+  EXPECT_EQ(blocks[0].records[0].price, 10500u);
+  EXPECT_EQ(blocks[0].records[0].value, 5000) << "per cent times 1000";
+  EXPECT_EQ(blocks[1].records[0].value, -2000);
+  EXPECT_EQ(blocks[6].records[0].value, 200) << "the amplitude, per cent times 100";
+  EXPECT_EQ(blocks[8].records[0].value, 100000) << "the amount in hundreds of yuan";
 }
 
 TEST(RankingAnswers, BlocksComeOnlyFromTheBytesReceived) {

@@ -49,6 +49,14 @@ struct FieldUnits {
   double netValue = 1.0;
 };
 
+// The conversions of an every-field preparation, one per kind of field.
+double PriceOfWord(std::uint32_t word, double unit) { return static_cast<std::int32_t>(word) / unit; }
+double DateOfWord(std::uint32_t word) { return static_cast<double>(word); }
+double NetValueOfWord(std::uint32_t word, double unit) {
+  const auto signedWord = static_cast<std::int32_t>(word);
+  return signedWord > 0 ? signedWord / unit : InvalidValue;
+}
+
 // The values of one field over bars start ... count - 1 of an every-field preparation; a missing
 // word gives InvalidValue.
 template <std::uint16_t kField, class Convert>
@@ -60,11 +68,24 @@ void PrepareColumn(const marketdata::DayRecord* bars, std::int32_t start, std::i
   }
 }
 
+// Two bars at a time: both divisions in one instruction, which takes about as long as one.
+using ValuePair = double __attribute__((vector_size(16)));
+
 template <std::uint16_t kField>
 void PreparePriceColumn(const marketdata::DayRecord* bars, std::int32_t start, std::int32_t count,
                         FormulaValue* values, double unit) {
-  PrepareColumn<kField>(bars, start, count, values,
-                        [unit](std::uint32_t word) { return static_cast<std::int32_t>(word) / unit; });
+  const ValuePair units{unit, unit};
+  std::int32_t i = start;
+  for (; i + 1 < count; i += 2) {
+    const std::uint32_t first = WordOf(bars[i], kField);
+    const std::uint32_t second = WordOf(bars[i + 1], kField);
+    const ValuePair quotients =
+        ValuePair{static_cast<double>(static_cast<std::int32_t>(first)),
+                  static_cast<double>(static_cast<std::int32_t>(second))} / units;
+    values[i].SetValue(first != kMissingWord ? quotients[0] : InvalidValue);
+    values[i + 1].SetValue(second != kMissingWord ? quotients[1] : InvalidValue);
+  }
+  PrepareColumn<kField>(bars, i, count, values, [unit](std::uint32_t word) { return PriceOfWord(word, unit); });
 }
 
 // One field of an every-field preparation over bars start ... count - 1.
@@ -81,19 +102,29 @@ void PrepareField(const marketdata::DayRecord* bars, std::int32_t start, std::in
       return PrepareColumn<kFieldVolume>(bars, start, count, values,
                                          [unit](std::uint32_t word) { return VolumeOfWord(word, unit); });
     }
-    case kFieldDate:
-      return PrepareColumn<kFieldDate>(bars, start, count, values,
-                                       [](std::uint32_t word) { return static_cast<double>(word); });
+    case kFieldDate: return PrepareColumn<kFieldDate>(bars, start, count, values, DateOfWord);
     case kFieldNetValue: {
       const double unit = units.netValue;
-      for (std::int32_t i = start; i < count; ++i) {
-        const std::uint32_t word = bars[i].reference;
-        const auto signedWord = static_cast<std::int32_t>(word);
-        values[i].SetValue(word != kMissingWord && signedWord > 0 ? signedWord / unit : InvalidValue);
-      }
-      return;
+      return PrepareColumn<kFieldNetValue>(bars, start, count, values,
+                                           [unit](std::uint32_t word) { return NetValueOfWord(word, unit); });
     }
     default: return;
+  }
+}
+
+// The value of one field of one bar, as PrepareField makes it.
+double FieldValueOf(const marketdata::DayRecord& bar, std::uint16_t fieldId, const FieldUnits& units) {
+  const std::uint32_t word = WordOf(bar, fieldId);
+  if (word == kMissingWord) return InvalidValue;
+  switch (fieldId) {
+    case kFieldOpen:
+    case kFieldHigh:
+    case kFieldLow:
+    case kFieldClose: return PriceOfWord(word, units.price);
+    case kFieldAmount: return PriceOfWord(word, units.amount);
+    case kFieldVolume: return VolumeOfWord(word, units.volume);
+    case kFieldDate: return DateOfWord(word);
+    default: return NetValueOfWord(word, units.netValue);
   }
 }
 
@@ -150,6 +181,25 @@ FormulaValue* CZQDataSource::GetSeries(std::uint16_t fieldId) {
   if (found == m_series.end() || found->second == nullptr) return nullptr;
   if (fieldId <= kFieldNetValue && (m_pending.mask & (1u << fieldId)) != 0) ConvertPendingField(fieldId);
   return found->second->GetValues();
+}
+
+bool CZQDataSource::ReadBarValue(std::uint16_t fieldId, std::int32_t bar, double* value) {
+  if (fieldId >= kFieldOpen && fieldId <= kFieldNetValue && (m_pending.mask & (1u << fieldId)) != 0) {
+    const auto found = m_series.find(fieldId);
+    const std::int32_t count = std::min({m_pending.count, found != m_series.end() && found->second != nullptr
+                                                              ? found->second->GetCount()
+                                                              : 0,
+                                         static_cast<std::int32_t>(m_barCopy.size())});
+    if (bar >= 0 && bar < count) {
+      const FieldUnits units{m_pending.priceUnit, m_pending.amountUnit, m_pending.volumeUnit, m_pending.netValueUnit};
+      *value = FieldValueOf(m_barCopy[static_cast<std::size_t>(bar)], fieldId, units);
+      return true;
+    }
+  }
+  const FormulaValue* values = GetSeries(fieldId);
+  if (values == nullptr) return false;
+  *value = values[bar].GetValue();
+  return true;
 }
 
 bool CZQDataSource::IsOwnSeries(const FormulaValue* values) const {

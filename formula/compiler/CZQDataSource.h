@@ -124,6 +124,9 @@ class CZQDataSource {
   virtual std::int32_t GetBarCount() const { return m_barCount; }
   // The first value of the field's array (GetBarCount values), or null without one.
   virtual FormulaValue* GetSeries(std::uint16_t fieldId);
+  // GetSeries(fieldId)[bar] for a bar of the last Prepare, without making the whole of a field that
+  // waits for its first reader; false when GetSeries lends no array.
+  bool ReadBarValue(std::uint16_t fieldId, std::int32_t bar, double* value);
   // Whether values is the array of one of this source's fields (as GetSeries lends it).
   bool IsOwnSeries(const FormulaValue* values) const;
   // The bars of the last Prepare (the caller's; null after a load, whose bars were the host's).

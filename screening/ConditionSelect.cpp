@@ -4,9 +4,13 @@
 #include <climits>
 #include <condition_variable>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <thread>
+
+#include <sched.h>
+#include <unistd.h>
 
 #include "formula/bridges/CFormulaCondition.h"
 #include "formula/bridges/CalcRequest.h"
@@ -62,6 +66,27 @@ std::int32_t ReadInstrumentBars(ConditionContext& context, const foundation::CSt
 }
 
 }  // namespace
+
+std::size_t UsableCoreCount() {
+  // The mask is sized for the machine's processors, so that a process on a machine of more than
+  // CPU_SETSIZE processors reads all of it.
+  const long configured = ::sysconf(_SC_NPROCESSORS_CONF);
+  const auto processors = static_cast<std::size_t>(std::max<long>(configured, CPU_SETSIZE));
+  cpu_set_t* mask = CPU_ALLOC(processors);
+  if (mask == nullptr) return std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t bytes = CPU_ALLOC_SIZE(processors);
+  CPU_ZERO_S(bytes, mask);
+  std::size_t usable = 0;
+  if (::sched_getaffinity(0, bytes, mask) == 0) usable = static_cast<std::size_t>(CPU_COUNT_S(bytes, mask));
+  CPU_FREE(mask);
+  return usable > 0 ? usable : std::max(1u, std::thread::hardware_concurrency());
+}
+
+std::size_t SelectionThreadCount(std::int32_t requested, std::size_t instruments) {
+  const std::size_t cores = UsableCoreCount();
+  const std::size_t wanted = requested > 0 ? std::min(static_cast<std::size_t>(requested), cores) : cores;
+  return std::max<std::size_t>(1, std::min(wanted, std::max<std::size_t>(instruments, 1)));
+}
 
 void PrepareContextSource(ConditionContext& context, const foundation::CStockRecord& stock,
                           std::span<const marketdata::DayRecord> bars) {
@@ -179,9 +204,7 @@ void ConditionSelectCalc(const CalcJob& job, const std::atomic<std::int32_t>& st
     return;
   }
   const std::size_t total = job.stocks.size();
-  std::size_t threads = job.threads > 0 ? static_cast<std::size_t>(job.threads)
-                                        : std::max<std::size_t>(1, std::thread::hardware_concurrency());
-  threads = std::max<std::size_t>(1, std::min(threads, std::max<std::size_t>(total, 1)));
+  const std::size_t threads = SelectionThreadCount(job.threads, total);
 
   // Every thread's own data source, contexts and compiled formulas.
   std::vector<std::unique_ptr<SelectThread>> own(threads);
@@ -240,6 +263,7 @@ void ConditionSelectCalc(const CalcJob& job, const std::atomic<std::int32_t>& st
     }
     helpers.push_back(std::move(helper));
   }
+  if (sink.started) sink.started(static_cast<std::int32_t>(helpers.size() + 1));
   // This thread computes too, and hands on every report whose turn has come.
   std::size_t reported = 0;
   const auto handOn = [&] {
@@ -293,29 +317,28 @@ std::optional<foundation::QuoteSummary> BuildQuoteSummary(const ConditionHit& hi
     return summary;
   }
   formula::CZQDataSource* source = context.source;
-  if (source == nullptr) return std::nullopt;
-  const formula::FormulaValue* date = source->GetSeries(formula::kFieldDate);
-  const formula::FormulaValue* open = source->GetSeries(formula::kFieldOpen);
-  const formula::FormulaValue* high = source->GetSeries(formula::kFieldHigh);
-  const formula::FormulaValue* low = source->GetSeries(formula::kFieldLow);
-  const formula::FormulaValue* close = source->GetSeries(formula::kFieldClose);
-  const formula::FormulaValue* volume = source->GetSeries(formula::kFieldVolume);
-  const formula::FormulaValue* amount = source->GetSeries(formula::kFieldAmount);
-  if (date == nullptr || open == nullptr || high == nullptr || low == nullptr || close == nullptr || volume == nullptr ||
-      amount == nullptr || hit.bar >= source->GetBarCount()) {
-    return std::nullopt;
+  if (source == nullptr || hit.bar >= source->GetBarCount()) return std::nullopt;
+  // The bar's values alone: the fields that the condition did not read are not made for them.
+  constexpr std::uint16_t kFields[] = {formula::kFieldDate, formula::kFieldOpen,   formula::kFieldHigh,
+                                       formula::kFieldLow,  formula::kFieldClose,  formula::kFieldVolume,
+                                       formula::kFieldAmount};
+  double values[std::size(kFields)] = {};
+  for (std::size_t f = 0; f < std::size(kFields); ++f) {
+    if (!source->ReadBarValue(kFields[f], hit.bar, &values[f])) return std::nullopt;
   }
-  const auto bar = static_cast<std::size_t>(hit.bar);
-  summary.date = static_cast<std::int32_t>(date[bar].GetValue());
-  summary.open = static_cast<float>(open[bar].GetValue());
-  summary.high = static_cast<float>(high[bar].GetValue());
-  summary.low = static_cast<float>(low[bar].GetValue());
-  summary.close = static_cast<float>(close[bar].GetValue());
-  summary.volume = static_cast<float>(volume[bar].GetValue());
-  summary.amount = static_cast<float>(amount[bar].GetValue());
-  if (hit.bar >= 1) {
-    summary.previousClose = static_cast<float>(close[bar - 1].GetValue());
-    summary.previousHigh = static_cast<float>(high[bar - 1].GetValue());
+  summary.date = static_cast<std::int32_t>(values[0]);
+  summary.open = static_cast<float>(values[1]);
+  summary.high = static_cast<float>(values[2]);
+  summary.low = static_cast<float>(values[3]);
+  summary.close = static_cast<float>(values[4]);
+  summary.volume = static_cast<float>(values[5]);
+  summary.amount = static_cast<float>(values[6]);
+  double previousClose = 0.0;
+  double previousHigh = 0.0;
+  if (hit.bar >= 1 && source->ReadBarValue(formula::kFieldClose, hit.bar - 1, &previousClose) &&
+      source->ReadBarValue(formula::kFieldHigh, hit.bar - 1, &previousHigh)) {
+    summary.previousClose = static_cast<float>(previousClose);
+    summary.previousHigh = static_cast<float>(previousHigh);
   }
   if (out != nullptr) {
     char text[16];

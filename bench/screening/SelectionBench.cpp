@@ -2,10 +2,12 @@
 // condition MACD's DIF crossing above DEA with every bar counted:
 //  - "read": every instrument's day bars read as a selection reads them, one thread;
 //  - "select/1": the selection on one thread;
-//  - "select/all": the selection on every core.
-// After the run a table gives the ratios of elapsed times: all cores at least 6 times as fast as
-// one thread on 8 cores, one thread at most twice the reading. With --benchmark_repetitions the
-// least time of each run counts.
+//  - "select/all": the selection on every core the process may use (run it under taskset to choose
+//    them).
+// After the run a table gives the ratios of elapsed times beside their goals: one thread at most
+// twice the reading, all cores at least 6.5 times as fast as one thread on 8 cores, and as many
+// threads started as the process has cores. With --benchmark_repetitions the least time of each
+// run counts.
 //
 // The sample is generated into a temporary folder (a few minutes), or taken from the folder named
 // by TERMINAL_SAMPLE_FOLDER (written there first when it holds no sample).
@@ -17,7 +19,6 @@
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "bench/formula/FormulaEnvironment.h"
@@ -89,6 +90,9 @@ void Read(benchmark::State& state) {
   state.counters["bars"] = static_cast<double>(bars) / static_cast<double>(state.iterations());
 }
 
+// The threads the last "select/all" run started.
+std::atomic<std::int32_t> g_threadsStarted{0};
+
 void Select(benchmark::State& state, int threads) {
   const Setup& setup = GetSetup();
   screening::CalcJob job;
@@ -101,6 +105,7 @@ void Select(benchmark::State& state, int threads) {
     screening::ClearStockHitCache(false);
     screening::SelectionSink sink;
     sink.result = [&hits](screening::InstrumentReport report) { hits += report.hitCount; };
+    if (threads == 0) sink.started = [](std::int32_t started) { g_threadsStarted.store(started); };
     std::atomic<std::int32_t> run{screening::kRunRunning};
     screening::ConditionSelectCalc(job, run, sink);
   }
@@ -125,13 +130,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
   void PrintRatios() const {
     const double read = Time("read"), one = Time("select/1"), all = Time("select/all");
+    const std::size_t cores = screening::UsableCoreCount();
     std::printf("\n");
-    if (one > 0 && all > 0) {
-      std::printf("every core (%u): one thread %.1f ms, all cores %.1f ms, %.2f times as fast (aim 6 on 8 cores)\n",
-                  std::thread::hardware_concurrency(), one, all, one / all);
-    }
     if (read > 0 && one > 0) {
-      std::printf("one thread: read %.1f ms, selection %.1f ms, ratio %.2f (aim at most 2)\n", read, one, one / read);
+      std::printf("one thread / read:  %6.2f  (goal at most 2; read %.1f ms, one thread %.1f ms)\n", one / read, read,
+                  one);
+    }
+    if (one > 0 && all > 0) {
+      std::printf("all / one thread:   %6.2f  (goal at least 6.5 on 8 cores; %zu usable cores, all cores %.1f ms)\n",
+                  one / all, cores, all);
+    }
+    if (all > 0) {
+      std::printf("threads started:    %6d  (goal %zu, the usable cores)\n", g_threadsStarted.load(), cores);
     }
   }
 

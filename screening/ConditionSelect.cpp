@@ -52,16 +52,46 @@ struct SelectThread {
   ConditionGroups groups;
   foundation::CalcResultHolder holder;
   bool hasHolder = false;
+  // One condition on bars: its source borrows each instrument's bars from the thread's read buffer,
+  // since nothing reads them once the next instrument is read.
+  bool borrow = false;
 };
 
+bool BorrowsBars(const ConditionGroups& groups) {
+  return groups.size() == 1 && groups.front()->contexts.size() == 1 &&
+         (groups.front()->contexts.front()->condition->GetKind() & 0xFF) != kDataFieldKind;
+}
+
+// PrepareContextSource; with borrow the source borrows the bars (PrepareBorrowed).
+void PrepareSource(ConditionContext& context, const foundation::CStockRecord& stock,
+                   std::span<const marketdata::DayRecord> bars, bool borrow) {
+  const foundation::StockCode code = stock.Code();
+  formula::PeriodRecord period;
+  period.periodCode = static_cast<std::uint16_t>(context.condition != nullptr ? context.condition->GetPeriod() : kDayPeriodCode);
+  period.count = static_cast<std::uint16_t>(std::max<std::int16_t>(context.bars.units, 1));
+  context.source->SetCurrentStock(formula::StockCode{code.marketType, stock.GetCodeText()}, period);
+  const auto count = static_cast<std::int32_t>(bars.size());
+  const std::int32_t priceUnit = marketdata::GetPriceUnitOfCode(&code);
+  const auto decimals = static_cast<std::int16_t>(marketdata::GetCodeDecimals(&code));
+  if (borrow) {
+    context.source->PrepareBorrowed(bars.data(), count, 1, 1, 0, priceUnit, decimals);
+  } else {
+    context.source->Prepare(bars.data(), count, 1, 1, 0, priceUnit, decimals);
+  }
+  context.sourceFlag = 0;
+  context.sourceFlag = 1;
+}
+
 // The bars of the context's period for the instrument: the count read (0 for none), the data
-// source prepared with them.
-std::int32_t ReadInstrumentBars(ConditionContext& context, const foundation::CStockRecord& stock, bool adjusted) {
+// source prepared with them. With borrow the source borrows them from the thread's read buffer,
+// where they stay until the next read (the instrument's test releases them at its end).
+std::int32_t ReadInstrumentBars(ConditionContext& context, const foundation::CStockRecord& stock, bool adjusted,
+                                bool borrow) {
   const foundation::StockCode code = stock.Code();
   context.bars.code = code;
   const std::vector<marketdata::DayRecord>* bars = ReadContextBars(context, code, adjusted ? 1 : 0);
   if (bars == nullptr || bars->empty()) return 0;
-  PrepareContextSource(context, stock, *bars);
+  PrepareSource(context, stock, *bars, borrow);
   return static_cast<std::int32_t>(bars->size());
 }
 
@@ -90,16 +120,7 @@ std::size_t SelectionThreadCount(std::int32_t requested, std::size_t instruments
 
 void PrepareContextSource(ConditionContext& context, const foundation::CStockRecord& stock,
                           std::span<const marketdata::DayRecord> bars) {
-  const foundation::StockCode code = stock.Code();
-  formula::PeriodRecord period;
-  period.periodCode = static_cast<std::uint16_t>(context.condition != nullptr ? context.condition->GetPeriod() : kDayPeriodCode);
-  period.count = static_cast<std::uint16_t>(std::max<std::int16_t>(context.bars.units, 1));
-  context.source->SetCurrentStock(formula::StockCode{code.marketType, stock.GetCodeText()}, period);
-  context.source->Prepare(bars.data(), static_cast<std::int32_t>(bars.size()), 1, 1, 0,
-                          marketdata::GetPriceUnitOfCode(&code),
-                          static_cast<std::int16_t>(marketdata::GetCodeDecimals(&code)));
-  context.sourceFlag = 0;
-  context.sourceFlag = 1;
+  PrepareSource(context, stock, bars, false);
 }
 
 void EvaluateDataField(ConditionContext& context, const foundation::CStockRecord& stock) {
@@ -142,7 +163,7 @@ InstrumentReport TestInstrument(SelectThread& thread, const formula::CalcRequest
         EvaluateDataField(*context, stock);
         continue;
       }
-      const std::int32_t count = ReadInstrumentBars(*context, stock, adjusted);
+      const std::int32_t count = ReadInstrumentBars(*context, stock, adjusted, thread.borrow);
       if (count == 0) {
         context->result = 0;
         continue;
@@ -180,6 +201,9 @@ InstrumentReport TestInstrument(SelectThread& thread, const formula::CalcRequest
   }
   for (auto& group : thread.groups) group->hits.clear();
   if (thread.hasHolder) report.holders.push_back(thread.holder);
+  // Nothing reads the instrument's bars any more: the source lets them go before the report is
+  // handed on (whatever that does on this thread).
+  if (thread.borrow) thread.source.ReleaseBorrowedBars();
   return report;
 }
 
@@ -212,6 +236,7 @@ void ConditionSelectCalc(const CalcJob& job, const std::atomic<std::int32_t>& st
   for (std::size_t t = 0; t < threads; ++t) {
     own[t] = std::make_unique<SelectThread>();
     own[t]->groups = BuildConditionGroups(request, kOwnPeriod, job.formulas.get(), &own[t]->source);
+    own[t]->borrow = BorrowsBars(own[t]->groups);
     if (!request.Columns().empty()) {
       own[t]->hasHolder = true;
       std::vector<formula::ColumnEvaluator> columns;
@@ -238,6 +263,8 @@ void ConditionSelectCalc(const CalcJob& job, const std::atomic<std::int32_t>& st
   queue.slots.resize(total);
   std::atomic<std::size_t> next{0};
   const auto work = [&](SelectThread& thread) {
+    std::optional<formula::BorrowedBarsScope> borrowing;
+    if (thread.borrow) borrowing.emplace(thread.source);
     for (;;) {
       if (state.load() != kRunRunning) break;
       const std::size_t index = next.fetch_add(1);
@@ -281,6 +308,8 @@ void ConditionSelectCalc(const CalcJob& job, const std::atomic<std::int32_t>& st
   };
   {
     SelectThread& mine = *own.front();
+    std::optional<formula::BorrowedBarsScope> borrowing;
+    if (mine.borrow) borrowing.emplace(mine.source);
     for (;;) {
       if (state.load() != kRunRunning) break;
       const std::size_t index = next.fetch_add(1);
@@ -351,10 +380,13 @@ std::optional<foundation::QuoteSummary> BuildQuoteSummary(const ConditionHit& hi
 void StoreStockHits(const foundation::StockCode* code, std::vector<ConditionHit> hits) {
   if (code == nullptr) return;
   HitCache& cache = Cache();
+  // The key and the array are made before the lock: the threads of a run store at once.
+  std::string key = KeyOf(*code);
+  auto kept = std::make_unique<std::vector<ConditionHit>>(std::move(hits));
   const std::lock_guard<std::mutex> lock(cache.mutex);
-  auto& slot = cache.hits[KeyOf(*code)];
+  auto& slot = cache.hits[std::move(key)];
   if (slot) cache.replaced.push_back(std::move(slot));
-  slot = std::make_unique<std::vector<ConditionHit>>(std::move(hits));
+  slot = std::move(kept);
 }
 
 const std::vector<ConditionHit>* FindStockHits(const foundation::StockCode* code) {

@@ -158,21 +158,20 @@ void SlideWholeExtreme(const FormulaValue* values, std::int32_t count, std::int6
       lastPresent = ordered == v ? i : lastPresent;
       if (i < start) continue;
       const std::int64_t first = i - reach;  // below 0 for the windows that begin at bar 0
-      const bool present = lastPresent >= 0 && lastPresent >= first;
       const bool inTail = block > 0 && first < block;
       const double tail = inTail ? tails[first - before] : kNoExtreme<kGreatest>;
       const double best = BetterOf<kGreatest>(head, tail);
       if constexpr (kForm == Extreme::kValue) {
-        out[i].SetValue(present ? best : InvalidValue);
+        out[i].SetValue(lastPresent >= 0 && lastPresent >= first ? best : InvalidValue);
       } else {
         std::int32_t bar = inTail ? Pick(!Better<kGreatest>(head, tail), tailBars[first - before], headBar) : headBar;
-        if (!present) {
-          out[i].SetValue(InvalidValue);
-          continue;
-        }
         if (best == kNoExtreme<kGreatest>) [[unlikely]] {
-          // Every present value of the window is the infinity missing values stand for: the bar
-          // is the earliest present one.
+          // No value of the window beats the infinity missing values stand for: the window is
+          // missing, or the bar is its earliest present one.
+          if (lastPresent < 0 || lastPresent < first) {
+            out[i].SetValue(InvalidValue);
+            continue;
+          }
           bar = static_cast<std::int32_t>(std::max<std::int64_t>(first, 0));
           while (!OrderedAsItself<kGreatest>(values[bar].GetValue())) ++bar;
         }

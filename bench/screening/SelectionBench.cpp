@@ -112,29 +112,27 @@ void Select(benchmark::State& state, int threads) {
   state.counters["hits"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 
-// Keeps the least elapsed time of every run by name.
+// Keeps the least elapsed and processor times of every run by name.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      const double time = run.GetAdjustedRealTime();
-      const auto [kept, added] = m_times.try_emplace(run.run_name.function_name, time);
-      if (!added && time < kept->second) kept->second = time;
+      Keep(m_times, run.run_name.function_name, run.GetAdjustedRealTime());
+      Keep(m_cpuTimes, run.run_name.function_name, run.GetAdjustedCPUTime());
     }
   }
-  double Time(const std::string& name) const {
-    const auto found = m_times.find(name);
-    return found != m_times.end() ? found->second : 0.0;
-  }
   void PrintRatios() const {
-    const double read = Time("read"), one = Time("select/1"), all = Time("select/all");
+    const double read = Time(m_times, "read"), one = Time(m_times, "select/1"), all = Time(m_times, "select/all");
+    const double readCpu = Time(m_cpuTimes, "read"), oneCpu = Time(m_cpuTimes, "select/1");
     const std::size_t cores = screening::UsableCoreCount();
     std::printf("\n");
     if (read > 0 && one > 0) {
-      std::printf("one thread / read:  %6.2f  (goal at most 2; read %.1f ms, one thread %.1f ms)\n", one / read, read,
-                  one);
+      std::printf("one thread / read:  %6.2f  (goal at most 2; read %.1f ms, one thread %.1f ms", one / read, read, one);
+      // On a shared machine the processor times are the less disturbed figure of the same ratio.
+      if (readCpu > 0 && oneCpu > 0) std::printf("; in processor time %.2f", oneCpu / readCpu);
+      std::printf(")\n");
     }
     if (one > 0 && all > 0) {
       std::printf("all / one thread:   %6.2f  (goal at least 6.5 on 8 cores; %zu usable cores, all cores %.1f ms)\n",
@@ -146,7 +144,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
  private:
-  std::map<std::string, double> m_times;
+  using Times = std::map<std::string, double>;
+  static void Keep(Times& times, const std::string& name, double time) {
+    const auto [kept, added] = times.try_emplace(name, time);
+    if (!added && time < kept->second) kept->second = time;
+  }
+  static double Time(const Times& times, const std::string& name) {
+    const auto found = times.find(name);
+    return found != times.end() ? found->second : 0.0;
+  }
+
+  Times m_times;
+  Times m_cpuTimes;
 };
 
 }  // namespace

@@ -6,8 +6,9 @@
 //    them).
 // After the run a table gives the ratios of elapsed times beside their goals: one thread at most
 // twice the reading, all cores at least 6.5 times as fast as one thread on 8 cores, and as many
-// threads started as the process has cores. With --benchmark_repetitions the least time of each
-// run counts.
+// threads started as the process has cores. Every run is repeated (5 times unless
+// --benchmark_repetitions says otherwise), the repetitions of all runs in a random order, and the
+// least time of each run counts.
 //
 // The sample is generated into a temporary folder (a few minutes), or taken from the folder named
 // by TERMINAL_SAMPLE_FOLDER (written there first when it holds no sample).
@@ -21,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/RepeatedRuns.h"
 #include "bench/formula/FormulaEnvironment.h"
 #include "bench/marketdata/SampleFolder.h"
 #include "formula/bridges/CFormulaCondition.h"
@@ -164,7 +166,9 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("read", Read)->Unit(benchmark::kMillisecond)->UseRealTime();
   benchmark::RegisterBenchmark("select/1", Select, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
   benchmark::RegisterBenchmark("select/all", Select, 0)->Unit(benchmark::kMillisecond)->UseRealTime();
-  benchmark::Initialize(&argc, argv);
+  std::vector<char*> args = benchsupport::WithRepeatedRuns(argc, argv, 5);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatios();

@@ -10,12 +10,13 @@
 //    kept, the window searched again when it leaves).
 // A row of the whole MACD formula (its three lines, as a chart calculates them) sets it beside one
 // plain loop that makes the three lines in a single pass. A last row times what every body pays
-// whatever its arithmetic: the result array of 1,000,000 values made and released. After the run a
-// table gives the ratios of processor times (minimum of the repetitions when
-// --benchmark_repetitions is given) beside their goals: the extremes at most 1.0 times the peer,
-// MACD at most 1.5 times the single pass, the others at most 1.3 times the textbook loop. Memory is
-// kept: the engine reuses the series memory of the run before, as a chart recalculating its lines
-// does, and every plain loop writes into a vector it keeps.
+// whatever its arithmetic: the result array of 1,000,000 values made and released. Every run is
+// repeated (3 times unless --benchmark_repetitions says otherwise), the repetitions of all runs in
+// a random order. After the runs a table gives the ratios of processor times (the least of the
+// repetitions) beside their goals: the extremes at most 1.0 times the peer, MACD at most 1.5 times
+// the single pass, the others at most 1.3 times the textbook loop. Memory is kept: the engine
+// reuses the series memory of the run before, as a chart recalculating its lines does, and every
+// plain loop writes into a vector it keeps.
 
 #include <benchmark/benchmark.h>
 
@@ -42,6 +43,7 @@
 #include "formula/builtins/reference/WindowBodies.h"
 #include "marketdata/DayRecord.h"
 #include "bench/TimeKeepingReporter.h"
+#include "bench/RepeatedRuns.h"
 #include "bench/formula/FormulaEnvironment.h"
 #include "bench/formula/PlainLoops.h"
 
@@ -371,7 +373,9 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("MACD/formula", MacdFormula);
   benchmark::RegisterBenchmark("MACD/single-pass", MacdSinglePass);
   benchmark::RegisterBenchmark("storage", RunStorage);
-  benchmark::Initialize(&argc, argv);
+  std::vector<char*> args = benchsupport::WithRepeatedRuns(argc, argv, 3);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatios(functions, windows);

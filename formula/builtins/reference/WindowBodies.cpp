@@ -131,6 +131,7 @@ void SlideWholeExtreme(const FormulaValue* values, std::int32_t count, std::int6
       break;
     }
   }
+  std::int64_t scanned = firstBlock - 1;  // the last bar lastPresent has seen
   for (std::int64_t block = firstBlock; block < end; block += length) {
     const std::int64_t before = block - length;  // the first bar of the block before
     if (block > 0) {
@@ -155,7 +156,7 @@ void SlideWholeExtreme(const FormulaValue* values, std::int32_t count, std::int6
       const double ordered = ExtremeOrder<kGreatest>(v);
       if constexpr (kBars) headBar = Pick(Better<kGreatest>(ordered, head), static_cast<std::int32_t>(i), headBar);
       head = BetterOf<kGreatest>(ordered, head);
-      lastPresent = ordered == v ? i : lastPresent;
+      if constexpr (!kBars) lastPresent = ordered == v ? i : lastPresent;
       if (i < start) continue;
       const std::int64_t first = i - reach;  // below 0 for the windows that begin at bar 0
       const bool inTail = block > 0 && first < block;
@@ -168,6 +169,12 @@ void SlideWholeExtreme(const FormulaValue* values, std::int32_t count, std::int6
         if (best == kNoExtreme<kGreatest>) [[unlikely]] {
           // No value of the window beats the infinity missing values stand for: the window is
           // missing, or the bar is its earliest present one.
+          // The bar forms follow the last present bar only here, from where they last did.
+          if constexpr (kBars) {
+            for (; scanned < i; ++scanned) {
+              if (OrderedAsItself<kGreatest>(values[scanned + 1].GetValue())) lastPresent = scanned + 1;
+            }
+          }
           if (lastPresent < 0 || lastPresent < first) {
             out[i].SetValue(InvalidValue);
             continue;

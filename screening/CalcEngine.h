@@ -1,9 +1,9 @@
 #pragma once
 // The calculation engine: one screening calculation at a time, started by the dispatch of a
 // calculation request (or a batch calculation of formulas), on a worker thread of its own whose
-// instrument loop spreads over every core. Each thread of a run reads bars, compiles the run's
-// formulas and keeps its data source and condition contexts for itself; it never touches the
-// published formulas. Results reach the user-interface thread as owned copies, queued in the
+// instrument loop spreads over every core the process may use. Each thread of a run reads bars,
+// compiles the run's formulas and keeps its data source and condition contexts for itself; it
+// never touches the published formulas. Results reach the user-interface thread as owned copies, queued in the
 // order of the stock range; the workers never wait for that thread. A stop ends the run after the
 // instruments in hand.
 //
@@ -60,7 +60,8 @@ CalcWorkerKind ChooseCalcWorker(std::uint16_t kind);
 
 // What a dispatch hands the engine: its own copy of the request (kept alive for the whole run),
 // whether the request named a stock range, the range's instruments, the window the results go
-// to, the formulas the conditions name, and the number of threads (0: one per core).
+// to, the formulas the conditions name, and the number of threads (0: one per core the process may
+// use; never more than those cores).
 struct CalcJob {
   std::shared_ptr<const formula::CalcRequest> request;
   bool hasRange = true;

@@ -1,6 +1,7 @@
 #include "screening/ConditionEval.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -60,23 +61,32 @@ std::string Value1Of(const formula::CFormulaCondition& condition) {
 }
 
 // The value of one operand at a bar: the line's value, or the number; false when the line has no
-// valid value there.
+// valid value there. The line's values are taken once, before the bars are walked.
 struct Operand {
-  const formula::FormulaLine* line = nullptr;
+  const formula::FormulaValue* values = nullptr;
+  std::int32_t count = 0;
+  bool line = false;
   double number = 0.0;
 
+  Operand(const formula::FormulaLine* slot, double n) : line(slot != nullptr), number(n) {
+    if (slot != nullptr && slot->GetValues() != nullptr) {
+      values = slot->GetValues();
+      count = slot->GetCount();
+    }
+  }
+
   bool At(std::int32_t bar, double& out) const {
-    if (line == nullptr) {
+    if (!line) {
       out = number;
       return true;
     }
-    if (bar < 0 || bar >= line->GetCount() || line->GetValues() == nullptr) return false;
-    out = line->GetValues()[bar].GetValue();
+    if (bar < 0 || bar >= count) return false;
+    out = values[bar].GetValue();
     return out != formula::InvalidValue;
   }
 };
 
-// Whether the comparison holds at the bar.
+// Whether the comparison of index op holds at the bar.
 bool Holds(std::uint8_t op, const Operand& l, const Operand& a, const Operand& b, std::int32_t bar) {
   double lv = 0.0;
   double av = 0.0;
@@ -104,20 +114,151 @@ bool Holds(std::uint8_t op, const Operand& l, const Operand& a, const Operand& b
   }
 }
 
-// Records a hit (or mark) of the bar when the date and close series exist; false otherwise.
-bool Record(ConditionContext& context, std::int32_t bar, bool mark) {
-  const formula::FormulaValue* dates = GetDateSeries(context);
-  const formula::FormulaValue* closes = GetCloseSeries(context);
-  if (dates == nullptr || closes == nullptr) return false;
-  const auto date = static_cast<std::int32_t>(dates[bar].GetValue());
-  const auto close = static_cast<float>(closes[bar].GetValue());
-  if (mark) {
-    AddMark(context, date, bar, close, 0.0F, 0.0F);
+// An operand's value at a bar inside its line (a number's at every bar), and whether it is there.
+template <bool kLine>
+double ValueAt(const Operand& operand, std::int32_t bar) {
+  if constexpr (kLine) {
+    return operand.values[bar].GetValue();
   } else {
-    AddHit(context, date, bar, close, 0.0F, 0.0F);
+    return operand.number;
   }
-  return true;
 }
+// A line's value is missing when it is the reserved number: its bits compared as an integer, which
+// is the same test as comparing the doubles (the number is no zero and no NaN) and a cheaper one.
+template <bool kLine>
+bool Present(double value) {
+  return !kLine || std::bit_cast<std::uint64_t>(value) != std::bit_cast<std::uint64_t>(formula::InvalidValue);
+}
+
+// Holds for index kOp at a bar inside every line the comparison reads (from bar 1 on for the
+// crossings), the comparands' kinds fixed: kALine and kBLine for a line, else a number. The tests
+// are combined without branches: whether a line crosses another is no pattern a processor
+// predicts.
+template <std::uint8_t kOp, bool kALine, bool kBLine>
+bool HoldsInside(const Operand& l, const Operand& a, const Operand& b, std::int32_t bar) {
+  const double lv = ValueAt<true>(l, bar);
+  bool holds = Present<true>(lv);
+  if constexpr (kOp <= 5) {
+    const double av = ValueAt<kALine>(a, bar);
+    holds &= Present<kALine>(av);
+    if constexpr (kOp == 0) holds &= lv > av;
+    if constexpr (kOp == 1) holds &= lv < av;
+    if constexpr (kOp == 2) holds &= lv == av;
+    if constexpr (kOp == 3) {
+      const double bv = ValueAt<kBLine>(b, bar);
+      holds &= Present<kBLine>(bv);
+      holds &= ((lv > av) & (lv < bv)) | ((lv < av) & (lv > bv));
+    }
+    if constexpr (kOp == 4 || kOp == 5) {
+      const double lp = ValueAt<true>(l, bar - 1);
+      const double ap = ValueAt<kALine>(a, bar - 1);
+      holds &= Present<true>(lp);
+      holds &= Present<kALine>(ap);
+      holds &= kOp == 4 ? (lp < ap) & (lv > av) : (lp > ap) & (lv < av);
+    }
+  } else {
+    holds &= lv != 0.0;  // 8 and 10
+  }
+  return holds;
+}
+
+// Two bars at a time: the values of two bars side by side and what the comparisons give for
+// each (every bit set for a bar where it holds), so that the tests run on both at once.
+using ValuePair = double __attribute__((vector_size(16)));
+using MaskPair = decltype(ValuePair{} < ValuePair{});
+
+template <bool kLine>
+ValuePair PairAt(const Operand& operand, std::int32_t bar) {
+  if constexpr (kLine) {
+    return ValuePair{operand.values[bar].GetValue(), operand.values[bar + 1].GetValue()};
+  } else {
+    return ValuePair{operand.number, operand.number};
+  }
+}
+template <bool kLine>
+MaskPair PresentPair(ValuePair values) {
+  if constexpr (kLine) {
+    return values != ValuePair{formula::InvalidValue, formula::InvalidValue};
+  } else {
+    return MaskPair{-1, -1};
+  }
+}
+
+// HoldsInside at bars bar and bar + 1.
+template <std::uint8_t kOp, bool kALine, bool kBLine>
+MaskPair HoldsInsidePair(const Operand& l, const Operand& a, const Operand& b, std::int32_t bar) {
+  const ValuePair lv = PairAt<true>(l, bar);
+  MaskPair holds = PresentPair<true>(lv);
+  if constexpr (kOp <= 5) {
+    const ValuePair av = PairAt<kALine>(a, bar);
+    holds &= PresentPair<kALine>(av);
+    if constexpr (kOp == 0) holds &= lv > av;
+    if constexpr (kOp == 1) holds &= lv < av;
+    if constexpr (kOp == 2) holds &= lv == av;
+    if constexpr (kOp == 3) {
+      const ValuePair bv = PairAt<kBLine>(b, bar);
+      holds &= PresentPair<kBLine>(bv);
+      holds &= ((lv > av) & (lv < bv)) | ((lv < av) & (lv > bv));
+    }
+    if constexpr (kOp == 4 || kOp == 5) {
+      const ValuePair lp = PairAt<true>(l, bar - 1);
+      const ValuePair ap = PairAt<kALine>(a, bar - 1);
+      holds &= PresentPair<true>(lp);
+      holds &= PresentPair<kALine>(ap);
+      if constexpr (kOp == 4) {
+        holds &= (lp < ap) & (lv > av);
+      } else {
+        holds &= (lp > ap) & (lv < av);
+      }
+    }
+  } else {
+    holds &= lv != ValuePair{0.0, 0.0};  // 8 and 10
+  }
+  return holds;
+}
+
+// Bit k set where HoldsInside holds at bar from + k, for the bars from ... to - 1 (at most 64).
+template <std::uint8_t kOp, bool kALine, bool kBLine>
+std::uint64_t HoldingMask(const Operand& l, const Operand& a, const Operand& b, std::int32_t from, std::int32_t to) {
+  std::uint64_t bits = 0;
+  std::int32_t k = 0;
+  for (; from + k + 1 < to; k += 2) {
+    const MaskPair holds = HoldsInsidePair<kOp, kALine, kBLine>(l, a, b, from + k);
+    bits |= (static_cast<std::uint64_t>(holds[0] & 1) | static_cast<std::uint64_t>(holds[1] & 2)) << k;
+  }
+  if (from + k < to) bits |= static_cast<std::uint64_t>(HoldsInside<kOp, kALine, kBLine>(l, a, b, from + k)) << k;
+  return bits;
+}
+
+// Records hits and marks of bars with their dates and closes. The close series is taken once, on
+// the first record (a formula reads it anyway); the dates are read bar by bar, so that a run whose
+// formula does not read them never makes the whole series for the few bars that hold.
+class BarRecorder {
+ public:
+  explicit BarRecorder(ConditionContext& context) : m_context(context) {}
+
+  // Records a hit (or mark) of the bar when the date and close series exist; false otherwise.
+  bool Record(std::int32_t bar, bool mark) {
+    if (!m_taken) {
+      m_taken = true;
+      m_closes = GetCloseSeries(m_context);
+    }
+    double date = 0.0;
+    if (m_closes == nullptr || !m_context.source->ReadBarValue(formula::kFieldDate, bar, &date)) return false;
+    const auto close = static_cast<float>(m_closes[bar].GetValue());
+    if (mark) {
+      AddMark(m_context, static_cast<std::int32_t>(date), bar, close, 0.0F, 0.0F);
+    } else {
+      AddHit(m_context, static_cast<std::int32_t>(date), bar, close, 0.0F, 0.0F);
+    }
+    return true;
+  }
+
+ private:
+  ConditionContext& m_context;
+  bool m_taken = false;
+  const formula::FormulaValue* m_closes = nullptr;
+};
 
 std::int32_t EvalDataField(const formula::CFormulaCondition& condition, ConditionContext& context,
                            const std::string* fieldValue) {
@@ -138,6 +279,109 @@ std::int32_t EvalDataField(const formula::CFormulaCondition& condition, Conditio
   return 1;
 }
 
+// The bars from first to end where the comparison holds: marked (monitors), counted at every bar,
+// or tested at the last bar alone; maskOf(from, to) gives bit k for bar from + k (at most 64 bars).
+// No bar at or after limit holds.
+template <std::uint8_t kOp, class MaskOf>
+std::int32_t ScanBars(ConditionContext& context, std::int32_t first, std::int32_t limit, std::int32_t end,
+                      MaskOf maskOf) {
+  BarRecorder recorder(context);
+  const std::int32_t inside = std::min(end, limit);
+  // The bars are tested 64 at a time, without a call in the loop, and the bars that hold recorded
+  // after, in their order.
+  const auto eachHolding = [&](auto record) {
+    for (std::int32_t block = first; block < inside; block += 64) {
+      std::uint64_t holding = maskOf(block, std::min(inside, block + 64));
+      while (holding != 0) {
+        const std::int32_t bar = block + std::countr_zero(holding);
+        holding &= holding - 1;
+        record(bar);
+      }
+    }
+  };
+  if (context.markBars) eachHolding([&](std::int32_t bar) { recorder.Record(bar, true); });
+  if (context.countEveryBar) {
+    std::int32_t count = 0;
+    eachHolding([&](std::int32_t bar) {
+      const bool recorded = recorder.Record(bar, false);
+      if (kOp != 10 || recorded) ++count;
+    });
+    return count;
+  }
+  const std::int32_t last = end - 1;
+  if (last < first || last >= inside || maskOf(last, last + 1) == 0) return 0;
+  const bool recorded = recorder.Record(last, false);
+  return recorded || kOp == 8 ? 1 : 0;
+}
+
+// The comparison of index kOp (not 9) over the bars, read inside the lines it compares.
+template <std::uint8_t kOp, bool kALine, bool kBLine>
+std::int32_t ScanComparison(ConditionContext& context, std::int32_t start, std::int32_t end, const Operand& l,
+                            const Operand& a, const Operand& b) {
+  std::int32_t first = 0;
+  if constexpr (kOp == 4 || kOp == 5) first = 1;
+  if constexpr (kOp >= 8) first = std::max(start, 0);
+  // Past the end of a line it reads, the comparison never holds.
+  std::int32_t limit = l.count;
+  if constexpr (kOp <= 5 && kALine) limit = std::min(limit, a.count);
+  if constexpr (kOp == 3 && kBLine) limit = std::min(limit, b.count);
+  return ScanBars<kOp>(context, first, limit, end, [&](std::int32_t from, std::int32_t to) {
+    return HoldingMask<kOp, kALine, kBLine>(l, a, b, from, to);
+  });
+}
+
+// ScanComparison for the kinds of the comparands that index kOp reads.
+template <std::uint8_t kOp>
+std::int32_t ScanOperands(ConditionContext& context, std::int32_t start, std::int32_t end, const Operand& l,
+                          const Operand& a, const Operand& b) {
+  if constexpr (kOp >= 8) {
+    return ScanComparison<kOp, false, false>(context, start, end, l, a, b);
+  } else if constexpr (kOp != 3) {
+    return a.line ? ScanComparison<kOp, true, false>(context, start, end, l, a, b)
+                  : ScanComparison<kOp, false, false>(context, start, end, l, a, b);
+  } else if (a.line) {
+    return b.line ? ScanComparison<kOp, true, true>(context, start, end, l, a, b)
+                  : ScanComparison<kOp, true, false>(context, start, end, l, a, b);
+  } else {
+    return b.line ? ScanComparison<kOp, false, true>(context, start, end, l, a, b)
+                  : ScanComparison<kOp, false, false>(context, start, end, l, a, b);
+  }
+}
+
+// Index 9 tests the entry line and the exit line apart, at every bar from the start.
+std::int32_t ScanTradeSystem(ConditionContext& context, std::int32_t start, std::int32_t end, const Operand& l,
+                             const Operand& a, const Operand& b) {
+  const Operand exitLine(context.value1Slot, 0.0);
+  const auto holdsAt = [&](std::int32_t bar, int part) {
+    if (part == 0) return Holds(kTradeSystemOp, l, a, b, bar);
+    return exitLine.line && Holds(kTradeSystemOp, exitLine, a, b, bar);
+  };
+  const std::int32_t first = std::max(start, 0);
+  BarRecorder recorder(context);
+  if (context.markBars) {
+    for (std::int32_t bar = first; bar < end; ++bar) {
+      for (int part = 0; part < 2; ++part) {
+        if (holdsAt(bar, part)) recorder.Record(bar, true);
+      }
+    }
+  }
+  std::int32_t count = 0;
+  if (context.countEveryBar) {
+    for (std::int32_t bar = first; bar < end; ++bar) {
+      for (int part = 0; part < 2; ++part) {
+        if (holdsAt(bar, part)) recorder.Record(bar, false), ++count;
+      }
+    }
+    return count;
+  }
+  const std::int32_t last = end - 1;
+  if (last < first) return 0;
+  for (int part = 0; part < 2; ++part) {
+    if (holdsAt(last, part) && recorder.Record(last, false)) ++count;
+  }
+  return count;
+}
+
 // The common evaluator of the formula kinds: the comparison of index op.
 std::int32_t EvalLines(const formula::CFormulaCondition& condition, ConditionContext& context, std::int32_t start,
                        std::int32_t end, const std::string* fieldValue) {
@@ -147,48 +391,22 @@ std::int32_t EvalLines(const formula::CFormulaCondition& condition, ConditionCon
     if (op == 6 || op == 7 || op >= kEvaluatorCount) return 0;
     if (ComputeConditionLines(context, start, end) <= 0 || context.badValueText) return 0;
     if (context.mainSlot == nullptr || context.mainSlot->GetCount() <= 0) return 0;
-    Operand l{context.mainSlot, 0.0};
-    Operand a{context.value1Slot, context.value1Slot == nullptr ? NumberOf(Value1Of(condition)) : 0.0};
-    Operand b{context.value2Slot, context.value2Slot == nullptr ? NumberOf(condition.GetComparison().value2) : 0.0};
-    if ((a.line != nullptr && a.line->GetCount() <= 0) || (b.line != nullptr && b.line->GetCount() <= 0)) return 0;
-    // Index 9 tests the entry line and the exit line apart.
-    Operand exitLine{context.value1Slot, 0.0};
-    const auto holdsAt = [&](std::int32_t bar, int part) {
-      if (op != kTradeSystemOp) return Holds(op, l, a, b, bar);
-      if (part == 0) return Holds(op, l, a, b, bar);
-      return exitLine.line != nullptr && Holds(op, exitLine, a, b, bar);
-    };
-    const int parts = op == kTradeSystemOp ? 2 : 1;
-    std::int32_t first = 0;
-    if (op == 4 || op == 5) first = 1;
-    if (op >= 8) first = std::max(start, 0);
-    if (context.markBars) {
-      for (std::int32_t bar = first; bar < end; ++bar) {
-        for (int part = 0; part < parts; ++part) {
-          if (holdsAt(bar, part)) Record(context, bar, true);
-        }
-      }
+    const Operand l(context.mainSlot, 0.0);
+    const Operand a(context.value1Slot, context.value1Slot == nullptr ? NumberOf(Value1Of(condition)) : 0.0);
+    const Operand b(context.value2Slot,
+                    context.value2Slot == nullptr ? NumberOf(condition.GetComparison().value2) : 0.0);
+    if ((a.line && a.count <= 0) || (b.line && b.count <= 0)) return 0;
+    switch (op) {
+      case 0: return ScanOperands<0>(context, start, end, l, a, b);
+      case 1: return ScanOperands<1>(context, start, end, l, a, b);
+      case 2: return ScanOperands<2>(context, start, end, l, a, b);
+      case 3: return ScanOperands<3>(context, start, end, l, a, b);
+      case 4: return ScanOperands<4>(context, start, end, l, a, b);
+      case 5: return ScanOperands<5>(context, start, end, l, a, b);
+      case 8: return ScanOperands<8>(context, start, end, l, a, b);
+      case kTradeSystemOp: return ScanTradeSystem(context, start, end, l, a, b);
+      default: return ScanOperands<10>(context, start, end, l, a, b);
     }
-    if (context.countEveryBar) {
-      std::int32_t count = 0;
-      for (std::int32_t bar = first; bar < end; ++bar) {
-        for (int part = 0; part < parts; ++part) {
-          if (!holdsAt(bar, part)) continue;
-          const bool recorded = Record(context, bar, false);
-          if (op != 10 || recorded) ++count;
-        }
-      }
-      return count;
-    }
-    const std::int32_t last = end - 1;
-    if (last < first) return 0;
-    std::int32_t count = 0;
-    for (int part = 0; part < parts; ++part) {
-      if (!holdsAt(last, part)) continue;
-      const bool recorded = Record(context, last, false);
-      if (recorded || op == 8) ++count;
-    }
-    return count;
   } catch (...) {
     return 0;
   }
@@ -296,24 +514,26 @@ ConditionContext* SetConditionPeriod(ConditionContext* context, std::int32_t per
 
 namespace {
 
-ConditionHit MakeHit(std::int32_t date, std::int32_t bar, float close, float value1, float value2) {
-  ConditionHit hit;
+// The record is written where it is kept: a record built apart and copied in is written and read
+// back in pieces of other sizes, which the processor cannot pass on from its stores.
+void PutHit(std::vector<ConditionHit>& hits, std::int32_t date, std::int32_t bar, float close, float value1,
+            float value2) {
+  ConditionHit& hit = hits.emplace_back();
   hit.date = date;
   hit.bar = bar;
   hit.close = close;
   hit.value1 = value1;
   hit.value2 = value2;
-  return hit;
 }
 
 }  // namespace
 
 void AddHit(ConditionContext& context, std::int32_t date, std::int32_t bar, float close, float value1, float value2) {
-  context.hits.push_back(MakeHit(date, bar, close, value1, value2));
+  PutHit(context.hits, date, bar, close, value1, value2);
 }
 
 void AddMark(ConditionContext& context, std::int32_t date, std::int32_t bar, float close, float value1, float value2) {
-  context.marks.push_back(MakeHit(date, bar, close, value1, value2));
+  PutHit(context.marks, date, bar, close, value1, value2);
 }
 
 const std::vector<marketdata::DayRecord>* ReadContextBars(const ConditionContext& context,

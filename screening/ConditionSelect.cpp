@@ -4,9 +4,13 @@
 #include <climits>
 #include <condition_variable>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <thread>
+
+#include <sched.h>
+#include <unistd.h>
 
 #include "formula/bridges/CFormulaCondition.h"
 #include "formula/bridges/CalcRequest.h"
@@ -48,33 +52,75 @@ struct SelectThread {
   ConditionGroups groups;
   foundation::CalcResultHolder holder;
   bool hasHolder = false;
+  // One condition on bars: its source borrows each instrument's bars from the thread's read buffer,
+  // since nothing reads them once the next instrument is read.
+  bool borrow = false;
 };
 
-// The bars of the context's period for the instrument: the count read (0 for none), the data
-// source prepared with them.
-std::int32_t ReadInstrumentBars(ConditionContext& context, const foundation::CStockRecord& stock, bool adjusted) {
-  const foundation::StockCode code = stock.Code();
-  context.bars.code = code;
-  const std::vector<marketdata::DayRecord>* bars = ReadContextBars(context, code, adjusted ? 1 : 0);
-  if (bars == nullptr || bars->empty()) return 0;
-  PrepareContextSource(context, stock, *bars);
-  return static_cast<std::int32_t>(bars->size());
+bool BorrowsBars(const ConditionGroups& groups) {
+  return groups.size() == 1 && groups.front()->contexts.size() == 1 &&
+         (groups.front()->contexts.front()->condition->GetKind() & 0xFF) != kDataFieldKind;
 }
 
-}  // namespace
-
-void PrepareContextSource(ConditionContext& context, const foundation::CStockRecord& stock,
-                          std::span<const marketdata::DayRecord> bars) {
+// PrepareContextSource; with borrow the source borrows the bars (PrepareBorrowed).
+void PrepareSource(ConditionContext& context, const foundation::CStockRecord& stock,
+                   std::span<const marketdata::DayRecord> bars, bool borrow) {
   const foundation::StockCode code = stock.Code();
   formula::PeriodRecord period;
   period.periodCode = static_cast<std::uint16_t>(context.condition != nullptr ? context.condition->GetPeriod() : kDayPeriodCode);
   period.count = static_cast<std::uint16_t>(std::max<std::int16_t>(context.bars.units, 1));
   context.source->SetCurrentStock(formula::StockCode{code.marketType, stock.GetCodeText()}, period);
-  context.source->Prepare(bars.data(), static_cast<std::int32_t>(bars.size()), 1, 1, 0,
-                          marketdata::GetPriceUnitOfCode(&code),
-                          static_cast<std::int16_t>(marketdata::GetCodeDecimals(&code)));
+  const auto count = static_cast<std::int32_t>(bars.size());
+  const std::int32_t priceUnit = marketdata::GetPriceUnitOfCode(&code);
+  const auto decimals = static_cast<std::int16_t>(marketdata::GetCodeDecimals(&code));
+  if (borrow) {
+    context.source->PrepareBorrowed(bars.data(), count, 1, 1, 0, priceUnit, decimals);
+  } else {
+    context.source->Prepare(bars.data(), count, 1, 1, 0, priceUnit, decimals);
+  }
   context.sourceFlag = 0;
   context.sourceFlag = 1;
+}
+
+// The bars of the context's period for the instrument: the count read (0 for none), the data
+// source prepared with them. With borrow the source borrows them from the thread's read buffer,
+// where they stay until the next read (the instrument's test releases them at its end).
+std::int32_t ReadInstrumentBars(ConditionContext& context, const foundation::CStockRecord& stock, bool adjusted,
+                                bool borrow) {
+  const foundation::StockCode code = stock.Code();
+  context.bars.code = code;
+  const std::vector<marketdata::DayRecord>* bars = ReadContextBars(context, code, adjusted ? 1 : 0);
+  if (bars == nullptr || bars->empty()) return 0;
+  PrepareSource(context, stock, *bars, borrow);
+  return static_cast<std::int32_t>(bars->size());
+}
+
+}  // namespace
+
+std::size_t UsableCoreCount() {
+  // The mask is sized for the machine's processors, so that a process on a machine of more than
+  // CPU_SETSIZE processors reads all of it.
+  const long configured = ::sysconf(_SC_NPROCESSORS_CONF);
+  const auto processors = static_cast<std::size_t>(std::max<long>(configured, CPU_SETSIZE));
+  cpu_set_t* mask = CPU_ALLOC(processors);
+  if (mask == nullptr) return std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t bytes = CPU_ALLOC_SIZE(processors);
+  CPU_ZERO_S(bytes, mask);
+  std::size_t usable = 0;
+  if (::sched_getaffinity(0, bytes, mask) == 0) usable = static_cast<std::size_t>(CPU_COUNT_S(bytes, mask));
+  CPU_FREE(mask);
+  return usable > 0 ? usable : std::max(1u, std::thread::hardware_concurrency());
+}
+
+std::size_t SelectionThreadCount(std::int32_t requested, std::size_t instruments) {
+  const std::size_t cores = UsableCoreCount();
+  const std::size_t wanted = requested > 0 ? std::min(static_cast<std::size_t>(requested), cores) : cores;
+  return std::max<std::size_t>(1, std::min(wanted, std::max<std::size_t>(instruments, 1)));
+}
+
+void PrepareContextSource(ConditionContext& context, const foundation::CStockRecord& stock,
+                          std::span<const marketdata::DayRecord> bars) {
+  PrepareSource(context, stock, bars, false);
 }
 
 void EvaluateDataField(ConditionContext& context, const foundation::CStockRecord& stock) {
@@ -117,7 +163,7 @@ InstrumentReport TestInstrument(SelectThread& thread, const formula::CalcRequest
         EvaluateDataField(*context, stock);
         continue;
       }
-      const std::int32_t count = ReadInstrumentBars(*context, stock, adjusted);
+      const std::int32_t count = ReadInstrumentBars(*context, stock, adjusted, thread.borrow);
       if (count == 0) {
         context->result = 0;
         continue;
@@ -155,6 +201,9 @@ InstrumentReport TestInstrument(SelectThread& thread, const formula::CalcRequest
   }
   for (auto& group : thread.groups) group->hits.clear();
   if (thread.hasHolder) report.holders.push_back(thread.holder);
+  // Nothing reads the instrument's bars any more: the source lets them go before the report is
+  // handed on (whatever that does on this thread).
+  if (thread.borrow) thread.source.ReleaseBorrowedBars();
   return report;
 }
 
@@ -179,9 +228,7 @@ void ConditionSelectCalc(const CalcJob& job, const std::atomic<std::int32_t>& st
     return;
   }
   const std::size_t total = job.stocks.size();
-  std::size_t threads = job.threads > 0 ? static_cast<std::size_t>(job.threads)
-                                        : std::max<std::size_t>(1, std::thread::hardware_concurrency());
-  threads = std::max<std::size_t>(1, std::min(threads, std::max<std::size_t>(total, 1)));
+  const std::size_t threads = SelectionThreadCount(job.threads, total);
 
   // Every thread's own data source, contexts and compiled formulas.
   std::vector<std::unique_ptr<SelectThread>> own(threads);
@@ -189,6 +236,7 @@ void ConditionSelectCalc(const CalcJob& job, const std::atomic<std::int32_t>& st
   for (std::size_t t = 0; t < threads; ++t) {
     own[t] = std::make_unique<SelectThread>();
     own[t]->groups = BuildConditionGroups(request, kOwnPeriod, job.formulas.get(), &own[t]->source);
+    own[t]->borrow = BorrowsBars(own[t]->groups);
     if (!request.Columns().empty()) {
       own[t]->hasHolder = true;
       std::vector<formula::ColumnEvaluator> columns;
@@ -215,6 +263,8 @@ void ConditionSelectCalc(const CalcJob& job, const std::atomic<std::int32_t>& st
   queue.slots.resize(total);
   std::atomic<std::size_t> next{0};
   const auto work = [&](SelectThread& thread) {
+    std::optional<formula::BorrowedBarsScope> borrowing;
+    if (thread.borrow) borrowing.emplace(thread.source);
     for (;;) {
       if (state.load() != kRunRunning) break;
       const std::size_t index = next.fetch_add(1);
@@ -240,6 +290,7 @@ void ConditionSelectCalc(const CalcJob& job, const std::atomic<std::int32_t>& st
     }
     helpers.push_back(std::move(helper));
   }
+  if (sink.started) sink.started(static_cast<std::int32_t>(helpers.size() + 1));
   // This thread computes too, and hands on every report whose turn has come.
   std::size_t reported = 0;
   const auto handOn = [&] {
@@ -257,6 +308,8 @@ void ConditionSelectCalc(const CalcJob& job, const std::atomic<std::int32_t>& st
   };
   {
     SelectThread& mine = *own.front();
+    std::optional<formula::BorrowedBarsScope> borrowing;
+    if (mine.borrow) borrowing.emplace(mine.source);
     for (;;) {
       if (state.load() != kRunRunning) break;
       const std::size_t index = next.fetch_add(1);
@@ -293,29 +346,28 @@ std::optional<foundation::QuoteSummary> BuildQuoteSummary(const ConditionHit& hi
     return summary;
   }
   formula::CZQDataSource* source = context.source;
-  if (source == nullptr) return std::nullopt;
-  const formula::FormulaValue* date = source->GetSeries(formula::kFieldDate);
-  const formula::FormulaValue* open = source->GetSeries(formula::kFieldOpen);
-  const formula::FormulaValue* high = source->GetSeries(formula::kFieldHigh);
-  const formula::FormulaValue* low = source->GetSeries(formula::kFieldLow);
-  const formula::FormulaValue* close = source->GetSeries(formula::kFieldClose);
-  const formula::FormulaValue* volume = source->GetSeries(formula::kFieldVolume);
-  const formula::FormulaValue* amount = source->GetSeries(formula::kFieldAmount);
-  if (date == nullptr || open == nullptr || high == nullptr || low == nullptr || close == nullptr || volume == nullptr ||
-      amount == nullptr || hit.bar >= source->GetBarCount()) {
-    return std::nullopt;
+  if (source == nullptr || hit.bar >= source->GetBarCount()) return std::nullopt;
+  // The bar's values alone: the fields that the condition did not read are not made for them.
+  constexpr std::uint16_t kFields[] = {formula::kFieldDate, formula::kFieldOpen,   formula::kFieldHigh,
+                                       formula::kFieldLow,  formula::kFieldClose,  formula::kFieldVolume,
+                                       formula::kFieldAmount};
+  double values[std::size(kFields)] = {};
+  for (std::size_t f = 0; f < std::size(kFields); ++f) {
+    if (!source->ReadBarValue(kFields[f], hit.bar, &values[f])) return std::nullopt;
   }
-  const auto bar = static_cast<std::size_t>(hit.bar);
-  summary.date = static_cast<std::int32_t>(date[bar].GetValue());
-  summary.open = static_cast<float>(open[bar].GetValue());
-  summary.high = static_cast<float>(high[bar].GetValue());
-  summary.low = static_cast<float>(low[bar].GetValue());
-  summary.close = static_cast<float>(close[bar].GetValue());
-  summary.volume = static_cast<float>(volume[bar].GetValue());
-  summary.amount = static_cast<float>(amount[bar].GetValue());
-  if (hit.bar >= 1) {
-    summary.previousClose = static_cast<float>(close[bar - 1].GetValue());
-    summary.previousHigh = static_cast<float>(high[bar - 1].GetValue());
+  summary.date = static_cast<std::int32_t>(values[0]);
+  summary.open = static_cast<float>(values[1]);
+  summary.high = static_cast<float>(values[2]);
+  summary.low = static_cast<float>(values[3]);
+  summary.close = static_cast<float>(values[4]);
+  summary.volume = static_cast<float>(values[5]);
+  summary.amount = static_cast<float>(values[6]);
+  double previousClose = 0.0;
+  double previousHigh = 0.0;
+  if (hit.bar >= 1 && source->ReadBarValue(formula::kFieldClose, hit.bar - 1, &previousClose) &&
+      source->ReadBarValue(formula::kFieldHigh, hit.bar - 1, &previousHigh)) {
+    summary.previousClose = static_cast<float>(previousClose);
+    summary.previousHigh = static_cast<float>(previousHigh);
   }
   if (out != nullptr) {
     char text[16];
@@ -328,10 +380,13 @@ std::optional<foundation::QuoteSummary> BuildQuoteSummary(const ConditionHit& hi
 void StoreStockHits(const foundation::StockCode* code, std::vector<ConditionHit> hits) {
   if (code == nullptr) return;
   HitCache& cache = Cache();
+  // The key and the array are made before the lock: the threads of a run store at once.
+  std::string key = KeyOf(*code);
+  auto kept = std::make_unique<std::vector<ConditionHit>>(std::move(hits));
   const std::lock_guard<std::mutex> lock(cache.mutex);
-  auto& slot = cache.hits[KeyOf(*code)];
+  auto& slot = cache.hits[std::move(key)];
   if (slot) cache.replaced.push_back(std::move(slot));
-  slot = std::make_unique<std::vector<ConditionHit>>(std::move(hits));
+  slot = std::move(kept);
 }
 
 const std::vector<ConditionHit>* FindStockHits(const foundation::StockCode* code) {

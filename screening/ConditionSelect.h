@@ -5,6 +5,7 @@
 // instrument (through the data source's screening record).
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,10 +38,18 @@ struct SelectionSink {
   std::function<void(foundation::CalcResultHolder columns)> columnsAdded;
   std::function<void(InstrumentReport report)> result;
   std::function<void(std::uint16_t kind)> ended;
+  // The number of threads computing the run (the calling one included), once they have started.
+  std::function<void(std::int32_t threads)> started;
 };
 
-// Runs the selection of the job with the given number of threads (0: one per core) while the
-// state stays -2; the state is not changed here.
+// The number of cores the process may run on (its affinity mask), at least 1.
+std::size_t UsableCoreCount();
+// The threads of a run over `instruments` instruments: the requested number (0: one per usable
+// core), never more than the usable cores nor than the instruments, at least 1.
+std::size_t SelectionThreadCount(std::int32_t requested, std::size_t instruments);
+
+// Runs the selection of the job with the given number of threads (0: one per usable core) while
+// the state stays -2; the state is not changed here.
 void ConditionSelectCalc(const CalcJob& job, const std::atomic<std::int32_t>& state, const SelectionSink& sink);
 
 // Hands the context's data source the instrument and its bars (price unit and decimals of the

@@ -100,4 +100,31 @@ inline void SameExtreme(const std::vector<double>& x, int n, bool greatest, std:
   }
 }
 
+// The extremes as the common C libraries of indicators make them, for the "peer" column: the bar of
+// the extreme is kept and the window searched again only once that bar has left it; a new value
+// equal to the extreme takes its place. No missing values; every window from the first bar on.
+// kBars: the bars since the extreme instead of its value.
+template <bool kGreatest, bool kBars = false>
+void PeerExtreme(const std::vector<double>& x, int n, std::vector<double>& out) {
+  out.resize(x.size());
+  const auto count = static_cast<std::int64_t>(x.size());
+  std::int64_t best = -1;
+  double extreme = 0;
+  for (std::int64_t i = 0; i < count; ++i) {
+    const std::int64_t first = i - n + 1 > 0 ? i - n + 1 : 0;
+    const double v = x[i];
+    if (best < first) {
+      best = first;
+      extreme = x[first];
+      for (std::int64_t j = first + 1; j <= i; ++j) {
+        if (kGreatest ? x[j] > extreme : x[j] < extreme) best = j, extreme = x[j];
+      }
+    } else if (kGreatest ? v >= extreme : v <= extreme) {
+      best = i;
+      extreme = v;
+    }
+    out[i] = kBars ? static_cast<double>(i - best) : extreme;
+  }
+}
+
 }  // namespace plainloops

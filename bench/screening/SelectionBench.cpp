@@ -2,9 +2,12 @@
 // condition MACD's DIF crossing above DEA with every bar counted:
 //  - "read": every instrument's day bars read as a selection reads them, one thread;
 //  - "select/1": the selection on one thread;
-//  - "select/all": the selection on every core.
-// After the run a table gives the ratios of elapsed times: all cores at least 6 times as fast as
-// one thread on 8 cores, one thread at most twice the reading. With --benchmark_repetitions the
+//  - "select/all": the selection on every core the process may use (run it under taskset to choose
+//    them).
+// After the run a table gives the ratios of elapsed times beside their goals: one thread at most
+// twice the reading, all cores at least 6.5 times as fast as one thread on 8 cores, and as many
+// threads started as the process has cores. Every run is repeated (5 times unless
+// --benchmark_repetitions says otherwise), the repetitions of all runs in a random order, and the
 // least time of each run counts.
 //
 // The sample is generated into a temporary folder (a few minutes), or taken from the folder named
@@ -17,9 +20,9 @@
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <thread>
 #include <vector>
 
+#include "bench/RepeatedRuns.h"
 #include "bench/formula/FormulaEnvironment.h"
 #include "bench/marketdata/SampleFolder.h"
 #include "formula/bridges/CFormulaCondition.h"
@@ -89,6 +92,9 @@ void Read(benchmark::State& state) {
   state.counters["bars"] = static_cast<double>(bars) / static_cast<double>(state.iterations());
 }
 
+// The threads the last "select/all" run started.
+std::atomic<std::int32_t> g_threadsStarted{0};
+
 void Select(benchmark::State& state, int threads) {
   const Setup& setup = GetSetup();
   screening::CalcJob job;
@@ -101,42 +107,57 @@ void Select(benchmark::State& state, int threads) {
     screening::ClearStockHitCache(false);
     screening::SelectionSink sink;
     sink.result = [&hits](screening::InstrumentReport report) { hits += report.hitCount; };
+    if (threads == 0) sink.started = [](std::int32_t started) { g_threadsStarted.store(started); };
     std::atomic<std::int32_t> run{screening::kRunRunning};
     screening::ConditionSelectCalc(job, run, sink);
   }
   state.counters["hits"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 
-// Keeps the least elapsed time of every run by name.
+// Keeps the least elapsed and processor times of every run by name.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      const double time = run.GetAdjustedRealTime();
-      const auto [kept, added] = m_times.try_emplace(run.run_name.function_name, time);
-      if (!added && time < kept->second) kept->second = time;
+      Keep(m_times, run.run_name.function_name, run.GetAdjustedRealTime());
+      Keep(m_cpuTimes, run.run_name.function_name, run.GetAdjustedCPUTime());
     }
-  }
-  double Time(const std::string& name) const {
-    const auto found = m_times.find(name);
-    return found != m_times.end() ? found->second : 0.0;
   }
   void PrintRatios() const {
-    const double read = Time("read"), one = Time("select/1"), all = Time("select/all");
+    const double read = Time(m_times, "read"), one = Time(m_times, "select/1"), all = Time(m_times, "select/all");
+    const double readCpu = Time(m_cpuTimes, "read"), oneCpu = Time(m_cpuTimes, "select/1");
+    const std::size_t cores = screening::UsableCoreCount();
     std::printf("\n");
-    if (one > 0 && all > 0) {
-      std::printf("every core (%u): one thread %.1f ms, all cores %.1f ms, %.2f times as fast (aim 6 on 8 cores)\n",
-                  std::thread::hardware_concurrency(), one, all, one / all);
-    }
     if (read > 0 && one > 0) {
-      std::printf("one thread: read %.1f ms, selection %.1f ms, ratio %.2f (aim at most 2)\n", read, one, one / read);
+      std::printf("one thread / read:  %6.2f  (goal at most 2; read %.1f ms, one thread %.1f ms", one / read, read, one);
+      // On a shared machine the processor times are the less disturbed figure of the same ratio.
+      if (readCpu > 0 && oneCpu > 0) std::printf("; in processor time %.2f", oneCpu / readCpu);
+      std::printf(")\n");
+    }
+    if (one > 0 && all > 0) {
+      std::printf("all / one thread:   %6.2f  (goal at least 6.5 on 8 cores; %zu usable cores, all cores %.1f ms)\n",
+                  one / all, cores, all);
+    }
+    if (all > 0) {
+      std::printf("threads started:    %6d  (goal %zu, the usable cores)\n", g_threadsStarted.load(), cores);
     }
   }
 
  private:
-  std::map<std::string, double> m_times;
+  using Times = std::map<std::string, double>;
+  static void Keep(Times& times, const std::string& name, double time) {
+    const auto [kept, added] = times.try_emplace(name, time);
+    if (!added && time < kept->second) kept->second = time;
+  }
+  static double Time(const Times& times, const std::string& name) {
+    const auto found = times.find(name);
+    return found != times.end() ? found->second : 0.0;
+  }
+
+  Times m_times;
+  Times m_cpuTimes;
 };
 
 }  // namespace
@@ -145,7 +166,9 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("read", Read)->Unit(benchmark::kMillisecond)->UseRealTime();
   benchmark::RegisterBenchmark("select/1", Select, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
   benchmark::RegisterBenchmark("select/all", Select, 0)->Unit(benchmark::kMillisecond)->UseRealTime();
-  benchmark::Initialize(&argc, argv);
+  std::vector<char*> args = benchsupport::WithRepeatedRuns(argc, argv, 5);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatios();

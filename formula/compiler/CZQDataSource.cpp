@@ -17,6 +17,8 @@ platform::SharedHook<std::unique_ptr<CZQDataSource>(std::uint32_t)> g_factory;
 platform::SharedHook<void*(const StockCode&)> g_screeningResolver;
 platform::SharedHook<std::intptr_t(std::int32_t, std::intptr_t)> g_hostCallback;
 std::atomic<std::uint32_t> g_hostWindow{0};
+// The source that may borrow bars on this thread (BorrowedBarsScope).
+thread_local CZQDataSource* t_borrower = nullptr;
 
 constexpr std::uint32_t kMissingWord = 0x7FFFFFFF;
 
@@ -49,6 +51,14 @@ struct FieldUnits {
   double netValue = 1.0;
 };
 
+// The conversions of an every-field preparation, one per kind of field.
+double PriceOfWord(std::uint32_t word, double unit) { return static_cast<std::int32_t>(word) / unit; }
+double DateOfWord(std::uint32_t word) { return static_cast<double>(word); }
+double NetValueOfWord(std::uint32_t word, double unit) {
+  const auto signedWord = static_cast<std::int32_t>(word);
+  return signedWord > 0 ? signedWord / unit : InvalidValue;
+}
+
 // The values of one field over bars start ... count - 1 of an every-field preparation; a missing
 // word gives InvalidValue.
 template <std::uint16_t kField, class Convert>
@@ -60,11 +70,24 @@ void PrepareColumn(const marketdata::DayRecord* bars, std::int32_t start, std::i
   }
 }
 
+// Two bars at a time: both divisions in one instruction, which takes about as long as one.
+using ValuePair = double __attribute__((vector_size(16)));
+
 template <std::uint16_t kField>
 void PreparePriceColumn(const marketdata::DayRecord* bars, std::int32_t start, std::int32_t count,
                         FormulaValue* values, double unit) {
-  PrepareColumn<kField>(bars, start, count, values,
-                        [unit](std::uint32_t word) { return static_cast<std::int32_t>(word) / unit; });
+  const ValuePair units{unit, unit};
+  std::int32_t i = start;
+  for (; i + 1 < count; i += 2) {
+    const std::uint32_t first = WordOf(bars[i], kField);
+    const std::uint32_t second = WordOf(bars[i + 1], kField);
+    const ValuePair quotients =
+        ValuePair{static_cast<double>(static_cast<std::int32_t>(first)),
+                  static_cast<double>(static_cast<std::int32_t>(second))} / units;
+    values[i].SetValue(first != kMissingWord ? quotients[0] : InvalidValue);
+    values[i + 1].SetValue(second != kMissingWord ? quotients[1] : InvalidValue);
+  }
+  PrepareColumn<kField>(bars, i, count, values, [unit](std::uint32_t word) { return PriceOfWord(word, unit); });
 }
 
 // One field of an every-field preparation over bars start ... count - 1.
@@ -81,19 +104,29 @@ void PrepareField(const marketdata::DayRecord* bars, std::int32_t start, std::in
       return PrepareColumn<kFieldVolume>(bars, start, count, values,
                                          [unit](std::uint32_t word) { return VolumeOfWord(word, unit); });
     }
-    case kFieldDate:
-      return PrepareColumn<kFieldDate>(bars, start, count, values,
-                                       [](std::uint32_t word) { return static_cast<double>(word); });
+    case kFieldDate: return PrepareColumn<kFieldDate>(bars, start, count, values, DateOfWord);
     case kFieldNetValue: {
       const double unit = units.netValue;
-      for (std::int32_t i = start; i < count; ++i) {
-        const std::uint32_t word = bars[i].reference;
-        const auto signedWord = static_cast<std::int32_t>(word);
-        values[i].SetValue(word != kMissingWord && signedWord > 0 ? signedWord / unit : InvalidValue);
-      }
-      return;
+      return PrepareColumn<kFieldNetValue>(bars, start, count, values,
+                                           [unit](std::uint32_t word) { return NetValueOfWord(word, unit); });
     }
     default: return;
+  }
+}
+
+// The value of one field of one bar, as PrepareField makes it.
+double FieldValueOf(const marketdata::DayRecord& bar, std::uint16_t fieldId, const FieldUnits& units) {
+  const std::uint32_t word = WordOf(bar, fieldId);
+  if (word == kMissingWord) return InvalidValue;
+  switch (fieldId) {
+    case kFieldOpen:
+    case kFieldHigh:
+    case kFieldLow:
+    case kFieldClose: return PriceOfWord(word, units.price);
+    case kFieldAmount: return PriceOfWord(word, units.amount);
+    case kFieldVolume: return VolumeOfWord(word, units.volume);
+    case kFieldDate: return DateOfWord(word);
+    default: return NetValueOfWord(word, units.netValue);
   }
 }
 
@@ -142,6 +175,8 @@ void CZQDataSource::ClearSeries() {
   m_series.clear();
   m_retired.clear();
   m_pending.mask = 0;
+  m_pendingOwner = PendingOwner::kCopy;
+  m_borrowedBars = nullptr;
   InvalidateBarTimes();
 }
 
@@ -152,6 +187,22 @@ FormulaValue* CZQDataSource::GetSeries(std::uint16_t fieldId) {
   return found->second->GetValues();
 }
 
+bool CZQDataSource::ReadBarValue(std::uint16_t fieldId, std::int32_t bar, double* value) {
+  // A waiting field has its array, sized for the bars of the Prepare that left it waiting (any
+  // other change of the arrays makes the waiting fields first).
+  if (fieldId >= kFieldOpen && fieldId <= kFieldNetValue && (m_pending.mask & (1u << fieldId)) != 0 && bar >= 0 &&
+      bar < PendingBarCount()) {
+    const marketdata::DayRecord* bars = PendingBars();
+    const FieldUnits units{m_pending.priceUnit, m_pending.amountUnit, m_pending.volumeUnit, m_pending.netValueUnit};
+    *value = bars != nullptr ? FieldValueOf(bars[bar], fieldId, units) : InvalidValue;
+    return true;
+  }
+  const FormulaValue* values = GetSeries(fieldId);
+  if (values == nullptr) return false;
+  *value = values[bar].GetValue();
+  return true;
+}
+
 bool CZQDataSource::IsOwnSeries(const FormulaValue* values) const {
   if (values == nullptr) return false;
   for (const auto& [id, array] : m_series) {
@@ -160,15 +211,67 @@ bool CZQDataSource::IsOwnSeries(const FormulaValue* values) const {
   return false;
 }
 
+const marketdata::DayRecord* CZQDataSource::PendingBars() const {
+  switch (m_pendingOwner) {
+    case PendingOwner::kCopy: return m_barCopy.data();
+    case PendingOwner::kBorrowed: return m_borrowedBars;
+    default: return nullptr;
+  }
+}
+
+std::int32_t CZQDataSource::PendingBarCount() const {
+  return m_pendingOwner == PendingOwner::kCopy ? std::min(m_pending.count, static_cast<std::int32_t>(m_barCopy.size()))
+                                               : m_pending.count;
+}
+
 void CZQDataSource::ConvertPendingField(std::uint16_t fieldId) {
   m_pending.mask &= ~(1u << fieldId);
   const auto found = m_series.find(fieldId);
   if (found == m_series.end() || found->second == nullptr) return;
-  const std::int32_t count = std::min({m_pending.count, found->second->GetCount(),
-                                       static_cast<std::int32_t>(m_barCopy.size())});
-  const FieldUnits units{m_pending.priceUnit, m_pending.amountUnit, m_pending.volumeUnit, m_pending.netValueUnit};
-  PrepareField(m_barCopy.data(), 0, count, fieldId, units, found->second->GetValues());
+  const std::int32_t count = std::min(PendingBarCount(), found->second->GetCount());
+  FormulaValue* values = found->second->GetValues();
+  if (const marketdata::DayRecord* bars = PendingBars()) {
+    const FieldUnits units{m_pending.priceUnit, m_pending.amountUnit, m_pending.volumeUnit, m_pending.netValueUnit};
+    PrepareField(bars, 0, count, fieldId, units, values);
+  } else {
+    for (std::int32_t i = 0; i < count; ++i) values[i].SetValue(InvalidValue);
+  }
 }
+
+std::int32_t CZQDataSource::PrepareBorrowed(const marketdata::DayRecord* bars, std::int32_t count,
+                                            std::int32_t volumeUnit, std::int32_t amountUnit, std::int16_t auxiliary,
+                                            std::int32_t priceUnit, std::int16_t decimals) {
+  m_borrowNext = t_borrower == this;
+  const std::int32_t answer = Prepare(bars, count, volumeUnit, amountUnit, auxiliary, priceUnit, decimals);
+  m_borrowNext = false;
+  return answer;
+}
+
+void CZQDataSource::ReleaseBorrowedBars() {
+  if (m_pendingOwner != PendingOwner::kBorrowed) return;
+  m_pendingOwner = PendingOwner::kReleased;
+  m_borrowedBars = nullptr;
+}
+
+void CZQDataSource::KeepOwnBars() {
+  if (m_pendingOwner != PendingOwner::kBorrowed) return;
+  const auto count = static_cast<std::size_t>(std::max(m_pending.count, 0));
+  if (m_barCopy.size() < count) m_barCopy.resize(count);
+  std::copy_n(m_borrowedBars, count, m_barCopy.begin());
+  m_pendingOwner = PendingOwner::kCopy;
+  m_borrowedBars = nullptr;
+}
+
+BorrowedBarsScope::BorrowedBarsScope(CZQDataSource& source) : m_source(source), m_previous(t_borrower) {
+  t_borrower = &source;
+}
+
+BorrowedBarsScope::~BorrowedBarsScope() {
+  m_source.ReleaseBorrowedBars();
+  t_borrower = m_previous;
+}
+
+CZQDataSource* BorrowedBarsScope::Current() { return t_borrower; }
 
 void CZQDataSource::ConvertPendingFields() {
   for (std::uint16_t id = kFieldOpen; id <= kFieldNetValue && m_pending.mask != 0; ++id) {
@@ -221,6 +324,9 @@ std::int32_t CZQDataSource::Prepare(const marketdata::DayRecord* bars, std::int3
   } else {
     ConvertPendingFields();
   }
+  // Whatever bars the source borrowed are no longer read.
+  m_pendingOwner = PendingOwner::kCopy;
+  m_borrowedBars = nullptr;
   if (volumeUnit != 0) m_volumeUnit = volumeUnit;
   if (amountUnit != 0) m_amountUnit = amountUnit;
   if (auxiliary >= 0) m_auxiliary = auxiliary;
@@ -275,8 +381,12 @@ std::int32_t CZQDataSource::Prepare(const marketdata::DayRecord* bars, std::int3
       values[i].SetValue(raw / divisor);
     }
   } else if (deferred) {
-    // The bars are copied, so the fields can be made after the caller's bars are gone.
-    if (count > 0) {
+    if (m_borrowNext) {
+      // The caller keeps its bars until it releases them.
+      m_pendingOwner = PendingOwner::kBorrowed;
+      m_borrowedBars = bars;
+    } else if (count > 0) {
+      // The bars are copied, so the fields can be made after the caller's bars are gone.
       if (m_barCopy.size() < static_cast<std::size_t>(count)) m_barCopy.resize(static_cast<std::size_t>(count));
       std::copy_n(bars, count, m_barCopy.begin());
     }
@@ -452,6 +562,8 @@ void DataSourceLink::Unlink() {
 // ---- Host query -------------------------------------------------------------------------------
 
 std::intptr_t CZQDataSource::Query(const void* argument, std::int32_t code) {
+  // The host may read bars into the buffer a source of this thread borrows.
+  if (t_borrower != nullptr) t_borrower->KeepOwnBars();
   if (const auto callback = g_hostCallback.Get()) {
     return (*callback)(code, reinterpret_cast<std::intptr_t>(argument));
   }

@@ -114,6 +114,18 @@ class CZQDataSource {
   std::int32_t PrepareOnce(std::int32_t requestNumber, const marketdata::DayRecord* bars, std::int32_t count,
                            std::int32_t volumeUnit, std::int32_t amountUnit, std::int16_t auxiliary,
                            std::int32_t priceUnit, std::int16_t decimals);
+  // Prepare of every field that borrows the caller's bars instead of copying them, within a
+  // BorrowedBarsScope of this source on the calling thread (elsewhere it is Prepare): the caller
+  // keeps the bars as they are until it releases them (ReleaseBorrowedBars) or prepares the source
+  // again. Before any host query on the thread, which may read bars into the caller's buffer, the
+  // source copies them.
+  std::int32_t PrepareBorrowed(const marketdata::DayRecord* bars, std::int32_t count, std::int32_t volumeUnit,
+                               std::int32_t amountUnit, std::int16_t auxiliary, std::int32_t priceUnit,
+                               std::int16_t decimals);
+  // Forgets borrowed bars without reading them: a field that still waits for them is made missing.
+  void ReleaseBorrowedBars();
+  // Copies borrowed bars, so that the caller's may change.
+  void KeepOwnBars();
   // Prepare again with the stored units when an adjustment bit is set (0 otherwise).
   std::int32_t Reprepare(const marketdata::DayRecord* bars, std::int32_t count);
   // Deletes every array (retired ones too); views lent before are gone.
@@ -124,6 +136,9 @@ class CZQDataSource {
   virtual std::int32_t GetBarCount() const { return m_barCount; }
   // The first value of the field's array (GetBarCount values), or null without one.
   virtual FormulaValue* GetSeries(std::uint16_t fieldId);
+  // GetSeries(fieldId)[bar] for a bar of the last Prepare, without making the whole of a field that
+  // waits for its first reader; false when GetSeries lends no array.
+  bool ReadBarValue(std::uint16_t fieldId, std::int32_t bar, double* value);
   // Whether values is the array of one of this source's fields (as GetSeries lends it).
   bool IsOwnSeries(const FormulaValue* values) const;
   // The bars of the last Prepare (the caller's; null after a load, whose bars were the host's).
@@ -347,6 +362,14 @@ class CZQDataSource {
   };
   void ConvertPendingField(std::uint16_t fieldId);
   void ConvertPendingFields();
+  // The bars the waiting fields are made from: the source's copy, the caller's (borrowed), or none
+  // (released: the fields are missing).
+  const marketdata::DayRecord* PendingBars() const;
+  std::int32_t PendingBarCount() const;
+  enum class PendingOwner { kCopy, kBorrowed, kReleased };
+  PendingOwner m_pendingOwner = PendingOwner::kCopy;
+  const marketdata::DayRecord* m_borrowedBars = nullptr;
+  bool m_borrowNext = false;  // the Prepare under way borrows
 
   std::map<std::uint16_t, std::unique_ptr<ValueArray>> m_series;
   std::vector<std::unique_ptr<ValueArray>> m_retired;
@@ -372,6 +395,22 @@ class CZQDataSource {
   marketdata::HisFinanceSet m_hisFinance;
   marketdata::HisFinanceSet m_blockFinance;  // sector averages, apart from the instrument's own
   void* m_screeningRecord = nullptr;
+};
+
+// While it lives, the source may borrow bars on the thread that made it (PrepareBorrowed); at its end
+// the source releases them. One source at a time per thread; the source outlives the scope.
+class BorrowedBarsScope {
+ public:
+  explicit BorrowedBarsScope(CZQDataSource& source);
+  ~BorrowedBarsScope();
+  BorrowedBarsScope(const BorrowedBarsScope&) = delete;
+  BorrowedBarsScope& operator=(const BorrowedBarsScope&) = delete;
+  // The source of the scope on the calling thread, or null.
+  static CZQDataSource* Current();
+
+ private:
+  CZQDataSource& m_source;
+  CZQDataSource* m_previous;
 };
 
 // Links a chart's source to the shared one for the span of a calculation: the first source

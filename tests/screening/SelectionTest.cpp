@@ -10,7 +10,10 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <sched.h>
 
 #include "formula/bridges/CFormulaCondition.h"
 #include "formula/bridges/CalcRequest.h"
@@ -191,6 +194,43 @@ TEST_F(SelectionTest, HitsAreTheSameForOneTwoAndEightThreads) {
       }
     }
   }
+}
+
+// A run started on a thread that may use two cores starts two threads whatever it asks for, and
+// finds the hits of a run on one thread.
+TEST_F(SelectionTest, ThreadsFollowTheCoresTheProcessMayUse) {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+  cpu_set_t two;
+  CPU_ZERO(&two);
+  for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu) {
+    if (CPU_ISSET(cpu, &allowed)) CPU_SET(cpu, &two), ++taken;
+  }
+  const int cores = CPU_COUNT(&two);
+  const Outcome one = Select(Job(MacdRequest(), 1));
+  for (std::int32_t asked : {0, 8}) {
+    std::int32_t started = 0;
+    std::size_t usable = 0;
+    Outcome many;
+    std::thread run([&] {
+      ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
+      usable = screening::UsableCoreCount();
+      screening::ClearStockHitCache(false);
+      screening::SelectionSink sink;
+      sink.result = [&](screening::InstrumentReport report) { many.reports.push_back(std::move(report)); };
+      sink.started = [&](std::int32_t threads) { started = threads; };
+      std::atomic<std::int32_t> state{screening::kRunRunning};
+      screening::ConditionSelectCalc(Job(MacdRequest(), asked), state, sink);
+    });
+    run.join();
+    EXPECT_EQ(usable, static_cast<std::size_t>(cores));
+    EXPECT_EQ(started, cores) << "asked for " << asked;
+    ASSERT_EQ(many.reports.size(), one.reports.size());
+    for (std::size_t i = 0; i < one.reports.size(); ++i) EXPECT_EQ(many.reports[i].hitCount, one.reports[i].hitCount);
+  }
+  EXPECT_EQ(screening::SelectionThreadCount(8, 3), std::min<std::size_t>(3, screening::UsableCoreCount()));
+  EXPECT_EQ(screening::SelectionThreadCount(0, 0), 1U);
 }
 
 TEST_F(SelectionTest, WithoutAConditionKindOnlyTheEndIsReported) {

@@ -2,7 +2,7 @@
 // caller keeps, as a chart recalculates) over 1,000,000 bars, beside one plain loop that makes the
 // same three lines in a single pass over the closes (the two recursions with their factors computed
 // once, into vectors it keeps). After the run a table gives the ratio of processor times (the
-// least of the repetitions when --benchmark_repetitions is given); the aim is at most 2.
+// least of the repetitions when --benchmark_repetitions is given) beside its goal, at most 1.5.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -129,8 +129,8 @@ class RatioReporter : public benchsupport::TimeKeepingReporter {
     const double engine = Time("MACD/formula");
     const double plain = Time("MACD/single-pass");
     if (engine <= 0 || plain <= 0) return;
-    std::printf("\nMACD over %d bars: formula %.2f ms, single pass %.2f ms, ratio %.2f (aim 2)\n", kBars, engine,
-                plain, engine / plain);
+    std::printf("\nMACD over %d bars: formula %.2f ms, single pass %.2f ms, ratio %.2f (goal at most 1.5)\n", kBars,
+                engine, plain, engine / plain);
   }
 };
 

@@ -67,41 +67,124 @@ FormulaValue* RunTally(FormulaValue* result, CExpression* formula, FormulaArgLis
 
 enum class Extreme { kValue, kBars };
 
-// The extremes of windows of one period over bars start ... count - 1 into out, every one of these
-// slots written. A whole period
-// gives the windows' first bars in integers (the same bars as ExtremeWindowFirst), and the queue
-// is sized for the widest window, so that the loop runs over registers and cached memory.
-// SlideExtreme for a whole period: a queue of candidate bars in a ring sized for the window, every
-// slot from start on written in one loop.
+// The value of a bar in the order of the greatest (least) extremes: a missing value or NaN is
+// -infinity (+infinity), which no value beats.
+template <bool kGreatest>
+inline constexpr double kNoExtreme =
+    kGreatest ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+
+template <bool kGreatest>
+[[gnu::always_inline]] inline double ExtremeOrder(double v) {
+  const bool absent = (v == InvalidValue) | (v != v);
+  return absent ? kNoExtreme<kGreatest> : v;
+}
+// Whether v is present: it keeps its place in the order.
+template <bool kGreatest>
+[[gnu::always_inline]] inline bool OrderedAsItself(double v) {
+  return ExtremeOrder<kGreatest>(v) == v;
+}
+
+// Whether a is a strictly better extreme than b.
+template <bool kGreatest>
+[[gnu::always_inline]] inline bool Better(double a, double b) {
+  return kGreatest ? a > b : a < b;
+}
+// b unless a is strictly better, so that of equal values (0 and -0 among them) b stays: one
+// instruction of the processor's own (the comparison and the choice of its maximum and minimum).
+template <bool kGreatest>
+[[gnu::always_inline]] inline double BetterOf(double a, double b) {
+  return Better<kGreatest>(a, b) ? a : b;
+}
+// a where take holds, else b, by masks: which of two bars wins is no pattern a processor predicts,
+// and compilers turn a plain choice into a branch.
+[[gnu::always_inline]] inline std::int32_t Pick(bool take, std::int32_t a, std::int32_t b) {
+  const std::int32_t mask = -static_cast<std::int32_t>(take);
+  return (a & mask) | (b & ~mask);
+}
+
+// The extremes of windows of a whole period (reach + 1 bars) over bars start ... count - 1 into
+// out, every one of these slots written: the value (kForm kValue) or the bars since it, the
+// earliest bar among equal values; a window without a present value is missing.
+//
+// The bars are cut into blocks of the window's length, from bar 0. A window that does not begin
+// at a block's first bar is the end of one block and the beginning of the next: its extreme is the
+// better of the extreme of the first block from the window's first bar on (made for the whole
+// block, walking it backwards, before the next block is walked) and the extreme of the next block
+// up to the window's last bar (made walking forwards); the part that comes first wins ties. Every
+// bar costs the same few comparisons, without a branch that depends on the values, whatever the
+// period. A missing value takes part as the worst of all; whether a window holds a present value
+// follows from the last present bar.
 template <Extreme kForm, bool kGreatest>
 void SlideWholeExtreme(const FormulaValue* values, std::int32_t count, std::int64_t reach, std::int64_t start,
                        FormulaValue* out) {
-  std::size_t slots = 2;
-  while (slots < static_cast<std::size_t>(reach) + 2) slots *= 2;
-  const auto queue = std::make_unique_for_overwrite<std::int32_t[]>(slots);
-  const std::size_t mask = slots - 1;
-  std::size_t head = 0;
-  std::size_t tail = 0;
-  auto push = [&](std::int32_t bar) {
-    const double v = values[bar].GetValue();
-    if (v == InvalidValue || v != v) return;  // missing or NaN
-    // A bar that an equal or better later bar outlives can never be the answer again.
-    while (tail > head && (kGreatest ? v > values[queue[(tail - 1) & mask]].GetValue()
-                                     : v < values[queue[(tail - 1) & mask]].GetValue())) {
-      --tail;
+  constexpr bool kBars = kForm == Extreme::kBars;
+  const std::int64_t length = reach + 1;
+  const std::int64_t end = count;
+  const auto tails = std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(length));
+  const auto tailBars = std::make_unique_for_overwrite<std::int32_t[]>(kBars ? static_cast<std::size_t>(length) : 0);
+  const std::int64_t firstBlock = start / length * length;
+  // The last present bar before the first block walked, as far back as its windows reach.
+  std::int64_t lastPresent = -1;
+  for (std::int64_t j = firstBlock - 1; j >= std::max<std::int64_t>(firstBlock - length, 0); --j) {
+    if (OrderedAsItself<kGreatest>(values[j].GetValue())) {
+      lastPresent = j;
+      break;
     }
-    queue[tail++ & mask] = bar;
-  };
-  for (std::int64_t j = std::max<std::int64_t>(start - reach, 0); j < start; ++j) push(static_cast<std::int32_t>(j));
-  for (std::int64_t i = start; i < count; ++i) {
-    push(static_cast<std::int32_t>(i));
-    while (head < tail && queue[head & mask] < i - reach) ++head;
-    if (head == tail) {
-      out[i].SetValue(InvalidValue);
-      continue;
+  }
+  std::int64_t scanned = firstBlock - 1;  // the last bar lastPresent has seen
+  for (std::int64_t block = firstBlock; block < end; block += length) {
+    const std::int64_t before = block - length;  // the first bar of the block before
+    if (block > 0) {
+      double tail = ExtremeOrder<kGreatest>(values[block - 1].GetValue());
+      auto tailBar = static_cast<std::int32_t>(block - 1);
+      tails[length - 1] = tail;
+      if constexpr (kBars) tailBars[length - 1] = tailBar;
+      for (std::int64_t j = block - 2; j >= before; --j) {
+        // Walking backwards, an equal value is an earlier bar: it takes the place.
+        const double v = ExtremeOrder<kGreatest>(values[j].GetValue());
+        if constexpr (kBars) tailBar = Pick(!Better<kGreatest>(tail, v), static_cast<std::int32_t>(j), tailBar);
+        tail = BetterOf<kGreatest>(tail, v);
+        tails[j - before] = tail;
+        if constexpr (kBars) tailBars[j - before] = tailBar;
+      }
     }
-    const std::int32_t bar = queue[head & mask];
-    out[i].SetValue(kForm == Extreme::kValue ? values[bar].GetValue() : static_cast<double>(i - bar));
+    const std::int64_t blockEnd = std::min(block + length, end);
+    double head = ExtremeOrder<kGreatest>(values[block].GetValue());
+    auto headBar = static_cast<std::int32_t>(block);
+    for (std::int64_t i = block; i < blockEnd; ++i) {
+      const double v = values[i].GetValue();
+      const double ordered = ExtremeOrder<kGreatest>(v);
+      if constexpr (kBars) headBar = Pick(Better<kGreatest>(ordered, head), static_cast<std::int32_t>(i), headBar);
+      head = BetterOf<kGreatest>(ordered, head);
+      if constexpr (!kBars) lastPresent = ordered == v ? i : lastPresent;
+      if (i < start) continue;
+      const std::int64_t first = i - reach;  // below 0 for the windows that begin at bar 0
+      const bool inTail = block > 0 && first < block;
+      const double tail = inTail ? tails[first - before] : kNoExtreme<kGreatest>;
+      const double best = BetterOf<kGreatest>(head, tail);
+      if constexpr (kForm == Extreme::kValue) {
+        out[i].SetValue(lastPresent >= 0 && lastPresent >= first ? best : InvalidValue);
+      } else {
+        std::int32_t bar = inTail ? Pick(!Better<kGreatest>(head, tail), tailBars[first - before], headBar) : headBar;
+        if (best == kNoExtreme<kGreatest>) [[unlikely]] {
+          // No value of the window beats the infinity missing values stand for: the window is
+          // missing, or the bar is its earliest present one.
+          // The bar forms follow the last present bar only here, from where they last did.
+          if constexpr (kBars) {
+            for (; scanned < i; ++scanned) {
+              if (OrderedAsItself<kGreatest>(values[scanned + 1].GetValue())) lastPresent = scanned + 1;
+            }
+          }
+          if (lastPresent < 0 || lastPresent < first) {
+            out[i].SetValue(InvalidValue);
+            continue;
+          }
+          bar = static_cast<std::int32_t>(std::max<std::int64_t>(first, 0));
+          while (!OrderedAsItself<kGreatest>(values[bar].GetValue())) ++bar;
+        }
+        out[i].SetValue(static_cast<double>(i - bar));
+      }
+    }
   }
 }
 

@@ -327,6 +327,18 @@ inline constexpr auto kNotSmall = [](double v) {
   return valuebits::NotBelow(v, std::bit_cast<std::uint64_t>(kSmallInput));
 };
 
+// Whether every input of bars from ... end - 1 is below kSmallInput (and none missing or not
+// finite), in one pass without branches; the lines of made at those bars (when given) are brought
+// in meanwhile.
+inline bool SmallBlock(const FormulaValue* x, std::int32_t from, std::int32_t end, FormulaValue* made) {
+  std::uint64_t large = 0;
+  for (std::int32_t i = from; i < end; ++i) large |= kNotSmall(x[i].GetValue());
+  if (made != nullptr) {
+    for (std::int32_t i = from; i < end; i += 8) __builtin_prefetch(made + i, 1);
+  }
+  return (large >> 63) == 0;
+}
+
 // The two operand recursions of a node side by side (the one recursion alone for kOp 0), the
 // node's values made from theirs into node, and a further recursion over the node's values at each
 // bar: the chains of waits overlap in one loop. All three start at one bar. The operands' own
@@ -350,7 +362,33 @@ template <std::uint8_t kOp>
     // again bar by bar from where it began. Small inputs and averages rule all that out at once:
     // the averages stay below the larger of the inputs and where they began, and so do their sums
     // and differences, far below the missing value; else the values are tested after the block.
-    if (kOp != 47 && !a.first && !c.first && (kOp == 0 || !b.first)) {
+    // Small inputs and averages (below) are tested first, in a pass of their own that also brings
+    // in the lines of the later statement's values: the loop of the recursions then runs without a
+    // test or a record per bar, as the plain block it is.
+    const bool ready = kOp != 47 && !a.first && !c.first && (kOp == 0 || !b.first);
+    if (ready && kOp != 42 && std::fabs(a.average) < kSmallAverage &&
+        (kOp == 0 || std::fabs(b.average) < kSmallAverage) && std::fabs(c.average) < 2 * kSmallAverage &&
+        SmallBlock(a.x, from, end, made) && (kOp == 0 || b.x == a.x || SmallBlock(b.x, from, end, nullptr))) {
+      double left = a.average;
+      double right = b.average;
+      double later = c.average;
+      for (std::int32_t i = from; i < end; ++i) {
+        left = a.x[i].GetValue() * a.gain + left * a.keep;
+        double value = left;
+        if constexpr (kOp != 0) {
+          right = b.x[i].GetValue() * b.gain + right * b.keep;
+          value = Arithmetic<kOp>(left, right);
+        }
+        node[i].SetValue(value);
+        later = value * c.gain + later * c.keep;
+        after[i].SetValue(later);
+      }
+      a.average = left;
+      if constexpr (kOp != 0) b.average = right;
+      c.average = later;
+      done = true;
+      present = true;
+    } else if (ready) {
       double lefts[kBlock];
       double rights[kBlock];
       double left = a.average;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "formula/builtins/statistics/DispersionBodies.h"
 #include "formula/builtins/statistics/MovingAverageBodies.h"
@@ -341,6 +342,47 @@ TEST_F(WindowPropertyTest, Extremes) {
     }
     return true;
   });
+}
+
+// The extremes of whole periods over values with NaN, infinities and zeros of both signs, on series
+// long enough for many windows: missing values and NaN take no part, the earliest of equal values
+// (0 and -0 among them) is the one given, with its sign.
+TEST_F(WindowPropertyTest, ExtremesOfNonFiniteValuesAndSignedZeros) {
+  const double kSpecial[] = {std::nan(""), std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(), 0.0, -0.0};
+  RandomSeries random(16);
+  for (int n = 0; n < 300; ++n) {
+    Series x = random.Data(n % 3 == 0 ? 700 : 120);
+    for (double& v : x) {
+      if (random.Chance(0.15)) v = kSpecial[random.Int(0, 4)];
+    }
+    const auto bars = static_cast<std::int32_t>(x.size());
+    const std::int64_t period = random.Chance(0.5) ? random.Int(1, 8) : random.Int(1, 90);
+    const std::int64_t start = Leading(x);
+    for (bool greatest : {true, false}) {
+      for (bool distance : {false, true}) {
+        const BuiltinBody body = greatest ? (distance ? &BuiltinHHVBARS : &BuiltinHHV)
+                                          : (distance ? &BuiltinLLVBARS : &BuiltinLLV);
+        const Series fast = Compute(body, {Ser(x), Num(static_cast<double>(period))}, bars);
+        for (std::int64_t i = start; i < bars; ++i) {
+          std::int64_t found = -1;
+          for (std::int64_t j = std::max<std::int64_t>(0, i - period + 1); j <= i; ++j) {
+            const double v = x[static_cast<std::size_t>(j)];
+            if (!Present(v) || std::isnan(v)) continue;
+            const double e = found < 0 ? 0.0 : x[static_cast<std::size_t>(found)];
+            if (found < 0 || (greatest ? v > e : v < e)) found = j;
+          }
+          const double expected = found < 0    ? kNone
+                                  : distance ? static_cast<double>(i - found)
+                                             : x[static_cast<std::size_t>(found)];
+          const double got = fast[static_cast<std::size_t>(i)];
+          ASSERT_TRUE(got == expected && std::signbit(got) == std::signbit(expected))
+              << "series " << n << ", period " << period << ", bar " << i << (greatest ? " greatest" : " least")
+              << (distance ? " bars" : "") << ": " << got << " instead of " << expected;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(WindowPropertyTest, SumBars) {

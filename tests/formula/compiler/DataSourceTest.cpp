@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,53 @@ TEST(DataSourcePrepare, FieldsAreMadeFromTheBarsAsPrepared) {
     EXPECT_EQ(SeriesOf(source, formula::kFieldVolume), volumes);
     if (c.next == formula::kFieldHigh) EXPECT_EQ(SeriesOf(source, formula::kFieldHigh), (std::vector<double>{1.0, 1.0}));
   }
+}
+
+// A source that borrows the caller's bars makes its fields from them while the caller keeps them,
+// copies them before a host query (whose host reads bars into the caller's buffer here, in a new
+// place), makes missing what waits for bars it was told to release, and copies outside a scope.
+TEST(DataSourcePrepare, BorrowedBarsAreCopiedBeforeAHostQueryAndReleasedWithoutBeingRead) {
+  static std::vector<DayRecord>* buffer = nullptr;
+  formula::InstallFormulaHostCallback([](std::int32_t, std::intptr_t) -> std::intptr_t {
+    // The host reads other bars into the buffer, which moves.
+    std::vector<DayRecord> other(buffer->size() * 4, MakeBar(20990101, 1, 1, 1, 1, 1, 1));
+    buffer->swap(other);
+    return 0;
+  });
+  const std::vector<DayRecord> given = {MakeBar(20240102, 1000, 1100, 900, 1050, 300, 7000),
+                                        MakeBar(20240103, 1050, 1200, 1000, 1100, 500, 8000)};
+  struct Case {
+    const char* name;
+    bool scope;
+    bool query;
+    bool release;
+  };
+  const Case cases[] = {
+      {"borrowed and read", true, false, false},
+      {"borrowed, copied before a query", true, true, false},
+      {"borrowed and released", true, false, true},
+      {"copied outside a scope", false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<DayRecord> bars = given;
+    buffer = &bars;
+    CZQDataSource source;
+    std::optional<formula::BorrowedBarsScope> scope;
+    if (c.scope) scope.emplace(source);
+    ASSERT_EQ(source.PrepareBorrowed(bars.data(), 2, 100, 10, 0, 100, 2), 1);
+    EXPECT_EQ(SeriesOf(source, formula::kFieldHigh), (std::vector<double>{11.0, 12.0})) << "made before";
+    if (c.query) CZQDataSource::Query(nullptr, 1);
+    if (c.release) source.ReleaseBorrowedBars();
+    const bool missing = c.release;
+    EXPECT_EQ(SeriesOf(source, formula::kFieldClose),
+              missing ? (std::vector<double>{InvalidValue, InvalidValue}) : (std::vector<double>{10.5, 11.0}));
+    double date = 0;
+    ASSERT_TRUE(source.ReadBarValue(formula::kFieldDate, 1, &date));
+    EXPECT_EQ(date, missing ? InvalidValue : 20240103.0);
+    EXPECT_EQ(SeriesOf(source, formula::kFieldHigh), (std::vector<double>{11.0, 12.0})) << "made fields stay";
+  }
+  formula::InstallFormulaHostCallback(nullptr);
 }
 
 // Fixed fault: a close array lent to a calculation dangled once the source was prepared again

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include <QtCore/QString>
+
 #include "foundation/CommChannel.h"
 #include "foundation/CommManager.h"
 #include "foundation/ZiXunTables.h"
@@ -10,10 +12,20 @@
 namespace childframe {
 namespace {
 
-// The cell of row 0 in the named column; false when the answer lacks the column.
+// The cell of row 0 in the named column; false when the answer lacks the column. A column the
+// table does not require (the rights word, which not every server sends) is looked up among the
+// answer's own columns.
 bool UserInfoCell(const foundation::CZiXunTable& table, const char* column, std::string& out) {
   const std::vector<std::string>& columns = table.GetAnswerColumns();
-  const int index = table.GetColumnIndex(std::string_view(column));
+  int index = table.GetColumnIndex(std::string_view(column));
+  if (index < 0) {
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      if (QString::fromStdString(columns[i]).compare(QLatin1String(column), Qt::CaseInsensitive) == 0) {
+        index = static_cast<int>(i);
+        break;
+      }
+    }
+  }
   if (index < 0 || static_cast<std::size_t>(index) >= columns.size()) return false;
   out = table.GetCell(0, index);
   return true;
@@ -49,7 +61,7 @@ bool FillInfoUserRights(const foundation::CZiXunTable& table) {
     GetInfoSharedSettings().InfoUserName = value;
   }
   if (UserInfoCell(table, "vc_rank_no", value)) user.rankNo = value;
-  // The rights word, a decimal number; a text that is none gives no rights.
+  // The rights word, a decimal number; a text that is none, or an answer without it, gives no rights.
   if (UserInfoCell(table, "l_user_right", value)) {
     char* end = nullptr;
     const unsigned long long word = std::strtoull(value.c_str(), &end, 10);

@@ -253,9 +253,7 @@ constexpr ZiXunRequestField kUserServiceFields[] = {
 constexpr const char* kUserInfoColumns[] = {"l_depart_no",    "vc_user_no",       "vc_user_name",   "vc_depart_name",
                                             "l_open_star",    "l_date_zx",        "l_hq_depart",    "l_getzx_count",
                                             "l_getzx_date",   "vc_remind_info",   "l_pass",         "l_falg",
-                                            "l_zb_appliction", "l_vip_appliction", "vc_rank_no",    "vc_applicate_rank",
-                                            // The user's rights word (operator rights, star grade).
-                                            "l_user_right"};
+                                            "l_zb_appliction", "l_vip_appliction", "vc_rank_no",    "vc_applicate_rank"};
 constexpr ZiXunRequestField kUserInfoFields[] = {{"vc_user_no", ZF::kText, ""}};
 
 constexpr const char* kOperatorServiceColumns[] = {"c_func_type", "vc_operator_no", "l_service_no",

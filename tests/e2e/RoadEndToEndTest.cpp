@@ -139,6 +139,10 @@ TEST_F(TerminalTest, TheRoadStartsTheTerminalBesideTheServerOfItsOwnMarket) {
   EXPECT_EQ(Trimmed(FieldOf(titles, firstRow(), "昨收")), close) << titles << "\n" << list;
   EXPECT_NE(Trimmed(FieldOf(titles, firstRow(), "现价")).find_first_of("0123456789"), std::string::npos) << list;
 
+  // The server's code table, which names its trading day, follows its rows.
+  std::string day = terminal.Ask("marketdate 600000");
+  for (int tries = 0; tries < 20000 && day.find(" 20250102 ") == std::string::npos; ++tries) day = terminal.Ask("marketdate 600000");
+  ASSERT_NE(day.find(" 20250102 "), std::string::npos) << day;
   ASSERT_NE(e2e::OpenInstrument(terminal, "600000"), "");
   ASSERT_NE(terminal.Ask("await trend", "trend "), "");
   ASSERT_TRUE(terminal.Do("key Left"));

@@ -128,7 +128,7 @@ TEST_F(ServedStoreAnswers, OtherRequestsAndDaysWithoutMinutesAreLeftToTheStore) 
   ASSERT_GT(ReadBarFile(GetDataFilePath(&code, kKindDayBars), days), 10u);
   const auto first = static_cast<std::int32_t>(days.front().date);
   for (const auto& [type, day] : std::vector<std::pair<std::uint16_t, std::int32_t>>{
-           {0x0304, 0}, {0x0304, -1}, {0x0304, first}, {0x0304, 20991231}, {0x0302, static_cast<std::int32_t>(days.back().date)}}) {
+           {0x0304, 0}, {0x0304, -40000}, {0x0304, -static_cast<std::int32_t>(days.size()) - 1}, {0x0304, first}, {0x0304, 20991231}, {0x0302, static_cast<std::int32_t>(days.back().date)}}) {
     SCOPED_TRACE(day);
     EXPECT_FALSE(quoteserver::AnswerPastDayTrend(DayRequest(type, code, day)).has_value());
   }

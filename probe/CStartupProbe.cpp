@@ -415,6 +415,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("costpane"), &CostPaneReport},
       {QStringLiteral("quote"), &QuoteReport},
       {QStringLiteral("quotelist"), &QuoteListReport},
+      {QStringLiteral("quoterows"), &QuoteRowsReport},
       {QStringLiteral("quoteorder"), &QuoteOrderReport},
       {QStringLiteral("quotetitles"), &QuoteTitlesReport},
       {QStringLiteral("indicatorcolumns"), &IndicatorColumnsReport},

@@ -992,6 +992,26 @@ std::string QuoteListReport() {
          " " + (first.empty() ? "-" : first);
 }
 
+// Every row of the shown list as the list shows it, top to bottom: "quoterows ROW;ROW;…", each row
+// its cells' texts joined by "," (blanks written as "_"), the cells in the order of "quotetitles".
+std::string QuoteRowsReport() {
+  const grids::CTableBaseWnd* window = ShownTableWindow();
+  const grids::CZQGridTable* table = window != nullptr ? window->GetGrid() : nullptr;
+  if (table == nullptr) return "quoterows -";
+  std::string rows;
+  for (int row = table->GetFixedRowCount(); row < table->GetRowCount(); ++row) {
+    if (table->GetRowStock(row) == nullptr) continue;
+    std::string cells;
+    for (int col = 0; col < table->GetColumnCount(); ++col) {
+      std::string text = table->GetItemText(row, col);
+      std::replace(text.begin(), text.end(), ' ', '_');
+      cells += (col == 0 ? "" : ",") + text;
+    }
+    rows += (rows.empty() ? "" : ";") + cells;
+  }
+  return "quoterows " + (rows.empty() ? std::string("-") : rows);
+}
+
 // The shown list's sort column (its caption and + for ascending, - for descending, or -) and its
 // rows' codes in order.
 std::string QuoteOrderReport() {

@@ -229,6 +229,8 @@ std::string QuoteReport();
 // selected one marked "*", "~" for none) and the cell texts of the first row joined by ","; "quotelist
 // -" without a shown report-table window; "quotelist 0 0 0 <tabs>" before its first report.
 std::string QuoteListReport();
+// "quoterows <cells>;<cells>;…": every data row of the shown list, its cells joined by ",".
+std::string QuoteRowsReport();
 // "quoteorder <caption>+|-|- <code>[=<text>],…": the shown list's sort column and its rows in order.
 std::string QuoteOrderReport();
 // "quotetitles <caption>|<caption>|…": the column titles of the shown quote list, in order.

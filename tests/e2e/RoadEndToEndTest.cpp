@@ -8,7 +8,11 @@
 
 #include <QtCore/QStringList>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,8 +23,12 @@
 #include <unistd.h>
 
 #include "foundation/StockCode.h"
+#include "marketdata/CByteBlock.h"
+#include "marketdata/CMarketStore.h"
 #include "marketdata/DayRecord.h"
 #include "marketdata/LocalDataPaths.h"
+#include "marketdata/MarketStores.h"
+#include "platform/ProgramFolder.h"
 #include "tests/e2e/TerminalTest.h"
 #include "tests/support/TestFolder.h"
 
@@ -140,14 +148,304 @@ TEST_F(TerminalTest, TheRoadStartsTheTerminalBesideTheServerOfItsOwnMarket) {
   EXPECT_NE(Trimmed(FieldOf(titles, firstRow(), "现价")).find_first_of("0123456789"), std::string::npos) << list;
 
   // The server's code table, which names its trading day, follows its rows.
-  std::string day = terminal.Ask("marketdate 600000");
-  for (int tries = 0; tries < 20000 && day.find(" 20250102 ") == std::string::npos; ++tries) day = terminal.Ask("marketdate 600000");
+  const std::string day = terminal.Ask("await marketdate 600000 =20250102", "marketdate ");
   ASSERT_NE(day.find(" 20250102 "), std::string::npos) << day;
   ASSERT_NE(e2e::OpenInstrument(terminal, "600000"), "");
   ASSERT_NE(terminal.Ask("await trend", "trend "), "");
   ASSERT_TRUE(terminal.Do("key Left"));
   const std::string cursor = terminal.Ask("datawindow");
   EXPECT_EQ(cursor.rfind("datawindow 2 日期=0102|", 0), 0u) << cursor;
+  Quit(terminal);
+}
+
+// The day bars of an instrument in a program folder's store.
+std::vector<marketdata::DayRecord> DayBarsOf(const std::string& programFolder, const foundation::StockCode& code) {
+  std::vector<marketdata::DayRecord> bars;
+  platform::SetProgramFolder(programFolder);
+  {
+    e2e::FolderData data;
+    marketdata::ReadBarFile(marketdata::GetDataFilePath(&code, marketdata::kKindDayBars), bars);
+  }
+  return bars;
+}
+
+// The day's trend of an instrument in a program folder's store: each point's price.
+std::vector<std::int32_t> TrendPricesOf(const std::string& programFolder, const foundation::StockCode& code) {
+  std::vector<std::int32_t> prices;
+  platform::SetProgramFolder(programFolder);
+  {
+    e2e::FolderData data;
+    marketdata::OpenAllMarketStores();
+    marketdata::CByteBlock area;
+    const int points = marketdata::ReadStockTrend(code, area);
+    for (int i = 0; i < points; ++i) {
+      std::int32_t price = 0;
+      std::memcpy(&price,
+                  area.Bytes().data() + marketdata::kDataAreaHeadBytes + static_cast<std::size_t>(i) * marketdata::kStoreTrendPointBytes,
+                  sizeof price);
+      prices.push_back(price);
+    }
+    marketdata::ReleaseMarketStores();
+  }
+  return prices;
+}
+
+// A shown number without its colour mark (+, - or _), its blanks and its "%"; NaN where it holds none.
+double Number(std::string text) {
+  if (!text.empty() && (text[0] == '+' || text[0] == '-' || text[0] == '_')) text.erase(0, 1);
+  std::erase(text, '_');
+  std::erase(text, '%');
+  if (text.find_first_of("0123456789") == std::string::npos) return std::nan("");
+  return std::atof(text.c_str());
+}
+
+// The rows of a "quoterows" report, each its cells by the column titles of "quotetitles".
+std::vector<std::map<std::string, std::string>> ShownRows(e2e::TerminalProcess& terminal) {
+  const QStringList titles = QString::fromStdString(terminal.Ask("quotetitles", "quotetitles ")).section(u' ', 1).split(u'|');
+  const QString report = QString::fromStdString(terminal.Ask("quoterows", "quoterows ")).section(u' ', 1);
+  std::vector<std::map<std::string, std::string>> rows;
+  if (report == QStringLiteral("-")) return rows;
+  for (const QString& row : report.split(u';')) {
+    const QStringList cells = row.split(u',');
+    std::map<std::string, std::string> named;
+    for (qsizetype i = 0; i < titles.size() && i < cells.size(); ++i) named[titles[i].toStdString()] = cells[i].toStdString();
+    rows.push_back(std::move(named));
+  }
+  return rows;
+}
+
+// The signed 涨跌 of a row: the cell's number, negative where the cell is marked as a fall.
+double SignedCell(const std::string& cell) {
+  const double value = Number(cell);
+  return !cell.empty() && cell[0] == '-' ? -std::fabs(value) : value;
+}
+
+// The newcomer's road, by keys, clicks and menus only, beside the test quote server as the README's
+// run command starts it (the terminal's own market a trading day on, pushing its moving prices),
+// each step checked against the store and the market the server serves (the same seed made a day
+// on, prepared here as the script prepares it): the first page's index rows priced, their changes
+// counted from the store's last closes, as the status bar counts them; the Ａ股 list sorted by
+// 涨跌幅% both ways, every row's figure its price against its previous close; 81's rise ranking in
+// order with the same figures; 600000's intraday page with the server's points of the day; its
+// K-line with today's bar from today's quote after the store's last bar; Page Down to the next
+// instrument's bars and scale; Esc back to the list as it was.
+TEST_F(TerminalTest, TheNewcomersRoadByKeysClicksAndMenus) {
+  for (const char* tool : {"quoteserver", "prepare-program-folder", "SamplePlugin.so", "Nesper.so"}) {
+    std::error_code ec;
+    fs::create_hard_link(fs::path(TERMINAL_BIN_DIR) / tool, fs::path(folder) / tool, ec);
+    if (ec) ASSERT_TRUE(fs::copy_file(fs::path(TERMINAL_BIN_DIR) / tool, fs::path(folder) / tool, ec)) << tool;
+  }
+  // The market the script's server serves: the same sample a trading day on.
+  const std::string served = folder + "served/";
+  std::string error;
+  ASSERT_TRUE(e2e::PrepareProgramFolder(served, e2e::kTerminalSeed, &error, e2e::kServerMarketOptions)) << error;
+  const foundation::StockCode share(0x1101, "600000");
+  const std::vector<marketdata::DayRecord> stored = DayBarsOf(folder, share);
+  const std::vector<marketdata::DayRecord> servedBars = DayBarsOf(served, share);
+  const std::vector<std::int32_t> servedTrend = TrendPricesOf(served, share);
+  platform::SetProgramFolder(folder);
+  ASSERT_GT(stored.size(), 2u);
+  ASSERT_EQ(servedBars.back().date, 20250102u);
+  ASSERT_FALSE(servedTrend.empty());
+  // The previous close of each instrument the road meets: its store's last close.
+  std::map<std::string, double> closes;
+  for (const auto& [market, code] : std::vector<std::pair<std::uint16_t, std::string>>{
+           {0x1100, "000001"}, {0x1100, "000002"}, {0x1100, "000003"}}) {
+    const std::vector<marketdata::DayRecord> bars = DayBarsOf(folder, foundation::StockCode(market, code));
+    ASSERT_FALSE(bars.empty()) << code;
+    closes[code] = bars.back().close / 1000.0;
+  }
+  platform::SetProgramFolder(folder);
+
+  e2e::TerminalProcess terminal(folder);
+  terminal.SetEnvironment("QUOTESERVER_PORT", "0");
+  terminal.SetEnvironment("NEWS_HTTP_PORT", "0");
+  ASSERT_TRUE(terminal.StartThroughScript(kSource + "/tools/quoteserver/run-with-server.sh", {"--probe"}));
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  ASSERT_TRUE(terminal.WaitForLine("source 行情来源：服务器").has_value()) << terminal.StandardError();
+  const std::string day = terminal.Ask("await marketdate 600000 =20250102", "marketdate ");
+  ASSERT_NE(day.find(" 20250102 "), std::string::npos) << day;
+
+  // The first page: the Shanghai indices, each priced by the server, its 昨收 the store's last close
+  // and its 涨跌 the price less it.
+  ASSERT_NE(terminal.Ask("await quotelist =1100", "quotelist "), "");
+  std::vector<std::map<std::string, std::string>> rows = ShownRows(terminal);
+  const auto priced = [&closes](const std::vector<std::map<std::string, std::string>>& shown) {
+    if (shown.size() < 3) return false;
+    for (const auto& row : shown) {
+      const auto code = row.find("代码");
+      if (code == row.end() || !closes.count(Trimmed(code->second))) return false;
+      if (std::isnan(Number(row.at("现价"))) || std::fabs(Number(row.at("昨收")) - closes.at(Trimmed(code->second))) > 0.001) return false;
+    }
+    return true;
+  };
+  for (int tries = 0; !priced(rows) && tries < 20000; ++tries) rows = ShownRows(terminal);
+  ASSERT_TRUE(priced(rows)) << terminal.Ask("quoterows");
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.at("代码"));
+    EXPECT_NEAR(SignedCell(row.at("涨跌")), Number(row.at("现价")) - Number(row.at("昨收")), 0.006) << terminal.Ask("quoterows");
+  }
+  // The status bar's 上证指数 cell: its change counted from the same previous close.
+  const auto counted = [&closes](const std::string& report) {
+    const QString cells = QString::fromStdString(report).section(u' ', 1);
+    for (const QString& cell : cells.split(u'|')) {
+      const QStringList words = cell.split(u' ', Qt::SkipEmptyParts);
+      if (words.size() != 5 || words[0] != QStringLiteral("上证指数")) continue;
+      const double price = words[2].toDouble();
+      const double change = words[3].toDouble();
+      return price > 0 && std::fabs(price - closes.at("000001") - change) < 0.006;
+    }
+    return false;
+  };
+  std::string bar = terminal.Ask("indexbar", "indexbar ");
+  for (int tries = 0; !counted(bar) && tries < 20000; ++tries) bar = terminal.Ask("indexbar", "indexbar ");
+  EXPECT_TRUE(counted(bar)) << bar;
+
+  // Ａ股 sorted by 涨跌幅% both ways: the rows in the arrow's order, each row's figure its price
+  // against its previous close.
+  ASSERT_TRUE(ClickAt(terminal, "left", "quotetab Ａ股"));
+  // Once the server's rows have all come, as a reader sees the list filled.
+  std::vector<std::string> filling = Words(terminal.Ask("await quotelist =1101", "quotelist "));
+  for (int tries = 0; filling.size() == 6 && filling[3] != filling[2] && tries < 20000; ++tries) {
+    filling = Words(terminal.Ask("quotelist", "quotelist "));
+  }
+  ASSERT_EQ(filling.size(), 6u);
+  ASSERT_EQ(filling[3], filling[2]) << terminal.Ask("quotelist");
+  // The sample's column file shows 涨幅% as "涨跌幅%" on the Shanghai A shares: the title is clicked
+  // by what it shows, the cells read by the column's own caption.
+  const std::string kChange = "涨幅%";
+  for (const char* mark : {"-", "+"}) {
+    SCOPED_TRACE(mark);
+    ASSERT_TRUE(ClickAt(terminal, "left", "quotetitle 涨跌幅%"));
+    const auto inOrder = [mark, &kChange](const std::vector<std::map<std::string, std::string>>& shown) {
+      if (shown.size() < 3) return false;
+      for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (!shown[i].count(kChange) || std::isnan(Number(shown[i].at(kChange)))) return false;
+        if (i == 0) continue;
+        const double before = SignedCell(shown[i - 1].at(kChange));
+        const double now = SignedCell(shown[i].at(kChange));
+        if (*mark == '-' ? now > before : now < before) return false;
+      }
+      return true;
+    };
+    std::string order = terminal.Ask("quoteorder");
+    rows = ShownRows(terminal);
+    for (int tries = 0; (order.find(std::string(" 涨跌幅%") + mark + " ") == std::string::npos || !inOrder(rows)) && tries < 20000;
+         ++tries) {
+      order = terminal.Ask("quoteorder");
+      rows = ShownRows(terminal);
+    }
+    ASSERT_NE(order.find(std::string(" 涨跌幅%") + mark + " "), std::string::npos) << order;
+    ASSERT_TRUE(inOrder(rows)) << terminal.Ask("quoterows");
+    for (const auto& row : rows) {
+      SCOPED_TRACE(row.at("代码"));
+      const double previous = Number(row.at("昨收"));
+      ASSERT_GT(previous, 0);
+      EXPECT_NEAR(SignedCell(row.at(kChange)), (Number(row.at("现价")) / previous - 1.0) * 100.0, 0.011);
+    }
+  }
+  const std::vector<std::string> sortedList = Words(terminal.Ask("quotelist"));
+
+  // 81: the Shanghai A shares' rise ranking, the largest first, each figure its price against the
+  // share's previous close in the store.
+  ASSERT_TRUE(terminal.Do("type 81"));
+  ASSERT_TRUE(terminal.Do("key Return"));
+  std::string ranked = terminal.Ask("await rankrows 1", "rankrows ");
+  const auto rankingHolds = [&](const std::string& line, std::string* why) {
+    const std::vector<std::string> words = Words(line);
+    if (words.size() < 4 || words[3] == "-") return false;
+    double before = 1e9;
+    int count = 0;
+    for (const QString& row : QString::fromStdString(words[3]).split(u',')) {
+      const QStringList parts = row.split(u'=');
+      if (parts.size() != 3) return false;
+      const std::string code = parts[0].toStdString();
+      const std::vector<marketdata::DayRecord> bars = DayBarsOf(folder, foundation::StockCode(0x1101, code));
+      platform::SetProgramFolder(folder);
+      if (bars.empty()) return false;
+      const double price = Number(parts[1].toStdString());
+      const double value = SignedCell(parts[2].toStdString());
+      const double expected = (price / (bars.back().close / 1000.0) - 1.0) * 100.0;
+      if (std::isnan(price) || std::fabs(value - expected) > 0.011 || value > before + 1e-9) {
+        *why = code + " " + parts[1].toStdString() + " " + parts[2].toStdString() + " against " + std::to_string(expected);
+        return false;
+      }
+      before = value;
+      ++count;
+    }
+    return count >= 3;
+  };
+  std::string why;
+  for (int tries = 0; !rankingHolds(ranked, &why) && tries < 2000; ++tries) ranked = terminal.Ask("rankrows 1", "rankrows ");
+  EXPECT_TRUE(rankingHolds(ranked, &why)) << ranked << "\n" << why;
+  ASSERT_TRUE(terminal.Do("menu 系统>关闭页面"));
+
+  // 600000's intraday page: the server's points of the day, drawn within the pane's range, its
+  // reference price the store's last close.
+  ASSERT_NE(e2e::OpenInstrument(terminal, "600000"), "");
+  const auto trendHolds = [&](const std::vector<std::string>& words) {
+    return words.size() == 11 && words[1] == "600000" && std::stoi(words[2]) == static_cast<int>(servedTrend.size()) &&
+           std::stoi(words[5]) == stored.back().close;
+  };
+  std::vector<std::string> trend = Words(terminal.Ask("trendline"));
+  for (int tries = 0; !trendHolds(trend) && tries < 20000; ++tries) trend = Words(terminal.Ask("trendline"));
+  ASSERT_TRUE(trendHolds(trend)) << terminal.Ask("trendline") << " against " << servedTrend.size() << " points";
+  EXPECT_EQ(std::stoi(trend[9]), servedTrend.front());
+  const auto [lowest, highest] = std::minmax_element(servedTrend.begin(), servedTrend.end());
+  EXPECT_LE(std::stoll(trend[7]), *lowest) << terminal.Ask("trendline");
+  EXPECT_GE(std::stoll(trend[8]), *highest) << terminal.Ask("trendline");
+
+  // F5: its day bars, the store's up to 2024-12-31, then today's bar from today's quote.
+  ASSERT_TRUE(terminal.Do("key F5"));
+  ASSERT_EQ(e2e::PageKind(terminal.Ask("await page =CCutTechAnalysis", "page ")).rfind("105 6 600000", 0), 0u);
+  std::vector<std::string> last = Words(terminal.Ask("lastbar 0"));
+  for (int tries = 0; (last.size() < 8 || last[3] != "20250102") && tries < 20000; ++tries) last = Words(terminal.Ask("lastbar 0"));
+  ASSERT_EQ(last.size(), 9u) << terminal.Ask("lastbar 0");
+  EXPECT_EQ(last[3], "20250102");
+  const int open = std::stoi(last[4]);
+  const int high = std::stoi(last[5]);
+  const int low = std::stoi(last[6]);
+  const int close = std::stoi(last[7]);
+  EXPECT_EQ(open, servedBars.back().open) << "today's open";
+  EXPECT_LE(low, open);
+  EXPECT_LE(open, high);
+  EXPECT_LE(low, close);
+  EXPECT_LE(close, high);
+  const std::vector<std::string> before = Words(terminal.Ask("lastbar 1"));
+  ASSERT_EQ(before.size(), 9u);
+  EXPECT_EQ(before[3], std::to_string(stored.back().date));
+  EXPECT_EQ(before[4] + " " + before[5] + " " + before[6] + " " + before[7],
+            std::to_string(stored.back().open) + " " + std::to_string(stored.back().high) + " " + std::to_string(stored.back().low) +
+                " " + std::to_string(stored.back().close));
+  const std::vector<std::string> scale = Words(terminal.Ask("klinescale"));
+  ASSERT_EQ(scale.size(), 7u);
+  EXPECT_LE(std::stoll(scale[3]), std::stoll(scale[5])) << terminal.Ask("klinescale");
+  EXPECT_GE(std::stoll(scale[4]), std::stoll(scale[6])) << terminal.Ask("klinescale");
+
+  // Page Down: the next instrument, with its own bars and a scale around them.
+  ASSERT_TRUE(terminal.Do("key PageDown"));
+  std::vector<std::string> next = Words(terminal.Ask("klinescale"));
+  for (int tries = 0; (next.size() != 7 || next[1] == "600000" || next[5] == "-") && tries < 20000; ++tries) {
+    next = Words(terminal.Ask("klinescale"));
+  }
+  ASSERT_EQ(next.size(), 7u) << terminal.Ask("klinescale");
+  ASSERT_NE(next[1], "600000");
+  const std::vector<marketdata::DayRecord> nextStored = DayBarsOf(folder, foundation::StockCode(0x1101, next[1]));
+  platform::SetProgramFolder(folder);
+  ASSERT_FALSE(nextStored.empty()) << next[1];
+  EXPECT_GE(std::stoi(next[2]), static_cast<int>(nextStored.size())) << "its stored bars and today's";
+  EXPECT_LE(std::stoll(next[3]), std::stoll(next[5])) << terminal.Ask("klinescale");
+  EXPECT_GE(std::stoll(next[4]), std::stoll(next[6])) << terminal.Ask("klinescale");
+  EXPECT_NE(next[5] + " " + next[6], scale[5] + " " + scale[6]) << "the next instrument's own prices";
+
+  // Esc back: the list as it was, under its tab, sorted as it was.
+  ASSERT_TRUE(terminal.Do("key Escape"));
+  std::vector<std::string> list = Words(terminal.Ask("await quotelist =1101", "quotelist "));
+  ASSERT_EQ(list.size(), 6u);
+  ASSERT_EQ(sortedList.size(), 6u);
+  EXPECT_EQ(list[2], sortedList[2]) << "the same rows";
+  EXPECT_EQ(list[4], sortedList[4]) << "the same tabs";
+  EXPECT_NE(terminal.Ask("quoteorder").find(" 涨跌幅%+ "), std::string::npos) << terminal.Ask("quoteorder");
   Quit(terminal);
 }
 

@@ -2473,6 +2473,20 @@ quote_list_steps() {
   click_on left "quotetitle 涨跌幅%"
   sleep 1.5
   shot 11c-quote-list-sorted-by-change
+  # A second click on the same title: the smallest first, the pushes going on.
+  click_on left "quotetitle 涨跌幅%"
+  sleep 1.5
+  shot 11c2-quote-list-sorted-by-change-ascending
+  click_on left "quotetitle 涨跌幅%"
+  sleep 1
+  # 81 typed on the list: the Shanghai A shares' nine rankings; Esc (关闭页面) back to the list.
+  act "type 81"
+  act "key Return"
+  ask "await rankrows 1" "rankrows "; echo "$reply" >&2
+  sleep 1.5
+  shot 11c3-typed-81-shanghai-rankings
+  act "menu 系统>关闭页面"
+  ask "await quotelist =1101" "quotelist "
   menu_on_screen
   click_on left "quotetabdrop 深市"
   sleep 0.7
@@ -2783,6 +2797,14 @@ shot 04i-intraday-history-day
 open_kline 600000
 sleep 0.5
 shot 05-daily-kline
+# Page Down: the next instrument of the list, its own bars and price scale; Page Up back.
+act "key PageDown"
+ask "await klinescale" "klinescale "; echo "$reply" >&2
+sleep 0.7
+shot 05a-kline-page-down-next-instrument
+act "key PageUp"
+ask "await kline" "kline "
+sleep 0.5
 # Zoomed in by Up twice, the key cursor on the last visible bar by Left: cross lines, the date
 # and value labels, the range bar's thumb on the time axis and the period caption box.
 for key in Up Up Left Left Left; do act "key $key"; done

@@ -357,6 +357,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     widget->hide();
   }
   event->accept();
+  Q_EMIT Closed();
 }
 
 std::string CMainFrame::LayoutFilePath() {

@@ -51,6 +51,13 @@ class CMainFrame : public QMainWindow {
   // The main frame created last that still lives; null before.
   static CMainFrame* Instance();
 
+ Q_SIGNALS:
+  // The user closed the main frame and said yes: the program ends. A window shown after it (a
+  // signal's pop-up queued before the close) must not keep the program running.
+  void Closed();
+
+ public:
+
   QMdiArea* MdiArea() const { return m_mdiArea; }
   // The window that receives the registered messages; its handle is the main window handle.
   platform::Window* MessageWindow() const { return m_messageWindow; }

@@ -466,6 +466,8 @@ void CTerminalStartup::CreateMainFrame() {
   settings::SetMainWindowHandle(m_frame->MessageHandle());
   m_publisher = std::make_unique<foundation::CWindowRecordPublisher>(m_frame->MessageWindow(), "CMainFrame");
   CMainFrame* frame = m_frame.get();
+  // The program ends with its main frame, whatever pop-up is shown after it.
+  QObject::connect(frame, &CMainFrame::Closed, &m_app, &QCoreApplication::quit, Qt::QueuedConnection);
   // Outside trading clients find the terminal by its window and caption.
   ::frame::RegisterQuoteClient(frame->windowTitle().toStdString(), frame->MessageHandle());
   frame->ShowHomePicture();

@@ -32,8 +32,9 @@ TEST(MainFrame, AnswersHostCommandZeroWithTheFormulaHostTable) {
   EXPECT_EQ(frame.OnFormulaHostCommand(0x10001, 1234), 0);
 }
 
-// With "关闭系统时候显示提示" on, closing asks first; "no" keeps the frame, "yes" closes it and
-// writes its layout, which the next frame reads back.
+// With "关闭系统时候显示提示" on, closing asks first; "no" keeps the frame, "yes" closes it,
+// tells that the program ends (Closed, only then) and writes its layout, which the next frame
+// reads back.
 TEST(MainFrame, AsksBeforeClosingAndKeepsItsLayout) {
   settings::CSysConfig config;
   settings::ScopedSysConfig scoped(&config);
@@ -45,14 +46,18 @@ TEST(MainFrame, AsksBeforeClosingAndKeepsItsLayout) {
     CMainFrame frame;
     frame.resize(640, 480);
     frame.show();
+    int closed = 0;
+    QObject::connect(&frame, &CMainFrame::Closed, [&closed] { ++closed; });
     platform::MessageBoxRecorder no(platform::MessageBoxAnswer::No);
     EXPECT_FALSE(frame.close());
+    EXPECT_EQ(closed, 0);
     EXPECT_TRUE(frame.isVisible());
     ASSERT_EQ(no.Requests().size(), 1u);
     EXPECT_EQ(no.Requests()[0].text, "是否退出系统？");
     EXPECT_FALSE(testsupport::FileExists(CMainFrame::LayoutFilePath()));
     platform::MessageBoxRecorder yes(platform::MessageBoxAnswer::Yes);
     EXPECT_TRUE(frame.close());
+    EXPECT_EQ(closed, 1);
     EXPECT_TRUE(testsupport::FileExists(CMainFrame::LayoutFilePath()));
   }
   ask->value = "0";

@@ -50,8 +50,9 @@ TEST_F(TerminalTest, TheFavouritesWindowOpensShortcutsAndVisitedPagesInTheBrowse
   shown = terminal.Ask("await favhis =mode:1", "favhis ");
   EXPECT_NE(shown.find("items=第二页|行情分析系统 浏览器示例页面"), std::string::npos) << shown;
   ASSERT_TRUE(e2e::ClickAt(terminal, "left", "favitem 行情分析系统 浏览器示例页面"));
-  shown = terminal.Ask("await browser =page:browser.htm", "browser ");
-  EXPECT_NE(shown.find("title=行情分析系统"), std::string::npos) << shown;
+  // The page is named at once, its title once it has loaded (第二页 was shown before).
+  shown = terminal.Ask("await browser =title=行情分析系统", "browser ");
+  EXPECT_NE(shown.find("page:browser.htm"), std::string::npos) << shown;
   // 收藏 shows the favourites again.
   ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 10274"));
   shown = terminal.Ask("await favhis =mode:0", "favhis ");

@@ -17,8 +17,8 @@ inline constexpr std::int32_t kHostAlarmList = 41;
 inline constexpr std::int32_t kHostAlarmSettings = 42;
 
 // The price alarms' host commands (40 on or off, 41 the list, 42 the settings); installed by the
-// alarm windows when they come. Until then HasAlarmCommands is false and the alarm items say
-// "暂不可用".
+// price alarms (screening/PriceAlarms.cpp). Without them HasAlarmCommands is false and the alarm
+// items say "暂不可用".
 using AlarmCommandHook = std::function<std::intptr_t(CZQChildFrame& frame, std::int32_t command, std::intptr_t value)>;
 void InstallAlarmCommands(AlarmCommandHook hook);
 bool HasAlarmCommands();

@@ -154,10 +154,10 @@ struct FrameAnswerWindows {
   void RequestAllData(CZQChildFrame* frame) const;
 };
 
-// Installs the windows (an empty record: none); returns the ones before. The later parts that
-// build these windows (screening, brokers, history, the account notice, the data download) each
-// install, from their start-up, a copy of the installed record with their own members set; no
-// start-up installs any yet, and the empty record answers "none".
+// Installs the windows (an empty record: none); returns the ones before. The windows that
+// answer (the information prompt, the status bar's index cells and news, the account notice)
+// each install a copy of the installed record with their own members set; a member nobody set
+// answers "none".
 FrameAnswerWindows InstallFrameAnswerWindows(FrameAnswerWindows windows);
 // The installed windows (the empty record when none is installed), valid until the next
 // installation.

@@ -93,7 +93,7 @@ LoginAnsweredHook InstallLoginAnsweredHook(LoginAnsweredHook hook);
 void NotifyLoginAnswered(std::int32_t serverType);
 
 // Shows the single pop-up information window (made on first use, reused after) with a
-// description, an address and a value; installed by the information windows when they come.
+// description, an address and a value; installed by the information prompt window (html/DlgAutoInfoPrompt.cpp).
 using InfoPromptWindowHook =
     std::function<void(const std::string& description, const std::string& address, int value)>;
 InfoPromptWindowHook InstallInfoPromptWindowHook(InfoPromptWindowHook hook);

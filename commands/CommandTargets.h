@@ -36,7 +36,7 @@ bool RunQuickPageCommand(childframe::CZQChildFrame& frame, std::string_view text
 using SystemSettingsHook = std::function<int(childframe::CZQChildFrame& frame, int pageIndex)>;
 SystemSettingsHook InstallSystemSettings(SystemSettingsHook hook);
 
-// Tells the user that a function is not there yet: "「name」暂不可用".
+// Tells the user that a function is not available here: "「name」暂不可用".
 void SayNotAvailable(std::string_view name);
 std::string NotAvailableText(std::string_view name);
 

@@ -144,8 +144,8 @@ using ContractChooser = std::function<bool(std::uint16_t mode, settings::CodeRec
 ContractChooser InstallContractChooser(ContractChooser chooser);
 
 // What the HTML dialog takes from the pages it hosts: a quick command's value, an add-user form's
-// fields. The dialog installs them when it comes; until then a page's request says it is not
-// available.
+// fields. The HTML dialog installs them (CZQHtmlDlg.cpp); without them a page's request says it
+// is not available.
 struct HtmlDialogCommands {
   std::function<void(QWidget* owner, const std::string& value)> express;
   std::function<void(QWidget* owner, const std::string& fields)> addUser;

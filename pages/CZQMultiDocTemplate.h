@@ -2,7 +2,7 @@
 // The document template of one page kind: the command id that opens the kind, its name, the
 // class of the page view and the kind of frame that hold its pages. A template opens new pages
 // and page files of its kind and knows its open documents. Page views come from their run-time
-// class records: a kind whose view class is not there yet opens nothing and says so.
+// class records: a kind whose view class is not registered opens nothing and says so.
 
 #include <cstdint>
 #include <memory>
@@ -86,8 +86,8 @@ class CZQMultiDocTemplate {
   static std::string FileFilter() { return "页面文件 (*.qte)"; }
 
   // Opens a new page (empty path) or a page file in a new page of this kind, in the main frame's
-  // page area when there is one; the document, or null with the reason in `error` (the kind not
-  // there yet, a page file that cannot be read: then no page is left behind).
+  // page area when there is one; the document, or null with the reason in `error` (a kind whose view
+  // class is not registered, a page file that cannot be read: then no page is left behind).
   CZQDoc* OpenDocumentFile(const std::string& path, bool makeVisible, std::string* error);
   // Opens the page file of a page record; its frame, or null with the reason in `error`.
   childframe::CZQChildFrame* OpenPageFile(const settings::CPageInfo& record, std::string* error);

@@ -1,7 +1,7 @@
 #pragma once
 // What the page view base offers and asks around it: the table window a page shows in table mode,
-// the hooks of the units that come later (linked-unit settings, right-hand panels, the export
-// dialog, the charts' text export), and the small rules of page kinds, timers and unit grids.
+// the hooks of the units above it (linked-unit settings, right-hand panels, the export dialog,
+// the charts' text export), and the small rules of page kinds, timers and unit grids.
 
 #include <cstdint>
 #include <functional>

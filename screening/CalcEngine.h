@@ -97,7 +97,7 @@ class CCalcEngine {
   int Dispatch(childframe::CalcRun run);
   // A calculation request: a running calculation is stopped and -1 answered (dispatch again
   // once it has ended); -1 also without a request or, for a selection, without a range; -2 for
-  // an empty range; -3 for a kind whose worker is not there yet; else 1 started, 0 no thread.
+  // an empty range; -3 for a kind without a worker body; else 1 started, 0 no thread.
   int DispatchRequest(CalcJob job);
   // Starts the body on the engine's thread: state 1, then the body; false (state 0) when no
   // thread could be started. The body sets -2 at its start and 0 at its end.

@@ -74,7 +74,7 @@ const std::vector<ConditionHit>* FindStockHits(const foundation::StockCode* code
 const std::vector<ConditionHit>* GetStockHits(const foundation::StockCode* code);
 // Empties the cache (the user-interface thread, while no selection runs).
 void ClearStockHitCache(bool deleteMap);
-// The monitor's hits of an instrument, installed by the monitor engine when it comes.
+// The monitor's hits of an instrument, installed by the monitor engines (screening/MonitorInstall.cpp).
 using MonitorHitLookup = std::function<const std::vector<ConditionHit>*(const foundation::StockCode& code)>;
 void InstallMonitorHitLookup(MonitorHitLookup lookup);
 

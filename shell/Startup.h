@@ -1,7 +1,7 @@
 #pragma once
 // The start-up and shutdown of the terminal, one stage after another in the order the program
 // depends on. Every hook that a lower library declares is installed by one of these stages, or
-// its header names the later part of the program that installs it.
+// its header says what installs it and what happens without it.
 //
 //   StartApplication   profile and program folder, command-line words, process services, the
 //                      handling of a missing essential library, the control library's services
@@ -12,7 +12,7 @@
 //   CreateMainFrame    the main frame and what it installs (byte blocks, main window, the
 //                      request road of the configuration, the connection indicator)
 //   OpenFirstPage      the start pages of "FilterMenu.cfg" through the document manager (an empty
-//                      page while their kinds are not there yet), the first frame's data
+//                      page for a kind that cannot be opened), the first frame's data
 //                      start-up, then the formula library
 //   ShowFirstPage      the window shown, its layout restored, connecting begun
 //   Shutdown           timers, leftover temporary files, the code-table worker, the connections,
@@ -68,7 +68,7 @@ class CTerminalStartup {
   void OpenFirstPage();
   // The page frame's commands that act on the active page's table.
   void InstallTableCommands();
-  // The page shown while the start pages' kinds are not there yet: a frame with an empty view.
+  // The page shown when no start page could be opened: a frame with an empty view.
   void OpenEmptyPage();
   void ShowFirstPage();
   void Shutdown();

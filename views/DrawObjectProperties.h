@@ -2,8 +2,8 @@
 // What a chart object hands the view's property sheet "属性" (a list of records, each a kind, the
 // address of its data and its size), and the two windows that answer such requests from higher
 // layers: the property sheet of the settings dialogs and the chart-line order panel of the trading
-// tools (request kind 80). Both come with later parts; until they are installed a request
-// answers "not available yet" (0) and nothing is shown.
+// tools (request kind 80). The settings dialogs and the trading tools install them; without them a
+// request answers 0 and nothing is shown.
 
 #include <cstddef>
 #include <cstdint>
@@ -63,12 +63,12 @@ struct OrderPanelRequest {
 // Shows the sheet over the records; 1 when the user confirmed, 0 otherwise.
 using PropertySheetHook = std::function<int(CZQView* view, std::vector<PropertyRecord>& records)>;
 void InstallPropertySheet(PropertySheetHook hook);
-// Makes the order panel of the request, or null; installed by the trading tools when they come.
+// Makes the order panel of the request, or null; installed by the trading tools (DrawLineForXiaDanTools).
 using OrderPanelHook = std::function<CChartOrderPanel*(CZQView* view, const OrderPanelRequest& request)>;
 void InstallOrderPanelMaker(OrderPanelHook hook);
 bool HasOrderPanelMaker();
-// Opens the list of the line studies of the view's main figure (the settings dialogs' line list);
-// installed by that list when it comes.
+// Opens the list of the line studies of the view's main figure (the settings dialogs' line list
+// "画线列表", which installs it).
 using StudyListHook = std::function<void(CZQView* view)>;
 void InstallStudyListDialog(StudyListHook hook);
 bool HasStudyListDialog();

@@ -1,9 +1,8 @@
 #pragma once
 // The makers of a view's main chart cuts and owned panels. The cut classes live in the chart
-// libraries above this one and install their makers at start-up (charts/trend through
-// InstallTrendCutMakers, called by shell/Startup.cpp; the K-line and other cut libraries through
-// their own when they come); a kind without a maker cannot be shown yet, and the view then answers
-// that it showed nothing.
+// libraries above this one and install their makers at start-up (shell/Startup.cpp calls
+// InstallTrendCutMakers, InstallKLineCutMakers and InstallMultiIndexMakers); a kind without a maker is not shown, and the view then answers that it showed
+// nothing.
 
 #include <functional>
 #include <memory>

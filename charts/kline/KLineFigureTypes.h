@@ -117,10 +117,11 @@ struct KLineMarkerSource {
   std::function<double()> capital;
 };
 
-// What the figure's menus and double clicks ask of higher layers. No start-up installs them yet:
-// the technical-analysis page installs the menu and page commands, the memo window and the
-// information browser their own members when they come. An empty member leaves the request
-// undone (the figure still reports it handled, as the click was on a marker).
+// What the figure's menus and double clicks ask of higher layers. The K-line cut makers install
+// the menu commands, the ex-rights commands and the settings dialogs the page commands, the memo
+// book the memo window; the information browser member is left empty, as the figure's
+// information markers come only from the information client's lists. An empty member leaves the
+// request undone (the figure still reports it handled, as the click was on a marker).
 struct KLineFigureHooks {
   // A command chosen in one of the figure's menus (menu number, command number), carried out by
   // the technical-analysis page.

@@ -33,7 +33,7 @@ const MainChartKind* FindMainChartKind(std::string_view name);
 // The kind of a kind id, null for none.
 const MainChartKind* FindMainChartKindById(int id);
 // Enters the three main-chart classes in the run-time class table, so that pages make them by
-// name; true once they are there.
+// name; true when all three are entered.
 bool RegisterMainChartClasses();
 
 class CTechAnalysisKLine : public CTechAnalysisObj {

@@ -92,11 +92,11 @@ struct TabManageRequest {
   std::vector<std::string> lines;
   std::string marketName;
 };
-// Installed by the tab-definition dialog when it comes.
+// Installed by the tab-definition dialog (dialogs/tools/TabSetupCommands.cpp).
 using TabManageDialog = std::function<bool(QWidget* parent, TabManageRequest& request)>;
 void InstallTabManageDialog(TabManageDialog dialog);
 // "设置商品分类": the sector wizard; the chosen sector name, empty after Cancel. Installed by the
-// sector wizard when it comes.
+// sector wizard (dialogs/tools/TabSetupCommands.cpp).
 using BlockWizardDialog = std::function<std::string(QWidget* parent, std::string_view tab)>;
 void InstallBlockWizard(BlockWizardDialog dialog);
 // Opens a file of the HTML folder, or a link (open kind and address), in the HTML page; false when

@@ -12,7 +12,7 @@ class CZQGridTable;
 
 // The column dialogs of a table's header menu: 27442 "设置显示字段" (the display fields) and
 // 27443 (the format of the column of the header right-clicked last, given as `column`); true when
-// the user confirmed. The settings dialogs install them when they come; until then the commands
+// the user confirmed. The settings dialogs install them (FieldDialogCommands.cpp); without them the commands
 // say "「…」暂不可用". Returns the hook before.
 using TableDialogHook = std::function<bool(CZQGridTable& table, int column)>;
 TableDialogHook InstallTableDialog(std::uint32_t command, TableDialogHook hook);

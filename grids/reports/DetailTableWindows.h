@@ -2,7 +2,7 @@
 // The table windows of the detail pages and of the analysis pages. The detail window shows the
 // detail table of its record's page kind (the tick detail, the price table, the bar detail, the
 // index minute details and the bid/ask detail) under one tab whose right-button menu switches
-// between them; the analysis window hosts the analysis reports (which come later). Both are made by class name
+// between them; the analysis window hosts the analysis reports. Both are made by class name
 // ("CTableBaseWndDetail", "CTableBaseWndReportAnalysis") and keep the page's title bar in step.
 // User-interface thread only.
 

@@ -64,7 +64,7 @@ class CInfoTreeDisp : public pages::CViewCutPage {
   // The panel, made first when missing, laid over the whole view.
   QWidget* GetBrowsePanel();
   void ResizePanel();
-  // True while the panel is the stand-in that says the browser is not there yet.
+  // True while the panel is the stand-in that says "「信息树浏览」暂不可用" (no browse panel installed).
   bool IsPanelStandIn() const { return m_standIn; }
   // The panel as it is now (null before the first GetBrowsePanel).
   QWidget* Panel() const { return m_panel.data(); }

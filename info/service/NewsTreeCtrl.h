@@ -140,8 +140,8 @@ struct InfoBrowserRequest {
   std::int32_t mode = 0;
 };
 using ShowInfoBrowserHook = std::function<void(const InfoBrowserRequest& request)>;
-// The information browser (资讯浏览) installs this hook when it comes with its own part of the
-// program; until then an entry that opens it says that the browser is not available yet.
+// The information browser (资讯浏览): start-up installs it (shell/StartupInfoLinks.cpp); without
+// it an entry that opens it says that the browser is not available.
 ShowInfoBrowserHook InstallShowInfoBrowser(ShowInfoBrowserHook hook);
 // Shows the browser; false (after saying "「资讯浏览」暂不可用") without one.
 bool ShowInfoBrowser(const InfoBrowserRequest& request);

@@ -1,8 +1,7 @@
 #pragma once
 // CHoverButton: the hover-highlighted button of the docking dialog bars. For the indicator
-// commands it opens a pop-up menu of indicator formulas instead of clicking. The docking bars of
-// the page frame that carry these buttons install that menu when they come; until then a press
-// clicks.
+// commands it opens a pop-up menu of indicator formulas instead of clicking. No bar of the program
+// installs that menu (InstallHoverButtonMenuHandler): a press clicks.
 
 #include <QtWidgets/QPushButton>
 #include <cstdint>
@@ -15,7 +14,7 @@ namespace controls {
 class CHoverButton;
 
 // Opens the menu of a command at the button's lower-left corner; true when the command has one.
-// Installed by the tool bar that gives its buttons menus (none does yet): no button opens a menu.
+// The program installs none: no button opens a menu.
 using HoverButtonMenuHandler = std::function<bool(CHoverButton& button, std::uint32_t commandId)>;
 void InstallHoverButtonMenuHandler(HoverButtonMenuHandler handler);
 // The commands whose press opens a menu: the three indicator lists and the function list.

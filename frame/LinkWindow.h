@@ -18,8 +18,8 @@ namespace frame {
 inline constexpr int kLinkKindDetailCode = 34;
 
 // Passes the instrument with its link kind to the linked-quote window and lets the sending view
-// handle the same kind; the view's answer. Installed with the linked-quote window, which a later
-// part builds; until then there is no such window and announcing answers 0.
+// handle the same kind; the view's answer. The program has no linked-quote window and installs
+// none: announcing answers 0.
 using LinkWindowHook = std::function<int(platform::Window* view, int kind, const foundation::CStockRecord& stock)>;
 void InstallLinkWindow(LinkWindowHook hook);
 // 0 without a view, an instrument or a linked-quote window.

@@ -14,8 +14,8 @@ inline constexpr std::uint32_t kCostDistributionMode = 40008;
 inline constexpr int kTitleAreaCommand = 29858;
 inline constexpr int kTitleAreaCodes[4] = {27, 59, 58, 57};
 
-// The main host's command operation that the click areas reach; installed with the right-hand
-// panel manager (a later part of the chart pages). Empty: the press is taken and nothing is done.
+// The main host's command operation that the click areas reach. The program installs none: the
+// press is taken and nothing is done.
 using TitleCommandHook = std::function<void(int command, int code)>;
 void InstallTitleCommand(TitleCommandHook hook);
 

@@ -3,8 +3,8 @@
 // ("排名菜单项目" of the application profile) with the ranking the current table shows marked, and
 // the market menus that list the sub-types of one market, of several markets or of all markets of
 // a class with the command numbers the code tables give them, optionally followed by the sector
-// list. The chosen commands go to their receivers (the page frame, the quote table). The report
-// table window takes BuildRankingMenu over as its own operation when it comes.
+// list. The chosen commands go to their receivers (the page frame, the quote table). The tab strips'
+// ranking button and the tab-strip services open it.
 // User-interface thread only.
 
 #include <QtCore/QPoint>

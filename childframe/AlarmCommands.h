@@ -2,8 +2,8 @@
 // The price alarms as the page frame reaches them: host commands 40 (the alarms on with 1, off with
 // 0), 41 (the alarm list) and 42 (the alarm settings), which the menu's 预警开关, 预警列表 and
 // 预警设置 and the formula library send. The price alarms of the screening layer (their store, list
-// and settings sheet) install the hook; until then the host commands answer 0 and the menu items
-// say that they are not available yet.
+// and settings sheet) install the hook; without it the host commands answer 0 and the menu items
+// say that they are not available.
 
 #include <cstdint>
 #include <functional>

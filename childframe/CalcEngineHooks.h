@@ -1,7 +1,7 @@
 #pragma once
 // The calculation engine as the page frame reaches it: one batch calculation at a time on a worker
 // thread, started, stopped and asked whether it runs. The engine's library installs it at start-up
-// (screening/CalcEngine.h); until then no calculation starts ("not available yet": dispatch
+// (screening/CalcEngine.h); until then no calculation starts ("not available": dispatch
 // answers -1).
 //
 // The worker reports by queuing its results to the user-interface thread and goes on: it never
@@ -60,13 +60,13 @@ struct CalcEngineHooks {
 };
 
 // Answers of DispatchCalcRequestOf besides kCalcStarted and kCalcBusy: the engine started no
-// thread, and the kind's worker is not available yet.
+// thread, and the kind has no worker.
 inline constexpr int kCalcNotStarted = 0;
 inline constexpr int kCalcNotAvailable = -3;
 
 void InstallCalcEngine(CalcEngineHooks hooks);
 // Hands the request to the engine: 1 started, 0 no thread, -1 busy (a running calculation is
-// stopped) or no request or range, -2 an empty range, -3 not available yet (also without an
+// stopped) or no request or range, -2 an empty range, -3 not available (also without an
 // engine).
 int DispatchCalcRequestOf(const formula::CalcRequest* request, platform::WindowHandle window, bool* silentOnEmpty);
 // 101 without an engine.

@@ -1,11 +1,11 @@
 #pragma once
-// What the page frame's keys, timers and menus reach in layers above it or in units still to come:
+// What the page frame's keys, timers and menus reach in layers above it (installed from above):
 // the view interface of the frame's page views, opening a page by its command, the update-program
 // thread, the login answers, the pop-up information window and the information-grade dialog. shell/Startup.cpp
 // installs the page views' hooks and the page opening, commands::InstallCommandRouting the
 // command routing, info::InstallZiXunDialogs the information-grade dialog; the update check and
-// the pop-up information window install theirs when those parts come. An empty hook answers "not
-// available yet" (false, null, nothing shown) and the frame goes on without it. User-interface
+// the pop-up information window install theirs. An empty hook answers "not available" (false,
+// null, nothing shown) and the frame goes on without it. User-interface
 // thread only.
 
 #include <cstdint>

@@ -3,8 +3,8 @@
 // a user page by its name (a page chosen by its hot key in the keyboard entry), the page the store
 // keeps for an instrument (a frame taking a new instrument from the keyboard entry), and the
 // public input dialog that asks for a name. The page store installs the first two at start-up
-// (pages::InstallPageStoreServices); the input dialog comes with the small settings inputs and
-// until then answers that it is not available yet. User-interface thread only.
+// (pages::InstallPageStoreServices); the settings dialogs install the input dialog; without it
+// the frame answers that it is not available. User-interface thread only.
 
 #include <cstdint>
 #include <functional>

@@ -31,7 +31,7 @@ class CCommSink {
 // The local data provider as the request sender reaches it: answers a request packet from the
 // local store with answers of the servers' own shapes, sent to the main window as events.
 // `answerAll`: answer even what the store may lack. The local communication library installs it
-// when the start-up opens the provider; empty: no local answers (not available yet).
+// when the start-up opens the provider; empty: no local answers (not available).
 using LocalRequestAnswerer = std::function<int(std::span<const std::byte> packet, bool answerAll)>;
 void InstallLocalRequestAnswerer(LocalRequestAnswerer answerer);
 const LocalRequestAnswerer& GetLocalRequestAnswerer();

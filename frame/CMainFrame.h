@@ -26,7 +26,7 @@ class CChildFrameBase;
 
 // The page-file commands of the menu (57600 new, 57601 open, 57602 close, 57603 save, 57604 save
 // as) reach the pages through this hook, which the start-up installs; without it they answer that
-// pages are not available yet.
+// pages are not available.
 using PageCommandHook = std::function<bool(std::uint32_t command, QWidget* parent)>;
 void InstallPageCommandHook(PageCommandHook hook);
 bool RunPageCommand(std::uint32_t command, QWidget* parent);

@@ -92,7 +92,7 @@ bool StorePromptRecord(const std::string& folder, const PromptRecord& record);
 int BuildAlarmPromptLines(std::span<const std::byte> notice, std::vector<PopupMessageRecord>& list);
 
 // What the prompt needs of the information windows, which come with the information browser; an
-// empty member answers "not available yet".
+// empty member answers "not available".
 struct InfoPromptServices {
   // The information browser selects this item of the list it opens next (-1 none).
   std::function<void(std::int32_t index)> selectIndex;
@@ -104,8 +104,8 @@ struct InfoPromptServices {
 };
 InfoPromptServices InstallInfoPromptServices(InfoPromptServices services);
 
-// Opens the information-title download of an entry of "InfoTree.ini"; without one installed the
-// user is told that it is not available yet.
+// Opens the information-title download of an entry of "InfoTree.ini"; start-up installs the
+// download (shell/StartupInfoLinks.cpp); without one the user is told that it is not available.
 void ShowInfoTitleDownload(const std::string& section, const std::string& key);
 
 // Where a prompt of the client size goes on the reference window's screen rectangle: 4 pixels

@@ -37,8 +37,8 @@ class COrvPrintWnd;
 
 namespace news {
 
-// Shows one article in the article window. Installed by the news panel's article window; until it
-// is, opening an article tells the user that "资讯内容浏览器" is not available yet.
+// Shows one article in the article window. Installed by the news panel's article window (RSSStoreLinks.cpp);
+// without it, opening an article tells the user that "资讯内容浏览器" is not available.
 using RSSArticleOpenHook = std::function<void(const RSSStoreArticle& article)>;
 RSSArticleOpenHook InstallRSSArticleOpener(RSSArticleOpenHook hook);
 

@@ -1,7 +1,7 @@
 #pragma once
 // An upward hook that is read from any thread: a std::function that the start-up sequence (or a
 // test) installs whole and callers copy out under a short lock, then call outside it. An empty
-// hook answers "not available yet"; installing an empty function removes the hook.
+// hook answers "not available"; installing an empty function removes the hook.
 
 #include <functional>
 #include <memory>

@@ -1,9 +1,8 @@
 #pragma once
 // Sound playback: a sound file played without waiting for it, and stopping what plays.
 //
-// The player is an upward hook: a record of functions that the sound player's start-up installs.
-// The program installs no player yet: it stays silent until the price-alarm part, which brings the
-// sound player, installs one at start-up. Without a player every play reports that nothing was
+// The player is an upward hook: a record of functions that a sound player installs. The program
+// installs none, so it stays silent. Without a player every play reports that nothing was
 // played, so a machine without sound (or a test run) never blocks or fails on a sound. Tests
 // install a SoundRecorder, which keeps what was asked instead of playing it.
 

@@ -76,7 +76,7 @@ inline constexpr int kDispatchStarted = 1;
 inline constexpr int kDispatchNotStarted = 0;
 inline constexpr int kDispatchRefused = -1;
 inline constexpr int kDispatchEmptyRange = -2;
-// The kind's worker is not available yet.
+// The kind has no worker body.
 inline constexpr int kDispatchNotAvailable = -3;
 
 // The run of one worker with the engine's state; the body runs on the worker thread.

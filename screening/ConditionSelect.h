@@ -70,7 +70,7 @@ std::optional<foundation::QuoteSummary> BuildQuoteSummary(const ConditionHit& hi
 // an array handed out stays valid until the cache is cleared.
 void StoreStockHits(const foundation::StockCode* code, std::vector<ConditionHit> hits);
 const std::vector<ConditionHit>* FindStockHits(const foundation::StockCode* code);
-// The cache's hits, else those of the running stock-selection monitor (not available yet).
+// The cache's hits, else those of the running stock-selection monitor (not available).
 const std::vector<ConditionHit>* GetStockHits(const foundation::StockCode* code);
 // Empties the cache (the user-interface thread, while no selection runs).
 void ClearStockHitCache(bool deleteMap);

@@ -111,7 +111,7 @@ class CZQBaseView : public platform::Window, public CZQView, public platform::CO
   // The client rectangle less the title bar and the second bar, device units: where a page's own
   // window (its table) lies.
   QRect ClientLessBar() const;
-  // The split view a page view sits in; split views come with the split pages, so none yet.
+  // The split view a page view sits in; no view of the program answers one.
   virtual QWidget* GetSplitViewParent() const { return nullptr; }
   // The second bar window (page views give theirs); null here.
   virtual QWidget* GetSecondBar() const { return nullptr; }

@@ -28,7 +28,7 @@ using CutMaker = std::function<std::unique_ptr<CViewObject>(const CutMakerArgs&)
 // Installs (or with an empty maker removes) the maker of a kind.
 void InstallMainCutMaker(MainCut cut, CutMaker maker);
 void InstallPanelMaker(OwnedPanel panel, CutMaker maker);
-// A new object of the kind; null when no maker is installed ("not available yet").
+// A new object of the kind; null when no maker is installed ("not available").
 std::unique_ptr<CViewObject> MakeMainCut(MainCut cut, const CutMakerArgs& args);
 std::unique_ptr<CViewObject> MakePanel(OwnedPanel panel, const CutMakerArgs& args);
 

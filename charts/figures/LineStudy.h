@@ -106,7 +106,7 @@ class CLineStudy : public CZQDrawObj {
 using StudyMakerHook = std::function<std::unique_ptr<CLineStudy>(std::uint32_t toolId, const QRect& rect,
                                                                 CZQMinuteFigure* owner)>;
 void InstallStudyMaker(StudyMakerHook hook);
-// Null when no maker is installed ("not available yet") or the maker has no class for the tool.
+// Null when no maker is installed ("not available") or the maker has no class for the tool.
 std::unique_ptr<CLineStudy> MakeStudy(std::uint32_t toolId, const QRect& rect, CZQMinuteFigure* owner);
 
 }  // namespace charts

@@ -32,8 +32,8 @@ void PrepareXPMenu(QWidget* owner, QMenu* menu, bool on);
 bool IsXPMenu(const QMenu* menu);
 
 // The picture of a command for menu items that have none; an empty function gives no pictures. A
-// menu item's command id is its action's data. The main frame installs the pictures of its command
-// bar once its menus take this look; until then no start-up installs it.
+// menu item's command id is its action's data. The program installs no source: its menus show
+// the pictures their actions carry.
 using XPMenuImageSource = std::function<QIcon(std::uint32_t commandId)>;
 void InstallXPMenuImageSource(XPMenuImageSource source);
 

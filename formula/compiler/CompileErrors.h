@@ -84,9 +84,8 @@ bool HasCompileErrors();
 // The record at index of this thread's list, or null.
 const FormulaError* GetCompileError(std::int32_t index);
 
-// The observer of recorded errors: the formula-error window, which comes with the formula
-// management windows and installs it then; no start-up installs one yet. An empty function stops
-// the notices. Returns the observer in place before.
+// The observer of recorded errors. The program installs none: the errors are read from the list
+// (GetCompileError) by the formula windows that show them. An empty function stops the notices. Returns the observer in place before.
 using CompileErrorObserver = std::function<void(const FormulaError&)>;
 CompileErrorObserver InstallCompileErrorObserver(CompileErrorObserver observer);
 

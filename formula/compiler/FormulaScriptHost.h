@@ -1,9 +1,9 @@
 #pragma once
 // The host of the script blocks of formula texts. A formula's script code is handed to a host
 // before the formula is parsed; a host that refuses it fails the compile with its description.
-// No script engine is part of the engine yet: the default host refuses every script, so no code
-// that came with a formula (imported or sent by a server) ever runs. An engine with a sandbox is
-// installed through InstallScriptHostFactory.
+// The default host refuses every script, so no script block that came with a formula (imported
+// or sent by a server) ever runs; the SCRIPT function's engine with its sandbox is installed
+// through InstallScriptHostFactory (formula/bridges/ScriptEngineHost.cpp).
 
 #include <functional>
 #include <memory>

@@ -4,7 +4,7 @@
 // records behind drop-down and market items, and a tabbed page view that saves its pages with the
 // strip's tabs. Also the slots of parts that come with later units (the tab-definition and
 // sector-wizard dialogs, the HTML page, the information page, the page-layout menu): an empty slot
-// answers "not available yet" and the strip says "「…」暂不可用". User-interface thread only.
+// answers "not available" and the strip says "「…」暂不可用". User-interface thread only.
 
 #include <QtCore/QPoint>
 

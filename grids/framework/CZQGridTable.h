@@ -9,7 +9,7 @@
 // The concrete tables build their columns in SetColumnSet and take over the other virtual steps
 // they change. The row fillers, the requests and answers, sorting and paging, and the commands,
 // menus and keys come with their own parts of the framework: their operations here are the slots
-// they fill, and answer "not available yet" (0, -1 or nothing). User-interface thread only.
+// they fill, and answer "not available" (0, -1 or nothing). User-interface thread only.
 
 #include <cstdint>
 #include <map>

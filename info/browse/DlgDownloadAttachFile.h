@@ -86,8 +86,8 @@ inline constexpr std::int64_t kMaxLinkedFileBytes = std::int64_t{64} << 20;
 // failure.
 std::string MakeAttachTempName(std::string_view suffix);
 
-// Where a title answer's first title goes (the information tree page). Until one is installed
-// the dialog says that showing titles is not available yet.
+// Where a title answer's first title goes (the information tree page). The information tree page
+// installs it (InfoTreePanel.cpp); without it the dialog says that showing titles is not available.
 using ColumnTitlesAnswerHandler = std::function<bool(std::span<const std::byte> answer, const std::string& entry)>;
 void InstallColumnTitlesAnswerHandler(ColumnTitlesAnswerHandler handler);
 

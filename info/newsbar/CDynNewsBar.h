@@ -45,7 +45,7 @@ using StripPainter = std::function<void(QPainter& painter, const QRect& rect, in
 
 // Shows notices in the information browser ("当前实时公告", mode 45): the records of the notice file
 // (or the one record) and the one to select (null when none matches). The information browser
-// installs it; without it the bar says that the browser is not available yet.
+// installs it; without it the bar says that the browser is not available.
 using NoticeOpener = std::function<void(QWidget* parent, const std::vector<NoticeRecord>& records,
                                         const NoticeRecord* preselect)>;
 NoticeOpener InstallNoticeOpener(NoticeOpener opener);

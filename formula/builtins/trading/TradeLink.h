@@ -45,7 +45,8 @@ TradeRequestBytes EncodeTradeRequest(const TradeRequest& request);
 using TradeLink = std::function<std::optional<double>(const TradeRequestBytes& request)>;
 
 // Installs the link (an empty one removes it); without one every request goes unanswered ("not
-// available yet"). The trading links part, which knows the trading client, installs it. Any
+// available"). The trading tools, which know the trading client, install it
+// (dialogs/tools/DrawLineForXiaDanTools.cpp). Any
 // thread.
 void InstallTradeLink(TradeLink link);
 std::optional<double> AskTradeLink(const TradeRequestBytes& request);

@@ -1,9 +1,9 @@
 #pragma once
 // The host of the script blocks of formula texts. A formula's script code is handed to a host
 // before the formula is parsed; a host that refuses it fails the compile with its description.
-// The default host refuses every script, so no script block that came with a formula (imported
-// or sent by a server) ever runs; the SCRIPT function's engine with its sandbox is installed
-// through InstallScriptHostFactory (formula/bridges/ScriptEngineHost.cpp).
+// The default host refuses every script. The program installs, through InstallScriptHostFactory,
+// the host on the embedded JavaScript engine (formula/bridges/ScriptEngineHost.cpp), which only
+// parses script sections while a formula compiles and runs them, in its sandbox, for SCRIPT.
 
 #include <functional>
 #include <memory>

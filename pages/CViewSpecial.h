@@ -2,8 +2,8 @@
 // The featured-information page (特色资料浏览, command 26040): it keeps its whole content area for the
 // window of the news library, passes the keys and information requests that window relays on to
 // the page and the main frame, and sends the news library its release command when the page is
-// released. The news library loads from the program's "ExternDll/" folder only; where none is
-// installed the page stays empty and its release does nothing.
+// released. No news library gives the page a window here, so the page stays empty; a news library in the
+// program's "ExternDll/" folder (the only place it loads from) is sent its release command.
 
 #include <QtCore/QPointer>
 

@@ -43,7 +43,7 @@ std::vector<Figures> Compute(const std::vector<RankedInstrument>& members, int s
     f.price = static_cast<std::int32_t>(static_cast<std::int64_t>(close) * permille / 1000);
     std::int32_t change = (permille - 1000) * 100;  // per cent × 1000
     const std::int32_t fast = Walk(step + minutes, i, 5, 300);  // per cent × 100
-    const std::int32_t ratio = Walk(step, i, 11, 9000);
+    std::int32_t ratio = Walk(step, i, 11, 9000);  // per cent × 100
     std::int32_t amplitude = std::abs(Walk(step, i, 3, 50)) * 10 + 50;
     const std::int32_t volumeRatio = 50 + (Walk(step, i, 17, 250) + 250);
     std::int32_t amount = 1000 + static_cast<std::int32_t>((close / 10) * (1 + (i % 7)));
@@ -55,6 +55,10 @@ std::vector<Figures> Compute(const std::vector<RankedInstrument>& members, int s
         amplitude = static_cast<std::int32_t>(std::llround((static_cast<double>(member.high) - member.low) * 10000.0 / close));
       }
       amount = static_cast<std::int32_t>(std::clamp(std::llround(member.amount / 100.0), 0LL, 0x7FFFFFFFLL));
+    }
+    if (member.bidVolume > 0 || member.askVolume > 0) {
+      ratio = static_cast<std::int32_t>(
+          std::llround((member.bidVolume - member.askVolume) * 10000.0 / (member.bidVolume + member.askVolume)));
     }
     const std::int32_t values[9] = {change, change, fast, fast, ratio, ratio, amplitude, volumeRatio, amount};
     std::copy(std::begin(values), std::end(values), f.values);

@@ -30,6 +30,10 @@ struct RankedInstrument {
   std::int32_t high = 0;
   std::int32_t low = 0;
   double amount = 0;
+  // The volumes of the bid and of the ask side of its book (all levels the quote carries); with
+  // either above 0 its bid ratio (委比) is its own, as its panel shows it.
+  double bidVolume = 0;
+  double askVolume = 0;
 };
 
 // The instruments of a ranking of the market type: its own when it has some, else every stock

@@ -274,6 +274,16 @@ std::vector<std::string> QuoteAnswers::Answer(std::span<const std::byte> request
         values.ReadF32LE(amount);
         if (close > 0) member.previousClose = close;
         member.amount = amount;
+        // The book's five levels of each side, as the panel's 委比 counts them.
+        for (std::size_t side = 0; side < 2 && row->size() >= 136; ++side) {
+          double& volume = side == 0 ? member.bidVolume : member.askVolume;
+          for (std::size_t level = 0; level < 5; ++level) {
+            std::int32_t levelVolume = 0;
+            values.Seek(56 + 40 * side + 8 * level + 4);
+            values.ReadI32LE(levelVolume);
+            volume += std::max(levelVolume, 0);
+          }
+        }
       }
       members.push_back(member);
     }

@@ -219,6 +219,11 @@ TEST(RankingAnswers, InstrumentsWithQuotesAreRankedByTheirOwnFigures) {
     member.high = prices[i] + 100;
     member.low = prices[i] - 100;
     member.amount = 2.5e6 * (i + 1);
+    // The books: bids against asks of 300:100, 100:300, 200:200 and 0:0 (no book: the ratio walks).
+    const double bids[] = {300, 100, 200, 0};
+    const double asks[] = {100, 300, 200, 0};
+    member.bidVolume = bids[i];
+    member.askVolume = asks[i];
     members.push_back(member);
   }
   platform::ByteWriter request;
@@ -243,6 +248,17 @@ TEST(RankingAnswers, InstrumentsWithQuotesAreRankedByTheirOwnFigures) {
   EXPECT_EQ(blocks[1].records[0].value, -2000);
   EXPECT_EQ(blocks[6].records[0].value, 200) << "the amplitude, per cent times 100";
   EXPECT_EQ(blocks[8].records[0].value, 100000) << "the amount in hundreds of yuan";
+  // 委比 of the book as the panel shows it, per cent times 100: (bids - asks) / (bids + asks).
+  const auto ratioOf = [&](const RankingAnswer& block, char last) {
+    for (const auto& record : block.records) {
+      if (record.code.code[5] == last) return record.value;
+    }
+    return -1;
+  };
+  EXPECT_EQ(ratioOf(blocks[4], '0'), 5000);
+  EXPECT_EQ(ratioOf(blocks[4], '1'), -5000);
+  EXPECT_EQ(ratioOf(blocks[4], '2'), 0);
+  EXPECT_EQ(ratioOf(blocks[5], '0'), 5000) << "the same values ranked from the bottom";
 }
 
 TEST(RankingAnswers, BlocksComeOnlyFromTheBytesReceived) {

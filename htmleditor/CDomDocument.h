@@ -30,6 +30,8 @@ class CDomDocument : public CDomNode {
   // cached body font size.
   void Attach(QWebEnginePage* page, CHtmlEditor* editor);
   bool IsValid() const override;
+  // The line to the page, null before Attach or once the page is gone.
+  DomBridge* Bridge() const { return m_bridge; }
 
   // The design mode is "on", ignoring case.
   bool IsDesignMode() const;
@@ -84,6 +86,12 @@ class CDomDocument : public CDomNode {
   void MakeImageSourcesAbsolute() const;
   // Puts the HTML in place of the selection (a selected image, table or rule goes).
   bool InsertHtml(const std::string& html) const;
+  // The selection's text (empty without one).
+  std::string GetSelectionText() const;
+  // Makes the selection a link to `address` opening in `target` ("" for none). With a `text`
+  // other than the selection's, or at a bare cursor, a new link showing `text` (the address when
+  // empty) takes the selection's place. False for an address that is no web or mail address.
+  bool CreateLink(const std::string& address, const std::string& text, const std::string& target) const;
   // Puts the selection's HTML between the prefix and the suffix.
   bool SurroundSelection(const std::string& prefix, const std::string& suffix) const;
   bool InsertTable(int rows, int columns) const;

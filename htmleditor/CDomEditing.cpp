@@ -87,14 +87,6 @@ bool IsEditorOwnCommand(int command) {
   }
 }
 
-// Only addresses of the web and mail become links; a script address never does.
-bool IsLinkAddress(const QString& address) {
-  const QUrl url(address.trimmed());
-  const QString scheme = url.scheme().toLower();
-  return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
-                           scheme == QLatin1String("mailto") || scheme == QLatin1String("ftp"));
-}
-
 void ShowEditorError(const CHtmlEditor* editor, const char* text) {
   platform::MessageBox(editor != nullptr ? editor->GetMessageOwner() : nullptr, text,
                        {platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Error}, "Error");
@@ -171,17 +163,20 @@ bool CDomDocument::ExecCommand(int command, const QVariant& value, bool prompt) 
     case cmd::kOpen: {
       if (!prompt) return false;
       const std::string path = PickEditorFile(m_editor, true, {}, "HTML 文件|*.htm;*.html|所有文件|*|");
-      if (path.empty()) return false;
+      // A cancelled choice opens nothing and is no failure.
+      if (path.empty()) return true;
       QFile file(QString::fromStdString(path));
       if (!file.open(QIODevice::ReadOnly)) return false;
-      return LoadHtml(QString::fromUtf8(file.readAll()).toStdString());
+      // The page in the encoding it was written in (its mark, its charset, or its bytes).
+      const QByteArray bytes = file.readAll();
+      return LoadHtml(DecodeHtmlFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
     }
     case cmd::kImage: {
       QString address = value.metaType().id() == QMetaType::QString ? value.toString() : QString();
       if (address.isEmpty() && prompt) {
         const std::string path =
             PickEditorFile(m_editor, true, {}, "图片文件|*.png;*.jpg;*.jpeg;*.gif;*.bmp|所有文件|*|");
-        if (path.empty()) return false;
+        if (path.empty()) return true;  // cancelled: nothing inserted, nothing to report
         address = QUrl::fromLocalFile(QString::fromStdString(path)).toString();
       }
       if (address.isEmpty()) return false;
@@ -189,13 +184,9 @@ bool CDomDocument::ExecCommand(int command, const QVariant& value, bool prompt) 
           QStringLiteral("return document.execCommand('insertImage',false,%1);").arg(JsString(address))));
     }
     case cmd::kHyperlink: {
+      // The address comes with the command (the tool bar asks for it in its link dialog).
       const QString address = value.metaType().id() == QMetaType::QString ? value.toString() : QString();
-      if (!IsLinkAddress(address)) {
-        if (prompt) platform::MessageBox(m_editor != nullptr ? m_editor->GetMessageOwner() : nullptr, "「超链接」暂不可用");
-        return false;
-      }
-      return AnsweredTrue(m_bridge->Call(
-          QStringLiteral("return document.execCommand('createLink',false,%1);").arg(JsString(address.trimmed()))));
+      return CreateLink(address.toStdString(), {}, {});
     }
     default:
       break;
@@ -281,6 +272,32 @@ bool CDomDocument::InsertHtml(const std::string& html) const {
                                                     "x=B.selected();if(!x)return false;}"
                                                     "return B.paste(x.range,%1);")
                                          .arg(JsString(html))));
+}
+
+std::string CDomDocument::GetSelectionText() const {
+  if (!m_bridge) return {};
+  const auto answer = m_bridge->Call(QStringLiteral("var s=window.getSelection();return s?s.toString():'';"));
+  return answer && answer->metaType().id() == QMetaType::QString ? answer->toString().toStdString() : std::string();
+}
+
+bool CDomDocument::CreateLink(const std::string& address, const std::string& text, const std::string& target) const {
+  if (!m_bridge) return false;
+  const QString href = QString::fromStdString(address).trimmed();
+  if (!IsLinkAddress(href)) return false;
+  // A new link is made as an element (its text and attributes escaped by the engine) and pasted;
+  // a kept selection is linked by the engine's own command, and its links then get the target.
+  return AnsweredTrue(m_bridge->Call(
+      QStringLiteral("var a=%1,t=%2,g=%3,s=window.getSelection();if(!s||s.rangeCount===0)return false;"
+                     "var r=s.getRangeAt(0);"
+                     "if(r.collapsed||(t!==''&&t!==s.toString())){var e=document.createElement('a');"
+                     "e.setAttribute('href',a);if(g)e.setAttribute('target',g);e.textContent=t===''?a:t;"
+                     "return B.paste(r,e.outerHTML);}"
+                     "if(!document.execCommand('createLink',false,a))return false;"
+                     "var k=s.rangeCount?s.getRangeAt(0):null,l=document.getElementsByTagName('A');"
+                     "for(var i=0;i<l.length;++i){if(l[i].getAttribute('href')!==a||(k&&!k.intersectsNode(l[i])))continue;"
+                     "if(g)l[i].setAttribute('target',g);else l[i].removeAttribute('target');}"
+                     "return true;")
+          .arg(JsString(href), JsString(text), JsString(target))));
 }
 
 bool CDomDocument::SurroundSelection(const std::string& prefix, const std::string& suffix) const {

@@ -529,7 +529,7 @@ void CHyperToolBar::ExecuteCommand(int command) {
       return;
     }
     case 12: RunBrowserCommand(cmd::kRemoveFormat); return;
-    case 14: RunBrowserCommand(cmd::kHyperlink); return;
+    case 14: InsertHyperlink(); return;
     case 15:
     case barcmd::kInsertTable:
       InsertTableFromDialog();
@@ -774,6 +774,20 @@ void CHyperToolBar::RefreshState() {
 }
 
 // ---- The property commands ----
+
+void CHyperToolBar::InsertHyperlink() {
+  if (m_editor == nullptr) return;
+  CDomDocument& document = m_editor->GetDocument();
+  CHyperLinkDialog dialog(this);
+  dialog.m_text = document.GetSelectionText();
+  const std::string selected = dialog.m_text;
+  if (RunPropertyDialog(dialog) != controls::kIdOk) return;
+  // The selection's own text, kept as it was, stays in place and becomes the link.
+  const std::string text = dialog.m_text == selected ? std::string() : dialog.m_text;
+  if (!document.CreateLink(dialog.m_address, text, CHyperLinkDialog::TargetOf(dialog.m_target))) {
+    ShowInvalidSelection(true);
+  }
+}
 
 void CHyperToolBar::EditHrProperties() {
   if (m_editor == nullptr) return;

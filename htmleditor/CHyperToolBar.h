@@ -194,6 +194,8 @@ class CHyperToolBar : public platform::Window, public platform::CObject {
 
   // The property commands of the rule, table and paragraph dialogs.
   void EditHrProperties();
+  // 超链接: the link dialog, filled with the selection's text; OK makes the link.
+  void InsertHyperlink();
   void EditTableProperties();
   void InsertTableFromDialog();
   void EditParagraphProperties();

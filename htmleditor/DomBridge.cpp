@@ -2,6 +2,7 @@
 
 #include <QEventLoop>
 #include <QFile>
+#include <QMetaObject>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -15,7 +16,8 @@ namespace {
 constexpr quint32 kWorld = QWebEngineScript::ApplicationWorld;
 constexpr const char* kScriptName = "terminal-dom-bridge";
 
-int g_callTimeoutMs = 5000;
+// One call on one element answers within milliseconds; a page that takes a second is held up.
+int g_callTimeoutMs = 1000;
 int g_loadTimeoutMs = 20000;
 
 QString BridgeSource() {
@@ -62,6 +64,12 @@ DomBridge::DomBridge(QWebEnginePage* page) : QObject(page), m_page(page) {
   script.setWorldId(kWorld);
   script.setRunsOnSubFrames(false);
   page->scripts().insert(script);
+  // A document that finished loading answers again.
+  QObject::connect(page, &QWebEnginePage::loadFinished, this, [this] {
+    if (!m_stalled) return;
+    m_stalled = false;
+    Q_EMIT AnsweringChanged(true);
+  });
   // The document already shown gets the bridge too (scripts run in order of their calls).
   page->runJavaScript(BridgeSource(), kWorld);
 }
@@ -81,19 +89,52 @@ void DomBridge::SetTimeouts(int callMs, int loadMs) {
   g_loadTimeoutMs = loadMs;
 }
 
+void DomBridge::MarkStalled() {
+  if (m_stalled || !m_page) return;
+  m_stalled = true;
+  Q_EMIT AnsweringChanged(false);
+  // The page runs its scripts in order: this one answers once the one that held it up is over.
+  m_page->runJavaScript(QStringLiteral("1"), kWorld, [bridge = QPointer<DomBridge>(this)](const QVariant&) {
+    if (!bridge || !bridge->m_stalled) return;
+    bridge->m_stalled = false;
+    Q_EMIT bridge->AnsweringChanged(true);
+  });
+}
+
+namespace {
+
+QString WrappedCall(const QString& body) {
+  return QStringLiteral("(function(){var B=window.terminalDom;if(!B)return [0];try{return [1,(function(){") + body +
+         QStringLiteral("})()];}catch(e){return [0];}})()");
+}
+
+std::optional<QVariant> CallResult(const QVariant& value) {
+  const QVariantList list = value.toList();
+  if (list.isEmpty() || list.front().toInt() != 1) return std::nullopt;
+  return list.size() > 1 ? list.at(1) : QVariant();
+}
+
+}  // namespace
+
+void DomBridge::CallAsync(const QString& body, std::function<void(std::optional<QVariant>)> done) {
+  if (!m_page || m_stalled) {
+    QMetaObject::invokeMethod(this, [done = std::move(done)] { done(std::nullopt); }, Qt::QueuedConnection);
+    return;
+  }
+  m_page->runJavaScript(WrappedCall(body), kWorld, [done = std::move(done)](const QVariant& value) { done(CallResult(value)); });
+}
+
 std::optional<QVariant> DomBridge::Call(const QString& body, int timeoutMs) {
-  if (!m_page) return std::nullopt;
-  const QString script = QStringLiteral(
-                             "(function(){var B=window.terminalDom;if(!B)return [0];"
-                             "try{return [1,(function(){") +
-                         body + QStringLiteral("})()];}catch(e){return [0];}})()");
+  if (!m_page || m_stalled) return std::nullopt;
+  const QString script = WrappedCall(body);
   auto answer = std::make_shared<Answer>();
   m_page->runJavaScript(script, kWorld, [answer](const QVariant& value) { Finish(answer, value); });
   WaitFor(answer, timeoutMs > 0 ? timeoutMs : g_callTimeoutMs);
-  if (!answer->done) return std::nullopt;
-  const QVariantList list = answer->value.toList();
-  if (list.isEmpty() || list.front().toInt() != 1) return std::nullopt;
-  return list.size() > 1 ? list.at(1) : QVariant();
+  if (!answer->done) {
+    MarkStalled();
+    return std::nullopt;
+  }
+  return CallResult(answer->value);
 }
 
 void DomBridge::Drop(const QString& token) {
@@ -104,7 +145,7 @@ void DomBridge::Drop(const QString& token) {
 }
 
 bool DomBridge::Load(const QByteArray& html) {
-  if (!m_page) return false;
+  if (!m_page || m_stalled) return false;
   // The engine takes at most 2 MB of content directly.
   if (html.size() >= 2 * 1024 * 1024 - 1024) return false;
   if (Replace(html)) return true;
@@ -138,6 +179,7 @@ bool DomBridge::Navigate(const QByteArray& html) {
   m_page->setContent(html, QStringLiteral("text/html"), base);
   WaitFor(answer, g_loadTimeoutMs);
   QObject::disconnect(connection);
+  if (!answer->done) MarkStalled();
   return answer->done && answer->value.toBool();
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,9 +114,9 @@ std::string DownloadTitle(e2e::TerminalProcess& terminal) {
   return windows.substr(from, to + std::string(" 下载").size() - from);
 }
 
-// While the dialog is connected: a server notice shows in the notice window while the dialog goes
-// on working, and 通讯设置 opens what 系统 → 通讯设置 opens without cutting the dialog's connection,
-// so that the download after it runs.
+// While the dialog is connected: 通讯设置 runs what 系统 → 通讯设置 runs without cutting the dialog's
+// connection, so that the download after it runs, and a server notice shows in the notice window,
+// which waits for nobody: the dialog goes on answering.
 TEST_F(TerminalTest, DataDownloadsNoticeAndCommSettingsLeaveItsConnectionWorking) {
   e2e::QuoteServerProcess server;
   e2e::TerminalProcess terminal(folder);
@@ -125,23 +126,15 @@ TEST_F(TerminalTest, DataDownloadsNoticeAndCommSettingsLeaveItsConnectionWorking
   ASSERT_FALSE(title.empty());
   ASSERT_TRUE(e2e::Where(terminal, "formula 上海", true).has_value()) << terminal.Ask("dialog " + title);
 
-  // The notice: in a window of its own, no box that waits for the user.
-  const std::size_t beforeNotice = terminal.Lines().size();
-  ASSERT_TRUE(server.Command("notice 服务器今晚维护"));
-  const std::string notice = terminal.Ask("await dialog 提示： =服务器今晚维护", "dialog ");
-  EXPECT_NE(notice.find("服务器今晚维护"), std::string::npos) << notice;
-  EXPECT_TRUE(LinesFrom(terminal, beforeNotice, "box ").empty());
-
-  // 通讯设置 of the dialog and of the main menu: the same.
-  std::size_t before = terminal.Lines().size();
+  // 通讯设置 of the dialog and of the main menu: the same entry, with the same answer (this
+  // communication library has no settings window of its own).
+  ASSERT_TRUE(terminal.Do("box 1"));
   ASSERT_TRUE(ClickAt(terminal, "left", "control 10064"));
-  const std::string afterButton = terminal.Ask("windows", "windows ");
-  const std::vector<std::string> buttonBoxes = LinesFrom(terminal, before, "box ");
-  before = terminal.Lines().size();
+  const std::optional<std::string> buttonBox = terminal.WaitForLine("box ");
+  ASSERT_TRUE(buttonBox.has_value());
+  ASSERT_TRUE(terminal.Do("box 1"));
   ASSERT_TRUE(terminal.Do("menu 系统>通讯设置"));
-  const std::string afterMenu = terminal.Ask("windows", "windows ");
-  EXPECT_EQ(LinesFrom(terminal, before, "box "), buttonBoxes);
-  EXPECT_EQ(afterMenu, afterButton);
+  EXPECT_EQ(terminal.WaitForLine("box "), buttonBox);
   std::string dialog = terminal.Ask("dialog " + title, "dialog ");
   // No new connection was made: the message box is as the market list left it.
   EXPECT_NE(dialog.find("1011:|"), std::string::npos) << dialog;
@@ -153,8 +146,14 @@ TEST_F(TerminalTest, DataDownloadsNoticeAndCommSettingsLeaveItsConnectionWorking
   ASSERT_TRUE(ClickAt(terminal, "left", "control 1006"));
   dialog = terminal.Ask("await dialog " + title + " =顺利完成", "dialog ");
   EXPECT_NE(dialog.find("1011:顺利完成"), std::string::npos) << dialog;
-  ASSERT_TRUE(ClickAt(terminal, "left", "control 2"));
-  terminal.Ask("await windows !下载", "windows ");
+
+  // The notice: in a window of its own, no box that waits for the user; the dialog answers on.
+  const std::size_t beforeNotice = terminal.Lines().size();
+  ASSERT_TRUE(server.Command("notice 服务器今晚维护"));
+  const std::string notice = terminal.Ask("await downloadnotice =服务器今晚维护", "downloadnotice ");
+  EXPECT_EQ(notice, "downloadnotice shown:1 modal:0 text=服务器今晚维护");
+  EXPECT_TRUE(LinesFrom(terminal, beforeNotice, "box ").empty());
+  EXPECT_NE(terminal.Ask("dialog " + title, "dialog ").find("1006:&B开始"), std::string::npos);
   ASSERT_TRUE(server.Stop());
   Quit(terminal);
 }
@@ -228,8 +227,8 @@ TEST_F(TerminalTest, DataDownloadsServerOperationsRunWithTheAdministrationSwitch
   ASSERT_NO_FATAL_FAILURE(ChooseOperation(terminal, 17));
   dialog = terminal.Ask("dialog " + title, "dialog ");
   ASSERT_NE(dialog.find("1007:删除日线(针对服务器)"), std::string::npos) << dialog;
-  const std::size_t before = terminal.Lines().size();
   ASSERT_TRUE(terminal.Do("box 6"));
+  const std::size_t before = terminal.Lines().size();
   ASSERT_TRUE(ClickAt(terminal, "left", "control 1006"));
   dialog = terminal.Ask("await dialog " + title + " =顺利完成", "dialog ");
   EXPECT_NE(dialog.find("1011:顺利完成"), std::string::npos) << dialog;

@@ -6,6 +6,8 @@
 // User-interface thread only.
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,6 +81,18 @@ class CDomDocument : public CDomNode {
   int QueryCommandStatus(int command) const;
   // The command's current value (5005: the selection's font size in pixels).
   bool GetCommandValue(int command, QVariant& value);
+  // What the tool bar shows of the document, read in one call that does not wait: the design
+  // mode, each command's state bits (as QueryCommandStatus), the font name (empty without one)
+  // and the font size at the selection in pixels. `done` gets it on a later turn of the event
+  // loop, or nothing when the page did not answer.
+  struct EditingState {
+    bool designMode = false;
+    std::vector<int> status;
+    bool hasFontName = false;
+    std::string fontName;
+    int fontSizePixels = 0;
+  };
+  void QueryEditingState(const std::vector<int>& commands, std::function<void(std::optional<EditingState>)> done);
   // The selected image, table or rule, else the element around the selection; none without a
   // selection, or (without `withEmpty`) for a selection without text.
   CDomElement GetSelectedElement(bool withEmpty) const;

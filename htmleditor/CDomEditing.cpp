@@ -8,6 +8,7 @@
 #include <limits>
 
 #include <QAction>
+#include <QStringList>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -238,6 +239,83 @@ bool CDomDocument::GetCommandValue(int command, QVariant& value) {
   if (!answer || answer->toList().size() != 1) return false;
   value = answer->toList().front();
   return true;
+}
+
+void CDomDocument::QueryEditingState(const std::vector<int>& commands,
+                                     std::function<void(std::optional<EditingState>)> done) {
+  if (!m_bridge || m_bridge->Page() == nullptr) {
+    done(std::nullopt);
+    return;
+  }
+  // The commands the page answers go by name; the others are answered here as QueryCommandStatus does.
+  QStringList names;
+  std::vector<int> local(commands.size(), -1);
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    QWebEnginePage::WebAction action{};
+    const char* name = EditingCommandNameOf(commands[i]);
+    if (PageActionOf(commands[i], action)) {
+      QAction* item = m_bridge->Page()->action(action);
+      local[i] = cmd::kStatusSupported | (item != nullptr && item->isEnabled() ? cmd::kStatusEnabled : 0);
+    } else if (IsEditorOwnCommand(commands[i])) {
+      local[i] = cmd::kStatusSupported | cmd::kStatusEnabled;
+    } else if (name == nullptr) {
+      local[i] = 0;
+    }
+    names.push_back(name != nullptr && local[i] < 0 ? JsString(std::string(name)) : QStringLiteral("''"));
+  }
+  // The font size climbs from the selected element (as GetSelectedElement with empty selections)
+  // over the inline tags to each FONT, as GetSelectionFontSize does; the BODY rule of the embedded
+  // sheet stands behind them.
+  const QString script =
+      QStringLiteral(
+          "var d=document,N=[%1],L=%2,out=[String(d.designMode).toLowerCase()==='on',[],null,[],''];"
+          "for(var i=0;i<N.length;++i){var n=N[i],b=0;if(n&&d.queryCommandSupported(n)){b=1;"
+          "if(d.queryCommandEnabled(n))b|=2;if(d.queryCommandState(n))b|=4;}out[1].push(b);}"
+          "if(d.queryCommandSupported('fontName'))out[2]=[String(d.queryCommandValue('fontName'))];"
+          "var x=B.selected(),e=null;if(x){if(x.control)e=x.control;else{var r=x.range;"
+          "if(r.startContainer===r.endContainer&&r.startContainer.nodeType===1&&r.endOffset-r.startOffset===1){"
+          "var c=r.startContainer.childNodes[r.startOffset];if(c&&c.nodeType===1)e=c;}"
+          "if(!e){e=r.commonAncestorContainer;if(e.nodeType!==1)e=e.parentElement;}}}"
+          "while(e){var f=e;while(f&&L.indexOf('<'+f.tagName+'>')>=0)f=f.parentElement;"
+          "if(!f||f.tagName!=='FONT')break;var v=f.getAttribute('size');"
+          "out[3].push([f.style.getPropertyValue('font-size'),v===null?'':v]);e=f.parentElement;}"
+          "var s=d.styleSheets;for(var k=0;k<s.length;++k){if(s[k].href||!s[k].ownerNode||s[k].ownerNode.tagName!=='STYLE')continue;"
+          "var q=s[k].cssRules;for(var j=0;j<q.length;++j){if(typeof q[j].selectorText==='string'&&"
+          "q[j].selectorText.toUpperCase()==='BODY'){out[4]=q[j].style.getPropertyValue('font-size');break;}}break;}"
+          "return out;")
+          .arg(names.join(QLatin1Char(',')), JsString(std::string(kFontSizeClimbTags)));
+  m_bridge->CallAsync(script, [local = std::move(local), done = std::move(done)](std::optional<QVariant> answer) {
+    if (!answer) {
+      done(std::nullopt);
+      return;
+    }
+    const QVariantList list = answer->toList();
+    if (list.size() != 5) {
+      done(std::nullopt);
+      return;
+    }
+    EditingState state;
+    state.designMode = list.at(0).toBool();
+    const QVariantList bits = list.at(1).toList();
+    for (std::size_t i = 0; i < local.size(); ++i) {
+      state.status.push_back(local[i] >= 0 ? local[i] : bits.value(static_cast<qsizetype>(i)).toInt());
+    }
+    const QVariantList name = list.at(2).toList();
+    state.hasFontName = name.size() == 1;
+    if (state.hasFontName) state.fontName = name.front().toString().toStdString();
+    for (const QVariant& font : list.at(3).toList()) {
+      const QVariantList pair = font.toList();
+      const int styled = CssLengthToPixels(pair.value(0).toString().toStdString());
+      const int sized = FontSizeToPixels(std::atoi(pair.value(1).toString().toStdString().c_str()));
+      state.fontSizePixels = styled != 0 ? styled : sized;
+      if (state.fontSizePixels != 0) break;
+    }
+    if (state.fontSizePixels == 0) {
+      state.fontSizePixels = CssLengthToPixels(list.at(4).toString().toStdString());
+      if (state.fontSizePixels < 4) state.fontSizePixels = 16;
+    }
+    done(std::move(state));
+  });
 }
 
 CDomElement CDomDocument::GetSelectedElement(bool withEmpty) const {

@@ -3,9 +3,10 @@
 // "DomBridge.js", in a script world of its own) in every document of the page, runs one script per
 // model operation and answers before it returns. Scripts of the page's own documents do not run.
 // The wait is bounded and takes no user input; a script that fails, names a dropped object or
-// does not answer in time is a failed call. A page that let one call go unanswered counts as not
-// answering: every call after it fails at once, without a wait, until the page answers a check
-// sent without waiting (AnsweringChanged tells both turns). The bridge lives as a child of its
+// does not answer in time is a failed call. After an unanswered call the next one waits only a
+// moment; when that goes unanswered too the page counts as not answering: every call after it
+// fails at once, without a wait, until the page answers a check sent without waiting
+// (AnsweringChanged tells both turns). The bridge lives as a child of its
 // page. User-interface thread only.
 
 #include <functional>
@@ -47,15 +48,20 @@ class DomBridge : public QObject {
   // The longest wait for one call and for one load, in milliseconds (tests shorten them).
   static void SetTimeouts(int callMs, int loadMs);
 
-  // False from a call or load the page left unanswered until the page answers again.
-  bool IsAnswering() const { return !m_stalled; }
+  // False from the second call or load in a row the page left unanswered until it answers again.
+  bool IsAnswering() const { return m_state != State::kStalled; }
 
  Q_SIGNALS:
   void AnsweringChanged(bool answering);
 
  private:
-  // A wait ran out: calls fail at once until the page answers the check sent now.
-  void MarkStalled();
+  // A wait ran out: the page is suspect, and after a second one not answering until it answers
+  // the check sent now.
+  void MarkUnanswered();
+  void MarkAnswered();
+  // Whether a call may go out: not while the page does not answer, and after one unanswered call
+  // only once the page answered a short check.
+  bool IsWell();
   explicit DomBridge(QWebEnginePage* page);
   // Loading by putting the parsed text in place of the shown document's content, without the
   // engine's loading of a document (which takes the text as one long address); false when the
@@ -65,7 +71,8 @@ class DomBridge : public QObject {
   bool Navigate(const QByteArray& html);
 
   QPointer<QWebEnginePage> m_page;
-  bool m_stalled = false;
+  enum class State { kAnswering, kSuspect, kStalled };
+  State m_state = State::kAnswering;
 };
 
 // The text as a script string literal: every character but letters, digits and blanks written as

@@ -443,11 +443,12 @@ TEST_F(HtmlEditorDom, ThePageKeepsObjectsOnlyWhileTheyAreHeldAndCallsAreBounded)
   htmleditor::DomBridge* bridge = htmleditor::DomBridge::ForPage(&page);
   htmleditor::DomBridge::SetTimeouts(200, 20000);
   const auto late = bridge->Call(QStringLiteral("var t=Date.now();while(Date.now()-t<1500);return 1;"));
-  htmleditor::DomBridge::SetTimeouts(1000, 20000);
+  htmleditor::DomBridge::SetTimeouts(5000, 20000);
   EXPECT_FALSE(late.has_value());
+  // The check sent after it is answered once the script is over; the page is well again.
   QElapsedTimer free;
   free.start();
-  while (!bridge->IsAnswering() && free.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (free.elapsed() < 2500) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   ASSERT_TRUE(bridge->IsAnswering());
   EXPECT_EQ(Js("return 'next';"), "next");
   // A page that is gone fails every call.
@@ -467,8 +468,9 @@ TEST_F(HtmlEditorDom, ThePageKeepsObjectsOnlyWhileTheyAreHeldAndCallsAreBounded)
 }
 
 // A renderer held up on purpose (a script that runs for seconds): the call that meets it waits
-// once, and every call after it fails at once, so that a state refresh of a dozen calls costs the
-// interface thread nothing; the page is said not to answer, and answers again when it is free.
+// its time, the next only a moment, and every call after them fails at once, so that a state
+// refresh of a dozen calls costs the interface thread nothing; the page is said not to answer, and
+// answers again when it is free.
 TEST_F(HtmlEditorDom, AStalledRendererCostsOneBoundedWaitAndThenNone) {
   Load("<BODY><P id=p>x</P></BODY>");
   htmleditor::DomBridge* bridge = htmleditor::DomBridge::ForPage(&page);
@@ -479,6 +481,11 @@ TEST_F(HtmlEditorDom, AStalledRendererCostsOneBoundedWaitAndThenNone) {
   clock.start();
   EXPECT_FALSE(bridge->Call(QStringLiteral("var t=Date.now();while(Date.now()-t<3000);return 1;")).has_value());
   EXPECT_LT(clock.elapsed(), 2000);
+  // One unanswered call may be one the engine dropped: the next one checks with a short wait.
+  EXPECT_TRUE(bridge->IsAnswering());
+  clock.restart();
+  EXPECT_FALSE(document.IsDesignMode());
+  EXPECT_LT(clock.elapsed(), 1500);
   EXPECT_FALSE(bridge->IsAnswering());
   EXPECT_EQ(turns, std::vector<bool>{false});
   // The calls of a state refresh, a load and an asked-for poll while the page is held up.
@@ -499,7 +506,7 @@ TEST_F(HtmlEditorDom, AStalledRendererCostsOneBoundedWaitAndThenNone) {
   QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
   tick.start(10);
   while (!bridge->IsAnswering() && clock.elapsed() < 15000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  htmleditor::DomBridge::SetTimeouts(1000, 20000);
+  htmleditor::DomBridge::SetTimeouts(5000, 20000);
   EXPECT_TRUE(polled);
   EXPECT_FALSE(pollAnswer.has_value());
   EXPECT_GT(ticks, 20);

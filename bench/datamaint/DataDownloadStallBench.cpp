@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -122,6 +123,9 @@ double RunDownload(datamaint::CDataDownload& dialog, const std::vector<std::stri
 void BM_DownloadInterfaceStall(benchmark::State& state) {
   QTemporaryDir folder;
   platform::SetProgramFolder(folder.path().toStdString() + "/");
+  // The dialog connects on its own (to no server here): the library must be there to load.
+  std::filesystem::copy_file(PALOMI_MODULE, platform::ProgramFolder() + "Palomi.so",
+                             std::filesystem::copy_options::overwrite_existing);
   marketdata::ResetLocalDataPaths();
   marketdata::InitLocalDataPaths();
   auto* dialog = new datamaint::CDataDownload(nullptr);

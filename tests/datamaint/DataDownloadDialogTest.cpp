@@ -16,6 +16,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include <QtCore/QElapsedTimer>
+
 #include "datamaint/DataDownloadDialog.h"
 #include "html/DlgPrompt.h"
 #include "dialogs/settings/UpdatePanHouData.h"
@@ -246,6 +248,55 @@ TEST_F(DataDownloadDialogTest, AnswersReachTheirFilesWithinASecondAndTheEndIsSho
   testpump::PumpFor(300);
   EXPECT_EQ(Message(), "顺利完成");
   EXPECT_EQ(dialog->GetDlgItemText(ids::kStatus), "");
+}
+
+// 终止 during a download: the button answers at once, what the worker still holds of the operation
+// is dropped, and every file written is whole.
+TEST_F(DataDownloadDialogTest, StopDropsWhatWaitsAndLeavesEveryFileWhole) {
+  Open();
+  ASSERT_TRUE(WaitForList());
+  Market(QStringLiteral("上海证券交易所"))->setCheckState(0, Qt::Checked);
+  Click(ids::kSupplementAll);
+  Click(ids::kStartStop);
+  ASSERT_EQ(dialog->GetDlgItemText(ids::kStartStop), "&S终止");
+  std::string bars(250 * 40, '\0');
+  for (std::uint32_t i = 0; i < 250; ++i) {
+    const std::uint32_t date = 20200101 + i;
+    std::memcpy(bars.data() + i * 40, &date, 4);
+  }
+  constexpr int kAnswers = 4000;
+  std::vector<std::string> paths;
+  for (int i = 0; i < kAnswers; ++i) {
+    char text[8];
+    std::snprintf(text, sizeof text, "7%05d", i);
+    const foundation::StockCode code(0x1101, text);
+    paths.push_back(marketdata::GetDataFilePath(&code, marketdata::kKindDayBars));
+    const std::string answer = DownloadAnswer(kAnswerBars, code, bars);
+    dialog->HandleAnswer(std::as_bytes(std::span(answer.data(), answer.size())));
+  }
+  QElapsedTimer clock;
+  clock.start();
+  Click(ids::kStartStop);
+  EXPECT_LT(clock.elapsed(), 1000);
+  EXPECT_EQ(dialog->GetDlgItemText(ids::kStartStop), "&B开始");
+  EXPECT_EQ(Message(), "用户终止");
+  const auto written = [&paths] {
+    return std::count_if(paths.begin(), paths.end(), [](const std::string& path) { return std::filesystem::exists(path); });
+  };
+  // What was stored before 终止 still goes in place, whole; nothing after it.
+  auto count = written();
+  for (int i = 0; i < 20; ++i) {
+    testpump::PumpFor(1000);
+    const auto now = written();
+    if (now == count) break;
+    count = now;
+  }
+  EXPECT_LT(count, kAnswers);
+  for (const std::string& path : paths) {
+    if (std::filesystem::exists(path)) EXPECT_EQ(testsupport::ReadFile(path), bars) << path;
+  }
+  // (The dialog then connects again and says so.)
+  EXPECT_EQ(Message().find("未能存入"), std::string::npos);
 }
 
 // What the worker cannot store is reported with its instrument, and a server notice shows in a

@@ -15,12 +15,17 @@
 #include "commands/CommandTargets.h"
 #include "controls/dialogs/DialogTemplate.h"
 #include "datamaint/DataToSrv.h"
-#include "foundation/AnswerUnpack.h"
+#include "datamaint/DownloadData.h"
 #include "foundation/CStockRecord.h"
+#include "foundation/DirectoryOps.h"
+#include "foundation/ProcessTools.h"
+#include "foundation/ProgramPaths.h"
 #include "foundation/LoginAnswer.h"
 #include "foundation/ServerAdmin.h"
 #include "foundation/SiteSettings.h"
 #include "frame/CMainFrame.h"
+#include "frame/MenuCommands.h"
+#include "html/DlgPrompt.h"
 #include "frame/RegisteredMessages.h"
 #include "marketdata/CMarketTable.h"
 #include "childframe/CZQChildFrame.h"
@@ -41,6 +46,7 @@ constexpr std::int32_t kQuoteServerType = 258;
 constexpr std::int32_t kSwitchOption = 4096;
 constexpr const char* kStartText = "&B开始";
 constexpr const char* kStopText = "&S终止";
+constexpr const char* kOperationSeparator = "------------------------------------------------------";
 
 using foundation::IsServerAdminMode;
 
@@ -75,6 +81,11 @@ constexpr DownloadOperation kOperations[] = {
 
 int g_openCount = 0;
 bool g_closeMainWhenDone = false;
+// The folders of 数据路径 (every dialog lives on the user-interface thread).
+std::string g_todayDirectory;
+std::string g_afterCloseDirectory;
+
+constexpr const char* kServerPrograms[] = {"Murvel.exe", "Zeltor.exe"};
 
 DialogTemplate DownloadTemplate() {
   DialogTemplate t;
@@ -131,9 +142,9 @@ const DownloadOperation* FindDownloadOperation(int code) {
 
 std::vector<int> ListedOperationCodes() {
   if (!IsServerAdminMode()) return {102, 103, 110};
-  std::vector<int> codes;
-  for (const DownloadOperation& op : kOperations) codes.push_back(op.code);
-  return codes;
+  // Groups of the same kind, a separator (0) between them.
+  return {100, 0, 102, 103, 110, 0, 104, 105, 106, 0, 108, 109, 0, 101, 0, 111, 112, 119, 0,
+          113, 114, 115, 0, 117, 118, 0, 121, 122, 129, 0, 123, 124, 125, 0, 127, 128};
 }
 
 bool OperationRange(int code, bool supplementAll, const QDate& start, const QDate& end, std::uint32_t& from,
@@ -168,19 +179,16 @@ CDataDownload::CDataDownload(QWidget* parent) : controls::COrvBaseDialog(kDataDo
     picker->setDateRange(QDate(1990, 1, 1), QDate(2032, 12, 31));
     picker->setDate(QDate::currentDate());
   }
-  // Stored answers reach their files within a second even while more are coming.
-  m_flushTimer.setSingleShot(true);
-  m_flushTimer.setInterval(1000);
-  connect(&m_flushTimer, &QTimer::timeout, this, [this] { FlushStore(); });
   m_showTimer.setSingleShot(true);
   m_showTimer.setInterval(100);
   connect(&m_showTimer, &QTimer::timeout, this, [this] { ShowNow(); });
+  m_worker = std::make_unique<CDownloadWorker>(this, [this](DownloadReport report) { HandleReport(std::move(report)); });
 }
 
 CDataDownload::~CDataDownload() {
   CloseBarEditor();
   m_manager.CloseAll();
-  FlushStore();
+  if (m_notice != nullptr) m_notice->DestroyWindow();
   if (m_forward != nullptr) {
     CDataToSrv* forward = std::exchange(m_forward, nullptr);
     forward->DetachCreator();
@@ -202,6 +210,8 @@ CDataToSrv* CDataDownload::OpenForwardWindow() {
 void CDataDownload::SetFrame(childframe::CZQChildFrame* frame) { m_frame = frame; }
 
 int CDataDownload::OpenCount() { return g_openCount; }
+std::string CDataDownload::TodayDirectory() { return g_todayDirectory; }
+std::string CDataDownload::AfterCloseDirectory() { return g_afterCloseDirectory; }
 bool CDataDownload::CloseMainWhenDone() { return g_closeMainWhenDone; }
 
 bool CDataDownload::CreateModeless() {
@@ -219,7 +229,10 @@ void CDataDownload::DoDataExchange(controls::CDataExchange& exchange) {
 bool CDataDownload::OnInitDialog() {
   controls::COrvBaseDialog::OnInitDialog();
   if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(ids::kOperation))) {
-    for (const int code : ListedOperationCodes()) combo->addItem(QString::fromUtf8(FindDownloadOperation(code)->text), code);
+    for (const int code : ListedOperationCodes()) {
+      const DownloadOperation* op = FindDownloadOperation(code);
+      combo->addItem(QString::fromUtf8(op != nullptr ? op->text : kOperationSeparator), code);
+    }
     combo->setCurrentIndex(combo->findData(110));
     connect(combo, &QComboBox::currentIndexChanged, this, [this] { OnOperationChanged(); });
   }
@@ -230,6 +243,10 @@ bool CDataDownload::OnInitDialog() {
   if (QTreeWidget* tree = Tree()) tree->setHeaderHidden(true);
   OnSupplementAll();
   Connect();
+  m_serverPrograms.assign(std::begin(kServerPrograms), std::end(kServerPrograms));
+  m_downloadDirectory = foundation::GetPathByKind(foundation::path_kind::kModifiedData) + "时时数据路径/";
+  foundation::CreateDirectoryPath(m_downloadDirectory);
+  ApplyStoreOptions();
   return true;
 }
 
@@ -270,6 +287,9 @@ platform::LResult CDataDownload::OnMessage(platform::MessageId message, platform
 bool CDataDownload::OnCommand(std::uint32_t id) {
   switch (id) {
     case ids::kStartStop: OnStartStop(); return true;
+    case ids::kDataPath:
+      if (IsServerAdminMode() && !IsRunning()) OnSetDataPath();
+      return true;
     case ids::kSupplementAll: OnSupplementAll(); return true;
     case ids::kReconnect: OnReconnect(); return true;
     case ids::kCommSettings: OnCommSettings(); return true;
@@ -318,6 +338,7 @@ platform::LResult CDataDownload::OnQuoteEvent(platform::WParam wParam, const Com
       }
       ShowLater(std::nullopt, std::nullopt, std::to_string(event->receivedLength) + " / " + std::to_string(event->totalLength));
       if (event->state != comm_event::kAnswerComplete || event->answer == nullptr || event->totalLength <= 0) return 1;
+      bool store = true;
       if (m_root != nullptr && m_forward != nullptr) {
         if (m_body.operation == kOperationToday) SetProgress(0);
         // The receiving side is gone: the download stops and its connection is made again.
@@ -325,14 +346,11 @@ platform::LResult CDataDownload::OnQuoteEvent(platform::WParam wParam, const Com
           Stop("接收端网络断开,需要确定网络。");
           return 1;
         }
+        store = false;  // the forwarding window took it
       }
+      // The bytes are the connection's only for this call: the worker gets a copy.
       const std::span<const std::byte> raw(event->answer, static_cast<std::size_t>(event->totalLength));
-      std::vector<std::byte> inflated;
-      switch (foundation::UnpackServerPacket(raw, inflated)) {
-        case foundation::UnpackResult::kPassed: HandleAnswer(raw); break;
-        case foundation::UnpackResult::kInflated: HandleAnswer(inflated); break;
-        case foundation::UnpackResult::kRefused: break;
-      }
+      m_worker->Submit(m_run, std::vector<std::byte>(raw.begin(), raw.end()), store);
       return 1;
     }
     default:
@@ -341,6 +359,57 @@ platform::LResult CDataDownload::OnQuoteEvent(platform::WParam wParam, const Com
 }
 
 void CDataDownload::HandleAnswer(std::span<const std::byte> answer) {
+  m_worker->Submit(m_run, std::vector<std::byte>(answer.begin(), answer.end()), m_forward == nullptr);
+}
+
+void CDataDownload::HandleReport(DownloadReport report) {
+  const bool current = report.run == m_run;
+  switch (report.kind) {
+    case DownloadReport::Kind::kAnswer: HandleUnpacked(report.answer, current); return;
+    case DownloadReport::Kind::kFlushFailed: m_flushFailed = true; return;
+    case DownloadReport::Kind::kTaskDone: {
+      if (!current) return;
+      // The current-day copy: one line per market that did not copy, "" for one that did.
+      std::string failures = report.reason;
+      std::string last;
+      for (std::size_t at = 0; at < failures.size();) {
+        const std::size_t end = std::min(failures.find('\n', at), failures.size());
+        last = failures.substr(at, end - at);
+        if (last.rfind("[", 0) == 0) platform::MessageBox(this, last);
+        at = end + 1;
+      }
+      Finish(failures.empty() ? std::string("复制文件完成,顺利完成。") : last);
+      return;
+    }
+    case DownloadReport::Kind::kStored:
+      if (!current) return;
+      ++m_received;
+      if (report.path.empty()) {
+        ShowLater(m_received, report.codeText, std::nullopt);  // forwarded: the instrument only
+      } else {
+        ShowLater(m_received, report.path, report.codeText);
+      }
+      return;
+    case DownloadReport::Kind::kFailed:
+      if (!current) return;
+      ++m_received;
+      m_failed.push_back(report.codeText);
+      ShowLater(m_received, "未能存入： " + report.codeText + "（" + report.reason + "）", report.codeText);
+      return;
+    case DownloadReport::Kind::kServerFile:
+      if (!current) return;
+      SetProgress(0);
+      if (!report.reason.empty()) {
+        m_failed.push_back(report.codeText);
+        SetMessage("未能存入： " + report.codeText + "（" + report.reason + "）");
+      } else {
+        SetMessage(report.path.empty() ? report.codeText : report.path);
+      }
+      return;
+  }
+}
+
+void CDataDownload::HandleUnpacked(std::span<const std::byte> answer, bool current) {
   if (answer.size() >= 2 && static_cast<std::uint16_t>(std::to_integer<unsigned>(answer[0]) |
                                                        std::to_integer<unsigned>(answer[1]) << 8) == kServerNoticeType) {
     if (const std::string text = ParseServerNotice(answer); !text.empty()) ShowNotice(text);
@@ -368,33 +437,16 @@ void CDataDownload::HandleAnswer(std::span<const std::byte> answer) {
       SetMessage("");
       return;
     }
-    case kAnswerFinished: {
-      FlushStore();
-      if (auto* box = qobject_cast<QAbstractButton*>(GetDlgItem(ids::kCloseWhenDone)); box != nullptr && box->isChecked()) {
-        OnCancel();
+    case kAnswerFinished:
+      if (!current) return;
+      if (m_body.operation == kOperationToday && m_forward == nullptr) {
+        CopyTodayFilesLater();
         return;
       }
-      SetDlgItemText(ids::kStartStop, kStartText);
-      SetMessage("顺利完成");
-      SetStatus("");
-      SetProgress(m_body.operation == kOperationToday ? 100 : m_expected);
-      EnableControls(true);
+      Finish();
       return;
-    }
-    case kAnswerBars:
-    case kAnswerMergeBars: {
-      const int received = m_received++;
-      std::string path;
-      const bool saved = read.subCode == kAnswerBars ? m_store.Save(read, StoreOptions{}, path) : m_store.Merge(read, path);
-      if (m_store.Pending() && !m_flushTimer.isActive()) m_flushTimer.start();
-      if (saved) {
-        ShowLater(received, path, read.code.GetCodeText());
-      } else {
-        ShowLater(received, std::nullopt, std::nullopt);
-      }
-      return;
-    }
     case kAnswerDeleted:
+      if (!current) return;
       SetProgress(m_received++);
       SetMessage("正在删除： " + read.code.GetCodeText());
       return;
@@ -403,8 +455,34 @@ void CDataDownload::HandleAnswer(std::span<const std::byte> answer) {
   }
 }
 
+void CDataDownload::Finish(const std::string& done) {
+  if (auto* box = qobject_cast<QAbstractButton*>(GetDlgItem(ids::kCloseWhenDone)); box != nullptr && box->isChecked()) {
+    OnCancel();
+    return;
+  }
+  SetDlgItemText(ids::kStartStop, kStartText);
+  if (!m_failed.empty()) {
+    // Which instruments did not arrive, the first few by name.
+    std::string names;
+    for (std::size_t i = 0; i < m_failed.size() && i < 10; ++i) names += (i == 0 ? "" : "、") + m_failed[i];
+    if (m_failed.size() > 10) names += "等";
+    SetMessage("完成，" + std::to_string(m_failed.size()) + " 个品种的数据未能存入：" + names);
+  } else if (m_flushFailed) {
+    SetMessage("完成，但有文件未能写入磁盘，请重新下载。");
+  } else {
+    SetMessage(done);
+  }
+  SetStatus("");
+  SetProgress(m_body.operation == kOperationToday ? 100 : m_expected);
+  EnableControls(true);
+}
+
 void CDataDownload::ShowNotice(const std::string& text) {
-  platform::MessageBox(this, text, {platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Information});
+  // A window of its own beside the dialog: the download goes on while it is shown.
+  if (m_notice == nullptr) m_notice = new html::CDlgPrompt(nullptr, "", &m_notice);
+  m_notice->SetPromptText(text, false);
+  m_notice->move(geometry().center() - QPoint(m_notice->width() / 2, m_notice->height() / 2));
+  m_notice->ShowPrompt(controls::sw::kShow);
 }
 
 bool CDataDownload::IsRunning() const { return GetDlgItemText(ids::kStartStop) == kStopText; }
@@ -416,7 +494,8 @@ int CDataDownload::SelectedCode() const {
 
 void CDataDownload::Stop(const std::string& message) {
   m_manager.CloseAll();
-  FlushStore();
+  // What the worker still holds of this operation is dropped; what it stored goes in place.
+  m_worker->CancelBefore(++m_run);
   m_manager.AddConnection(kMainKind, Handle(), kQuoteServerType, -1, nullptr, 0);
   m_manager.SwitchSite(kMainKind, true, nullptr, kSwitchOption);
   SetDlgItemText(ids::kStartStop, kStartText);
@@ -455,8 +534,18 @@ void CDataDownload::OnStartStop() {
     return;
   }
   const DownloadOperation* op = FindDownloadOperation(code);
-  // Only the downloads of the combo run here; the server-side operations need the switch.
-  if (op == nullptr || op->operation != kOperationDownload) return;
+  // Without the administration switch only the downloads run; a modification goes through its
+  // bar editor.
+  if (op == nullptr || op->operation == kOperationModify) return;
+  if (op->operation != kOperationDownload && !IsServerAdminMode()) return;
+  if (op->operation == kOperationToday) {
+    if (m_forward == nullptr && g_todayDirectory.empty()) OnSetDataPath();
+    if (m_forward != nullptr && m_forward->CountConnectedTargets() == 0) {
+      platform::MessageBox(this, "\"补数据到服务器\"没有连接！");
+      return;
+    }
+    if (m_forward == nullptr && g_todayDirectory.empty()) return;
+  }
   if (m_root == nullptr) {
     SetMessage("没有选中要下载的项,同时确认是否连接到服务器!");
     if (QTreeWidget* tree = Tree()) tree->setFocus();
@@ -484,17 +573,34 @@ void CDataDownload::OnStartStop() {
     if (QTreeWidget* tree = Tree()) tree->setFocus();
     return;
   }
+  if (op->operation == kOperationDelete &&
+      platform::MessageBox(this, "您执行了删除服务器数据的操作，确认是否继续?",
+                           {platform::MessageBoxButtons::YesNo, platform::MessageBoxIcon::Error,
+                            2}) != platform::MessageBoxAnswer::Yes) {
+    return;
+  }
+  // The current-day files replace the server's own: its programs are asked to be closed first.
+  if (op->operation == kOperationToday && m_forward == nullptr) CloseServerPrograms();
   m_body.operation = op->operation;
   if (op->dataKind != 0) m_body.dataKind = op->dataKind;
   if (op->setsMultiplier) m_body.multiplier = op->multiplier;
   m_body.start = from;
   m_body.end = to;
-  m_body.flags = 0x1 | 0x2;  // no current-day fill; without ticks
+  m_body.flags = static_cast<std::uint8_t>((m_noTodayFill != 0 ? 0x1 : 0) | (m_ticks == 0 ? 0x2 : 0));
   const std::string request = BuildDataMaintainRequest(m_token.Token(), m_body, codes);
+  m_worker->CancelBefore(++m_run);
   m_received = 0;
   m_expected = expected;
+  m_failed.clear();
+  m_flushFailed = false;
   if (auto* progress = qobject_cast<QProgressBar*>(GetDlgItem(ids::kProgress))) {
-    progress->setRange(0, std::clamp(expected, 1, 0xFFFF));
+    if (op->operation == kOperationToday) {
+      progress->setRange(0, 100);
+      progress->setFormat(QStringLiteral("%p%"));
+    } else {
+      progress->setRange(0, std::clamp(expected, 1, 0xFFFF));
+      progress->setFormat(QStringLiteral("%v / %m"));
+    }
     progress->setValue(0);
   }
   if (channel->SendData(request.data(), static_cast<std::int32_t>(request.size())) != 1) {
@@ -503,15 +609,106 @@ void CDataDownload::OnStartStop() {
   }
   SetDlgItemText(ids::kStartStop, kStopText);
   EnableControls(false);
+  if (m_forward != nullptr && m_forward->CountConnectedTargets() > 0) {
+    SetMessage("正在向远程服务器更新数据。");
+    SetStatus("");
+  }
+}
+
+bool CDataDownload::OnSetDataPath() {
+  CDataDownPath path(this);
+  path.m_todayDirectory = g_todayDirectory;
+  path.m_historyDirectory = g_afterCloseDirectory;
+  path.m_noTodayFill = m_noTodayFill;
+  path.m_ticks = m_ticks;
+  path.m_otherLayout = m_otherLayout;
+  path.m_largeHistory = m_largeHistory;
+  if (path.DoModal() != controls::kIdOk) return false;
+  g_todayDirectory = path.m_todayDirectory;
+  if (!g_todayDirectory.empty()) {
+    if (g_todayDirectory.back() != '/' && g_todayDirectory.back() != '\\') g_todayDirectory += '/';
+    foundation::CreateDirectoryPath(g_todayDirectory);
+  }
+  g_afterCloseDirectory = path.m_historyDirectory;
+  m_noTodayFill = path.m_noTodayFill;
+  m_ticks = path.m_ticks;
+  m_otherLayout = path.m_otherLayout;
+  m_largeHistory = path.m_largeHistory;
+  ApplyStoreOptions();
+  if (m_forward != nullptr) {
+    CDataToSrv* forward = std::exchange(m_forward, nullptr);
+    forward->DestroyWindow();
+  }
+  if (path.m_forward != 0) OpenForwardWindow();
+  return true;
+}
+
+void CDataDownload::ApplyStoreOptions() {
+  StoreOptions options;
+  options.otherPlatform = m_otherLayout != 0;
+  options.largeHistoryRecords = m_largeHistory != 0;
+  options.afterCloseDirectory = g_afterCloseDirectory;
+  m_worker->SetOptions(options, m_downloadDirectory);
+}
+
+void CDataDownload::CopyTodayFilesLater() {
+  SetMessage("复制文件...");
+  // The sets are checked and copied on the worker; the answer lists the markets that failed.
+  m_worker->Post(m_run, [download = m_downloadDirectory, today = g_todayDirectory, markets = m_chosenMarkets,
+                         ticks = m_ticks != 0] {
+    std::string failures;
+    for (const foundation::MarketType market : markets) {
+      std::string message;
+      if (!CopyTodayFiles(download, today, market, ticks, message)) failures += (failures.empty() ? "" : "\n") + message;
+    }
+    return failures;
+  });
+}
+
+void CDataDownload::CloseServerPrograms() {
+  if (platform::MessageBox(this, "下载当日数据，需要关闭所有后台程序，确认是否继续?",
+                           {platform::MessageBoxButtons::YesNo, platform::MessageBoxIcon::Question}) !=
+      platform::MessageBoxAnswer::Yes) {
+    return;
+  }
+  foundation::CProcessTools tools;
+  std::vector<foundation::ProcessEntry> processes;
+  if (!tools.Bind() || !tools.ListProcesses(processes)) return;
+  for (const foundation::ProcessEntry& process : processes) {
+    // Only the user's own processes can be matched (and ended).
+    if (!process.ownUser) continue;
+    if (std::find(m_serverPrograms.begin(), m_serverPrograms.end(), process.name) == m_serverPrograms.end()) continue;
+    foundation::ForceExitProcess(process.id);
+  }
 }
 
 void CDataDownload::EnableControls(bool enable) {
-  for (const int id : {ids::kOperation, ids::kTree, ids::kDataPath, ids::kSupplementAll, ids::kStartPicker, ids::kEndPicker}) {
+  // 通讯设置 too: the settings are not changed under a running download.
+  for (const int id : {ids::kOperation, ids::kTree, ids::kDataPath, ids::kSupplementAll, ids::kStartPicker, ids::kEndPicker,
+                       ids::kCommSettings}) {
     if (QWidget* control = GetDlgItem(id)) control->setEnabled(enable);
   }
   m_startPicker.setEnabled(enable);
   m_endPicker.setEnabled(enable);
-  if (enable) OnSupplementAll();
+  if (!enable) return;
+  // By the operation: a deletion always takes the dates; current-day data, history trends and the
+  // separators take none.
+  const int code = SelectedCode();
+  QWidget* all = GetDlgItem(ids::kSupplementAll);
+  const auto pickers = [this](bool on) {
+    m_startPicker.setEnabled(on);
+    m_endPicker.setEnabled(on);
+  };
+  if (code >= 111 && code <= 119) {
+    if (all != nullptr) all->setEnabled(false);
+    pickers(true);
+  } else if (code >= 102 && code <= 110) {
+    if (all != nullptr) all->setEnabled(true);
+    OnSupplementAll();
+  } else {
+    if (all != nullptr) all->setEnabled(false);
+    pickers(false);
+  }
 }
 
 void CDataDownload::OnSupplementAll() {
@@ -527,15 +724,19 @@ void CDataDownload::OnReconnect() {
   m_records.clear();
   m_listAsked = false;
   m_manager.CloseAll();
-  FlushStore();
+  m_worker->CancelBefore(++m_run);
   Connect();
   EnableControls(true);
   SetDlgItemText(ids::kStartStop, kStartText);
 }
 
 void CDataDownload::OnCommSettings() {
-  m_manager.CloseAll();
-  if (m_frame != nullptr) m_frame->OnCommSettings();
+  if (IsRunning()) return;
+  // The main menu's 系统 → 通讯设置, as the status bar's menu reaches it; the dialog's own
+  // connection stays as it is until 重新连接.
+  if (CMainFrame* main = CMainFrame::Instance()) {
+    platform::SendMessage(main->MessageHandle(), platform::kMsgCommand, kCommandCommSettings, 0);
+  }
   CommParams site;
   foundation::CSiteSettings sites;
   if (sites.LoadSiteForKind(site, kMainKind, nullptr, foundation::CCommManager::CommIniPath())) {
@@ -598,15 +799,9 @@ void CDataDownload::ShowNow() {
   if (const std::optional<std::string> status = std::exchange(m_laterStatus, std::nullopt)) SetStatus(*status);
 }
 
-void CDataDownload::FlushStore() {
-  m_flushTimer.stop();
-  m_store.Flush();
-}
-
 void CDataDownload::OnCancel() {
   --g_openCount;
   m_manager.CloseAll();
-  FlushStore();
   if (g_openCount == 0 && g_closeMainWhenDone) {
     if (CMainFrame* frame = CMainFrame::Instance()) {
       frame->setVisible(true);

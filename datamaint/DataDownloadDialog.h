@@ -18,6 +18,7 @@
 
 #include "controls/dialogs/OrvBaseDialog.h"
 #include "datamaint/DataDownloadRecords.h"
+#include "datamaint/DownloadWorker.h"
 #include "datamaint/PushRecords.h"
 #include "dialogs/settings/UpdatePanHouData.h"
 #include "marketdata/DayRecord.h"
@@ -30,6 +31,10 @@ class QTreeWidgetItem;
 namespace childframe {
 class CZQChildFrame;
 }  // namespace childframe
+
+namespace html {
+class CDlgPrompt;
+}  // namespace html
 
 namespace datamaint {
 
@@ -72,7 +77,8 @@ struct DownloadOperation {
 };
 // The operation of a combo code; null for a code outside the table.
 const DownloadOperation* FindDownloadOperation(int code);
-// The codes the combo lists: 102, 103 and 110 while the administration switch is off.
+// The codes the combo lists: 102, 103 and 110 while the administration switch is off; with it
+// on every operation, the groups parted by separators (0).
 std::vector<int> ListedOperationCodes();
 
 // The range of a start: YYYYMMDD for day codes, minute stamps (end + 2400) for the others, the
@@ -90,11 +96,21 @@ class CDataDownload : public controls::COrvBaseDialog, public foundation::CCommS
   void SetFrame(childframe::CZQChildFrame* frame);
   static int OpenCount();
   static bool CloseMainWhenDone();
+  // The folders of 数据路径, shared by every download dialog: where a current-day download's
+  // files are copied when complete, and the folder the bars go to instead of the store (empty:
+  // the store itself).
+  static std::string TodayDirectory();
+  static std::string AfterCloseDirectory();
+  // Where a current-day download's files arrive ("修改数据/时时数据路径/").
+  const std::string& DownloadDirectory() const { return m_downloadDirectory; }
 
   // What a connection reports ("ORV Comm Data" with wParam 0).
   platform::LResult OnQuoteEvent(platform::WParam wParam, const CommEvent* event) override;
-  // One whole answer (unpacked).
+  // One whole answer as the connection delivered it: handed to the dialog's worker, which stores
+  // bars answers and hands every other answer back (HandleReport) in the order of arrival.
   void HandleAnswer(std::span<const std::byte> answer);
+  // The notice window of the server's last notice, null while none is shown.
+  html::CDlgPrompt* NoticeWindow() const { return m_notice; }
   std::uint32_t Token() const { return m_token.Token(); }
   int ExpectedAnswers() const { return m_expected; }
 
@@ -120,6 +136,13 @@ class CDataDownload : public controls::COrvBaseDialog, public foundation::CCommS
  private:
   friend class DataDownloadTestAccess;
   void OnStartStop();
+  // 数据路径 (10070): the folders and options; true when confirmed.
+  bool OnSetDataPath();
+  // Asks before a current-day download and ends the server's programs when answered Yes.
+  void CloseServerPrograms();
+  // The current-day file sets of the chosen markets, copied on the worker when the download ends.
+  void CopyTodayFilesLater();
+  void ApplyStoreOptions();
   void Stop(const std::string& message);
   void EnableControls(bool enable);
   void OnSupplementAll();
@@ -138,8 +161,11 @@ class CDataDownload : public controls::COrvBaseDialog, public foundation::CCommS
   // that a fast download does not spend its time drawing each answer.
   void ShowLater(std::optional<int> progress, std::optional<std::string> message, std::optional<std::string> status);
   void ShowNow();
-  // Puts the stored answers' files in place.
-  void FlushStore();
+  // What the worker did with an answer, on this thread.
+  void HandleReport(DownloadReport report);
+  // An answer other than bars, unpacked; `current` when it belongs to the running operation.
+  void HandleUnpacked(std::span<const std::byte> answer, bool current);
+  void Finish(const std::string& done = "顺利完成");
   int SelectedCode() const;
   bool IsRunning() const;
   QTreeWidget* Tree() const;
@@ -154,6 +180,12 @@ class CDataDownload : public controls::COrvBaseDialog, public foundation::CCommS
   QTreeWidgetItem* m_root = nullptr;
   DataMaintainBody m_body;
   std::vector<foundation::MarketType> m_chosenMarkets;
+  std::string m_downloadDirectory;
+  int m_noTodayFill = 1;
+  int m_ticks = 0;
+  int m_otherLayout = 0;
+  int m_largeHistory = 0;
+  std::vector<std::string> m_serverPrograms;
   std::string m_siteAddress;
   int m_sitePort = 0;
   ServerSiteRecord m_site;             // the source, as the forwarding window compares it
@@ -162,8 +194,10 @@ class CDataDownload : public controls::COrvBaseDialog, public foundation::CCommS
   int m_received = 0;
   int m_expected = 0;
   bool m_listAsked = false;
-  CDownloadStore m_store;
-  QTimer m_flushTimer;
+  std::uint64_t m_run = 1;  // answers of an operation that was stopped are dropped
+  std::vector<std::string> m_failed;  // instruments whose bars were not stored
+  bool m_flushFailed = false;
+  html::CDlgPrompt* m_notice = nullptr;  // cleared by the window when it goes
   QTimer m_showTimer;
   std::optional<int> m_laterProgress;
   std::optional<std::string> m_laterMessage;
@@ -171,6 +205,8 @@ class CDataDownload : public controls::COrvBaseDialog, public foundation::CCommS
   platform::MessageId m_commMessage = 0;
   platform::MessageId m_compileData = 0;
   platform::MessageId m_compileDragData = 0;
+  // Last, so that it ends before anything it reports to.
+  std::unique_ptr<CDownloadWorker> m_worker;
 };
 
 // Opens another download dialog (the frame's command 30025).

@@ -213,7 +213,7 @@ std::optional<std::vector<std::byte>> MergeBars(std::span<const std::byte> store
   return out;
 }
 
-std::string DownloadFilePath(const DataMaintainAnswer& answer, bool withMultiplier) {
+std::string DownloadFilePath(const DataMaintainAnswer& answer, bool withMultiplier, const std::string& afterCloseDirectory) {
   const std::int16_t units = static_cast<std::int16_t>(answer.multiplier);
   std::uint16_t kind = 0;
   switch (answer.dataKind) {
@@ -223,7 +223,13 @@ std::string DownloadFilePath(const DataMaintainAnswer& answer, bool withMultipli
     case kKindHistoryTrend: kind = marketdata::kKindHistoryTrend; break;
     default: return {};
   }
-  return marketdata::GetDataFilePath(&answer.code, kind, 0, {}, withMultiplier && units != 0 ? &units : nullptr);
+  std::string prefix;
+  if (!afterCloseDirectory.empty()) {
+    prefix = afterCloseDirectory + (afterCloseDirectory.back() == '/' ? "" : "/") +
+             foundation::GetMarketGroupName(answer.code.marketType) + "/";
+  }
+  return marketdata::GetDataFilePath(&answer.code, kind, prefix.empty() ? 0 : 2, prefix,
+                                     withMultiplier && units != 0 ? &units : nullptr);
 }
 
 void SwapRecordWords(std::span<std::byte> record) {
@@ -248,25 +254,30 @@ std::optional<std::string> ShortenHistoryTrend(std::span<const std::byte> data) 
   return out;
 }
 
-bool CDownloadStore::Save(const DataMaintainAnswer& answer, const StoreOptions& options, std::string& path) {
-  if (answer.data.empty()) return false;
+bool CDownloadStore::Save(const DataMaintainAnswer& answer, const StoreOptions& options, std::string& path,
+                          std::string* failure) {
+  const auto fail = [failure](const char* why) {
+    if (failure != nullptr) *failure = why;
+    return false;
+  };
+  if (answer.data.empty()) return fail(kStoreFailEmpty);
   if (answer.dataKind != kKindFiveMinute && answer.dataKind != kKindDay && answer.dataKind != kKindMinute &&
       answer.dataKind != kKindHistoryTrend) {
-    return false;
+    return fail(kStoreFailKind);
   }
-  const std::string target = DownloadFilePath(answer, true);
-  if (target.empty()) return false;
+  const std::string target = DownloadFilePath(answer, true, options.afterCloseDirectory);
+  if (target.empty()) return fail(kStoreFailKind);
   bool staged = false;
   if (answer.dataKind == kKindHistoryTrend) {
     if (options.largeHistoryRecords) {
       staged = m_batch.Stage(target, AsView(answer.data));
     } else {
       std::optional<std::string> shortened = ShortenHistoryTrend(answer.data);
-      if (!shortened) return false;
+      if (!shortened) return fail(kStoreFailBroken);
       staged = m_batch.Stage(target, *shortened);
     }
   } else {
-    if (answer.data.size() % kBarBytes != 0) return false;
+    if (answer.data.size() % kBarBytes != 0) return fail(kStoreFailBroken);
     if (options.otherPlatform) {
       std::string bars(AsView(answer.data));
       for (std::size_t i = 0; i < bars.size(); i += kBarBytes) {
@@ -274,38 +285,55 @@ bool CDownloadStore::Save(const DataMaintainAnswer& answer, const StoreOptions& 
       }
       staged = m_batch.Stage(target, bars);
     } else {
-      staged = StageMerged(target, answer.data);
+      return StageMerged(target, answer.data, path, failure);
     }
   }
-  if (!staged) return false;
+  if (!staged) return fail(kStoreFailWrite);
   path = target;
   return true;
 }
 
-bool CDownloadStore::Merge(const DataMaintainAnswer& answer, std::string& path) {
-  if (answer.data.empty() || answer.data.size() % kBarBytes != 0) return false;
-  if (answer.dataKind != kKindFiveMinute && answer.dataKind != kKindDay && answer.dataKind != kKindMinute) return false;
-  const std::string target = DownloadFilePath(answer, false);
-  if (target.empty()) return false;
-  if (!StageMerged(target, answer.data)) return false;
-  path = target;
-  return true;
+bool CDownloadStore::Merge(const DataMaintainAnswer& answer, std::string& path, std::string* failure,
+                           const StoreOptions& options) {
+  const auto fail = [failure](const char* why) {
+    if (failure != nullptr) *failure = why;
+    return false;
+  };
+  if (answer.data.empty()) return fail(kStoreFailEmpty);
+  if (answer.data.size() % kBarBytes != 0) return fail(kStoreFailBroken);
+  if (answer.dataKind != kKindFiveMinute && answer.dataKind != kKindDay && answer.dataKind != kKindMinute) {
+    return fail(kStoreFailKind);
+  }
+  const std::string target = DownloadFilePath(answer, false, options.afterCloseDirectory);
+  if (target.empty()) return fail(kStoreFailKind);
+  return StageMerged(target, answer.data, path, failure);
 }
 
-bool CDownloadStore::StageMerged(const std::string& target, std::span<const std::byte> block) {
+bool CDownloadStore::StageMerged(const std::string& target, std::span<const std::byte> block, std::string& path,
+                                 std::string* failure) {
+  const auto fail = [failure](const char* why) {
+    if (failure != nullptr) *failure = why;
+    return false;
+  };
   // The stored bars are those of an earlier answer of this download while it is not yet in place.
   std::string stored;
   const bool read = m_batch.IsStaged(target) ? m_batch.ReadStaged(target, stored)
                                              : platform::ReadWholeFile(target, stored) == platform::FileReadResult::kOk;
   if (read && !stored.empty() && stored.size() % kBarBytes == 0) {
-    if (const auto merged = MergeBars(AsBytes(stored), block)) {
-      // Bars that are all stored already (a download of what the store holds) write nothing.
-      if (merged->size() == stored.size() && std::memcmp(merged->data(), stored.data(), stored.size()) == 0) return true;
-      return m_batch.Stage(target, AsView(*merged));
+    const auto merged = MergeBars(AsBytes(stored), block);
+    // A block that cannot merge (it ends before it starts) leaves the file as it was, and the
+    // answer counts as not stored.
+    if (!merged) return fail(kStoreFailMerge);
+    // Bars that are all stored already (a download of what the store holds) write nothing.
+    if (merged->size() != stored.size() || std::memcmp(merged->data(), stored.data(), stored.size()) != 0) {
+      if (!m_batch.Stage(target, AsView(*merged))) return fail(kStoreFailWrite);
     }
-    return true;  // a block that cannot merge leaves the file as it was
+    path = target;
+    return true;
   }
-  return m_batch.Stage(target, AsView(block));
+  if (!m_batch.Stage(target, AsView(block))) return fail(kStoreFailWrite);
+  path = target;
+  return true;
 }
 
 bool CDownloadStore::Flush() { return m_batch.Commit(); }

@@ -95,32 +95,47 @@ std::string ParseServerNotice(std::span<const std::byte> answer);
 // is empty, not whole records, or the block ends before it starts.
 std::optional<std::vector<std::byte>> MergeBars(std::span<const std::byte> stored, std::span<const std::byte> block);
 
-// The stored file of an answer's bars: the store's own path of the code, kind and multiplier.
-std::string DownloadFilePath(const DataMaintainAnswer& answer, bool withMultiplier);
+// The stored file of an answer's bars: the store's own path of the code, kind and multiplier;
+// with an after-close folder, the path under that folder's market folder instead.
+std::string DownloadFilePath(const DataMaintainAnswer& answer, bool withMultiplier,
+                             const std::string& afterCloseDirectory = {});
 
 // Options of storing.
 struct StoreOptions {
   bool otherPlatform = false;       // reverse the bytes of the first eight words of each record
   bool largeHistoryRecords = false;  // keep the 170-byte heads of history-trend blocks
+  std::string afterCloseDirectory;   // 数据路径's after-close folder; empty: the store
 };
 
 // The files of one download's answers. Each answer's file is written whole, as a batch of
 // files that reach the disk together and are then put in place (platform/AtomicFileBatch.h):
 // until Flush, or until the batch is full, the stored files stay as they were. A later answer
 // for a file of the batch merges into its bars there. Destroying the store flushes it.
+//
+// Save and Merge answer false, with the reason in `failure` (one of the texts below), when the
+// answer's bars were not taken: its file then stays as it was.
+inline constexpr const char* kStoreFailEmpty = "没有数据";
+inline constexpr const char* kStoreFailKind = "数据类型不对";
+inline constexpr const char* kStoreFailBroken = "数据不完整";
+inline constexpr const char* kStoreFailMerge = "无法与本地数据合并";
+inline constexpr const char* kStoreFailWrite = "文件写入失败";
+
 class CDownloadStore {
  public:
   // Sub-code 1: the answer's bars merged into the stored file of their period, so that bars of
   // the stored file outside the answer's range stay. True with the path when taken.
-  bool Save(const DataMaintainAnswer& answer, const StoreOptions& options, std::string& path);
+  bool Save(const DataMaintainAnswer& answer, const StoreOptions& options, std::string& path,
+            std::string* failure = nullptr);
   // Sub-code 8: the bars merged into the basic period's file. True with the path when taken.
-  bool Merge(const DataMaintainAnswer& answer, std::string& path);
+  bool Merge(const DataMaintainAnswer& answer, std::string& path, std::string* failure = nullptr,
+             const StoreOptions& options = {});
   // Puts every file taken so far in place; false when any of them could not be written.
   bool Flush();
   bool Pending() const;
 
  private:
-  bool StageMerged(const std::string& target, std::span<const std::byte> block);
+  bool StageMerged(const std::string& target, std::span<const std::byte> block, std::string& path,
+                   std::string* failure);
   platform::AtomicFileBatch m_batch;
 };
 

@@ -113,8 +113,9 @@ std::string_view FindMarketGroupName(MarketType type) {
 std::string GetMarketGroupName(MarketType type) {
   const std::string_view name = FindMarketGroupName(type);
   if (!name.empty()) return std::string(name);
+  // A group without a name: the market type itself, so that 0x7001 and 0x7002 keep apart.
   char text[8];
-  std::snprintf(text, sizeof text, "%hx", static_cast<unsigned short>(GetMarketGroup(type)));
+  std::snprintf(text, sizeof text, "%hx", static_cast<unsigned short>(type));
   return text;
 }
 

@@ -69,8 +69,8 @@ std::string_view GetMarketClassName(MarketType type);
 // no name of its own.
 std::string_view FindMarketGroupName(MarketType type);
 
-// The category name of the type's group, or the group in lower-case hexadecimal when it has none
-// ("4fe0"). The local store names each market's folder with it.
+// The category name of the type's group, or the market type in lower-case hexadecimal when its
+// group has none ("7001"). The local store names each market's folder with it.
 std::string GetMarketGroupName(MarketType type);
 
 }  // namespace foundation

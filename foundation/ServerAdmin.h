@@ -1,7 +1,8 @@
 #pragma once
 // The switch of the server-administration tools and the small routines the page frame asks of
-// them. The switch is off in this terminal: the administration windows are built but nothing
-// offers them, and the frame's calls below change nothing.
+// them. The switch is off unless the settings file "FennoStar.ini" of the settings folder says
+// [服务器管理] 启用=1 (an operator's terminal): then 数据下载 offers the server-side operations,
+// the data path dialog and forwarding. The frame's calls below change nothing.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,8 +12,10 @@
 
 namespace foundation {
 
-// Whether the server-administration functions are offered; false in this terminal.
-constexpr bool IsServerAdminMode() { return false; }
+inline constexpr const char* kServerAdminSection = "服务器管理";
+inline constexpr const char* kServerAdminKey = "启用";
+// Whether the server-administration functions are offered: read from the settings each time.
+bool IsServerAdminMode();
 
 // Every server-monitor answer (type 0x080D) that the page frame receives; it changes nothing.
 inline constexpr std::uint16_t kServerMonitorAnswerType = 0x080D;

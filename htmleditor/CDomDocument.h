@@ -6,6 +6,8 @@
 // User-interface thread only.
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +32,8 @@ class CDomDocument : public CDomNode {
   // cached body font size.
   void Attach(QWebEnginePage* page, CHtmlEditor* editor);
   bool IsValid() const override;
+  // The line to the page, null before Attach or once the page is gone.
+  DomBridge* Bridge() const { return m_bridge; }
 
   // The design mode is "on", ignoring case.
   bool IsDesignMode() const;
@@ -77,6 +81,18 @@ class CDomDocument : public CDomNode {
   int QueryCommandStatus(int command) const;
   // The command's current value (5005: the selection's font size in pixels).
   bool GetCommandValue(int command, QVariant& value);
+  // What the tool bar shows of the document, read in one call that does not wait: the design
+  // mode, each command's state bits (as QueryCommandStatus), the font name (empty without one)
+  // and the font size at the selection in pixels. `done` gets it on a later turn of the event
+  // loop, or nothing when the page did not answer.
+  struct EditingState {
+    bool designMode = false;
+    std::vector<int> status;
+    bool hasFontName = false;
+    std::string fontName;
+    int fontSizePixels = 0;
+  };
+  void QueryEditingState(const std::vector<int>& commands, std::function<void(std::optional<EditingState>)> done);
   // The selected image, table or rule, else the element around the selection; none without a
   // selection, or (without `withEmpty`) for a selection without text.
   CDomElement GetSelectedElement(bool withEmpty) const;
@@ -84,6 +100,12 @@ class CDomDocument : public CDomNode {
   void MakeImageSourcesAbsolute() const;
   // Puts the HTML in place of the selection (a selected image, table or rule goes).
   bool InsertHtml(const std::string& html) const;
+  // The selection's text (empty without one).
+  std::string GetSelectionText() const;
+  // Makes the selection a link to `address` opening in `target` ("" for none). With a `text`
+  // other than the selection's, or at a bare cursor, a new link showing `text` (the address when
+  // empty) takes the selection's place. False for an address that is no web or mail address.
+  bool CreateLink(const std::string& address, const std::string& text, const std::string& target) const;
   // Puts the selection's HTML between the prefix and the suffix.
   bool SurroundSelection(const std::string& prefix, const std::string& suffix) const;
   bool InsertTable(int rows, int columns) const;

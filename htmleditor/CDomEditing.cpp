@@ -8,6 +8,7 @@
 #include <limits>
 
 #include <QAction>
+#include <QStringList>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -87,14 +88,6 @@ bool IsEditorOwnCommand(int command) {
   }
 }
 
-// Only addresses of the web and mail become links; a script address never does.
-bool IsLinkAddress(const QString& address) {
-  const QUrl url(address.trimmed());
-  const QString scheme = url.scheme().toLower();
-  return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
-                           scheme == QLatin1String("mailto") || scheme == QLatin1String("ftp"));
-}
-
 void ShowEditorError(const CHtmlEditor* editor, const char* text) {
   platform::MessageBox(editor != nullptr ? editor->GetMessageOwner() : nullptr, text,
                        {platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Error}, "Error");
@@ -171,17 +164,20 @@ bool CDomDocument::ExecCommand(int command, const QVariant& value, bool prompt) 
     case cmd::kOpen: {
       if (!prompt) return false;
       const std::string path = PickEditorFile(m_editor, true, {}, "HTML 文件|*.htm;*.html|所有文件|*|");
-      if (path.empty()) return false;
+      // A cancelled choice opens nothing and is no failure.
+      if (path.empty()) return true;
       QFile file(QString::fromStdString(path));
       if (!file.open(QIODevice::ReadOnly)) return false;
-      return LoadHtml(QString::fromUtf8(file.readAll()).toStdString());
+      // The page in the encoding it was written in (its mark, its charset, or its bytes).
+      const QByteArray bytes = file.readAll();
+      return LoadHtml(DecodeHtmlFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
     }
     case cmd::kImage: {
       QString address = value.metaType().id() == QMetaType::QString ? value.toString() : QString();
       if (address.isEmpty() && prompt) {
         const std::string path =
             PickEditorFile(m_editor, true, {}, "图片文件|*.png;*.jpg;*.jpeg;*.gif;*.bmp|所有文件|*|");
-        if (path.empty()) return false;
+        if (path.empty()) return true;  // cancelled: nothing inserted, nothing to report
         address = QUrl::fromLocalFile(QString::fromStdString(path)).toString();
       }
       if (address.isEmpty()) return false;
@@ -189,13 +185,9 @@ bool CDomDocument::ExecCommand(int command, const QVariant& value, bool prompt) 
           QStringLiteral("return document.execCommand('insertImage',false,%1);").arg(JsString(address))));
     }
     case cmd::kHyperlink: {
+      // The address comes with the command (the tool bar asks for it in its link dialog).
       const QString address = value.metaType().id() == QMetaType::QString ? value.toString() : QString();
-      if (!IsLinkAddress(address)) {
-        if (prompt) platform::MessageBox(m_editor != nullptr ? m_editor->GetMessageOwner() : nullptr, "「超链接」暂不可用");
-        return false;
-      }
-      return AnsweredTrue(m_bridge->Call(
-          QStringLiteral("return document.execCommand('createLink',false,%1);").arg(JsString(address.trimmed()))));
+      return CreateLink(address.toStdString(), {}, {});
     }
     default:
       break;
@@ -249,6 +241,83 @@ bool CDomDocument::GetCommandValue(int command, QVariant& value) {
   return true;
 }
 
+void CDomDocument::QueryEditingState(const std::vector<int>& commands,
+                                     std::function<void(std::optional<EditingState>)> done) {
+  if (!m_bridge || m_bridge->Page() == nullptr) {
+    done(std::nullopt);
+    return;
+  }
+  // The commands the page answers go by name; the others are answered here as QueryCommandStatus does.
+  QStringList names;
+  std::vector<int> local(commands.size(), -1);
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    QWebEnginePage::WebAction action{};
+    const char* name = EditingCommandNameOf(commands[i]);
+    if (PageActionOf(commands[i], action)) {
+      QAction* item = m_bridge->Page()->action(action);
+      local[i] = cmd::kStatusSupported | (item != nullptr && item->isEnabled() ? cmd::kStatusEnabled : 0);
+    } else if (IsEditorOwnCommand(commands[i])) {
+      local[i] = cmd::kStatusSupported | cmd::kStatusEnabled;
+    } else if (name == nullptr) {
+      local[i] = 0;
+    }
+    names.push_back(name != nullptr && local[i] < 0 ? JsString(std::string(name)) : QStringLiteral("''"));
+  }
+  // The font size climbs from the selected element (as GetSelectedElement with empty selections)
+  // over the inline tags to each FONT, as GetSelectionFontSize does; the BODY rule of the embedded
+  // sheet stands behind them.
+  const QString script =
+      QStringLiteral(
+          "var d=document,N=[%1],L=%2,out=[String(d.designMode).toLowerCase()==='on',[],null,[],''];"
+          "for(var i=0;i<N.length;++i){var n=N[i],b=0;if(n&&d.queryCommandSupported(n)){b=1;"
+          "if(d.queryCommandEnabled(n))b|=2;if(d.queryCommandState(n))b|=4;}out[1].push(b);}"
+          "if(d.queryCommandSupported('fontName'))out[2]=[String(d.queryCommandValue('fontName'))];"
+          "var x=B.selected(),e=null;if(x){if(x.control)e=x.control;else{var r=x.range;"
+          "if(r.startContainer===r.endContainer&&r.startContainer.nodeType===1&&r.endOffset-r.startOffset===1){"
+          "var c=r.startContainer.childNodes[r.startOffset];if(c&&c.nodeType===1)e=c;}"
+          "if(!e){e=r.commonAncestorContainer;if(e.nodeType!==1)e=e.parentElement;}}}"
+          "while(e){var f=e;while(f&&L.indexOf('<'+f.tagName+'>')>=0)f=f.parentElement;"
+          "if(!f||f.tagName!=='FONT')break;var v=f.getAttribute('size');"
+          "out[3].push([f.style.getPropertyValue('font-size'),v===null?'':v]);e=f.parentElement;}"
+          "var s=d.styleSheets;for(var k=0;k<s.length;++k){if(s[k].href||!s[k].ownerNode||s[k].ownerNode.tagName!=='STYLE')continue;"
+          "var q=s[k].cssRules;for(var j=0;j<q.length;++j){if(typeof q[j].selectorText==='string'&&"
+          "q[j].selectorText.toUpperCase()==='BODY'){out[4]=q[j].style.getPropertyValue('font-size');break;}}break;}"
+          "return out;")
+          .arg(names.join(QLatin1Char(',')), JsString(std::string(kFontSizeClimbTags)));
+  m_bridge->CallAsync(script, [local = std::move(local), done = std::move(done)](std::optional<QVariant> answer) {
+    if (!answer) {
+      done(std::nullopt);
+      return;
+    }
+    const QVariantList list = answer->toList();
+    if (list.size() != 5) {
+      done(std::nullopt);
+      return;
+    }
+    EditingState state;
+    state.designMode = list.at(0).toBool();
+    const QVariantList bits = list.at(1).toList();
+    for (std::size_t i = 0; i < local.size(); ++i) {
+      state.status.push_back(local[i] >= 0 ? local[i] : bits.value(static_cast<qsizetype>(i)).toInt());
+    }
+    const QVariantList name = list.at(2).toList();
+    state.hasFontName = name.size() == 1;
+    if (state.hasFontName) state.fontName = name.front().toString().toStdString();
+    for (const QVariant& font : list.at(3).toList()) {
+      const QVariantList pair = font.toList();
+      const int styled = CssLengthToPixels(pair.value(0).toString().toStdString());
+      const int sized = FontSizeToPixels(std::atoi(pair.value(1).toString().toStdString().c_str()));
+      state.fontSizePixels = styled != 0 ? styled : sized;
+      if (state.fontSizePixels != 0) break;
+    }
+    if (state.fontSizePixels == 0) {
+      state.fontSizePixels = CssLengthToPixels(list.at(4).toString().toStdString());
+      if (state.fontSizePixels < 4) state.fontSizePixels = 16;
+    }
+    done(std::move(state));
+  });
+}
+
 CDomElement CDomDocument::GetSelectedElement(bool withEmpty) const {
   if (!m_bridge) return {};
   return CDomElement(MakeHandle(
@@ -281,6 +350,32 @@ bool CDomDocument::InsertHtml(const std::string& html) const {
                                                     "x=B.selected();if(!x)return false;}"
                                                     "return B.paste(x.range,%1);")
                                          .arg(JsString(html))));
+}
+
+std::string CDomDocument::GetSelectionText() const {
+  if (!m_bridge) return {};
+  const auto answer = m_bridge->Call(QStringLiteral("var s=window.getSelection();return s?s.toString():'';"));
+  return answer && answer->metaType().id() == QMetaType::QString ? answer->toString().toStdString() : std::string();
+}
+
+bool CDomDocument::CreateLink(const std::string& address, const std::string& text, const std::string& target) const {
+  if (!m_bridge) return false;
+  const QString href = QString::fromStdString(address).trimmed();
+  if (!IsLinkAddress(href)) return false;
+  // A new link is made as an element (its text and attributes escaped by the engine) and pasted;
+  // a kept selection is linked by the engine's own command, and its links then get the target.
+  return AnsweredTrue(m_bridge->Call(
+      QStringLiteral("var a=%1,t=%2,g=%3,s=window.getSelection();if(!s||s.rangeCount===0)return false;"
+                     "var r=s.getRangeAt(0);"
+                     "if(r.collapsed||(t!==''&&t!==s.toString())){var e=document.createElement('a');"
+                     "e.setAttribute('href',a);if(g)e.setAttribute('target',g);e.textContent=t===''?a:t;"
+                     "return B.paste(r,e.outerHTML);}"
+                     "if(!document.execCommand('createLink',false,a))return false;"
+                     "var k=s.rangeCount?s.getRangeAt(0):null,l=document.getElementsByTagName('A');"
+                     "for(var i=0;i<l.length;++i){if(l[i].getAttribute('href')!==a||(k&&!k.intersectsNode(l[i])))continue;"
+                     "if(g)l[i].setAttribute('target',g);else l[i].removeAttribute('target');}"
+                     "return true;")
+          .arg(JsString(href), JsString(text), JsString(target))));
 }
 
 bool CDomDocument::SurroundSelection(const std::string& prefix, const std::string& suffix) const {

@@ -1,5 +1,6 @@
 #include "htmleditor/CHtmlEditor.h"
 
+#include <QLabel>
 #include <QRegularExpression>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -116,6 +117,20 @@ bool CHtmlEditor::CreateEditor(QWidget* placeholder, platform::WindowHandle owne
   ApplyDesignModeScript();
   m_view->setGeometry(rect);
   m_view->show();
+  // The page's calls wait a bounded time; one that goes unanswered is said over the page until it
+  // answers again.
+  m_notAnswering = new QLabel(QStringLiteral("页面没有响应，编辑暂停，请稍候…"), m_view);
+  m_notAnswering->setObjectName(QStringLiteral("editorNotAnswering"));
+  m_notAnswering->setAutoFillBackground(true);
+  m_notAnswering->setStyleSheet(QStringLiteral("QLabel{background:#FFFFE1;color:#A00000;border:1px solid #A00000;padding:2px;}"));
+  m_notAnswering->adjustSize();
+  m_notAnswering->move(4, 4);
+  m_notAnswering->hide();
+  if (DomBridge* bridge = DomBridge::ForPage(m_page)) {
+    QObject::connect(bridge, &DomBridge::AnsweringChanged, this, [this](bool answering) {
+      if (m_notAnswering) m_notAnswering->setVisible(!answering);
+    });
+  }
   QObject::connect(m_page, &QWebEnginePage::loadStarted, this, [this] { m_loading = true; });
   // Queued: the editor's work after a load (loading the start document the first time) must not
   // run inside the engine's report of it, which holds the next load back until it returns.
@@ -197,8 +212,20 @@ bool CHtmlEditor::OnBeforeNavigate2(const std::string& url, bool fromDocument) {
 }
 
 void CHtmlEditor::OnPoll() {
-  if (!m_view || m_loading) return;
-  if (!m_document.IsValid() || !m_document.GetBodyElement(false).IsValid()) return;
+  if (!m_view || m_loading || m_pollAsked) return;
+  DomBridge* bridge = m_document.Bridge();
+  if (bridge == nullptr || !m_document.IsValid()) return;
+  // Asked without waiting: a page that is held up leaves the poll running and the terminal free.
+  m_pollAsked = true;
+  bridge->CallAsync(QStringLiteral("return !!document.body;"), [editor = QPointer<CHtmlEditor>(this)](std::optional<QVariant> body) {
+    if (!editor) return;
+    editor->m_pollAsked = false;
+    if (editor->m_loading || !body || !body->toBool()) return;
+    editor->OnPollAnswered();
+  });
+}
+
+void CHtmlEditor::OnPollAnswered() {
   m_poll.stop();
   if (!m_ready) {
     m_ready = true;

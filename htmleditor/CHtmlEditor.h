@@ -8,6 +8,7 @@
 // User-interface thread only.
 
 #include <QFont>
+#include <QLabel>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -97,6 +98,8 @@ class CHtmlEditor : public QObject, public platform::CObject {
   bool IsSourceMode() const { return m_sourceMode; }
   bool IsPollRunning() const { return m_poll.isActive(); }
   bool IsEditorReady() const { return m_ready; }
+  // False while the page leaves the editor's calls unanswered (the editor then says so over it).
+  bool IsPageAnswering() const { return m_notAnswering == nullptr || m_notAnswering->isHidden(); }
 
   // What was asked of the editor, for its tests: the polls armed and the notifications given.
   int RefreshRequests() const { return m_refreshRequests; }
@@ -111,6 +114,7 @@ class CHtmlEditor : public QObject, public platform::CObject {
 
  private:
   void OnPoll();
+  void OnPollAnswered();
   void ApplyUserStyleSheet();
   void ApplyDesignModeScript();
   QString StartDocument() const;
@@ -136,6 +140,8 @@ class CHtmlEditor : public QObject, public platform::CObject {
   QPointer<QWebEngineView> m_view;
   QWebEnginePage* m_page = nullptr;
   bool m_loading = false;
+  bool m_pollAsked = false;
+  QPointer<QLabel> m_notAnswering;
   QFont m_font;
   QTimer m_poll;
   int m_refreshRequests = 0;

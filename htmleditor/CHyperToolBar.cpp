@@ -529,7 +529,7 @@ void CHyperToolBar::ExecuteCommand(int command) {
       return;
     }
     case 12: RunBrowserCommand(cmd::kRemoveFormat); return;
-    case 14: RunBrowserCommand(cmd::kHyperlink); return;
+    case 14: InsertHyperlink(); return;
     case 15:
     case barcmd::kInsertTable:
       InsertTableFromDialog();
@@ -734,7 +734,26 @@ void CHyperToolBar::OnEditorNotify(int code) {
 }
 
 void CHyperToolBar::RefreshState() {
-  const int mode = m_editor->GetEditMode();
+  // One question to the page, answered on a later turn: the bar never waits for the page. A
+  // refresh asked while one is out runs again once its answer is in.
+  if (m_refreshing) {
+    m_refreshAgain = true;
+    return;
+  }
+  std::vector<int> commands;
+  for (const HyperStateButton& button : kHyperStateButtons) commands.push_back(button.command);
+  m_refreshing = true;
+  m_editor->GetDocument().QueryEditingState(commands, [bar = QPointer<CHyperToolBar>(this)](
+                                                          std::optional<CDomDocument::EditingState> state) {
+    if (!bar) return;
+    bar->m_refreshing = false;
+    if (state && bar->m_editor != nullptr) bar->ApplyState(*state);
+    if (std::exchange(bar->m_refreshAgain, false) && bar->m_editor != nullptr) bar->RefreshState();
+  });
+}
+
+void CHyperToolBar::ApplyState(const CDomDocument::EditingState& state) {
+  const int mode = m_editor->IsSourceMode() ? cmd::kSourceMode : state.designMode ? cmd::kEditMode : cmd::kBrowseMode;
   if (mode != m_cachedMode) {
     m_cachedMode = mode;
     const bool edit = mode == cmd::kEditMode;
@@ -745,35 +764,46 @@ void CHyperToolBar::RefreshState() {
     EnableButton(bar::kSource, true);
     EnableButton(bar::kDesign, mode != cmd::kSourceMode);
   }
-  // The editor's command states, with the mode read once for all eleven (the view modes' states
-  // are the mode itself; the others count in design mode only).
-  const auto stateOf = [this, mode](int command) {
-    if (command == cmd::kSourceMode || command == cmd::kEditMode) return command == mode;
-    return mode == cmd::kEditMode &&
-           (m_editor->GetDocument().QueryCommandStatus(command) & cmd::kStatusLatched) != 0;
-  };
+  // The view modes' states are the mode itself; the others count in design mode only.
   for (std::size_t i = 0; i < kHyperStateButtons.size(); ++i) {
-    const bool latched = stateOf(kHyperStateButtons[i].command);
+    const int command = kHyperStateButtons[i].command;
+    const bool latched = command == cmd::kSourceMode || command == cmd::kEditMode
+                             ? command == mode
+                             : mode == cmd::kEditMode && i < state.status.size() &&
+                                   (state.status[i] & cmd::kStatusLatched) != 0;
     if (latched != m_latched[i]) {
       m_latched[i] = latched;
       SetButtonPressed(kHyperStateButtons[i].id, latched);
     }
   }
   if (mode != cmd::kEditMode) return;
-  std::string text;
-  if (m_fontName && m_editor->GetCommandValue(cmd::kFontName, text) && text != m_shownFontName && !text.empty() &&
+  if (m_fontName && state.hasFontName && state.fontName != m_shownFontName && !state.fontName.empty() &&
       !HyperComboDropped(m_fontName)) {
-    m_shownFontName = text;
-    HyperSelectComboText(m_fontName, text);
+    m_shownFontName = state.fontName;
+    HyperSelectComboText(m_fontName, state.fontName);
   }
-  if (m_fontSize && m_editor->GetCommandValue(cmd::kFontSizePixels, text) && text != m_shownFontSize &&
-      !text.empty() && !HyperComboDropped(m_fontSize)) {
-    m_shownFontSize = text;
-    m_fontSize->setEditText(QString::fromStdString(text));
+  const std::string size = std::to_string(state.fontSizePixels);
+  if (m_fontSize && size != m_shownFontSize && !HyperComboDropped(m_fontSize)) {
+    m_shownFontSize = size;
+    m_fontSize->setEditText(QString::fromStdString(size));
   }
 }
 
 // ---- The property commands ----
+
+void CHyperToolBar::InsertHyperlink() {
+  if (m_editor == nullptr) return;
+  CDomDocument& document = m_editor->GetDocument();
+  CHyperLinkDialog dialog(this);
+  dialog.m_text = document.GetSelectionText();
+  const std::string selected = dialog.m_text;
+  if (RunPropertyDialog(dialog) != controls::kIdOk) return;
+  // The selection's own text, kept as it was, stays in place and becomes the link.
+  const std::string text = dialog.m_text == selected ? std::string() : dialog.m_text;
+  if (!document.CreateLink(dialog.m_address, text, CHyperLinkDialog::TargetOf(dialog.m_target))) {
+    ShowInvalidSelection(true);
+  }
+}
 
 void CHyperToolBar::EditHrProperties() {
   if (m_editor == nullptr) return;

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "htmleditor/CDomDocument.h"
 #include "platform/RuntimeClass.h"
 #include "platform/Window.h"
 
@@ -194,6 +195,8 @@ class CHyperToolBar : public platform::Window, public platform::CObject {
 
   // The property commands of the rule, table and paragraph dialogs.
   void EditHrProperties();
+  // 超链接: the link dialog, filled with the selection's text; OK makes the link.
+  void InsertHyperlink();
   void EditTableProperties();
   void InsertTableFromDialog();
   void EditParagraphProperties();
@@ -224,6 +227,8 @@ class CHyperToolBar : public platform::Window, public platform::CObject {
   int PendingColourCommand() const { return m_pendingColourCommand; }
   controls::CFODropColorPopupWnd* Palette() const;
   int CachedMode() const { return m_cachedMode; }
+  // Whether the state refresh of a 5001 still waits for the page's answer.
+  bool IsRefreshing() const { return m_refreshing; }
   QWidget* StatusWindow() const { return m_statusWindow; }
   CHtmlEditor* Editor() const { return m_editor; }
 
@@ -252,6 +257,7 @@ class CHyperToolBar : public platform::Window, public platform::CObject {
   void FillFontNames();
   void FillFontSizes();
   void RefreshState();
+  void ApplyState(const CDomDocument::EditingState& state);
   bool RunBrowserCommand(int command, const std::string& value = {});
   void ShowInvalidSelection(bool forCommand);
   void SendItemCommand(int id);
@@ -263,6 +269,8 @@ class CHyperToolBar : public platform::Window, public platform::CObject {
   QPointer<QWidget> m_statusWindow;
   CHtmlEditor* m_editor = nullptr;
   int m_cachedMode = 0;
+  bool m_refreshing = false;    // a state question is out to the page
+  bool m_refreshAgain = false;  // and another was asked meanwhile
   QPointer<QComboBox> m_fontName;
   QPointer<QComboBox> m_fontSize;
   bool m_built = false;

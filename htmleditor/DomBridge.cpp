@@ -1,7 +1,10 @@
 #include "htmleditor/DomBridge.h"
 
+#include <algorithm>
+
 #include <QEventLoop>
 #include <QFile>
+#include <QMetaObject>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -16,6 +19,7 @@ constexpr quint32 kWorld = QWebEngineScript::ApplicationWorld;
 constexpr const char* kScriptName = "terminal-dom-bridge";
 
 int g_callTimeoutMs = 5000;
+constexpr int kSuspectWaitMs = 300;
 int g_loadTimeoutMs = 20000;
 
 QString BridgeSource() {
@@ -62,6 +66,8 @@ DomBridge::DomBridge(QWebEnginePage* page) : QObject(page), m_page(page) {
   script.setWorldId(kWorld);
   script.setRunsOnSubFrames(false);
   page->scripts().insert(script);
+  // A document that finished loading answers again.
+  QObject::connect(page, &QWebEnginePage::loadFinished, this, [this] { MarkAnswered(); });
   // The document already shown gets the bridge too (scripts run in order of their calls).
   page->runJavaScript(BridgeSource(), kWorld);
 }
@@ -81,19 +87,83 @@ void DomBridge::SetTimeouts(int callMs, int loadMs) {
   g_loadTimeoutMs = loadMs;
 }
 
+void DomBridge::MarkAnswered() {
+  const bool wasStalled = m_state == State::kStalled;
+  m_state = State::kAnswering;
+  if (wasStalled) Q_EMIT AnsweringChanged(true);
+}
+
+void DomBridge::MarkUnanswered() {
+  if (!m_page) return;
+  // A call the engine dropped (one sent while a document was being replaced) looks the same as a
+  // held-up page: the page counts as not answering only when the next call goes unanswered too.
+  if (m_state == State::kAnswering) {
+    m_state = State::kSuspect;
+  } else if (m_state == State::kSuspect) {
+    m_state = State::kStalled;
+    Q_EMIT AnsweringChanged(false);
+  }
+  // The page runs its scripts in order: this one answers once the one that held it up is over.
+  m_page->runJavaScript(QStringLiteral("1"), kWorld, [bridge = QPointer<DomBridge>(this)](const QVariant&) {
+    if (bridge) bridge->MarkAnswered();
+  });
+}
+
+namespace {
+
+QString WrappedCall(const QString& body) {
+  return QStringLiteral("(function(){var B=window.terminalDom;if(!B)return [0];try{return [1,(function(){") + body +
+         QStringLiteral("})()];}catch(e){return [0];}})()");
+}
+
+std::optional<QVariant> CallResult(const QVariant& value) {
+  const QVariantList list = value.toList();
+  if (list.isEmpty() || list.front().toInt() != 1) return std::nullopt;
+  return list.size() > 1 ? list.at(1) : QVariant();
+}
+
+}  // namespace
+
+void DomBridge::CallAsync(const QString& body, std::function<void(std::optional<QVariant>)> done) {
+  if (!m_page || m_state == State::kStalled) {
+    QMetaObject::invokeMethod(this, [done = std::move(done)] { done(std::nullopt); }, Qt::QueuedConnection);
+    return;
+  }
+  // Handed on from a turn of its own: the engine holds its other answers back while it reports
+  // one, so a call made from inside its report would never be answered.
+  m_page->runJavaScript(WrappedCall(body), kWorld, [bridge = QPointer<DomBridge>(this), done = std::move(done)](const QVariant& value) {
+    if (!bridge) return;
+    QMetaObject::invokeMethod(bridge, [done, result = CallResult(value)] { done(result); }, Qt::QueuedConnection);
+  });
+}
+
+bool DomBridge::IsWell() {
+  if (m_state == State::kStalled) return false;
+  if (m_state == State::kAnswering) return true;
+  // After one unanswered call, a short check first: a page that answers it is well.
+  auto answer = std::make_shared<Answer>();
+  m_page->runJavaScript(QStringLiteral("1"), kWorld, [answer](const QVariant& value) { Finish(answer, value); });
+  WaitFor(answer, kSuspectWaitMs);
+  if (!answer->done) {
+    MarkUnanswered();
+    return false;
+  }
+  MarkAnswered();
+  return true;
+}
+
 std::optional<QVariant> DomBridge::Call(const QString& body, int timeoutMs) {
-  if (!m_page) return std::nullopt;
-  const QString script = QStringLiteral(
-                             "(function(){var B=window.terminalDom;if(!B)return [0];"
-                             "try{return [1,(function(){") +
-                         body + QStringLiteral("})()];}catch(e){return [0];}})()");
+  if (!m_page || !IsWell()) return std::nullopt;
+  const QString script = WrappedCall(body);
   auto answer = std::make_shared<Answer>();
   m_page->runJavaScript(script, kWorld, [answer](const QVariant& value) { Finish(answer, value); });
   WaitFor(answer, timeoutMs > 0 ? timeoutMs : g_callTimeoutMs);
-  if (!answer->done) return std::nullopt;
-  const QVariantList list = answer->value.toList();
-  if (list.isEmpty() || list.front().toInt() != 1) return std::nullopt;
-  return list.size() > 1 ? list.at(1) : QVariant();
+  if (!answer->done) {
+    MarkUnanswered();
+    return std::nullopt;
+  }
+  MarkAnswered();
+  return CallResult(answer->value);
 }
 
 void DomBridge::Drop(const QString& token) {
@@ -104,7 +174,7 @@ void DomBridge::Drop(const QString& token) {
 }
 
 bool DomBridge::Load(const QByteArray& html) {
-  if (!m_page) return false;
+  if (!m_page || !IsWell()) return false;
   // The engine takes at most 2 MB of content directly.
   if (html.size() >= 2 * 1024 * 1024 - 1024) return false;
   if (Replace(html)) return true;
@@ -138,6 +208,7 @@ bool DomBridge::Navigate(const QByteArray& html) {
   m_page->setContent(html, QStringLiteral("text/html"), base);
   WaitFor(answer, g_loadTimeoutMs);
   QObject::disconnect(connection);
+  if (!answer->done) MarkUnanswered();
   return answer->done && answer->value.toBool();
 }
 

@@ -1,10 +1,15 @@
 #pragma once
 // The document model's line to one engine page: installs the page-side bridge script (resource
 // "DomBridge.js", in a script world of its own) in every document of the page, runs one script per
-// model operation and answers before it returns. Scripts of the page's own documents do not run. The wait is bounded and takes no user input; a
-// script that fails, names a dropped object or does not answer in time is a failed call. The
-// bridge lives as a child of its page. User-interface thread only.
+// model operation and answers before it returns. Scripts of the page's own documents do not run.
+// The wait is bounded and takes no user input; a script that fails, names a dropped object or
+// does not answer in time is a failed call. After an unanswered call the next one waits only a
+// moment; when that goes unanswered too the page counts as not answering: every call after it
+// fails at once, without a wait, until the page answers a check sent without waiting
+// (AnsweringChanged tells both turns). The bridge lives as a child of its
+// page. User-interface thread only.
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -30,6 +35,9 @@ class DomBridge : public QObject {
   // nothing when the call failed. A wait of `timeoutMs` above 0 takes the place of the usual one
   // (a pass over a whole document may take longer than one call on one element).
   std::optional<QVariant> Call(const QString& body, int timeoutMs = 0);
+  // Runs `body` as Call does without waiting: `done` gets the result on a later turn of the
+  // event loop, or nothing for a failed call (at once while the page does not answer).
+  void CallAsync(const QString& body, std::function<void(std::optional<QVariant>)> done);
   // Lets the page drop the object of a token (no wait).
   void Drop(const QString& token);
   // Shows the bytes as the page's HTML source and waits until it is loaded; true when it loaded.
@@ -40,7 +48,20 @@ class DomBridge : public QObject {
   // The longest wait for one call and for one load, in milliseconds (tests shorten them).
   static void SetTimeouts(int callMs, int loadMs);
 
+  // False from the second call or load in a row the page left unanswered until it answers again.
+  bool IsAnswering() const { return m_state != State::kStalled; }
+
+ Q_SIGNALS:
+  void AnsweringChanged(bool answering);
+
  private:
+  // A wait ran out: the page is suspect, and after a second one not answering until it answers
+  // the check sent now.
+  void MarkUnanswered();
+  void MarkAnswered();
+  // Whether a call may go out: not while the page does not answer, and after one unanswered call
+  // only once the page answered a short check.
+  bool IsWell();
   explicit DomBridge(QWebEnginePage* page);
   // Loading by putting the parsed text in place of the shown document's content, without the
   // engine's loading of a document (which takes the text as one long address); false when the
@@ -50,6 +71,8 @@ class DomBridge : public QObject {
   bool Navigate(const QByteArray& html);
 
   QPointer<QWebEnginePage> m_page;
+  enum class State { kAnswering, kSuspect, kStalled };
+  State m_state = State::kAnswering;
 };
 
 // The text as a script string literal: every character but letters, digits and blanks written as

@@ -1,6 +1,10 @@
 #include "htmleditor/HtmlText.h"
 
 #include <QMetaType>
+#include <QStringDecoder>
+#include <QUrl>
+
+#include "platform/Gbk.h"
 
 namespace htmleditor {
 namespace {
@@ -189,6 +193,103 @@ std::string RemoveAffix(std::string_view text, std::string_view affix, bool from
     return std::string(text.substr(affix.size()));
   }
   return std::string(text);
+}
+
+namespace {
+
+enum class FileEncoding { kUnknown, kUtf8, kGbk, kLatin1 };
+
+bool IsWellFormedUtf8(std::string_view bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    std::size_t more = 0;
+    char32_t c = 0;
+    if (b < 0x80) {
+      ++i;
+      continue;
+    } else if (b >= 0xC2 && b <= 0xDF) {
+      more = 1;
+      c = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      more = 2;
+      c = b & 0x0F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      more = 3;
+      c = b & 0x07;
+    } else {
+      return false;
+    }
+    if (bytes.size() - i <= more) return false;
+    for (std::size_t k = 1; k <= more; ++k) {
+      const auto t = static_cast<unsigned char>(bytes[i + k]);
+      if ((t & 0xC0) != 0x80) return false;
+      c = (c << 6) | (t & 0x3F);
+    }
+    // Overlong forms, surrogates and values past U+10FFFF are no UTF-8.
+    if ((more == 2 && c < 0x800) || (more == 3 && (c < 0x10000 || c > 0x10FFFF)) || (c >= 0xD800 && c <= 0xDFFF)) {
+      return false;
+    }
+    i += more + 1;
+  }
+  return true;
+}
+
+// The charset the head names ("<meta charset=gbk>", "content=\"text/html; charset=gb2312\"").
+FileEncoding DeclaredEncoding(std::string_view bytes) {
+  const std::string_view head = bytes.substr(0, 4096);
+  std::string lower(head);
+  for (char& c : lower) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  for (std::size_t at = lower.find("charset"); at != std::string::npos; at = lower.find("charset", at + 7)) {
+    std::size_t i = at + 7;
+    while (i < lower.size() && (lower[i] == ' ' || lower[i] == '\t')) ++i;
+    if (i >= lower.size() || lower[i] != '=') continue;
+    ++i;
+    while (i < lower.size() && (lower[i] == ' ' || lower[i] == '\t' || lower[i] == '"' || lower[i] == '\'')) ++i;
+    std::size_t end = i;
+    while (end < lower.size() && ((lower[end] >= 'a' && lower[end] <= 'z') || (lower[end] >= '0' && lower[end] <= '9') ||
+                                  lower[end] == '-' || lower[end] == '_')) {
+      ++end;
+    }
+    const std::string name = lower.substr(i, end - i);
+    if (name == "utf-8" || name == "utf8") return FileEncoding::kUtf8;
+    if (name == "gbk" || name == "gb2312" || name == "gb18030" || name == "x-gbk" || name == "cp936" ||
+        name == "windows-936" || name == "euc-cn") {
+      return FileEncoding::kGbk;
+    }
+    if (name == "iso-8859-1" || name == "latin1" || name == "latin-1" || name == "us-ascii") return FileEncoding::kLatin1;
+    return FileEncoding::kUnknown;  // a name this editor does not read: the bytes decide
+  }
+  return FileEncoding::kUnknown;
+}
+
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+  QStringDecoder decoder(bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE);
+  const QString text = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  return text.toStdString();
+}
+
+}  // namespace
+
+bool IsLinkAddress(const QString& address) {
+  const QUrl url(address.trimmed());
+  const QString scheme = url.scheme().toLower();
+  return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+                           scheme == QLatin1String("mailto") || scheme == QLatin1String("ftp"));
+}
+
+std::string DecodeHtmlFile(std::string_view bytes) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return std::string(bytes.substr(3));
+  if (bytes.substr(0, 2) == "\xFF\xFE") return Utf16ToUtf8(bytes.substr(2), false);
+  if (bytes.substr(0, 2) == "\xFE\xFF") return Utf16ToUtf8(bytes.substr(2), true);
+  switch (DeclaredEncoding(bytes)) {
+    case FileEncoding::kUtf8: return std::string(bytes);
+    case FileEncoding::kGbk: return platform::GbkToUtf8(bytes);
+    case FileEncoding::kLatin1:
+      return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())).toStdString();
+    case FileEncoding::kUnknown: break;
+  }
+  return IsWellFormedUtf8(bytes) ? std::string(bytes) : platform::GbkToUtf8(bytes);
 }
 
 std::string UrlDecode(std::string_view text) {

@@ -46,6 +46,16 @@ std::string StripTagWrapper(std::string_view html, std::string_view tag);
 // unchanged when it does not carry the affix or either is empty.
 std::string RemoveAffix(std::string_view text, std::string_view affix, bool fromEnd);
 
+// The text of an HTML file's bytes (UTF-8): the encoding is that of its byte-order mark (UTF-8,
+// UTF-16 in either order), else that named by the charset of its head (the first 4 KB: "utf-8",
+// the GBK family "gbk", "gb2312", "gb18030", "cp936", or Latin-1), else UTF-8 when the bytes are
+// well-formed UTF-8 and GBK otherwise. A mark is not part of the text.
+std::string DecodeHtmlFile(std::string_view bytes);
+
+// Whether the text may be a link's address: one of the web (http, https, ftp) or of mail; a
+// script address never is.
+bool IsLinkAddress(const QString& address);
+
 // "%" and two hexadecimal digits become that byte; any other "%" stays, as does "+".
 std::string UrlDecode(std::string_view text);
 

@@ -9,6 +9,8 @@
 
 #include "controls/dialogs/DialogTemplate.h"
 #include "controls/dialogs/TemplateWnd.h"
+#include "htmleditor/HtmlText.h"
+#include "platform/MessageBox.h"
 
 namespace htmleditor {
 
@@ -95,6 +97,24 @@ DialogTemplate ParagraphTemplate() {
   return dialog;
 }
 
+DialogTemplate LinkTemplate() {
+  DialogTemplate dialog;
+  dialog.id = kHyperlinkTemplate;
+  dialog.caption = "超链接";
+  dialog.size = QSize(240, 84);
+  HyperDlgRow(dialog, "地址", linkdlg::kAddress, 10, 10, 36, 190);
+  HyperDlgRow(dialog, "文字", linkdlg::kText, 10, 28, 36, 190);
+  dialog.items.push_back(HyperDlgItem(-1, ItemKind::Static, "打开于", 10, 48, 36, 10));
+  dialog.items.push_back(HyperDlgItem(linkdlg::kTarget, ItemKind::ComboBox, "", 46, 46, 90, 80));
+  dialog.items.push_back(HyperDlgItem(controls::kIdOk, ItemKind::DefPushButton, "确定", 126, 64, 48, 14));
+  dialog.items.push_back(HyperDlgItem(controls::kIdCancel, ItemKind::PushButton, "取消", 182, 64, 48, 14));
+  return dialog;
+}
+
+constexpr const char* kLinkTargetTexts[] = {"当前窗口", "新窗口 (_blank)", "本框架 (_self)", "父框架 (_parent)",
+                                            "整个窗口 (_top)"};
+constexpr const char* kLinkTargets[] = {"", "_blank", "_self", "_parent", "_top"};
+
 QComboBox* HyperDlgCombo(const controls::CTemplateWnd& window, int id) {
   return qobject_cast<QComboBox*>(window.GetDlgItem(id));
 }
@@ -133,6 +153,7 @@ void RegisterHyperDialogTemplates() {
     controls::RegisterDialogTemplate(HrTemplate());
     controls::RegisterDialogTemplate(TableTemplate());
     controls::RegisterDialogTemplate(ParagraphTemplate());
+    controls::RegisterDialogTemplate(LinkTemplate());
     return true;
   }();
   (void)registered;
@@ -310,6 +331,45 @@ std::string CHyperParagraphProp::GetStyleText() const {
                      "; text-indent: " + m_textIndent + "; line-height: " + m_lineHeight +
                      "; letter-spacing: " + m_letterSpacing + "\" align=" + std::to_string(m_align);
   return text;
+}
+
+// ---- The link ----
+
+const platform::CRuntimeClass CHyperLinkDialog::kRuntimeClass =
+    platform::MakeRuntimeClass<CHyperLinkDialog>("CHyperLinkDialog", &controls::COrvBaseDialog::kRuntimeClass);
+
+CHyperLinkDialog::CHyperLinkDialog(QWidget* parent) : COrvBaseDialog(kHyperlinkTemplate, parent) {
+  RegisterHyperDialogTemplates();
+}
+
+std::string CHyperLinkDialog::TargetOf(int index) {
+  return index >= 0 && index < static_cast<int>(std::size(kLinkTargets)) ? kLinkTargets[index] : "";
+}
+
+bool CHyperLinkDialog::OnInitDialog() {
+  HyperDlgFillCombo(HyperDlgCombo(*this, linkdlg::kTarget), std::vector<const char*>(std::begin(kLinkTargetTexts),
+                                                                                      std::end(kLinkTargetTexts)));
+  COrvBaseDialog::OnInitDialog();
+  if (QWidget* address = GetDlgItem(linkdlg::kAddress)) address->setFocus();
+  return true;
+}
+
+void CHyperLinkDialog::DoDataExchange(controls::CDataExchange& exchange) {
+  COrvBaseDialog::DoDataExchange(exchange);
+  HyperDdxText(exchange, linkdlg::kAddress, m_address);
+  HyperDdxText(exchange, linkdlg::kText, m_text);
+  HyperDdxIndex(exchange, linkdlg::kTarget, m_target);
+}
+
+void CHyperLinkDialog::OnOK() {
+  // Only an address of the web or of mail becomes a link; a script address never does.
+  if (!IsLinkAddress(QString::fromStdString(GetDlgItemText(linkdlg::kAddress)))) {
+    platform::MessageBox(this, "请填写以 http://、https://、ftp:// 或 mailto: 开头的链接地址。");
+    if (QWidget* address = GetDlgItem(linkdlg::kAddress)) address->setFocus();
+    return;
+  }
+  COrvBaseDialog::OnOK();
+  if (m_target < 0) m_target = 0;
 }
 
 }  // namespace htmleditor

@@ -1,7 +1,7 @@
 #pragma once
 // The property dialogs of the editor tool bar: a horizontal rule (CHyperHrProperties, 30870), a
 // table, also for a new one (CHyperTableProperties, 30871), and a paragraph (CHyperParagraphProp
-// "段落属性", 10278). Each only exchanges its values with its controls; the tool bar fills the
+// "段落属性", 10278) and a link (CHyperLinkDialog "超链接", 30872). Each only exchanges its values with its controls; the tool bar fills the
 // values before it runs a dialog and reads them after OK. The layouts are made in code.
 
 #include <QtWidgets/QComboBox>
@@ -16,6 +16,7 @@ namespace htmleditor {
 inline constexpr int kHrPropertiesTemplate = 30870;
 inline constexpr int kTablePropertiesTemplate = 30871;
 inline constexpr int kParagraphPropertiesTemplate = 10278;
+inline constexpr int kHyperlinkTemplate = 30872;
 
 // Control ids.
 namespace hrdlg {
@@ -47,8 +48,13 @@ inline constexpr int kMarginBottom = 10420;
 inline constexpr int kMarginLeft = 10421;
 inline constexpr int kMarginRight = 10422;
 }  // namespace paradlg
+namespace linkdlg {
+inline constexpr int kAddress = 1001;
+inline constexpr int kText = 1002;
+inline constexpr int kTarget = 1003;
+}  // namespace linkdlg
 
-// Enters the three layouts in the program's dialog table (once).
+// Enters the four layouts in the program's dialog table (once).
 void RegisterHyperDialogTemplates();
 
 class CHyperHrProperties : public controls::COrvBaseDialog {
@@ -135,6 +141,29 @@ class CHyperParagraphProp : public controls::COrvBaseDialog {
  private:
   void ShowLineHeight();
   CLineSpacingCombo m_lineSpacingCombo;
+};
+
+// The link of 超链接: its address, the text it shows (the selection's when the user keeps it) and
+// the window it opens in. OK stays only with an address of the web or of mail.
+class CHyperLinkDialog : public controls::COrvBaseDialog {
+  Q_OBJECT
+ public:
+  explicit CHyperLinkDialog(QWidget* parent = nullptr);
+  const platform::CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
+  static const platform::CRuntimeClass kRuntimeClass;
+
+  // The target of a list index: "" (the same window), "_blank", "_self", "_parent", "_top".
+  static std::string TargetOf(int index);
+
+  std::string m_address;
+  std::string m_text;
+  int m_target = 0;  // the list index
+
+  void OnOK() override;
+
+ protected:
+  void DoDataExchange(controls::CDataExchange& exchange) override;
+  bool OnInitDialog() override;
 };
 
 }  // namespace htmleditor

@@ -459,6 +459,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("relation"), &RelationReport},
       {QStringLiteral("infoprompt"), &InfoPromptReport},
       {QStringLiteral("notice"), &NoticeWindowReport},
+      {QStringLiteral("downloadnotice"), &DownloadNoticeReport},
       {QStringLiteral("alarmpopup"), &AlarmPopupReport},
       {QStringLiteral("clipboard"), &ClipboardReport},
       {QStringLiteral("hyperbar"), &HyperToolBarReport},

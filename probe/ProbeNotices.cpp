@@ -8,6 +8,9 @@
 #include <optional>
 #include <string>
 
+#include <QtWidgets/QApplication>
+
+#include "datamaint/DataDownloadDialog.h"
 #include "frame/CMainFrame.h"
 #include "html/CHtmlInfoDlg.h"
 #include "html/CZQHtmlManView.h"
@@ -83,6 +86,21 @@ std::string NoticeWindowReport() {
          " strip:" + (window->HasStrip() ? "1" : "0") + " size:" + std::to_string(window->width()) + "x" +
          std::to_string(window->height()) + " pos:" + std::to_string(window->x()) + "," + std::to_string(window->y()) +
          " caption=" + window->windowTitle().toStdString() + " | address=" + page + " | text=" + text;
+}
+
+std::string DownloadNoticeReport() {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    const auto* dialog = dynamic_cast<const datamaint::CDataDownload*>(top);
+    const html::CDlgPrompt* notice = dialog != nullptr ? dialog->NoticeWindow() : nullptr;
+    if (notice == nullptr) continue;
+    std::string text = notice->PromptText();
+    for (char& c : text) {
+      if (c == '\n' || c == '\r') c = ' ';
+    }
+    return "downloadnotice shown:" + std::string(notice->isVisible() ? "1" : "0") + " modal:" +
+           (notice->isModal() ? "1" : "0") + " text=" + text;
+  }
+  return "downloadnotice -";
 }
 
 std::string AlarmPopupReport() {

@@ -72,6 +72,9 @@ std::string InfoPromptReport();
 // "notice shown:1 page:0|1 strip:0|1 size:WxH pos:X,Y caption=C | address=A | text=T": the notice
 // window of the prompt texts (else of the account notice), "notice -" without one.
 std::string NoticeWindowReport();
+// "downloadnotice shown:0|1 modal:0|1 text=T": the notice window of the first download dialog
+// that has one, "downloadnotice -" without one.
+std::string DownloadNoticeReport();
 // "alarmpopup shown:1 loaded:1 | text=T": the alarm pop-up with the lines it shows.
 std::string AlarmPopupReport();
 // "infoprompt server|express|signal text|close|pin": the middle of that part of the prompt.

@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+
 #include <string>
 
 #include <QWebEnginePage>
@@ -45,8 +47,13 @@ void BM_ToolBarRefreshAtTheCursorOfA100KilobyteDocument(benchmark::State& state)
     state.SkipWithError("the bar was not built");
     return;
   }
-  bar.OnEditorNotify(htmleditor::kNotifyUpdateUi);
-  for (auto _ : state) bar.OnEditorNotify(htmleditor::kNotifyUpdateUi);
+  // A refresh asks the page once without waiting; timed until its answer is shown.
+  const auto refresh = [&bar] {
+    bar.OnEditorNotify(htmleditor::kNotifyUpdateUi);
+    while (bar.IsRefreshing()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  };
+  refresh();
+  for (auto _ : state) refresh();
 }
 BENCHMARK(BM_ToolBarRefreshAtTheCursorOfA100KilobyteDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -16,7 +16,10 @@
 #include <cstring>
 #include <filesystem>
 
+#include <QtCore/QElapsedTimer>
+
 #include "datamaint/DataDownloadDialog.h"
+#include "html/DlgPrompt.h"
 #include "dialogs/settings/UpdatePanHouData.h"
 #include "foundation/SiteSettings.h"
 #include "frame/RegisteredMessages.h"
@@ -236,14 +239,109 @@ TEST_F(DataDownloadDialogTest, AnswersReachTheirFilesWithinASecondAndTheEndIsSho
   ASSERT_TRUE(testpump::PumpUntil([&] { return Message() == path; }, 3000)) << Message();
   EXPECT_EQ(dialog->GetDlgItemText(ids::kStatus), "600000");
 
-  // An answer right before the end: its file is in place at the end, and the end stays shown.
+  // An answer right before the end: its file is in place when the end is shown, and the end
+  // stays shown.
   handle(DownloadAnswer(kAnswerBars, pufa, bar(last + 2)));
   handle(DownloadAnswer(kAnswerFinished, {}, ""));
+  ASSERT_TRUE(testpump::PumpUntil([&] { return Message() == "顺利完成"; }, 3000)) << Message();
   EXPECT_EQ(testsupport::ReadFile(path), whole + bar(last + 1) + bar(last + 2));
-  EXPECT_EQ(Message(), "顺利完成");
   testpump::PumpFor(300);
   EXPECT_EQ(Message(), "顺利完成");
   EXPECT_EQ(dialog->GetDlgItemText(ids::kStatus), "");
+}
+
+// 终止 during a download: the button answers at once, what the worker still holds of the operation
+// is dropped, and every file written is whole.
+TEST_F(DataDownloadDialogTest, StopDropsWhatWaitsAndLeavesEveryFileWhole) {
+  Open();
+  ASSERT_TRUE(WaitForList());
+  Market(QStringLiteral("上海证券交易所"))->setCheckState(0, Qt::Checked);
+  Click(ids::kSupplementAll);
+  Click(ids::kStartStop);
+  ASSERT_EQ(dialog->GetDlgItemText(ids::kStartStop), "&S终止");
+  std::string bars(250 * 40, '\0');
+  for (std::uint32_t i = 0; i < 250; ++i) {
+    const std::uint32_t date = 20200101 + i;
+    std::memcpy(bars.data() + i * 40, &date, 4);
+  }
+  constexpr int kAnswers = 4000;
+  std::vector<std::string> paths;
+  for (int i = 0; i < kAnswers; ++i) {
+    char text[8];
+    std::snprintf(text, sizeof text, "7%05d", i);
+    const foundation::StockCode code(0x1101, text);
+    paths.push_back(marketdata::GetDataFilePath(&code, marketdata::kKindDayBars));
+    const std::string answer = DownloadAnswer(kAnswerBars, code, bars);
+    dialog->HandleAnswer(std::as_bytes(std::span(answer.data(), answer.size())));
+  }
+  QElapsedTimer clock;
+  clock.start();
+  Click(ids::kStartStop);
+  EXPECT_LT(clock.elapsed(), 1000);
+  EXPECT_EQ(dialog->GetDlgItemText(ids::kStartStop), "&B开始");
+  EXPECT_EQ(Message(), "用户终止");
+  const auto written = [&paths] {
+    return std::count_if(paths.begin(), paths.end(), [](const std::string& path) { return std::filesystem::exists(path); });
+  };
+  // What was stored before 终止 still goes in place, whole; nothing after it.
+  auto count = written();
+  for (int i = 0; i < 20; ++i) {
+    testpump::PumpFor(1000);
+    const auto now = written();
+    if (now == count) break;
+    count = now;
+  }
+  EXPECT_LT(count, kAnswers);
+  for (const std::string& path : paths) {
+    if (std::filesystem::exists(path)) EXPECT_EQ(testsupport::ReadFile(path), bars) << path;
+  }
+  // (The dialog then connects again and says so.)
+  EXPECT_EQ(Message().find("未能存入"), std::string::npos);
+}
+
+// What the worker cannot store is reported with its instrument, and a server notice shows in a
+// window of its own while the answers after it go on being handled.
+TEST_F(DataDownloadDialogTest, AnUnmergeableBlockIsReportedAndANoticeLeavesTheDialogWorking) {
+  const foundation::StockCode pufa(0x1101, "600000");
+  const std::string path = marketdata::GetDataFilePath(&pufa, marketdata::kKindDayBars);
+  const std::string whole = testsupport::ReadFile(path);
+  ASSERT_GE(whole.size(), 40u);
+  const auto bars = [](std::initializer_list<std::uint32_t> dates) {
+    std::string b;
+    for (const std::uint32_t date : dates) {
+      std::string bar(40, '\0');
+      std::memcpy(bar.data(), &date, 4);
+      b += bar;
+    }
+    return b;
+  };
+  Open();
+  ASSERT_TRUE(WaitForList());
+  const auto handle = [this](const std::string& answer) {
+    dialog->HandleAnswer(std::as_bytes(std::span(answer.data(), answer.size())));
+  };
+  // A notice (0x0104): the prompt window, not a box that holds up the answers after it.
+  const std::string notice = "\xB7\xFE\xCE\xF1\xC6\xF7\xCD\xA8\xD6\xAA";  // "服务器通知" in GBK
+  std::string noticeAnswer(20, '\0');
+  noticeAnswer[0] = 0x04;
+  noticeAnswer[1] = 0x01;
+  noticeAnswer[16] = static_cast<char>(notice.size());
+  handle(noticeAnswer + notice);
+  // Bars that end before they start cannot merge into the stored ones: the file stays.
+  handle(DownloadAnswer(kAnswerBars, pufa, bars({20991231, 20990101})));
+  handle(DownloadAnswer(kAnswerFinished, {}, ""));
+  ASSERT_TRUE(testpump::PumpUntil([&] { return Message().rfind("完成，", 0) == 0; }, 3000)) << Message();
+  EXPECT_EQ(Message(), "完成，1 个品种的数据未能存入：600000");
+  EXPECT_EQ(testsupport::ReadFile(path), whole);
+  ASSERT_NE(dialog->NoticeWindow(), nullptr);
+  EXPECT_TRUE(dialog->NoticeWindow()->isVisible());
+  EXPECT_FALSE(dialog->NoticeWindow()->isModal());
+  EXPECT_EQ(dialog->NoticeWindow()->PromptText(), "服务器通知");
+  // A blank notice shows nothing new.
+  dialog->NoticeWindow()->close();
+  handle(noticeAnswer.substr(0, 16) + std::string(1, 3) + std::string(3, '\0') + "   ");
+  testpump::PumpFor(200);
+  EXPECT_TRUE(dialog->NoticeWindow() == nullptr || !dialog->NoticeWindow()->isVisible());
 }
 
 TEST_F(DataDownloadDialogTest, RefusesBeforeSending) {
@@ -272,9 +370,12 @@ TEST_F(DataDownloadDialogTest, RefusesBeforeSending) {
   end->setDate(QDate(2024, 6, 1));
   Click(ids::kStartStop);
   ASSERT_EQ(dialog->GetDlgItemText(ids::kStartStop), "&S终止");
+  // 通讯设置 waits until the download is over.
+  EXPECT_FALSE(dialog->GetDlgItem(ids::kCommSettings)->isEnabled());
   Click(ids::kStartStop);
   EXPECT_EQ(Message(), "用户终止");
   EXPECT_EQ(dialog->GetDlgItemText(ids::kStartStop), "&B开始");
+  EXPECT_TRUE(dialog->GetDlgItem(ids::kCommSettings)->isEnabled());
 }
 
 // The modification operations (offered with the administration switch on, here put into the combo

@@ -359,11 +359,21 @@ TEST_F(DownloadStoreTest, DownloadedBarsMergeIntoTheStoredFile) {
   ASSERT_TRUE(MergeDownload(read, written));
   EXPECT_EQ(Dates(testsupport::ReadFile(path)), (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 10, 11, 12}));
 
-  // A block whose last date is before its first leaves the file as it was.
+  // A block whose last date is before its first leaves the file as it was and is not stored,
+  // by either sub-code, with the reason.
   const std::string before = testsupport::ReadFile(path);
-  const std::string reversed = BarsAnswer(kPufa, 16, Bars({9, 8}));
-  ASSERT_TRUE(ParseDataMaintainAnswer(Bytes(reversed), read));
-  SaveDownload(read, {}, written);
+  for (const std::int16_t subCode : {kAnswerBars, kAnswerMergeBars}) {
+    SCOPED_TRACE(subCode);
+    const std::string reversed = BarsAnswer(kPufa, 16, Bars({9, 8}), subCode);
+    ASSERT_TRUE(ParseDataMaintainAnswer(Bytes(reversed), read));
+    CDownloadStore store;
+    std::string failure;
+    written.clear();
+    EXPECT_FALSE(subCode == kAnswerBars ? store.Save(read, {}, written, &failure) : store.Merge(read, written, &failure));
+    EXPECT_EQ(failure, kStoreFailMerge);
+    EXPECT_EQ(written, "");
+    EXPECT_FALSE(store.Pending());
+  }
   EXPECT_EQ(testsupport::ReadFile(path), before);
 
   // A stored file that is not whole records is replaced by the answer.
@@ -373,10 +383,16 @@ TEST_F(DownloadStoreTest, DownloadedBarsMergeIntoTheStoredFile) {
   EXPECT_EQ(Dates(testsupport::ReadFile(path)), (std::vector<std::uint32_t>{3, 4, 5}));
 
   // Answers that store nothing: no data, part records, an unknown kind.
-  for (const std::string& refused : {BarsAnswer(kPufa, 16, ""), BarsAnswer(kPufa, 16, Bars({20}) + "x"),
-                                     BarsAnswer(kPufa, 17, Bars({20}))}) {
+  const std::pair<std::string, const char*> refusals[] = {{BarsAnswer(kPufa, 16, ""), kStoreFailEmpty},
+                                                          {BarsAnswer(kPufa, 16, Bars({20}) + "x"), kStoreFailBroken},
+                                                          {BarsAnswer(kPufa, 17, Bars({20})), kStoreFailKind}};
+  for (const auto& [refused, reason] : refusals) {
     ASSERT_TRUE(ParseDataMaintainAnswer(Bytes(refused), read));
     EXPECT_FALSE(SaveDownload(read, {}, written));
+    CDownloadStore store;
+    std::string failure;
+    EXPECT_FALSE(store.Save(read, {}, written, &failure));
+    EXPECT_EQ(failure, reason);
   }
   EXPECT_EQ(Dates(testsupport::ReadFile(path)), (std::vector<std::uint32_t>{3, 4, 5}));
 }

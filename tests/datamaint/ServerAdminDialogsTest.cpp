@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 
@@ -12,7 +14,9 @@
 #include "datamaint/DataDownloadDialog.h"
 #include "datamaint/DataDownloadThread.h"
 #include "datamaint/ServerAdminDialogs.h"
+#include "foundation/ProgramPaths.h"
 #include "foundation/ServerAdmin.h"
+#include "platform/Profile.h"
 #include "platform/MessageBox.h"
 #include "tests/dialogs/settings/SettingsTestSupport.h"
 #include "tests/platform/EventPump.h"
@@ -96,6 +100,22 @@ TEST(SrvManager, ItsButtonsDoNothingAndItKeepsOneSendingWindow) {
 TEST(ServerAdmin, TheSwitchIsOffAndTheFramesRoutinesChangeNothing) {
   EXPECT_FALSE(foundation::IsServerAdminMode());
   EXPECT_EQ(ListedOperationCodes(), (std::vector<int>{102, 103, 110}));
+  // The operator's settings switch it on: every operation, the groups parted by separators.
+  const std::string profile = foundation::GetPathByKind(foundation::path_kind::kSetting) + "FennoStar.ini";
+  for (const auto& [value, on] : {std::pair{"1", true}, std::pair{"2", false}, std::pair{"0", false}}) {
+    SCOPED_TRACE(value);
+    ASSERT_TRUE(platform::WriteProfileString(profile, foundation::kServerAdminSection, foundation::kServerAdminKey, value));
+    EXPECT_EQ(foundation::IsServerAdminMode(), on);
+  }
+  ASSERT_TRUE(platform::WriteProfileString(profile, foundation::kServerAdminSection, foundation::kServerAdminKey, "1"));
+  const std::vector<int> all = ListedOperationCodes();
+  ASSERT_EQ(all.size(), 36u);
+  EXPECT_EQ(all.front(), 100);
+  EXPECT_EQ(all[1], 0);
+  EXPECT_EQ(std::count(all.begin(), all.end(), 0), 10);
+  EXPECT_EQ(all.back(), 128);
+  ASSERT_TRUE(platform::WriteProfileString(profile, foundation::kServerAdminSection, foundation::kServerAdminKey, "0"));
+  EXPECT_FALSE(foundation::IsServerAdminMode());
   EXPECT_EQ(foundation::AllowReconnectAll(), 1);
   EXPECT_EQ(foundation::OnServerFunctionCommand(0, 1, 30911), 0);
   const std::byte answer[20] = {std::byte{0x0D}, std::byte{0x08}};

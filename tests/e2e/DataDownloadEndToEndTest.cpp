@@ -1,14 +1,22 @@
 // 系统 → 数据下载 beside the test quote server, as a user reaches it: the dialog connects on its
 // own, lists the server's markets under "所有品种", downloads the day bars of a ticked market with
 // "全部补充" into the local store, and the K-line page of the terminal started alone afterwards
-// shows the server's bars.
+// shows the server's bars; a server notice and 通讯设置 leave its connection working; with the
+// administration switch on, the server-side operations.
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QProcess>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/Profile.h"
 #include "tests/e2e/TerminalTest.h"
 #include "tests/support/TestFolder.h"
 
@@ -86,6 +94,160 @@ TEST_F(TerminalTest, DataDownloadBringsTheServersBarsIntoTheStore) {
   alone.Ask("await kline", "kline ");
   EXPECT_EQ(alone.Ask("klinebar", "klinebar "), FirstBar(served));
   Quit(alone);
+}
+
+// The lines the probe printed from `from` on that begin with the prefix.
+std::vector<std::string> LinesFrom(const e2e::TerminalProcess& terminal, std::size_t from, const std::string& prefix) {
+  std::vector<std::string> found;
+  for (std::size_t i = from; i < terminal.Lines().size(); ++i) {
+    if (terminal.Lines()[i].rfind(prefix, 0) == 0) found.push_back(terminal.Lines()[i]);
+  }
+  return found;
+}
+
+// The title of the open download dialog, "从 127.0.0.1:<port> 下载".
+std::string DownloadTitle(e2e::TerminalProcess& terminal) {
+  const std::string windows = terminal.Ask("await windows =下载", "windows ");
+  const std::size_t from = windows.find("从 127.0.0.1:");
+  if (from == std::string::npos) return {};
+  const std::size_t to = windows.find(" 下载", from);
+  return windows.substr(from, to + std::string(" 下载").size() - from);
+}
+
+// While the dialog is connected: 通讯设置 runs what 系统 → 通讯设置 runs without cutting the dialog's
+// connection, so that the download after it runs, and a server notice shows in the notice window,
+// which waits for nobody: the dialog goes on answering.
+TEST_F(TerminalTest, DataDownloadsNoticeAndCommSettingsLeaveItsConnectionWorking) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
+  ASSERT_TRUE(terminal.Do("menu 系统>数据下载"));
+  const std::string title = DownloadTitle(terminal);
+  ASSERT_FALSE(title.empty());
+  ASSERT_TRUE(e2e::Where(terminal, "formula 上海", true).has_value()) << terminal.Ask("dialog " + title);
+
+  // 通讯设置 of the dialog and of the main menu: the same entry, with the same answer (this
+  // communication library has no settings window of its own).
+  ASSERT_TRUE(terminal.Do("box 1"));
+  ASSERT_TRUE(ClickAt(terminal, "left", "control 10064"));
+  const std::optional<std::string> buttonBox = terminal.WaitForLine("box ");
+  ASSERT_TRUE(buttonBox.has_value());
+  ASSERT_TRUE(terminal.Do("box 1"));
+  ASSERT_TRUE(terminal.Do("menu 系统>通讯设置"));
+  EXPECT_EQ(terminal.WaitForLine("box "), buttonBox);
+  std::string dialog = terminal.Ask("dialog " + title, "dialog ");
+  // No new connection was made: the message box is as the market list left it.
+  EXPECT_NE(dialog.find("1011:|"), std::string::npos) << dialog;
+
+  // The connection stands: a download runs at once.
+  ASSERT_TRUE(ClickAt(terminal, "left", "formula 上海"));
+  ASSERT_TRUE(terminal.Do("key space"));
+  ASSERT_TRUE(ClickAt(terminal, "left", "control 1019"));
+  ASSERT_TRUE(ClickAt(terminal, "left", "control 1006"));
+  dialog = terminal.Ask("await dialog " + title + " =顺利完成", "dialog ");
+  EXPECT_NE(dialog.find("1011:顺利完成"), std::string::npos) << dialog;
+
+  // The notice: in a window of its own, no box that waits for the user; the dialog answers on.
+  const std::size_t beforeNotice = terminal.Lines().size();
+  ASSERT_TRUE(server.Command("notice 服务器今晚维护"));
+  const std::string notice = terminal.Ask("await downloadnotice =服务器今晚维护", "downloadnotice ");
+  EXPECT_EQ(notice, "downloadnotice shown:1 modal:0 text=服务器今晚维护");
+  EXPECT_TRUE(LinesFrom(terminal, beforeNotice, "box ").empty());
+  EXPECT_NE(terminal.Ask("dialog " + title, "dialog ").find("1006:&B开始"), std::string::npos);
+  ASSERT_TRUE(server.Stop());
+  Quit(terminal);
+}
+
+// Picks the entry of the operation combo `downs` rows below its first.
+void ChooseOperation(e2e::TerminalProcess& terminal, int downs) {
+  ASSERT_TRUE(ClickAt(terminal, "left", "control 1007"));
+  ASSERT_TRUE(terminal.Do("key home"));
+  for (int i = 0; i < downs; ++i) ASSERT_TRUE(terminal.Do("key down"));
+  ASSERT_TRUE(terminal.Do("key return"));
+}
+
+// With the administration switch on ([服务器管理] 启用=1): the path button and every operation are
+// offered; a current-day download asks for 数据路径 first, closes the server's programs after the
+// question, receives each market's current-day files and copies the complete set into the chosen
+// folder; a deletion of the server's day bars runs after its question.
+TEST_F(TerminalTest, DataDownloadsServerOperationsRunWithTheAdministrationSwitchOn) {
+  ASSERT_TRUE(platform::WriteProfileString(folder + "Setting/FennoStar.ini", "服务器管理", "启用", "1"));
+  // A server program that the current-day download ends (a copy of sleep under its name).
+  const std::string program = folder + "Murvel.exe";
+  std::filesystem::copy_file("/bin/sleep", program, std::filesystem::copy_options::overwrite_existing);
+  QProcess murvel;
+  murvel.start(QString::fromStdString(program), {QStringLiteral("120")});
+  ASSERT_TRUE(murvel.waitForStarted());
+  const std::string today = folder + "today/";
+  std::filesystem::create_directories(today);
+
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
+  ASSERT_TRUE(terminal.Do("menu 系统>数据下载"));
+  const std::string title = DownloadTitle(terminal);
+  ASSERT_FALSE(title.empty());
+  ASSERT_TRUE(e2e::Where(terminal, "formula 上海", true).has_value()) << terminal.Ask("dialog " + title);
+  std::string dialog = terminal.Ask("dialog " + title, "dialog ");
+  EXPECT_NE(dialog.find("10070:设置数据存放路径"), std::string::npos) << dialog;
+  ASSERT_TRUE(ClickAt(terminal, "left", "formula 上海"));
+  ASSERT_TRUE(terminal.Do("key space"));
+
+  // 当日数据: first in the combo.
+  ASSERT_NO_FATAL_FAILURE(ChooseOperation(terminal, 0));
+  dialog = terminal.Ask("dialog " + title, "dialog ");
+  ASSERT_NE(dialog.find("1007:当日数据(服务器使用)"), std::string::npos) << dialog;
+  ASSERT_TRUE(ClickAt(terminal, "left", "control 1006"));
+  // No current-day folder yet: 数据路径 asks for it.
+  ASSERT_EQ(terminal.Ask("await window 数据路径", "window "), "window 数据路径 1");
+  ASSERT_TRUE(terminal.Do("file " + today));
+  ASSERT_TRUE(ClickAt(terminal, "left", "control 10070"));
+  EXPECT_NE(terminal.Ask("await dialog 数据路径 =" + today, "dialog ").find("10036:" + today), std::string::npos);
+  ASSERT_TRUE(terminal.Do("box 6"));  // the question before the server's programs are closed: Yes
+  ASSERT_TRUE(ClickAt(terminal, "left", "control 1"));
+  EXPECT_EQ(terminal.WaitForLine("box ").value_or(""), "box 下载当日数据，需要关闭所有后台程序，确认是否继续?");
+  EXPECT_TRUE(murvel.waitForFinished(10000)) << "the server program was ended";
+  dialog = terminal.Ask("await dialog " + title + " =复制文件完成", "dialog ");
+  EXPECT_NE(dialog.find("1011:复制文件完成,顺利完成。"), std::string::npos) << dialog;
+  // The complete set is in the current-day folder, the placeholder tick file with it, and the
+  // download folder is empty again.
+  std::vector<std::string> copied;
+  for (const auto& entry : std::filesystem::directory_iterator(today)) copied.push_back(entry.path().filename().string());
+  std::sort(copied.begin(), copied.end());
+  ASSERT_EQ(copied.size(), 8u) << testing::PrintToString(copied);
+  for (const char* kind : {"real", "tick", "bourseinfo", "trend", "stockinfo", "initinfo", "other", "cdp"}) {
+    EXPECT_TRUE(std::any_of(copied.begin(), copied.end(), [kind](const std::string& name) {
+      return name.rfind("国内股票-上证证券-" + std::string(kind) + ".", 0) == 0;
+    })) << kind;
+  }
+  const std::string downloads = folder + "修改数据/时时数据路径/";
+  EXPECT_TRUE(std::filesystem::is_empty(downloads));
+
+  // 删除日线(针对服务器): after the question, answered per instrument.
+  ASSERT_NO_FATAL_FAILURE(ChooseOperation(terminal, 17));
+  dialog = terminal.Ask("dialog " + title, "dialog ");
+  ASSERT_NE(dialog.find("1007:删除日线(针对服务器)"), std::string::npos) << dialog;
+  ASSERT_TRUE(terminal.Do("box 6"));
+  const std::size_t before = terminal.Lines().size();
+  ASSERT_TRUE(ClickAt(terminal, "left", "control 1006"));
+  dialog = terminal.Ask("await dialog " + title + " =顺利完成", "dialog ");
+  EXPECT_NE(dialog.find("1011:顺利完成"), std::string::npos) << dialog;
+  EXPECT_EQ(LinesFrom(terminal, before, "box "), std::vector<std::string>{"box 您执行了删除服务器数据的操作，确认是否继续?"});
+
+  // 设置数据存放路径 keeps the folder chosen before; forwarding ticked opens the forwarding window.
+  ASSERT_TRUE(ClickAt(terminal, "left", "control 10070"));
+  ASSERT_EQ(terminal.Ask("await window 数据路径", "window "), "window 数据路径 1");
+  EXPECT_NE(terminal.Ask("dialog 数据路径", "dialog ").find("10036:" + today), std::string::npos);
+  ASSERT_TRUE(ClickAt(terminal, "left", "control 10177"));
+  ASSERT_TRUE(ClickAt(terminal, "left", "control 1"));
+  EXPECT_EQ(terminal.Ask("await window 转发数据到服务器", "window "), "window 转发数据到服务器 1");
+
+  ASSERT_TRUE(server.Stop());
+  Quit(terminal);
+  if (murvel.state() != QProcess::NotRunning) {
+    murvel.kill();
+    murvel.waitForFinished();
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <QtCore/QThread>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,53 @@ TEST_F(InfoEntryEndToEnd, AttachmentsAreRefusedBeyondFourOrBeyondTheSpace) {
   ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 10392"));
   shown = terminal.Ask("await infosend =message=不能超过4个附件！！", "infosend ");
   EXPECT_NE(shown.find("message=不能超过4个附件！！"), std::string::npos) << shown;
+  Quit(terminal);
+}
+
+// The editor of 资讯录入 as a writer uses it: a selected word becomes a link through 超链接's
+// dialog (address and window) and the page saved with Ctrl+S holds it. (The link button once only
+// said it was not available.) 打开 and its GBK pages are proved beside the editor's engine: on this
+// dialog the bar has no room for 打开, which the bar's overflow menu offers.
+TEST_F(InfoEntryEndToEnd, TheEditorLinksASelectionAndSavesTheLink) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideInfoServer(server, terminal));
+  ASSERT_NE(OpenEntryDialog(terminal), "");
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "infoeditor"));
+  ASSERT_TRUE(terminal.Do("type headline"));
+  ASSERT_NE(terminal.Ask("await infosend =headline", "infosend "), "");
+  ASSERT_TRUE(terminal.Do("key ctrl+A"));
+
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "hyperbutton 33383"));
+  std::string dialog = terminal.Ask("await dialog 超链接 =1002:headline", "dialog ");
+  EXPECT_NE(dialog.find("1002:headline"), std::string::npos) << "the selection's text is offered" << dialog;
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 1001"));
+  ASSERT_TRUE(terminal.Do("type http://news.example.com/a?b=1"));
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 1003"));
+  ASSERT_TRUE(terminal.Do("key down"));
+  ASSERT_TRUE(terminal.Do("key return"));
+  const std::size_t before = terminal.Lines().size();
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 1"));
+  std::string shown = terminal.Ask("await infosend =news.example.com", "infosend ");
+  const std::string html = Part(shown, "html");
+  EXPECT_NE(html.find("href=\"http://news.example.com/a?b=1\""), std::string::npos) << html;
+  EXPECT_NE(html.find("target=\"_blank\""), std::string::npos) << html;
+  EXPECT_NE(html.find(">headline</a>"), std::string::npos) << html;
+  for (std::size_t i = before; i < terminal.Lines().size(); ++i) {
+    EXPECT_NE(terminal.Lines()[i].rfind("box ", 0), 0u) << "no error box: " << terminal.Lines()[i];
+  }
+
+  // Ctrl+S in the editor: the file chosen holds the link.
+  const std::string saved = folder + "saved/page.htm";
+  std::filesystem::create_directories(folder + "saved");
+  ASSERT_TRUE(terminal.Do("file " + saved));
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "infoeditor"));
+  ASSERT_TRUE(terminal.Do("key ctrl+S"));
+  for (int i = 0; i < 100 && !std::filesystem::exists(saved); ++i) QThread::msleep(100);
+  const std::string page = testsupport::ReadFile(saved);
+  EXPECT_NE(page.find("href=\"http://news.example.com/a?b=1\""), std::string::npos) << page;
+  EXPECT_NE(page.find("target=\"_blank\""), std::string::npos) << page;
+  EXPECT_NE(page.find(">headline</"), std::string::npos) << page;
   Quit(terminal);
 }
 

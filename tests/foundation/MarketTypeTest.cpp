@@ -90,10 +90,11 @@ TEST(MarketTypeTest, ClassAndGroupNames) {
       {0x51A3, "国际指数-中国台湾"},
       {0x5E60, "外盘-纽约商品交易所电子盘"},
       {0x8300, "外汇-期汇"},
-      {0x4690, "4690"},  // no name: the group in hexadecimal
+      {0x4690, "4690"},  // no name: the market type in hexadecimal
       {0x1400, "1400"},
       {0xF000, "f000"},
-      {0x5EC5, "5ec0"},
+      {0x5EC5, "5ec5"},
+      {0x7001, "7001"},
       {0x0000, "0"},
   };
   for (const auto& c : cases) {

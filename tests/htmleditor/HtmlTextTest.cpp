@@ -190,6 +190,53 @@ TEST(HtmlText, RegistryWritersStoreStringsAndNumbers) {
   EXPECT_EQ(platform::RegistryReadDword(RegistryRoot::kCurrentUser, "Software\\Editor\\Settings", "Size"), 16u);
 }
 
+// A page read from a file keeps the text its writer wrote: the encoding from its mark, its
+// charset, or its bytes. (A GBK page was once read as UTF-8 and loaded garbled.)
+TEST(HtmlText, AFilesEncodingComesFromItsMarkItsCharsetOrItsBytes) {
+  const std::string chinese = "行情分析";
+  const std::string gbk = platform::Utf8ToGbk(chinese);
+  ASSERT_NE(gbk, chinese);
+  const std::string utf16le("\xFF\xFE\x4C\x88\xC5\x60", 6);  // "行情"
+  const std::string utf16be("\xFE\xFF\x88\x4C\x60\xC5", 6);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"UTF-8 mark", "\xEF\xBB\xBF<P>" + chinese + "</P>", "<P>" + chinese + "</P>"},
+      {"UTF-16 LE mark", utf16le, "行情"},
+      {"UTF-16 BE mark", utf16be, "行情"},
+      {"meta charset gb2312", "<META http-equiv=Content-Type content=\"text/html; charset=gb2312\"><P>" + gbk,
+       "<META http-equiv=Content-Type content=\"text/html; charset=gb2312\"><P>" + chinese},
+      {"meta charset GBK, quoted, upper case", "<meta CHARSET = 'GBK'>" + gbk, "<meta CHARSET = 'GBK'>" + chinese},
+      {"meta charset gb18030", "<meta charset=gb18030>" + gbk, "<meta charset=gb18030>" + chinese},
+      {"meta charset utf-8", "<meta charset=\"utf-8\">" + chinese, "<meta charset=\"utf-8\">" + chinese},
+      {"meta charset latin-1", "<meta charset=iso-8859-1>\xE9", "<meta charset=iso-8859-1>\xC3\xA9"},
+      {"no charset, GBK bytes", "<P>" + gbk + "</P>", "<P>" + chinese + "</P>"},
+      {"no charset, UTF-8 bytes", "<P>" + chinese + "</P>", "<P>" + chinese + "</P>"},
+      {"an unknown charset: the bytes decide", "<meta charset=big5>" + gbk, "<meta charset=big5>" + chinese},
+      {"charset without a value", "<p>charset</p>" + gbk, "<p>charset</p>" + chinese},
+      {"ASCII", "<P>plain</P>", "<P>plain</P>"},
+      {"empty", "", ""},
+      {"a cut UTF-8 character is no UTF-8", std::string("<P>\xE8\xA1", 5), platform::GbkToUtf8(std::string("<P>\xE8\xA1", 5))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(htmleditor::DecodeHtmlFile(c.bytes), c.text);
+  }
+}
+
+TEST(HtmlText, OnlyWebAndMailAddressesMayBeLinks) {
+  const std::pair<const char*, bool> cases[] = {
+      {"http://example.com/a", true}, {" https://example.com ", true}, {"ftp://host/file", true},
+      {"mailto:a@b.c", true},         {"javascript:alert(1)", false}, {"vbscript:x", false},
+      {"file:///etc/passwd", false},  {"", false},                    {"example.com", false},
+      {"data:text/html,x", false},
+  };
+  for (const auto& [address, link] : cases) EXPECT_EQ(htmleditor::IsLinkAddress(QString::fromUtf8(address)), link) << address;
+}
+
 TEST(HtmlMemoryStream, ReadsTheTextInPiecesAndAnswersTheResultCodes) {
   htmleditor::CHtmlMemoryStream stream;
   stream.SetText("abcdef");

@@ -128,9 +128,9 @@ TEST_F(StoreLayout, PathsOfEveryKind) {
   EXPECT_EQ(GetDataFilePath(&a, kKindHistoryTrend, 0, "/tmp/x/"), "/tmp/x/600000.bso");
   EXPECT_EQ(GetDataFilePath(&a, kKindDayBars, 2, testsupport::ProgramFolder() + "base", &units[0]),
             testsupport::ProgramFolder() + "base/week/600000.week");
-  // A market without a category name has its group in hexadecimal.
+  // A market without a category name has its own type in hexadecimal.
   const StockCode odd(0x7A31, "X1");
-  EXPECT_EQ(GetDataFilePath(&odd, kKindDayBars), root + "7a30/day/X1.day");
+  EXPECT_EQ(GetDataFilePath(&odd, kKindDayBars), root + "7a31/day/X1.day");
 }
 
 TEST_F(StoreLayout, CodesThatCannotNameAPlainFileGiveNoPath) {

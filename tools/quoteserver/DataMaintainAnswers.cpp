@@ -2,8 +2,11 @@
 
 #include <QtCore/QFile>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
+#include "foundation/MarketType.h"
 #include "marketdata/LocalDataPaths.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
@@ -16,6 +19,9 @@ constexpr std::size_t kBarBytes = 40;
 constexpr std::uint32_t kWholeRange = 0xFFFFFFFFu;
 constexpr std::uint16_t kListOperation = 0x80;
 constexpr std::uint16_t kDownloadOperation = 1;
+constexpr std::uint16_t kTodayOperation = 4;
+constexpr std::uint16_t kDeleteOperation = 16;
+constexpr std::size_t kFileNameBytes = 256;
 constexpr std::int16_t kFinishedSubCode = 0x1000;
 
 // An answer head: the type, the multiplier at 4, the code at 8, the sub-code at 16.
@@ -58,6 +64,24 @@ std::string StoredBars(const foundation::StockCode& code, std::uint32_t kind, st
   return bars;
 }
 
+// A market's current-day files as a server keeps them: each record kind sized by its instruments.
+std::vector<std::pair<std::string, std::string>> TodayFiles(const MaintainedMarket& market) {
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "%hx", static_cast<unsigned short>(market.type));
+  const std::string prefix = foundation::GetMarketGroupName(market.type) + "-";
+  const std::size_t n = std::max<std::size_t>(market.instruments.size(), 1);
+  const std::pair<const char*, std::size_t> kinds[] = {{"real", 112 * n}, {"bourseinfo", 16},   {"trend", 20 * n},
+                                                       {"stockinfo", 1424 * n}, {"initinfo", 32 * n}, {"other", 24 * n},
+                                                       {"cdp", 8 * n}};
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const auto& [kind, size] : kinds) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + market.type) & 0xFF);
+    files.emplace_back(prefix + kind + "." + hex, std::move(bytes));
+  }
+  return files;
+}
+
 }  // namespace
 
 std::vector<std::string> AnswerDataMaintain(std::span<const std::byte> request,
@@ -88,7 +112,25 @@ std::vector<std::string> AnswerDataMaintain(std::span<const std::byte> request,
     answers.push_back(list.ToString());
     return answers;
   }
-  if (operation == kDownloadOperation) {
+  if (operation == kTodayOperation) {
+    // The current-day files of every market asked for, each as a whole file answer.
+    for (std::uint32_t i = 0; i < count; ++i) {
+      foundation::StockCode code;
+      foundation::ReadStockCode(reader, code);
+      for (const MaintainedMarket& market : markets) {
+        if (market.type != code.marketType || code.code[0] != '\0') continue;
+        for (const auto& [name, bytes] : TodayFiles(market)) {
+          platform::ByteWriter answer = Head(0, {}, kTodayOperation);
+          answer.WriteZeros(4);
+          answer.WriteU32LE(static_cast<std::uint32_t>(bytes.size()));
+          answer.WriteGbkText(name, kFileNameBytes);
+          answer.WriteBytes(bytes);
+          answers.push_back(answer.ToString());
+        }
+      }
+    }
+  }
+  if (operation == kDownloadOperation || operation == kDeleteOperation) {
     std::vector<foundation::StockCode> codes;
     for (std::uint32_t i = 0; i < count; ++i) {
       foundation::StockCode code;
@@ -103,6 +145,13 @@ std::vector<std::string> AnswerDataMaintain(std::span<const std::byte> request,
       }
     }
     for (const foundation::StockCode& code : codes) {
+      if (operation == kDeleteOperation) {
+        // Acknowledged per instrument; the test server's store stays as it is.
+        platform::ByteWriter deleted = Head(0, code, kDeleteOperation);
+        deleted.WriteZeros(2);
+        answers.push_back(deleted.ToString());
+        continue;
+      }
       const std::string bars = StoredBars(code, kind, multiplier, start, end);
       if (bars.empty()) continue;
       platform::ByteWriter answer = Head(multiplier, code, 1);

@@ -1,9 +1,10 @@
 #pragma once
 // The data-maintenance requests (0x0403) as the test quote server answers them: the list of its
 // markets, and for a download one answer per instrument with the bars its store keeps of the
-// period and range asked for, then the closing answer. Other operations (deleting or changing the
-// server's bars, current-day files) are answered with the closing answer only: the test server
-// keeps its store as it is.
+// period and range asked for, then the closing answer. A current-day request (4) gets each asked
+// market's current-day files ("real", "bourseinfo", "trend", "stockinfo", "initinfo", "other",
+// "cdp", sized by its instruments) as whole file answers; a deletion (16) one acknowledgement per
+// instrument; a modification only the closing answer: the test server keeps its store as it is.
 
 #include <cstddef>
 #include <span>

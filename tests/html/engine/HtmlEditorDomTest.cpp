@@ -4,7 +4,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QWebEnginePage>
+
+#include <optional>
+#include <vector>
 
 #include "htmleditor/CDomDocument.h"
 #include "htmleditor/CHtmlEditor.h"
@@ -435,12 +439,17 @@ TEST_F(HtmlEditorDom, ThePageKeepsObjectsOnlyWhileTheyAreHeldAndCallsAreBounded)
   }
   EXPECT_EQ(Js("return String(B.count());"), before);
 
-  // A call that does not answer in time fails.
+  // A call that does not answer in time fails; the page answers again once it is free.
+  htmleditor::DomBridge* bridge = htmleditor::DomBridge::ForPage(&page);
   htmleditor::DomBridge::SetTimeouts(200, 20000);
-  const auto late = htmleditor::DomBridge::ForPage(&page)->Call(
-      QStringLiteral("var t=Date.now();while(Date.now()-t<1500);return 1;"));
+  const auto late = bridge->Call(QStringLiteral("var t=Date.now();while(Date.now()-t<1500);return 1;"));
   htmleditor::DomBridge::SetTimeouts(5000, 20000);
   EXPECT_FALSE(late.has_value());
+  // The check sent after it is answered once the script is over; the page is well again.
+  QElapsedTimer free;
+  free.start();
+  while (free.elapsed() < 2500) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  ASSERT_TRUE(bridge->IsAnswering());
   EXPECT_EQ(Js("return 'next';"), "next");
   // A page that is gone fails every call.
   CDomElement orphan = document.GetBodyElement(false);
@@ -456,6 +465,62 @@ TEST_F(HtmlEditorDom, ThePageKeepsObjectsOnlyWhileTheyAreHeldAndCallsAreBounded)
   }
   EXPECT_EQ(orphan.GetTagName(), "");
   EXPECT_FALSE(orphan.SetInnerHtml("x"));
+}
+
+// A renderer held up on purpose (a script that runs for seconds): the call that meets it waits
+// its time, the next only a moment, and every call after them fails at once, so that a state
+// refresh of a dozen calls costs the interface thread nothing; the page is said not to answer, and
+// answers again when it is free.
+TEST_F(HtmlEditorDom, AStalledRendererCostsOneBoundedWaitAndThenNone) {
+  Load("<BODY><P id=p>x</P></BODY>");
+  htmleditor::DomBridge* bridge = htmleditor::DomBridge::ForPage(&page);
+  std::vector<bool> turns;
+  QObject::connect(bridge, &htmleditor::DomBridge::AnsweringChanged, bridge, [&turns](bool answering) { turns.push_back(answering); });
+  htmleditor::DomBridge::SetTimeouts(300, 20000);
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_FALSE(bridge->Call(QStringLiteral("var t=Date.now();while(Date.now()-t<3000);return 1;")).has_value());
+  EXPECT_LT(clock.elapsed(), 2000);
+  // One unanswered call may be one the engine dropped: the next one checks with a short wait.
+  EXPECT_TRUE(bridge->IsAnswering());
+  clock.restart();
+  EXPECT_FALSE(document.IsDesignMode());
+  EXPECT_LT(clock.elapsed(), 1500);
+  EXPECT_FALSE(bridge->IsAnswering());
+  EXPECT_EQ(turns, std::vector<bool>{false});
+  // The calls of a state refresh, a load and an asked-for poll while the page is held up.
+  clock.restart();
+  for (int i = 0; i < 13; ++i) EXPECT_FALSE(document.IsDesignMode());
+  EXPECT_EQ(ById("p").GetTagName(), "");
+  EXPECT_FALSE(document.LoadHtml("<P>y</P>"));
+  bool polled = false;
+  std::optional<QVariant> pollAnswer = QVariant(1);
+  bridge->CallAsync(QStringLiteral("return 1;"), [&](std::optional<QVariant> answer) {
+    polled = true;
+    pollAnswer = std::move(answer);
+  });
+  EXPECT_LT(clock.elapsed(), 100) << "no call waited";
+  // Timers go on while the page is held up.
+  int ticks = 0;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+  tick.start(10);
+  while (!bridge->IsAnswering() && clock.elapsed() < 15000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  htmleditor::DomBridge::SetTimeouts(5000, 20000);
+  EXPECT_TRUE(polled);
+  EXPECT_FALSE(pollAnswer.has_value());
+  EXPECT_GT(ticks, 20);
+  ASSERT_TRUE(bridge->IsAnswering());
+  EXPECT_EQ(turns, (std::vector<bool>{false, true}));
+  EXPECT_EQ(ById("p").GetTagName(), "P");
+  // Asked without waiting, the page's answer comes on a later turn.
+  std::optional<QVariant> later;
+  bridge->CallAsync(QStringLiteral("return document.getElementById('p').tagName;"), [&](std::optional<QVariant> answer) { later = std::move(answer); });
+  EXPECT_FALSE(later.has_value());
+  clock.restart();
+  while (!later && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  ASSERT_TRUE(later.has_value());
+  EXPECT_EQ(later->toString(), "P");
 }
 
 }  // namespace

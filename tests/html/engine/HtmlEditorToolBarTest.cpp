@@ -15,6 +15,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <random>
@@ -31,6 +33,8 @@
 #include "htmleditor/EditCommands.h"
 #include "htmleditor/HtmlText.h"
 #include "htmleditor/HyperPropertyDialogs.h"
+#include "platform/FilePicker.h"
+#include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
@@ -120,6 +124,12 @@ class HtmlEditorToolBar : public ::testing::Test {
   std::string Js(const std::string& body) {
     const auto answer = htmleditor::DomBridge::ForPage(editor.View()->page())->Call(QString::fromStdString(body), 30000);
     return answer ? answer->toString().toStdString() : std::string("<failed>");
+  }
+
+  // The state refresh of a 5001, which asks the page without waiting, done.
+  void Refresh() {
+    toolBar.OnEditorNotify(htmleditor::kNotifyUpdateUi);
+    ASSERT_TRUE(WaitFor([&] { return !toolBar.IsRefreshing(); }));
   }
 
   void LoadBody(const std::string& body) {
@@ -223,7 +233,7 @@ TEST_F(HtmlEditorToolBar, FollowsTheModeAndTheLatchedStatesAtTheCursor) {
   Js("var f=document.createElement('FONT');f.id='s';f.style.fontSize='20px';f.textContent='big';"
      "document.getElementById('p').appendChild(f);return 1;");
   Select("b", "contents");
-  toolBar.OnEditorNotify(htmleditor::kNotifyUpdateUi);
+  Refresh();
   EXPECT_EQ(toolBar.CachedMode(), cmd::kEditMode);
   for (int id : AllButtons()) {
     const bool never = id == bar::kParagraphMenu || id == bar::kUnused || id == bar::kSource || id == bar::kEditMenu;
@@ -236,7 +246,7 @@ TEST_F(HtmlEditorToolBar, FollowsTheModeAndTheLatchedStatesAtTheCursor) {
   EXPECT_FALSE(toolBar.IsButtonPressed(bar::kSource));
   // The size at the cursor shows in the size box.
   Select("s");
-  toolBar.OnEditorNotify(htmleditor::kNotifyUpdateUi);
+  Refresh();
   EXPECT_FALSE(toolBar.IsButtonPressed(bar::kBold));
   EXPECT_EQ(toolBar.FontSizeCombo()->currentText(), QStringLiteral("20"));
 
@@ -244,13 +254,13 @@ TEST_F(HtmlEditorToolBar, FollowsTheModeAndTheLatchedStatesAtTheCursor) {
   toolBar.SetButtonPressed(bar::kDesign, false);
   toolBar.OnToolCommand(bar::kDesign);
   ASSERT_EQ(editor.GetEditMode(), cmd::kBrowseMode);
-  toolBar.OnEditorNotify(htmleditor::kNotifyUpdateUi);
+  Refresh();
   for (int id : AllButtons()) EXPECT_EQ(toolBar.IsButtonEnabled(id), id == bar::kDesign) << id;
   EXPECT_FALSE(toolBar.FontNameCombo()->isEnabled());
   EXPECT_FALSE(toolBar.FontSizeCombo()->isEnabled());
   EXPECT_FALSE(toolBar.IsButtonPressed(bar::kDesign));
   editor.SetViewMode(true, false);
-  toolBar.OnEditorNotify(htmleditor::kNotifyUpdateUi);
+  Refresh();
   for (int id : AllButtons()) EXPECT_FALSE(toolBar.IsButtonEnabled(id)) << id;
   EXPECT_TRUE(toolBar.IsButtonPressed(bar::kSource));
   // Back to design mode: the allowed buttons come back, the four stay grey.
@@ -261,11 +271,87 @@ TEST_F(HtmlEditorToolBar, FollowsTheModeAndTheLatchedStatesAtTheCursor) {
   toolBar.SetButtonPressed(bar::kDesign, true);
   toolBar.OnToolCommand(bar::kDesign);
   ASSERT_TRUE(WaitFor([&] { return editor.GetEditMode() == cmd::kEditMode && !editor.IsPollRunning(); }));
-  toolBar.OnEditorNotify(htmleditor::kNotifyUpdateUi);
+  Refresh();
   EXPECT_TRUE(toolBar.IsButtonEnabled(bar::kBold));
   EXPECT_TRUE(toolBar.IsButtonEnabled(bar::kDesign));
   EXPECT_FALSE(toolBar.IsButtonEnabled(bar::kSource));
   EXPECT_FALSE(toolBar.IsButtonEnabled(bar::kEditMenu));
+}
+
+// 超链接 asks for the link in its dialog, filled with the selection's text, and makes it; 打开 reads
+// a GBK page as it was written; a cancelled 打开 or 插入图片 says nothing. (The button once said it
+// was not available and then that the selection was invalid; a cancel reported a failure.)
+TEST_F(HtmlEditorToolBar, TheLinkDialogLinksTheSelectionAndOpenReadsAGbkPage) {
+  platform::MessageBoxRecorder boxes(platform::MessageBoxAnswer::Ok);
+  LoadBody("<P id=p>see the report</P>");
+  Js("var t=document.getElementById('p').firstChild,r=document.createRange();r.setStart(t,4);r.setEnd(t,10);"
+     "var s=getSelection();s.removeAllRanges();s.addRange(r);return 1;");
+  std::string offered;
+  toolBar.onDialog = [&](controls::COrvBaseDialog& dialog) {
+    auto& link = dynamic_cast<htmleditor::CHyperLinkDialog&>(dialog);
+    offered = link.m_text;
+    link.m_address = "https://example.com/r?a=1&b=2";
+    link.m_target = 1;
+    return 1;
+  };
+  toolBar.OnToolCommand(bar::kHyperlink);
+  EXPECT_EQ(offered, "the re");
+  EXPECT_EQ(Js("var a=document.querySelector('a');return a?a.getAttribute('href')+'|'+a.getAttribute('target')+'|'+a.textContent:'-';"),
+            "https://example.com/r?a=1&b=2|_blank|the re");
+  // At a bare cursor a new link shows the text typed (the address when none is).
+  Js("var p=document.getElementById('p'),r=document.createRange();r.setStart(p,p.childNodes.length);r.collapse(true);"
+     "var s=getSelection();s.removeAllRanges();s.addRange(r);return 1;");
+  toolBar.onDialog = [&](controls::COrvBaseDialog& dialog) {
+    auto& link = dynamic_cast<htmleditor::CHyperLinkDialog&>(dialog);
+    link.m_address = "mailto:desk@example.com";
+    link.m_text = "<写信>";
+    link.m_target = 0;
+    return 1;
+  };
+  toolBar.OnToolCommand(bar::kHyperlink);
+  EXPECT_EQ(Js("var l=document.querySelectorAll('a');return l.length+'|'+l[1].getAttribute('href')+'|'+l[1].hasAttribute('target')+'|'+l[1].textContent;"),
+            "2|mailto:desk@example.com|false|<写信>");
+  // A script address makes no link; Cancel changes nothing.
+  const std::string before = Js("return document.body.innerHTML;");
+  EXPECT_FALSE(editor.GetDocument().CreateLink("javascript:alert(1)", "x", ""));
+  toolBar.onDialog = [](controls::COrvBaseDialog&) { return 2; };
+  toolBar.OnToolCommand(bar::kHyperlink);
+  EXPECT_EQ(Js("return document.body.innerHTML;"), before);
+  EXPECT_TRUE(boxes.Requests().empty());
+
+  // 打开 and 插入图片 cancelled: nothing changes and nothing is said.
+  std::string answer;
+  platform::FilePickAnswerer previous = platform::SetFilePickAnswerer([&](const platform::FilePickRequest&) {
+    platform::FilePickReply reply;
+    reply.accepted = !answer.empty();
+    if (!answer.empty()) reply.paths.push_back(answer);
+    return reply;
+  });
+  toolBar.ExecuteCommand(32);
+  toolBar.ExecuteCommand(16);
+  EXPECT_EQ(Js("return document.body.innerHTML;"), before);
+  EXPECT_TRUE(boxes.Requests().empty()) << boxes.Texts().front();
+
+  // 打开 of a GBK page without a charset, and of one that names it.
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "html-editor-open";
+  std::filesystem::create_directories(folder);
+  const std::pair<std::string, std::string> pages[] = {
+      {"plain.htm", "<HTML><BODY><P id=g>" + platform::Utf8ToGbk("今日行情点评") + "</P></BODY></HTML>"},
+      {"named.htm", "<HTML><HEAD><META http-equiv=Content-Type content=\"text/html; charset=gb2312\"></HEAD><BODY><P id=g>" +
+                        platform::Utf8ToGbk("银行板块走强") + "</P></BODY></HTML>"},
+  };
+  for (const auto& [name, bytes] : pages) {
+    SCOPED_TRACE(name);
+    answer = (folder / name).string();
+    std::ofstream(answer, std::ios::binary) << bytes;
+    toolBar.ExecuteCommand(32);
+    ASSERT_TRUE(WaitFor([&] { return !editor.IsPollRunning(); }));
+    EXPECT_EQ(Js("var g=document.getElementById('g');return g?g.textContent:'-';"),
+              platform::GbkToUtf8(bytes.substr(bytes.find("<P id=g>") + 8, bytes.find("</P>") - bytes.find("<P id=g>") - 8)));
+  }
+  EXPECT_TRUE(boxes.Requests().empty());
+  platform::SetFilePickAnswerer(previous);
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(HtmlEditorToolBar, ButtonsRunTheirCommandsThroughTheOwner) {
@@ -274,7 +360,7 @@ TEST_F(HtmlEditorToolBar, ButtonsRunTheirCommandsThroughTheOwner) {
   // A click goes to the owner window first; it does not take the command, so the bar runs it.
   toolBar.ButtonAction(bar::kItalic)->trigger();
   EXPECT_NE(Js("return document.body.innerHTML;").find("<i>"), std::string::npos) << Js("return document.body.innerHTML;");
-  toolBar.OnEditorNotify(htmleditor::kNotifyUpdateUi);
+  Refresh();
   EXPECT_TRUE(toolBar.IsButtonPressed(bar::kItalic));
   toolBar.ExecuteCommand(0x10000 | 6);  // only the low 16 bits count
   EXPECT_EQ(Js("return document.body.innerHTML;").find("<i>"), std::string::npos);

@@ -530,4 +530,24 @@ TEST_F(HtmlEditorView, SaveOffersAFileAndWritesTheWholeDocument) {
   std::filesystem::remove_all(folder);
 }
 
+// A renderer held up on purpose: the editor says over its page that the page does not answer,
+// and takes the notice away when the page answers again.
+TEST_F(HtmlEditorView, SaysWhileItsPageDoesNotAnswer) {
+  Create();
+  LoadBody("<P id=p>x</P>");
+  EXPECT_TRUE(editor.IsPageAnswering());
+  htmleditor::DomBridge* bridge = htmleditor::DomBridge::ForPage(editor.View()->page());
+  htmleditor::DomBridge::SetTimeouts(300, 20000);
+  EXPECT_FALSE(bridge->Call(QStringLiteral("var t=Date.now();while(Date.now()-t<2500);return 1;")).has_value());
+  EXPECT_FALSE(editor.GetDocument().IsDesignMode());
+  htmleditor::DomBridge::SetTimeouts(5000, 20000);
+  EXPECT_FALSE(editor.IsPageAnswering());
+  const auto* notice = editor.View()->findChild<QWidget*>(QStringLiteral("editorNotAnswering"));
+  ASSERT_NE(notice, nullptr);
+  EXPECT_FALSE(notice->isHidden());
+  ASSERT_TRUE(WaitUntil([&] { return editor.IsPageAnswering(); }));
+  EXPECT_TRUE(notice->isHidden());
+  EXPECT_EQ(Js("return document.getElementById('p').textContent;"), "x");
+}
+
 }  // namespace

@@ -139,6 +139,11 @@ TEST_F(TerminalTest, TheIndicatorRankingChosenFromItsMenuShowsThePricesOfItsDay)
   }
   ASSERT_EQ(report.size(), 8u) << terminal.StandardError();
   ASSERT_GT(std::stoi(report[3]), 0);
+  // Its rows offer the sector items and the ranking's own, and no field dialog.
+  const std::string rowMenu = MenuOfRightClick(terminal, "quoterow 0");
+  EXPECT_EQ(rowMenu.rfind("popup 技术分析|分时走势|-|加入到自选板块|加入到板块>[自选板块", 0), 0u) << rowMenu;
+  EXPECT_TRUE(MenuHas(rowMenu, "|时间股票设置|更改分析指标|添加分析指标|-|自动换页>[")) << rowMenu;
+  EXPECT_FALSE(MenuHas(rowMenu, "设置显示字段")) << rowMenu;
   // Every row of the sample's A shares has its day's prices, volume and amount, the low and the
   // high around the open and the close.
   std::vector<std::vector<std::string>> columns;

@@ -242,4 +242,62 @@ int COrvMenu::TrackPopupMenu(std::uint32_t flags, int x, int y, QWidget* owner, 
   return 1;
 }
 
+int FlattenMenu(std::vector<FlatMenuItem>& items, const QMenu& menu, std::int16_t parent, bool skipDisabled) {
+  constexpr std::size_t kCaptionBytes = 63;
+  int added = 0;
+  for (const QAction* action : menu.actions()) {
+    if (!action->isVisible()) continue;
+    if (skipDisabled && !action->isEnabled()) continue;
+    FlatMenuItem item;
+    item.parent = parent;
+    const QMenu* sub = action->menu();
+    if (action->isSeparator()) {
+      item.caption = "-";
+      item.state = mf::kSeparator;
+    } else {
+      std::string caption = (sub != nullptr ? sub->title() : action->text()).toStdString();
+      if (caption.size() > kCaptionBytes) {
+        std::size_t end = kCaptionBytes;
+        while (end > 0 && (static_cast<unsigned char>(caption[end]) & 0xC0) == 0x80) --end;
+        caption.resize(end);
+      }
+      item.caption = std::move(caption);
+      item.command = sub != nullptr ? -1 : static_cast<std::int32_t>(platform::CommandIdOf(action));
+      item.state = (action->isEnabled() ? 0U : mf::kGrayed) | (action->isChecked() ? mf::kChecked : 0U) |
+                   (sub != nullptr ? mf::kPopup : 0U);
+    }
+    items.push_back(std::move(item));
+    ++added;
+    if (sub != nullptr) {
+      added += FlattenMenu(items, *sub, static_cast<std::int16_t>(items.size()), false);
+    }
+  }
+  return added;
+}
+
+void FillMenuFromFlat(QMenu& menu, const std::vector<FlatMenuItem>& items, std::int16_t parent) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const FlatMenuItem& item = items[i];
+    if (item.parent != parent) continue;
+    if ((item.state & mf::kSeparator) != 0) {
+      menu.addSeparator();
+      continue;
+    }
+    QAction* action = nullptr;
+    if ((item.state & mf::kPopup) != 0) {
+      QMenu* sub = menu.addMenu(QString::fromStdString(item.caption));
+      FillMenuFromFlat(*sub, items, static_cast<std::int16_t>(i + 1));
+      action = sub->menuAction();
+    } else {
+      action = menu.addAction(QString::fromStdString(item.caption));
+      platform::SetCommandId(action, static_cast<std::uint32_t>(item.command));
+      if ((item.state & mf::kChecked) != 0) {
+        action->setCheckable(true);
+        action->setChecked(true);
+      }
+    }
+    action->setEnabled((item.state & mf::kGrayed) == 0);
+  }
+}
+
 }  // namespace controls

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/RuntimeClass.h"
 
@@ -56,6 +57,25 @@ inline constexpr std::uint32_t kReturnCmd = 0x0100;
 // Builds the menu bar of a menu resource (its sub-menus are the pop-ups).
 using MenuBuilder = std::function<void(QMenu& bar)>;
 void RegisterMenuResource(int id, MenuBuilder builder);
+
+// One entry of a menu flattened for a menu bar: its caption (cut to 63 bytes on a character
+// boundary), its command (-1 for a pop-up), the record that holds it (the number + 1 of its
+// pop-up's record in the list; the `parent` given for the flattened menu's own entries) and its
+// state (mf::kGrayed, mf::kChecked, mf::kPopup, mf::kSeparator). A separator's caption is "-".
+struct FlatMenuItem {
+  std::string caption;
+  std::int32_t command = 0;
+  std::int16_t parent = 0;
+  std::uint32_t state = 0;
+};
+
+// Appends one record per entry of the menu tree, in menu order: each pop-up's record is followed
+// by the records of its entries. With `skipDisabled` the disabled entries of the given menu (not
+// of its pop-ups) are left out. The records appended.
+int FlattenMenu(std::vector<FlatMenuItem>& items, const QMenu& menu, std::int16_t parent, bool skipDisabled);
+// The menu again from such a list: the records that `parent` ties to `menu` become its entries,
+// each pop-up record a sub-menu with the entries tied to it; the commands are the items' ids.
+void FillMenuFromFlat(QMenu& menu, const std::vector<FlatMenuItem>& items, std::int16_t parent = 0);
 
 class COrvMenu : public platform::CObject {
  public:

@@ -145,6 +145,20 @@ namespace frame {
 
 void InstallPageCommandHook(PageCommandHook hook) { InstalledPageCommandHook() = std::move(hook); }
 
+namespace {
+MenuBarMenuHook& InstalledMenuBarMenuHook() {
+  static MenuBarMenuHook hook;
+  return hook;
+}
+}  // namespace
+
+void InstallMenuBarMenuHook(MenuBarMenuHook hook) { InstalledMenuBarMenuHook() = std::move(hook); }
+
+bool ShowMenuBarMenu(QPoint screen) {
+  const MenuBarMenuHook& hook = InstalledMenuBarMenuHook();
+  return hook && hook(screen);
+}
+
 bool RunPageCommand(std::uint32_t command, QWidget* parent) {
   if (const PageCommandHook& hook = InstalledPageCommandHook()) return hook(command, parent);
   platform::MessageBox(parent, "页面功能暂不可用");

@@ -5,6 +5,7 @@
 // messages unchanged to the active page frame.
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QPoint>
 #include <QtWidgets/QMainWindow>
 
 #include <cstdint>
@@ -30,6 +31,11 @@ class CChildFrameBase;
 using PageCommandHook = std::function<bool(std::uint32_t command, QWidget* parent)>;
 void InstallPageCommandHook(PageCommandHook hook);
 bool RunPageCommand(std::uint32_t command, QWidget* parent);
+// A right click on the menu bar shows the active page's menu at the screen point through this
+// hook, which the start-up installs; true when a menu was shown.
+using MenuBarMenuHook = std::function<bool(QPoint screen)>;
+void InstallMenuBarMenuHook(MenuBarMenuHook hook);
+bool ShowMenuBarMenu(QPoint screen);
 }  // namespace frame
 namespace controls {
 class CPPTooltip;

@@ -229,6 +229,10 @@ void CMainFrame::AddCommandItems(QMenu* menu, std::span<const MainMenuItem> item
 }
 
 void CMainFrame::BuildMenus() {
+  // A right click on the bar offers the active page's own menu.
+  menuBar()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(menuBar(), &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { frame::ShowMenuBarMenu(menuBar()->mapToGlobal(at)); });
   QMenu* system = menuBar()->addMenu(QStringLiteral("系统(&S)"));
   const std::pair<const char*, std::uint32_t> pageCommands[] = {
       {"新建页面(&N)", 57600}, {"拆分页面(&P)", 26043}, {"打开页面(&O)...", 57601}, {"保存页面(&V)", 57603},

@@ -39,6 +39,8 @@ inline constexpr std::size_t kAddToSectorMenuItems = 5;
 // The kind masks of the two lists: the user's sectors, the sectors by category.
 inline constexpr int kUserSectorMask = 241;
 inline constexpr int kCategorySectorMask = 242;
+// The mask the pages' "加入到板块" submenus pass; their items are the user's sectors, as for 241.
+inline constexpr int kAddToSectorMask = 243;
 // The definition file of the sector categories, and the special stock classes.
 inline constexpr const char* kSectorDefinitionFile = "block.def";
 inline constexpr const char* kUserSectorDefinitionFile = "UsrDefblock.def";

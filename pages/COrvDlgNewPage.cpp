@@ -296,7 +296,8 @@ bool COrvDlgNewPage::OnCommand(std::uint32_t id) {
 void COrvDlgNewPage::OnDelete() {
   if (m_mode != kModeOpenPage || m_nameBox == nullptr || m_nameBox->currentIndex() < 0) return;
   const std::string name = m_nameBox->currentText().toStdString();
-  if (ClosePageForDeletion(name) == 0) {
+  // The page's window closes only once the user has said yes.
+  if (ClosePageForDeletion(name, false) == 0) {
     platform::MessageBox(this, kCurrentPageText, {platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Warning});
     return;
   }
@@ -311,6 +312,7 @@ void COrvDlgNewPage::OnDelete() {
     platform::MessageBox(this, kSystemPageText, {platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Warning});
     return;
   }
+  if (ClosePageForDeletion(name) == 0) return;
   if (found == 1) {
     const CKeyboardEntry entry{record.m_hotKey, record.m_pageName};
     SendKeyboardEntry(&entry, kWithdrawEntry);

@@ -293,7 +293,7 @@ std::string GetDefaultPageName() {
   return "报价";
 }
 
-int ClosePageForDeletion(const std::string& name) {
+int ClosePageForDeletion(const std::string& name, bool close) {
   const std::vector<childframe::CZQChildFrame*> frames = OpenPageFrames();
   CZQDoc* open = nullptr;
   for (childframe::CZQChildFrame* frame : frames) {
@@ -305,6 +305,7 @@ int ClosePageForDeletion(const std::string& name) {
   }
   if (open == nullptr) return 1;
   if (frames.size() < 2) return 0;
+  if (!close) return 1;
   settings::CPageInfo record = open->PageRecord();
   if (!record.m_pageName.empty()) GetPageConfigStore().WritePageRecord(&record, 0);
   open->OpenPageInfo(&record, kPageActionClose);

@@ -117,8 +117,9 @@ CPageConfigStore& GetPageConfigStore();
 // style's default page, else "报价".
 std::string GetDefaultPageName();
 // Before a page is deleted: a page not open may go (1); the only open page may not (0); a page
-// open beside others has its record written back and its window closed (1).
-int ClosePageForDeletion(const std::string& name);
+// open beside others may go (1) and, with `close`, has its record written back and its window
+// closed.
+int ClosePageForDeletion(const std::string& name, bool close = true);
 // Hands a page's keyboard entry to the formula library: flag 0 announces it under its hot key, 1
 // withdraws it. 0 (nothing sent) without an entry, a hot key or the library.
 inline constexpr int kAnnounceEntry = 0;

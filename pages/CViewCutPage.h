@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "controls/OrvMenu.h"
 #include "controls/SplitterWnd.h"
 #include "grids/controls/GridHosts.h"
 #include "platform/LiveTokens.h"
@@ -333,6 +334,16 @@ class CViewCutPage : public views::CZQBaseView, public grids::CGridPageHost {
   QMenu* PreparePageMenu(int menuId, bool formulaMenus, std::unique_ptr<QMenu>& holder);
   // Runs the menu at the screen point and carries out the choice; the chosen command, 0 for none.
   std::uint32_t RunPageMenu(QMenu& menu, QPoint screen);
+  // The page's default menu by its page type (26073 for types 1 and 2, 26070 the intraday page,
+  // 26071 the K-line pages with their formula submenus, 26072 any other): its first popup, owned
+  // by `holder`, with the user's sectors in "加入到板块"; null when the menu is not there.
+  QMenu* BuildDefaultMenu(std::unique_ptr<QMenu>& holder);
+  // The page's menu as a flat list for a menu bar, kept by the page until the next call. Empty
+  // when the chart object at the point (logical units) showed a menu of its own instead.
+  virtual const std::vector<controls::FlatMenuItem>& GetMenuItems(QPoint point);
+  // The main window's menu bar asked for the page's menu at the screen point: the flat list of
+  // GetMenuItems shown there as a menu and the choice carried out; false when the list is empty.
+  bool ShowMenuBarItems(QPoint screen);
   // The linkage of the frame's units changed: the table refreshes, else the main object is told
   // (with (a, b) only on the frame's current page); the side pane and splitter are redrawn.
   virtual void OnLinkNotify(int a, int b);
@@ -695,6 +706,8 @@ class CViewCutPage : public views::CZQBaseView, public grids::CGridPageHost {
   int m_splitMode = kSplitNone;
   QPointer<CViewCutPage> m_linkedPage;
   CPageTableWindow* m_table = nullptr;
+  // The flat list GetMenuItems handed out last.
+  std::vector<controls::FlatMenuItem> m_menuItems;
   // The list the page showed before an instrument of it took the page: Esc shows it again.
   std::optional<settings::CodeRecord> m_listBeforeChart;
   std::vector<QPointer<CViewCutPage>> m_childPages;

@@ -228,7 +228,7 @@ void CViewCutPage::FillPageMenus(QMenu& menu) {
 void CViewCutPage::FillAddToSectorMenu(QMenu& submenu) {
   submenu.clear();
   std::vector<controls::BuiltMenuItem> items;
-  BuildBlockMenu(nullptr, &items, kFirstAddToSectorCommand, kUserSectorMask, {}, false, {}, {});
+  BuildBlockMenu(nullptr, &items, kFirstAddToSectorCommand, kAddToSectorMask, {}, false, {}, kSectorDefinitionFile);
   for (const controls::BuiltMenuItem& item : items) {
     if (item.separator) {
       // The list's leading separator has nothing above it here.

@@ -9,6 +9,7 @@
 #include "childframe/CZQChildFrame.h"
 #include "controls/OrvMenu.h"
 #include "grids/framework/CZQGridTable.h"
+#include "grids/reports/AnalysisReports.h"
 #include "pages/BlockMenu.h"
 #include "pages/CViewCutPage.h"
 #include "pages/PageMenus.h"
@@ -37,6 +38,14 @@ constexpr std::uint32_t kCommandRemoveFromSector = 30044;
 constexpr std::uint32_t kCommandExportList = 30064;
 constexpr std::uint32_t kCommandAddFavourite = 29997;
 constexpr const char* kBatchToSectorText = "批量加入板块";
+constexpr const char* kAutoPageTurnMenu = "自动换页";
+constexpr std::uint32_t kCommandShowFieldsItem = 30033;
+// The analysis reports' items of the table menu.
+constexpr std::uint32_t kCommandPeriodAndRange = grids::kCommandPeriodAndRange;
+constexpr std::uint32_t kCommandReportParameters = grids::kCommandReportParameters;
+constexpr std::uint32_t kCommandAddAnalysisIndicator = grids::kCommandAddAnalysisIndicator;
+// The interval report's parameters: the page frame's interval dialog.
+constexpr std::uint32_t kCommandIntervalDialog = 29918;
 
 void RemoveCommand(QMenu& menu, std::uint32_t command) {
   if (QAction* action = platform::FindCommandAction(menu, command)) {
@@ -61,6 +70,36 @@ void InsertCommandBefore(QMenu& menu, std::uint32_t before, std::uint32_t comman
   auto* action = new QAction(QString::fromStdString(text), &menu);
   platform::SetCommandId(action, command);
   menu.insertAction(platform::FindCommandAction(menu, before), action);
+}
+
+// A new item before `before` (at the end for null); command 0 is a separator.
+void InsertItem(QMenu& menu, QAction* before, std::uint32_t command, const std::string& text) {
+  if (command == 0) {
+    menu.insertSeparator(before);
+    return;
+  }
+  auto* action = new QAction(QString::fromStdString(text), &menu);
+  platform::SetCommandId(action, command);
+  menu.insertAction(before, action);
+}
+
+// The items an analysis report adds to the table menu, in their order (command 0: a separator);
+// in the menu of an empty table they open with a separator. None for any other table.
+std::vector<std::pair<std::uint32_t, std::string>> AnalysisTableMenuItems(const grids::CZQGridTable* table,
+                                                                          bool emptyMenu) {
+  std::vector<std::pair<std::uint32_t, std::string>> items;
+  if (dynamic_cast<const grids::CGridIntensityReport*>(table) != nullptr) {
+    items = emptyMenu ? decltype(items){{kCommandReportParameters, "设定强度参数"}, {kCommandPeriodAndRange, "时间股票设置"}}
+                      : decltype(items){{kCommandPeriodAndRange, "时间股票设置"}, {kCommandReportParameters, "设定强度参数"}};
+  } else if (dynamic_cast<const grids::CGridPhaseReport*>(table) != nullptr) {
+    items = {{kCommandIntervalDialog, "更改参数设置"}};
+  } else if (dynamic_cast<const grids::CGridTechSortResult*>(table) != nullptr) {
+    items = {{kCommandPeriodAndRange, "时间股票设置"},
+             {kCommandReportParameters, "更改分析指标"},
+             {kCommandAddAnalysisIndicator, "添加分析指标"}};
+  }
+  if (emptyMenu && !items.empty()) items.insert(items.begin(), {0, std::string()});
+  return items;
 }
 
 void RemoveItemByText(QMenu& menu, std::string_view text) {
@@ -112,10 +151,11 @@ std::uint32_t CViewCutPage::RunPageMenu(QMenu& menu, QPoint screen) {
 void CViewCutPage::ShowPageMenu(std::uint32_t flags, QPoint point, int) {
   views::CViewObject* main = GetMainObject();
   if (main == nullptr || !views::CViewObject::IsLive(main) || (main->GetStyle() & kStyleMenuLocked) != 0) {
-    // Without a chart a report or detail page shows its table's menu, and so does a page whose
-    // table has a menu of its own (the hot-sector report).
+    // Without a chart a report, detail or analysis-report page shows its table's menu, and so
+    // does a page whose table has a menu of its own (the hot-sector report).
     const bool ownMenu = IsTableMode() && m_table != nullptr && m_table->TableMenuItemsOnly();
-    if (IsReportPageView() || IsDetailPageView() || ownMenu) ShowTableMenu(flags, point);
+    const bool analysis = IsViewOfPageClass(this, kAnalysisPageClass) && IsTableMode();
+    if (IsReportPageView() || IsDetailPageView() || analysis || ownMenu) ShowTableMenu(flags, point);
     return;
   }
   const int type = GetPageType();
@@ -147,8 +187,10 @@ void CViewCutPage::ShowPageMenu(std::uint32_t flags, QPoint point, int) {
 
 void CViewCutPage::ShowTableMenu(std::uint32_t menuId, QPoint point) {
   childframe::CZQChildFrame* frame = GetPageFrame();
+  const bool emptyMenu = menuId == kMenuEmptyTable;
+  const int shown = emptyMenu ? kMenuEmptyTable : IsFinanceGraphicsPage() ? kMenuFinancePage : kMenuTable;
   std::unique_ptr<QMenu> holder;
-  QMenu* menu = PreparePageMenu(menuId == kMenuEmptyTable ? kMenuEmptyTable : kMenuTable, false, holder);
+  QMenu* menu = PreparePageMenu(shown, false, holder);
   if (menu == nullptr) return;
   // A table whose rows are no stocks (the hot-sector report's sectors) has its own items only.
   if (IsTableMode() && m_table != nullptr && m_table->TableMenuItemsOnly()) {
@@ -177,8 +219,9 @@ void CViewCutPage::ShowTableMenu(std::uint32_t menuId, QPoint point) {
       menu->insertAction(before, action);
     }
   }
+  grids::CZQGridTable* table = nullptr;
+  if (IsTableMode() && m_table != nullptr) table = qobject_cast<grids::CZQGridTable*>(m_table->GetGrid());
   if (IsTableMode()) {
-    auto* table = qobject_cast<grids::CZQGridTable*>(m_table->GetGrid());
     if (table == nullptr || !table->ShowsStockRows()) {
       // An empty table is filled from a file rather than added to a sector.
       InsertCommandBefore(*menu, kCommandBatchToSector, kCommandImportSector, "从文件导入...");
@@ -195,8 +238,97 @@ void CViewCutPage::ShowTableMenu(std::uint32_t menuId, QPoint point) {
     }
   }
   if (IsDetailPageView()) RemoveItemByText(*menu, kBatchToSectorText);
+  if (shown == kMenuTable) {
+    // Only a quote table has column sets: on any other table the field dialog would take the
+    // table's own columns away.
+    if (table == nullptr || !table->IsQuoteReportTable() || !table->CanSwitchColumnSet()) {
+      RemoveCommand(*menu, kCommandShowFieldsItem);
+    }
+    // An analysis report's own commands come before the automatic page turning.
+    const std::vector<std::pair<std::uint32_t, std::string>> items = AnalysisTableMenuItems(table, false);
+    if (!items.empty()) {
+      QAction* before = nullptr;
+      for (QAction* action : menu->actions()) {
+        if (action->menu() != nullptr && action->menu()->title() == QString::fromUtf8(kAutoPageTurnMenu)) {
+          before = action;
+          break;
+        }
+      }
+      for (const auto& [command, text] : items) InsertItem(*menu, before, command, text);
+      menu->insertSeparator(before);
+    }
+  } else if (shown == kMenuEmptyTable) {
+    const std::vector<std::pair<std::uint32_t, std::string>> items = AnalysisTableMenuItems(table, true);
+    const QList<QAction*> actions = menu->actions();
+    QAction* before = actions.size() > 1 ? actions[1] : nullptr;
+    for (const auto& [command, text] : items) InsertItem(*menu, before, command, text);
+  }
   frame::UpdateMenuItems(*menu);
   RunPageMenu(*menu, mapToGlobal(point));
+}
+
+QMenu* CViewCutPage::BuildDefaultMenu(std::unique_ptr<QMenu>& holder) {
+  // The kind of page the view shows (a list page shows a quote table whatever its record's kind).
+  int type = GetPageModeOf(nullptr);
+  if (type == 0) type = GetPageType();
+  if (type == 0 && IsTableMode() && m_table != nullptr) type = 1;
+  int menuId = kMenuDefaultPage;
+  if (type == 1 || type == 2) {
+    menuId = kMenuDefaultTable;
+  } else if (type == kTypeTrend) {
+    menuId = kMenuDefaultTrend;
+  } else if (type == kTypeTech || type == kTypeIndexTech) {
+    menuId = kMenuDefaultTech;
+  }
+  controls::COrvMenu loaded;
+  if (!loaded.LoadMenu(menuId)) return nullptr;
+  std::unique_ptr<QMenu> bar(loaded.Detach());
+  QMenu* popup = nullptr;
+  for (QAction* action : bar->actions()) {
+    if (action->menu() != nullptr) {
+      popup = action->menu();
+      break;
+    }
+  }
+  if (popup == nullptr) return nullptr;
+  if (menuId == kMenuDefaultTech) FillPageMenus(*popup);
+  if (QMenu* sectors = FindSubMenu(popup, kAddToSectorMenu)) FillAddToSectorMenu(*sectors);
+  holder = std::move(bar);
+  return popup;
+}
+
+const std::vector<controls::FlatMenuItem>& CViewCutPage::GetMenuItems(QPoint point) {
+  m_menuItems.clear();
+  // A chart object with a menu of its own at a point of the page's area shows that menu.
+  QPoint device = point;
+  LogicalToDevice(device);
+  if (views::CViewObject* main = GetMainObject();
+      rect().contains(device) && main != nullptr && views::CViewObject::IsLive(main)) {
+    const int asked = main->GetPageMenuId(point, this);
+    if (asked == views::kPageMenuShown) return m_menuItems;
+    if (asked > 0) {
+      ShowPageMenu(0, point, 0);
+      return m_menuItems;
+    }
+  }
+  std::unique_ptr<QMenu> holder;
+  QMenu* menu = BuildDefaultMenu(holder);
+  if (menu == nullptr) return m_menuItems;
+  SwitchFavouritesItem(*menu, GetCurrentStock());
+  frame::UpdateMenuItems(*menu);
+  controls::FlattenMenu(m_menuItems, *menu, 0, false);
+  return m_menuItems;
+}
+
+bool CViewCutPage::ShowMenuBarItems(QPoint screen) {
+  QPoint logical = mapFromGlobal(screen);
+  DeviceToLogical(logical);
+  const std::vector<controls::FlatMenuItem>& items = GetMenuItems(logical);
+  if (items.empty()) return false;
+  QMenu menu;
+  controls::FillMenuFromFlat(menu, items);
+  RunPageMenu(menu, screen);
+  return true;
 }
 
 void CViewCutPage::ActivateGridPage() {

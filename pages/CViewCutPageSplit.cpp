@@ -14,6 +14,7 @@
 #include "pages/CViewRight.h"
 #include "pages/CZQMultiDocTemplate.h"
 #include "pages/CZQSplitViewBase.h"
+#include "pages/CZQSplitterWnd.h"
 #include "views/ViewTypes.h"
 #include "settings/CSysConfig.h"
 
@@ -226,7 +227,7 @@ int CViewCutPage::BuildUnitGrid(const char* viewClass, std::int32_t command) {
   ResetMultiGrid();
   DropSplitter();
   SetMultiStyle(command == kGridMultiPeriod ? 2048u : command == kGridMultiStock ? 512u : 256u);
-  m_grid = new QWidget(this);
+  m_grid = new CZQSplitterWnd(this);
   auto* layout = new QGridLayout(m_grid);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(1);

@@ -12,6 +12,8 @@
 #include "pages/MassDataWindow.h"
 #include "pages/CZQDocManager.h"
 #include "pages/PageKeyRules.h"
+#include "pages/PageMenus.h"
+#include "platform/Messages.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "platform/WebLinks.h"
@@ -246,6 +248,13 @@ int CViewCutPage::OnInformationKey() {
 bool CViewCutPage::OnCommand(std::uint32_t id) {
   // The commands of the table's own menu items go to the table.
   if (IsTableMode() && m_table != nullptr && m_table->OnWindowCommand(id)) return true;
+  // The table menu's sort, grid-line, alignment and print commands belong to the table's grid.
+  if (id >= kFirstGridTableCommand && id <= kLastGridTableCommand && IsTableMode() && m_table != nullptr) {
+    if (platform::Window* grid = m_table->GetGrid()) {
+      platform::SendMessage(grid->Handle(), platform::kMsgCommand, id, 0);
+      return true;
+    }
+  }
   if (id == kCommandIndicatorColours) return RunIndicatorColourCommand(*this);
   if (id == static_cast<std::uint32_t>(kRequestLineStudyList)) {
     // 画线列表 of the chart's menu: the page's request of its main chart object.

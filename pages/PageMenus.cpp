@@ -189,7 +189,34 @@ void BuildTableMenu(QMenu& bar) {
                       {30029, "逐行向下"},
                       {30031, "逐页向上"},
                       {30032, "逐页向下"}});
-  AddItems(menu, {{0, nullptr}, {30033, "设置显示字段..."}});
+  // The commands of the table itself: the sort by the column under the click, the grid lines,
+  // the column's alignment and the printout.
+  menu.addSeparator();
+  AddItems(Popup(menu, "排序"), {{27433, "升序排列"}, {27434, "降序排列"}});
+  AddItems(Popup(menu, "表格线"), {{27435, "横向表格线"}, {27436, "纵向表格线"}, {27437, "纵横表格线"}, {27438, "无表格线"}});
+  AddItems(Popup(menu, "对齐方式"), {{27439, "左对齐"}, {27440, "右对齐"}, {27441, "居中"}});
+  AddItems(menu, {{27470, "打印表格"}, {0, nullptr}, {30033, "设置显示字段..."}});
+}
+
+// The default menu of a page that is neither a chart nor a table page.
+void BuildDefaultPageMenu(QMenu& bar) {
+  QMenu& menu = Popup(bar, "页面");
+  AddItems(menu, {{kCommandTechAnalysis, "技术分析\tF5"},
+                  {kCommandMinuteTrend, "分时走势\tF5"},
+                  {kCommandCompanyInfo, "个股资料\tF10"},
+                  {0, nullptr},
+                  {kCommandFavourites, kFavouritesAddText}});
+  menu.addMenu(QString::fromUtf8(kAddToSectorMenu));
+}
+
+// The finance graphics page's menu.
+void BuildFinancePageMenu(QMenu& bar) {
+  QMenu& menu = Popup(bar, "财务图示");
+  AddItems(menu, {{kCommandCompanyInfo, "个股资料\tF10"},
+                  {30040, "导出文件(&E)..."},
+                  {0, nullptr},
+                  {kCommandFavourites, kFavouritesAddText}});
+  menu.addMenu(QString::fromUtf8(kAddToSectorMenu));
 }
 
 // The menu of a table without rows.
@@ -221,6 +248,11 @@ void RegisterPageMenus() {
   controls::RegisterMenuResource(kMenuIndexPage, &BuildIndexPageMenu);
   controls::RegisterMenuResource(kMenuTable, &BuildTableMenu);
   controls::RegisterMenuResource(kMenuEmptyTable, &BuildEmptyTableMenu);
+  controls::RegisterMenuResource(kMenuFinancePage, &BuildFinancePageMenu);
+  controls::RegisterMenuResource(kMenuDefaultTrend, &BuildTrendPageMenu);
+  controls::RegisterMenuResource(kMenuDefaultTech, &BuildTechPageMenu);
+  controls::RegisterMenuResource(kMenuDefaultPage, &BuildDefaultPageMenu);
+  controls::RegisterMenuResource(kMenuDefaultTable, &BuildTableMenu);
   controls::RegisterMenuResource(kMenuGannSquare, &BuildGannSquareMenu);
   controls::RegisterMenuResource(kMenuGannHexagon, &BuildGannHexagonMenu);
 }

@@ -25,6 +25,17 @@ inline constexpr int kMenuTrendBottomList = 31907;
 inline constexpr int kMenuIndexPage = 26036;
 inline constexpr int kMenuTable = 24600;
 inline constexpr int kMenuEmptyTable = 31906;
+// The page's default menus by page type (CViewCutPage::BuildDefaultMenu): the intraday page's, the
+// K-line pages', any other page's and the table pages'.
+inline constexpr int kMenuDefaultTrend = 26070;
+inline constexpr int kMenuDefaultTech = 26071;
+inline constexpr int kMenuDefaultPage = 26072;
+inline constexpr int kMenuDefaultTable = 26073;
+// The commands of a page's table that its grid runs itself (sorting, grid lines, alignment, print).
+inline constexpr std::uint32_t kFirstGridTableCommand = 27432;
+inline constexpr std::uint32_t kLastGridTableCommand = 27474;
+// The finance graphics page's menu (the page shows no chart objects of its own).
+inline constexpr int kMenuFinancePage = 26030;
 // The context menus of the Gann square and the Gann hexagon.
 inline constexpr int kMenuGannSquare = 26091;
 inline constexpr int kMenuGannHexagon = 26090;

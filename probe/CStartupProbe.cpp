@@ -421,6 +421,8 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("indicatorcolumns"), &IndicatorColumnsReport},
       {QStringLiteral("detailtable"), &DetailTableReport},
       {QStringLiteral("analysisreport"), &AnalysisReportReport},
+      {QStringLiteral("tablelines"), &TableLinesReport},
+      {QStringLiteral("rankfocus"), &RankingFocusReport},
       {QStringLiteral("titlebar"), &TitleBarReport},
       {QStringLiteral("selresult"), &ScreeningResultReport},
       {QStringLiteral("wheelstate"), &WheelStateReport},

@@ -13,6 +13,7 @@
 #include <QtGui/QFontInfo>
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
@@ -1163,6 +1164,23 @@ std::string AnalysisReportReport() {
          PlainWord(firstTitle) + " " + sort + " " + PlainWord(report->TitleText(10221)) + " " + (top.empty() ? "-" : top);
 }
 
+std::string TableLinesReport() {
+  const grids::CTableBaseWnd* window = ShownTableWindow();
+  const grids::CZQGridTable* table = window != nullptr ? window->GetGrid() : nullptr;
+  if (table == nullptr) return "tablelines -";
+  const std::uint32_t style = table->GetGridStyle();
+  const char* lines = (style & 0x08) != 0 ? "both" : (style & 0x04) != 0 ? "vert" : (style & 0x02) != 0 ? "horz" : "none";
+  std::string align = "~";
+  if (table->GetColumnCount() > 1) {
+    const std::int32_t* format = table->GetItemFormatPtr(table->GetFixedRowCount(), 1);
+    if (format == nullptr) {
+      if (grids::CGridColumn* column = table->ColumnAt(1)) format = column->GetCellFormat();
+    }
+    if (format != nullptr) align = (*format & 3) == 2 ? "right" : (*format & 3) == 1 ? "centre" : "left";
+  }
+  return "tablelines " + std::string(table->GetRuntimeClass()->className) + " " + lines + " " + align;
+}
+
 std::string ScreeningResultReport() {
   // "selresult SHOWN STATE ROWS QUOTED TITLES LINE TOP": the selection window's result table,
   // whether it shows, idle or running, its result rows, the rows with a price (现价), the column
@@ -1263,6 +1281,23 @@ std::string RankingsReport() {
   return line;
 }
 
+std::string RankingFocusReport() {
+  // "rankfocus INDEX ROW ROWS": the ranking table that has the keyboard focus (its place among the
+  // frame's ranking tables), its focus row (0 the first data row) and its data rows; "rankfocus -"
+  // when none has it.
+  int index = 0;
+  for (pages::COrvGridTableSpe* table : FrameRankingTables()) {
+    if (table->hasFocus()) {
+      const int fixed = table->GetFixedRowCount();
+      const grids::CGridCellId cell = table->GetFocusCell();
+      return "rankfocus " + std::to_string(index) + " " + std::to_string(table->IsValid(cell) ? cell.row - fixed : -1) +
+             " " + std::to_string(table->GetRowCount() - fixed);
+    }
+    ++index;
+  }
+  return "rankfocus -";
+}
+
 // A pane's table as rows/rows with a price/the sector its record names; "-" without a table.
 std::string HomePaneTableText(const pages::CViewCutPage* pane) {
   const grids::CZQGridTable* table = pages::CFLHomeView::PaneTable(pane);
@@ -1354,6 +1389,29 @@ std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame)
   if (what == QStringLiteral("popuplink")) return HtmlPopupLinkPoint(words.mid(2).join(u' ').toStdString());
   if (what == QStringLiteral("tablink")) return HtmlTabLinkPoint(words.mid(2).join(u' ').toStdString());
   if (what == QStringLiteral("hyperbutton") || what == QStringLiteral("hypereditor")) return HyperToolBarPoint(words);
+  if (what == QStringLiteral("menubar")) {
+    // The menu bar right of its last menu.
+    const QMenuBar* bar = frame.menuBar();
+    const QList<QAction*> actions = bar != nullptr ? bar->actions() : QList<QAction*>();
+    if (actions.isEmpty()) return std::nullopt;
+    const QRect last = bar->actionGeometry(actions.back());
+    return bar->mapToGlobal(QPoint(last.right() + 40, last.center().y()));
+  }
+  if (what == QStringLiteral("rankrow")) {
+    // "rankrow TABLE ROW": the code cell of a data row (0 the first, -1 the last) of a ranking table.
+    const std::vector<pages::COrvGridTableSpe*> tables = FrameRankingTables();
+    const int index = words.value(2).toInt();
+    if (index < 0 || index >= static_cast<int>(tables.size())) return std::nullopt;
+    const pages::COrvGridTableSpe* table = tables[static_cast<std::size_t>(index)];
+    const int n = words.value(3).toInt();
+    const int row = n < 0 ? table->GetRowCount() + n : table->GetFixedRowCount() + n;
+    grids::GridRect cell;
+    if (row < table->GetFixedRowCount() || row >= table->GetRowCount() || !table->GetCellRect(row, 0, cell) ||
+        cell.IsEmpty()) {
+      return std::nullopt;
+    }
+    return table->mapToGlobal(cell.FillRect().center());
+  }
   if (what == QStringLiteral("rankbox")) {
     // The sort icon, the period box or the market box of the first ranking table that shows it.
     const QString box = words.value(2);
@@ -1686,7 +1744,7 @@ std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame)
     return std::nullopt;
   }
   if (what == QStringLiteral("quotetitle") || what == QStringLiteral("quotetab") || what == QStringLiteral("quoterow") ||
-      what == QStringLiteral("quotetabdrop")) {
+      what == QStringLiteral("quotetabdrop") || what == QStringLiteral("quotecell")) {
     // The column title or the report tab of the quote list with that caption (spaces as "_"), or
     // the code cell of a data row (0 the first).
     const QString caption = words.mid(2).join(u' ').replace(u'_', u' ');
@@ -1713,6 +1771,18 @@ std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame)
         return std::nullopt;
       }
       return table->mapToGlobal(cell.FillRect().center());
+    }
+    if (what == QStringLiteral("quotecell")) {
+      // "quotecell ROW CAPTION": the data cell of a row (0 the first) in the column of that title.
+      const QString title = words.mid(3).join(u' ').replace(u'_', u' ');
+      const int row = table != nullptr ? table->GetFixedRowCount() + words.value(2).toInt() : -1;
+      for (int col = 0; table != nullptr && row < table->GetRowCount() && col < table->GetColumnCount(); ++col) {
+        if (QString::fromStdString(ShownColumnTitle(*table, col)).trimmed() != title) continue;
+        grids::GridRect cell;
+        if (!table->GetCellRect(row, col, cell) || cell.IsEmpty()) return std::nullopt;
+        return table->mapToGlobal(cell.FillRect().center());
+      }
+      return std::nullopt;
     }
     for (int col = 0; table != nullptr && col < table->GetColumnCount(); ++col) {
       if (QString::fromStdString(ShownColumnTitle(*table, col)).trimmed() != caption) continue;

@@ -243,6 +243,12 @@ std::string QuoteTitlesReport();
 // as "_"); "detailtable -" without one.
 std::string DetailTableReport();
 std::string AnalysisReportReport();
+// "tablelines CLASS LINES ALIGN": the grid of the active page's shown table window, its grid
+// lines (horz, vert, both or none) and the alignment of its second column's data cells (left,
+// right or centre); "tablelines -" without one.
+std::string TableLinesReport();
+// "rankfocus INDEX ROW ROWS": the ranking table of the active frame that has the keyboard focus.
+std::string RankingFocusReport();
 // "titlebar SHOWN TITLE NAME RANGE INTERVAL RESULT": the title bar over the active page, 1 when
 // nothing covers it, its title and its four items (blanks as "_", "~" for an empty one);
 // "titlebar -" without one.

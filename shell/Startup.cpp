@@ -655,6 +655,18 @@ void CTerminalStartup::CreateMainFrame() {
     frame.ActivateCurrentView();
   });
   frame::InstallPageCommandHook(&pages::RunPageFileCommand);
+  // A right click on the menu bar shows the menu of the active frame's current page.
+  frame::InstallMenuBarMenuHook([](QPoint screen) {
+    childframe::CZQChildFrame* active = childframe::GetActiveChildFrame();
+    pages::CViewCutPage* page = active != nullptr ? pages::FramePageView(*active) : nullptr;
+    // A page that holds another page (a unit container) shows that one.
+    for (int depth = 0; page != nullptr && depth < 8; ++depth) {
+      auto* inner = dynamic_cast<pages::CViewCutPage*>(page->GetContentView());
+      if (inner == nullptr || inner == page) break;
+      page = inner;
+    }
+    return page != nullptr && page->ShowMenuBarItems(screen);
+  });
   // The page frames' menu commands and the state of the menu items.
   commands::InstallCommandRouting();
   commands::InstallTabStripServices();
@@ -928,6 +940,7 @@ void CTerminalStartup::Shutdown() {
   html::RemoveNoticeWindows();
   commands::UninstallTabStripServices();
   frame::InstallPageCommandHook({});
+  frame::InstallMenuBarMenuHook({});
   charts::RemoveTrendCutMakers();
   charts::RemoveSmallQuoteBox();
   charts::RemoveKLineCutMakers();

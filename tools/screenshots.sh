@@ -1784,6 +1784,12 @@ finance_steps() {
   ask "await finance" "finance "; echo "$reply" >&2
   sleep 1.5
   shot 31-finance-graphics
+  # The page's own menu (个股资料, 导出文件, the favourites and 加入到板块) on a right click.
+  menu_on_screen
+  click_on right view
+  sleep 0.7
+  shot 31a-finance-graphics-menu
+  act "key Escape"
   where view
   act "wheel $px $py -240"
   ask "await finance =first=6" "finance "; echo "$reply" >&2
@@ -4037,6 +4043,19 @@ analysis_report_steps() {
   ask "analysisreport" "analysisreport "; echo "$reply" >&2
   sleep 1
   shot 27d-report-sorted-by-column
+  # A right click on a row: the table menu with the report's own items (时间股票设置, 设定强度参数)
+  # and the table's sort and grid-line submenus.
+  menu_on_screen
+  click_on right "quoterow 0"
+  sleep 0.7
+  shot 27d2-strength-report-row-menu
+  act "key Escape"
+  # A right click on the menu bar: the default menu of the page shown, here the table pages' menu.
+  menu_on_screen
+  click_on right menubar
+  sleep 0.7
+  shot 27d3-menu-bar-page-menu
+  act "key Escape"
   act "menu 系统>关闭页面"
 }
 group analysis_report_steps

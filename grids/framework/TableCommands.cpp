@@ -167,6 +167,8 @@ void CZQGridTable::OnRButtonUp(std::uint32_t flags, QPoint point) {
     return;
   }
   (void)flags;
+  // The table menu's column commands (sort, alignment) act on the column of the click.
+  if (IsValid(cell)) m_headerMenuColumn = cell.col;
   // A table in a page shows the page's menu for it.
   if (CGridPageHost* host = FindParentCutPage(); host != nullptr && host->ShowsGridTable()) {
     host->ShowGridContextMenu(ShowsStockRows() ? 0 : kEmptyTableMenu, mapToGlobal(point));

@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <utility>
 
 #include "formula/compiler/BuiltinRegistry.h"
 #include "formula/compiler/CExpression.h"
@@ -115,6 +117,18 @@ struct CompiledCalls {
   }
 };
 
+// The bar fields among the column keys: their value is the bar's own, read from the engine's source.
+std::optional<std::uint16_t> BarFieldOf(const std::string& key) {
+  static constexpr std::pair<const char*, std::uint16_t> kFields[] = {
+      {"OPEN", formula::kFieldOpen},   {"HIGH", formula::kFieldHigh},  {"LOW", formula::kFieldLow},
+      {"CLOSE", formula::kFieldClose}, {"VOL", formula::kFieldVolume}, {"AMOUNT", formula::kFieldAmount}};
+  const std::string upper = Upper(key);
+  for (const auto& [name, field] : kFields) {
+    if (upper == name) return field;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string AnalysisCallText(const std::string& key, const std::vector<double>* arguments, std::size_t atLeast) {
@@ -151,6 +165,14 @@ formula::ColumnEvaluator MakeAnalysisEvaluator(const AnalysisColumn& column) {
       static const std::vector<double> kNoArguments;
       const double value =
           CallWithConstants(body, source, calls->hasArguments && arguments != nullptr ? *arguments : kNoArguments);
+      return value == formula::InvalidValue || !std::isfinite(value) ? kAnalysisInvalidValue : value;
+    }
+    if (const std::optional<std::uint16_t> field = BarFieldOf(calls->key); field.has_value() && !calls->hasArguments) {
+      // The bar the engine computes at (the last one for none): the value its formula function gives.
+      const std::int32_t count = source->GetBarCount();
+      if (count <= 0) return kAnalysisInvalidValue;
+      double value = formula::InvalidValue;
+      if (!source->ReadBarValue(*field, bar >= 0 && bar < count ? bar : count - 1, &value)) return kAnalysisInvalidValue;
       return value == formula::InvalidValue || !std::isfinite(value) ? kAnalysisInvalidValue : value;
     }
     formula::CExpression* call = calls->Find(calls->hasArguments ? arguments : nullptr);

@@ -210,6 +210,8 @@ platform::LResult CGridReportAnalysisBase::OnCompileData(platform::WParam wParam
 
 platform::LResult CGridReportAnalysisBase::TakeRangeRecord(const settings::CodeRecord* record) {
   if (record == nullptr) return 0;
+  // A running calculation keeps its range: the command is refused, and handled.
+  if (CGridReportAnalysisBase::OnReportCommand(0) < 0) return 1;
   const std::int32_t flags = record->flags;
   const std::int32_t list = flags & 0xF00;
   if (list == 0x100) {
@@ -219,8 +221,11 @@ platform::LResult CGridReportAnalysisBase::TakeRangeRecord(const settings::CodeR
         m_range.push_back({MarketNameOf(static_cast<foundation::MarketType>(type)), type});
       }
     } else {
-      const auto type = static_cast<std::int16_t>(flags);
-      m_range.push_back({MarketNameOf(static_cast<foundation::MarketType>(type)), type});
+      // A page's list record names its market in its code; a bare report record in its flags.
+      const foundation::MarketType type = record->code.marketType != 0
+                                              ? record->code.marketType
+                                              : static_cast<foundation::MarketType>(static_cast<std::int16_t>(flags));
+      m_range.push_back({MarketNameOf(type), static_cast<std::intptr_t>(type)});
     }
   } else if (list == 0x200 || list == 0x300) {
     const std::string name = Trimmed(record->GetName());

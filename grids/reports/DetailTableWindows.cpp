@@ -271,6 +271,10 @@ int CTableBaseWndReportAnalysis::ShowSingleTab(const std::string&, const setting
 
 CZQGridTable* CTableBaseWndReportAnalysis::CreateTable(const std::string& title, const settings::CodeRecord* rec,
                                                        ReportTabRecord* tab, int id, int, int) {
+  // A report whose calculation runs on (the user would not stop it) stays.
+  if (auto* current = dynamic_cast<CGridReportAnalysisBase*>(GetGrid()); current != nullptr && !current->CanClose()) {
+    return nullptr;
+  }
   DeleteTable();
   if (rec == nullptr) return nullptr;
   if (frame::CSuperTitle* strip = TitleStripOf(this)) {

@@ -11,7 +11,9 @@
 #include "frame/MenuCommands.h"
 #include "grids/controls/RankingMenus.h"
 #include "grids/framework/CZQGridTable.h"
+#include "frame/RegisteredMessages.h"
 #include "grids/reports/CGridBlockReport.h"
+#include "grids/reports/CGridReportAnalysisBase.h"
 #include "grids/reports/CGridHisBuySellOrder.h"
 #include "grids/reports/CTableBaseWnd.h"
 #include "views/TableWindows.h"
@@ -111,6 +113,18 @@ class CReportTableWindow : public views::CPageTableWindow {
   }
   void RequestRows(int first, int last) override {
     if (CTableBaseWnd* window = Live()) window->RequestData(first, last, 0);
+  }
+  int OnRangeCommand(std::uint32_t, settings::CodeRecord& record) override {
+    // An analysis report takes the market or sector as its new range and computes over it; the
+    // page keeps its record (and so its report).
+    CTableBaseWnd* window = Live();
+    auto* report = window != nullptr ? dynamic_cast<CGridReportAnalysisBase*>(window->GetGrid()) : nullptr;
+    if (report == nullptr || dynamic_cast<CGridBlockReport*>(report) != nullptr) return 0;
+    const std::int32_t list = record.flags & 0xF00;
+    if (list != 0x100 && list != 0x200 && list != 0x300) return 0;
+    return static_cast<int>(platform::SendMessage(report->Handle(), frame::CompileDataMessage(),
+                                                  static_cast<platform::WParam>(report->Handle()),
+                                                  reinterpret_cast<platform::LParam>(&record)));
   }
   bool OnWindowCommand(std::uint32_t command) override {
     // The hot-sector report's Ctrl+P does nothing (the report is not printed).

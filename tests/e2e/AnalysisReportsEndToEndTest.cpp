@@ -118,3 +118,32 @@ TEST_F(TerminalTest, IndicatorRankingAsksForAnIndicatorFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// 报价 → 分类报价 → Ｂ股 on the strength report: the report computes again over the B shares, and
+// the page stays the strength report's page (kind 135).
+TEST_F(TerminalTest, AMarketChosenOnTheStrengthReportBecomesItsRange) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_TRUE(terminal.Do("menu 分析>强弱分析报表"));
+  const std::vector<std::string> shares = AwaitReport(terminal, "CGridIntensityReport");
+  ASSERT_EQ(shares.size(), 8u);
+  ASSERT_EQ(e2e::PageKind(terminal.Ask("page")).rfind("135 ", 0), 0u) << terminal.Ask("page");
+  ASSERT_TRUE(terminal.Do("menu 报价>分类报价>Ｂ股"));
+  std::vector<std::string> b;
+  for (int round = 0; round < 8; ++round) {
+    b = Words(terminal.Ask("await analysisreport =股票:Ｂ股", "analysisreport "));
+    if (b.size() == 8 && b[2] == "idle" && b[6] == "股票:Ｂ股") break;
+  }
+  ASSERT_EQ(b.size(), 8u) << terminal.StandardError();
+  EXPECT_EQ(b[6], "股票:Ｂ股");
+  EXPECT_GT(std::stoi(b[3]), 0);
+  EXPECT_LT(std::stoi(b[3]), std::stoi(shares[3])) << "the sample holds fewer B shares than A shares";
+  // The top row is a Shanghai B share (900xxx).
+  EXPECT_NE(b[7].find(",900"), std::string::npos) << b[7];
+  EXPECT_EQ(e2e::PageKind(terminal.Ask("page")).rfind("135 ", 0), 0u) << terminal.Ask("page");
+  Quit(terminal);
+}
+
+}  // namespace

@@ -40,4 +40,32 @@ TEST_F(TerminalTest, TheCategoryHomeViewOpensFromItsUserPageAndItsPanesFillFromT
   Quit(terminal);
 }
 
+// 打开页面's 删除 asks before anything goes: answered 否, the page open behind the current one stays
+// open and listed.
+TEST_F(TerminalTest, DeletingAnOpenPageAsksBeforeItClosesThePage) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_TRUE(terminal.Do("menu 系统>打开页面"));
+  EXPECT_EQ(terminal.Ask("await window 打开版面", "window "), "window 打开版面 1");
+  ASSERT_TRUE(terminal.Do("key Return"));
+  EXPECT_EQ(terminal.Ask("await pagetabsel =板块首页", "pagetabsel "), "pagetabsel 板块首页");
+  const std::string tabs = terminal.Ask("pagetabs");
+  ASSERT_NE(tabs.find("板块首页"), std::string::npos) << tabs;
+  // Back on the first page ("pagetabs CAPTION:1|…") the dialog lists the open 板块首页 first again.
+  const std::string start = tabs.substr(std::string("pagetabs ").size(), tabs.find(':') - std::string("pagetabs ").size());
+  ASSERT_NE(start, "板块首页") << tabs;
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "pagetab " + start));
+  ASSERT_EQ(terminal.Ask("await pagetabsel =" + start, "pagetabsel "), "pagetabsel " + start);
+
+  ASSERT_TRUE(terminal.Do("menu 系统>打开页面"));
+  EXPECT_EQ(terminal.Ask("await window 打开版面", "window "), "window 打开版面 1");
+  ASSERT_TRUE(terminal.Do("box 7"));
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 3"));
+  EXPECT_EQ(terminal.WaitForLine("box ").value_or(""), "box 您确定删除页面\" 板块首页 \"吗？");
+  EXPECT_EQ(terminal.Ask("pagetabs"), tabs) << "answered 否, the page stays open";
+  EXPECT_EQ(terminal.Ask("window 打开版面"), "window 打开版面 1");
+  ASSERT_TRUE(terminal.Do("key Escape"));
+  Quit(terminal);
+}
+
 }  // namespace

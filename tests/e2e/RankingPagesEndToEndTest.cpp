@@ -328,4 +328,30 @@ TEST_F(TerminalTest, TheLinkedSectorUnitRanksItsSectorsMembersFromTheLocalData) 
   Quit(terminal);
 }
 
+// The arrow keys cross from one ranking to the next: Down on the last row of the first table goes
+// to the first row of the second, Up there comes back to the last row of the first.
+TEST_F(TerminalTest, TheArrowKeysMoveBetweenTheNineRankings) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
+  ASSERT_TRUE(terminal.Do("menu 报价>沪深综合排名>Ａ股"));
+  ASSERT_NE(terminal.Ask("await rankings !排名:0", "rankings "), "");
+  ASSERT_TRUE(ClickAt(terminal, "left", "rankrow 0 -1"));
+  const std::vector<std::string> last = e2e::Words(terminal.Ask("rankfocus"));
+  ASSERT_EQ(last.size(), 4u) << terminal.Ask("rankfocus");
+  EXPECT_EQ(last[1], "0");
+  EXPECT_EQ(std::stoi(last[2]), std::stoi(last[3]) - 1) << "the click chose the last row";
+  ASSERT_TRUE(terminal.Do("key Down"));
+  const std::vector<std::string> next = e2e::Words(terminal.Ask("rankfocus"));
+  ASSERT_EQ(next.size(), 4u);
+  EXPECT_EQ(next[1], "1");
+  EXPECT_EQ(next[2], "0");
+  ASSERT_TRUE(terminal.Do("key Down"));
+  EXPECT_EQ(e2e::Words(terminal.Ask("rankfocus"))[2], "1") << "within a table Down moves a row";
+  ASSERT_TRUE(terminal.Do("key Up"));
+  ASSERT_TRUE(terminal.Do("key Up"));
+  EXPECT_EQ(e2e::Words(terminal.Ask("rankfocus")), last);
+  Quit(terminal);
+}
+
 }  // namespace

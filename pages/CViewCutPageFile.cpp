@@ -116,8 +116,10 @@ void CViewCutPage::ApplySavedTablePart() {
   if (window == nullptr || window->GetGrid() == nullptr) return;
   platform::Archive block(std::exchange(m_savedTablePart, {}));
   block.SetLoadVersion(m_savedTableVersion);
-  // A window made before the page file was read took the tab files: the saved tabs replace them.
-  if (!m_reportTabLines.empty() && window->TabLines() != m_reportTabLines) {
+  // A window made before the page file was read took the tab files: the saved tabs replace them,
+  // the saved one active.
+  const int shownTab = window->TabStrip() != nullptr ? window->TabStrip()->GetCurSel() : -1;
+  if (!m_reportTabLines.empty() && (window->TabLines() != m_reportTabLines || shownTab != m_reportActiveTab)) {
     window->SetCurrentTabLine(m_reportActiveTab);
     window->LoadReportTabs(2, "", m_reportTabLines);
   }
@@ -265,7 +267,7 @@ bool CViewCutPage::ReadPagePart(platform::Archive& archive) {
     m_splitMode = kSplitNone;
   }
   SetUnitId(unitId);
-  if (table) ApplySavedTablePart();
+  // The table part waits for the table that shows the record read (ShowTableIn).
   return true;
 }
 

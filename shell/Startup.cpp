@@ -847,6 +847,8 @@ void CTerminalStartup::OpenFirstPage() {
     std::int32_t command = pages::kStartCommand;
     m_firstPage->OpenPageWithCode(&command, nullptr, 0, nullptr);
   }
+  // The start page's list as the user left it (its record, tabs, columns and order).
+  pages::RestoreStartList(m_firstPage);
   // The page the user left at the last exit, now that its instruments and formulas are there.
   pages::ReopenSessionPage();
 }
@@ -896,6 +898,7 @@ void CTerminalStartup::ShowFirstPage() {
 void CTerminalStartup::Shutdown() {
   foundation::InstallDamagedFileTeller({});
   // The pages are kept by the page-save rules while everything they show still stands.
+  pages::SaveStartListAtExit(m_firstPage);
   pages::SavePagesAtExit();
   childframe::DiscardPendingBatches();
   foundation::CCommManager& manager = foundation::GetCommManager();

@@ -248,7 +248,8 @@ void CGridTableReport::OnTitleClick(const CGridCellId& cell, int direction) {
       SetSortColumn(cell.col, false);
     }
   } else {
-    SetSortColumn(GetSortColumn(), direction != 0);
+    // A given direction sorts the clicked column that way.
+    SetSortColumn(cell.col, direction != 0);
   }
   if (!IsLocalSortField()) std::fill(m_stockRows.begin(), m_stockRows.end(), nullptr);
   if (HasWindow()) Redraw();

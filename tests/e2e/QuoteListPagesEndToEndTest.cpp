@@ -1,7 +1,7 @@
 // The quote list's keys that open the pages of its focused row, and what the list's page keeps of
 // it: F1 and "01" the tick detail, F2 and "02" the price table of the row under the focus (not the
-// list's first row), Esc back to the list; an HTML tab of the user's tab file shows its page in the
-// table's place.
+// list's first row), Esc back to the list; a column set chosen from the header menu is the list's
+// after a restart; an HTML tab of the user's tab file shows its page in the table's place.
 
 #include <gtest/gtest.h>
 
@@ -66,6 +66,54 @@ TEST_F(TerminalTest, FunctionKeysAndTypedNumbersOnTheQuoteListOpenTheFocusedRows
   }
   // No key said that its page is not there.
   for (const std::string& line : terminal.Lines()) EXPECT_EQ(line.find("暂不可用"), std::string::npos) << line;
+  Quit(terminal);
+}
+
+// Chooses the column set of that name from the quote list's header menu ("name:fields").
+void ChooseListColumnSet(e2e::TerminalProcess& terminal, const std::string& name) {
+  ASSERT_TRUE(ClickAt(terminal, "right", "quotetitle 代码"));
+  const std::string sets = terminal.WaitForLine("popup ").value_or("");
+  const std::size_t at = sets.find(name + ":");
+  ASSERT_NE(at, std::string::npos) << sets;
+  const std::size_t end = sets.find('|', at);
+  ASSERT_TRUE(terminal.Do("pick " + sets.substr(at, end == std::string::npos ? std::string::npos : end - at)));
+  ASSERT_TRUE(ClickAt(terminal, "right", "quotetitle 代码"));
+}
+
+// The column set chosen on the Ａ股 list and the list sorted by a column go with the list's page:
+// after a restart the page left at exit shows the list with the same columns, tab and order.
+TEST_F(TerminalTest, TheQuoteListsColumnSetTabAndSortComeBackAfterARestart) {
+  std::string chosen;
+  {
+    e2e::TerminalProcess terminal(folder);
+    ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+    ASSERT_TRUE(ClickAt(terminal, "left", "quotetab Ａ股"));
+    ASSERT_EQ(ListShown(terminal, "await quotelist =1101").size(), 6u);
+    const std::string before = terminal.Ask("await quotetitles =代码", "quotetitles ");
+    ASSERT_NO_FATAL_FAILURE(ChooseListColumnSet(terminal, "基金"));
+    chosen = terminal.Ask("quotetitles");
+    for (int tries = 0; chosen == before && tries < 2000; ++tries) chosen = terminal.Ask("quotetitles");
+    ASSERT_NE(chosen, before) << "the column set did not change the columns";
+    ASSERT_TRUE(ClickAt(terminal, "left", "quotetitle 涨跌幅%"));
+    std::vector<std::string> order = Words(terminal.Ask("quoteorder"));
+    for (int tries = 0; (order.size() != 3 || order[1] != "涨跌幅%-") && tries < 2000; ++tries) order = Words(terminal.Ask("quoteorder"));
+    ASSERT_EQ(order.size(), 3u);
+    ASSERT_EQ(order[1], "涨跌幅%-");
+    Quit(terminal);
+  }
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  const std::vector<std::string> list = ListShown(terminal, "await quotelist =1101");
+  ASSERT_EQ(list.size(), 6u) << terminal.Ask("quotelist");
+  EXPECT_NE(list[4].find("Ａ股*"), std::string::npos) << list[4];
+  std::string titles = terminal.Ask("quotetitles");
+  for (int tries = 0; titles != chosen && tries < 2000; ++tries) titles = terminal.Ask("quotetitles");
+  EXPECT_EQ(titles, chosen);
+  std::vector<std::string> order = Words(terminal.Ask("quoteorder"));
+  for (int tries = 0; (order.size() != 3 || order[1] != "涨跌幅%-") && tries < 2000; ++tries) order = Words(terminal.Ask("quoteorder"));
+  ASSERT_EQ(order.size(), 3u);
+  EXPECT_EQ(order[1], "涨跌幅%-");
+  for (const std::string& line : terminal.Lines()) EXPECT_EQ(line.find("未能打开"), std::string::npos) << line;
   Quit(terminal);
 }
 

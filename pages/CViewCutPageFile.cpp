@@ -129,7 +129,10 @@ void CViewCutPage::ApplySavedTablePart() {
   if (!block.ReadLong(sortField) || !block.ReadByte(ascending) || sortField < 0) return;
   grids::CZQGridTable* grid = window->GetGrid();
   const int column = grid != nullptr ? grid->FindColumnByField(sortField) : -1;
-  if (column >= grid->GetFixedColumnCount()) grid->OnTitleClick(grids::CGridCellId(0, column), ascending != 0 ? 1 : 0);
+  if (column < grid->GetFixedColumnCount()) return;
+  // As the header menu's sort commands do: the column first, then the sort in its direction.
+  grid->SetSortColumn(column, ascending != 0);
+  grid->OnTitleClick(grids::CGridCellId(0, column), ascending != 0 ? 1 : 0);
 }
 
 bool CViewCutPage::Serialize(platform::Archive& archive) {

@@ -248,8 +248,7 @@ void CGridTableReport::OnTitleClick(const CGridCellId& cell, int direction) {
       SetSortColumn(cell.col, false);
     }
   } else {
-    // A given direction sorts the clicked column that way.
-    SetSortColumn(cell.col, direction != 0);
+    SetSortColumn(GetSortColumn(), direction != 0);
   }
   if (!IsLocalSortField()) std::fill(m_stockRows.begin(), m_stockRows.end(), nullptr);
   if (HasWindow()) Redraw();

@@ -1,6 +1,6 @@
 // The quote list's keys that open the pages of its focused row, and what the list's page keeps of
 // it: F1 and "01" the tick detail, F2 and "02" the price table of the row under the focus (not the
-// list's first row), Esc back to the list; a column set chosen from the header menu is the list's
+// list's first row), Esc back to the list, F10 its information page; a column set chosen from the header menu is the list's
 // after a restart; an HTML tab of the user's tab file shows its page in the table's place.
 
 #include <gtest/gtest.h>
@@ -64,6 +64,11 @@ TEST_F(TerminalTest, FunctionKeysAndTypedNumbersOnTheQuoteListOpenTheFocusedRows
     ASSERT_TRUE(terminal.Do("key Escape"));
     ASSERT_EQ(ListShown(terminal, "await quotelist =1101").size(), 6u);
   }
+  // F10: the information page of the focused row's instrument.
+  ASSERT_TRUE(ClickAt(terminal, "left", "quoterow 1"));
+  ASSERT_TRUE(terminal.Do("key F10"));
+  const std::string page = terminal.Ask("await page =CViewInfo", "page ");
+  EXPECT_EQ(page.rfind("page CViewInfo 80 96 600001 ", 0), 0u) << page;
   // No key said that its page is not there.
   for (const std::string& line : terminal.Lines()) EXPECT_EQ(line.find("暂不可用"), std::string::npos) << line;
   Quit(terminal);

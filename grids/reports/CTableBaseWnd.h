@@ -48,9 +48,9 @@ class CZQGridTable;
 
 
 // The HTML view of HTML tabs and of the report page beside the table: a child window of the
-// table window that shows an address and passes F1 to F12 on to the active page frame. Installed
-// by the information browsing's HTML views when they come; until then an HTML tab says "暂不可用"
-// and the table stays.
+// table window that shows an address and passes F1 to F12 on to the active page frame. The
+// program's start-up installs the HTML layer's view; without one an HTML tab says "暂不可用" and
+// the table stays.
 using ReportHtmlViewMaker = std::function<QWidget*(QWidget* parent, const std::string& address)>;
 void InstallReportHtmlView(ReportHtmlViewMaker maker);
 bool HasReportHtmlView();

@@ -1,9 +1,12 @@
 // The quote list's keys that open the pages of its focused row, and what the list's page keeps of
 // it: F1 and "01" the tick detail, F2 and "02" the price table of the row under the focus (not the
-// list's first row), Esc back to the list, F10 its information page; a column set chosen from the header menu is the list's
+// list's first row), each on a page of its own beside the list, F10 its information page; a column set chosen from the header menu is the list's
 // after a restart; an HTML tab of the user's tab file shows its page in the table's place.
 
 #include <gtest/gtest.h>
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <string>
 #include <utility>
@@ -32,21 +35,26 @@ TEST_F(TerminalTest, FunctionKeysAndTypedNumbersOnTheQuoteListOpenTheFocusedRows
   ASSERT_TRUE(ClickAt(terminal, "left", "quotetab Ａ股"));
   std::vector<std::string> list = ListShown(terminal, "await quotelist =1101");
   ASSERT_EQ(list.size(), 6u);
-  // The second row is the focused one: the pages are its instrument's.
-  ASSERT_TRUE(ClickAt(terminal, "left", "quoterow 1"));
+  // The rows' codes in the list's order ("quoteorder - CODE,CODE,...").
+  const std::vector<std::string> order = Words(terminal.Ask("quoteorder"));
+  ASSERT_EQ(order.size(), 3u);
+  const QStringList codes = QString::fromStdString(order[2]).split(u',');
+  ASSERT_GE(codes.size(), 5);
   const struct {
     const char* keys;  // a function key, or typed digits followed by Enter
     bool typed;
+    int row;           // the focused row, never the first
     const char* table;
     const char* tab;
   } cases[] = {
-      {"F1", false, "CGridTrendDetail", "成交明细*"},
-      {"F2", false, "CGridSpread", "分价表*"},
-      {"01", true, "CGridTrendDetail", "成交明细*"},
-      {"02", true, "CGridSpread", "分价表*"},
+      {"F1", false, 1, "CGridTrendDetail", "成交明细*"},
+      {"F2", false, 2, "CGridSpread", "分价表*"},
+      {"01", true, 3, "CGridTrendDetail", "成交明细*"},
+      {"02", true, 4, "CGridSpread", "分价表*"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
+    ASSERT_TRUE(ClickAt(terminal, "left", "quoterow " + std::to_string(c.row)));
     if (c.typed) {
       ASSERT_TRUE(terminal.Do(std::string("type ") + c.keys));
       ASSERT_TRUE(terminal.Do("key Return"));
@@ -60,15 +68,20 @@ TEST_F(TerminalTest, FunctionKeysAndTypedNumbersOnTheQuoteListOpenTheFocusedRows
     const std::vector<std::string> page = ShownPageWords(terminal);
     ASSERT_GE(page.size(), 5u);
     EXPECT_EQ(page[1], "CViewDetail");
-    EXPECT_EQ(page[4], "600001") << "the focused row's instrument";
-    ASSERT_TRUE(terminal.Do("key Escape"));
+    EXPECT_EQ(page[4], codes[c.row].toStdString()) << "the focused row's instrument";
+    // The detail page is a page of its own: the list's page tab brings the list back.
+    ASSERT_TRUE(ClickAt(terminal, "left", "pagetab 动态显示牌"));
+    ASSERT_EQ(terminal.Ask("await pagetabsel =动态显示牌", "pagetabsel "), "pagetabsel 动态显示牌");
     ASSERT_EQ(ListShown(terminal, "await quotelist =1101").size(), 6u);
+    const std::vector<std::string> back = ShownPageWords(terminal);
+    ASSERT_GE(back.size(), 2u);
+    ASSERT_EQ(back[1], "CViewReport");
   }
   // F10: the information page of the focused row's instrument.
   ASSERT_TRUE(ClickAt(terminal, "left", "quoterow 1"));
   ASSERT_TRUE(terminal.Do("key F10"));
   const std::string page = terminal.Ask("await page =CViewInfo", "page ");
-  EXPECT_EQ(page.rfind("page CViewInfo 80 96 600001 ", 0), 0u) << page;
+  EXPECT_EQ(page.rfind("page CViewInfo 80 96 " + codes[1].toStdString() + " ", 0), 0u) << page;
   // No key said that its page is not there.
   for (const std::string& line : terminal.Lines()) EXPECT_EQ(line.find("暂不可用"), std::string::npos) << line;
   Quit(terminal);

@@ -172,13 +172,9 @@ bool ProgramStartOf(const ExternalProgramEntry& entry, ProgramStart& start) {
   return true;
 }
 
-bool StartExternalProgram(std::uint32_t command, QWidget* parent) {
-  ExternalProgramEntry entry;
-  const std::string title = ReadExternalProgramByCommand(command, &entry);
-  if (title.empty()) {
-    platform::MessageBox(parent, "没有设置这个外部程序，请在“系统设置 - 外部程序”中添加。");
-    return false;
-  }
+namespace {
+
+bool StartEntry(const ExternalProgramEntry& entry, const std::string& title, QWidget* parent) {
   ProgramStart start;
   if (!ProgramStartOf(entry, start)) {
     platform::MessageBox(parent, "「" + title + "」暂不可用");
@@ -191,6 +187,33 @@ bool StartExternalProgram(std::uint32_t command, QWidget* parent) {
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool StartExternalProgram(std::uint32_t command, QWidget* parent) {
+  ExternalProgramEntry entry;
+  const std::string title = ReadExternalProgramByCommand(command, &entry);
+  if (title.empty()) {
+    platform::MessageBox(parent, "没有设置这个外部程序，请在“系统设置 - 外部程序”中添加。");
+    return false;
+  }
+  return StartEntry(entry, title, parent);
+}
+
+bool StartOrderProgram(std::string_view value, QWidget* parent) {
+  // The order value is the program's value with the order mark after the title.
+  std::vector<std::string_view> fields = SplitFields(value);
+  if (fields.size() >= 2 && fields[1] == "xiadan") fields.erase(fields.begin() + 1);
+  std::string plain;
+  for (std::size_t i = 0; i < fields.size(); ++i) plain += (i == 0 ? "" : ";") + std::string(fields[i]);
+  ExternalProgramEntry entry;
+  if (!ParseExternalProgram(plain, entry)) {
+    platform::MessageBox(parent, "没有设置这个外部程序，请在“系统设置 - 外部程序”中添加。");
+    return false;
+  }
+  entry.Normalize();
+  return StartEntry(entry, entry.title, parent);
 }
 
 int RegisterQuoteClient(std::string_view caption, std::uint32_t windowHandle) {

@@ -95,6 +95,10 @@ bool ProgramStartOf(const ExternalProgramEntry& entry, ProgramStart& start);
 // Starts the program of a command's entry; false (and the user told why) when it cannot.
 bool StartExternalProgram(std::uint32_t command, QWidget* parent);
 
+// Starts the program of an order value of "外部委托设置" ("title;xiadan;command;..."); false (and the
+// user told why) when the value names no program that can be started.
+bool StartOrderProgram(std::string_view value, QWidget* parent);
+
 // Records the program for outside trading clients: "Handle" (the window), "Name" (the
 // executable) and, with a caption, "Title". 1 when the title was written, 0 otherwise.
 int RegisterQuoteClient(std::string_view caption, std::uint32_t windowHandle);

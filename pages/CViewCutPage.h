@@ -20,6 +20,7 @@
 #include "controls/OrvMenu.h"
 #include "controls/SplitterWnd.h"
 #include "grids/controls/GridHosts.h"
+#include "grids/reports/ReportTablePage.h"
 #include "platform/LiveTokens.h"
 #include "pages/PageViewServices.h"
 #include "views/CViewObject.h"
@@ -69,6 +70,8 @@ inline constexpr int kSplitColumns = 2;
 inline constexpr int kSplitContainer = 3;
 // Set in the split-mode word of a page that is not split when its chart part follows its unit id.
 inline constexpr std::int32_t kChartPartFlag = 0x100;
+// The split-mode word of a page file: a report table's part follows the page's words.
+inline constexpr std::int32_t kTablePartFlag = 0x200;
 // Unit-grid commands of multi-chart pages.
 inline constexpr std::int32_t kGridMultiStock = 29856;
 inline constexpr std::int32_t kGridMultiPeriod = 29857;
@@ -81,7 +84,7 @@ inline constexpr std::uint32_t kOptionMultiGrid = 26187;
 inline constexpr const char* kDamagedPageText = " 抱歉！ \"%s\" 版面不存在或已经损坏,请重新建立。";
 std::string DamagedPageText(const std::string& pageName);
 
-class CViewCutPage : public views::CZQBaseView, public grids::CGridPageHost {
+class CViewCutPage : public views::CZQBaseView, public grids::CGridPageHost, public grids::CReportTablePage {
   Q_OBJECT
  public:
   explicit CViewCutPage(QWidget* parent = nullptr);
@@ -117,6 +120,13 @@ class CViewCutPage : public views::CZQBaseView, public grids::CGridPageHost {
   // --- Table mode ---
   void SetTableWindow(CPageTableWindow* table) { m_table = table; }
   bool IsTableMode() const;
+  // The page record of the report tabs that the report-table window shown here keeps: its tab
+  // lines and active tab, saved with the page (empty lines: the tab files give the tabs).
+  bool GetReportTabRecord(std::vector<std::string>& lines, int& activeTab) const override;
+  void StoreReportTabRecord(const std::vector<std::string>& lines, int activeTab) override;
+  // What the page file held of its report table (the tabs' captions and markets, the column set,
+  // the sort) goes to the shown table once it has one; nothing when there is none to take.
+  void ApplySavedTablePart();
 
   // --- The host of the grids it shows ---
   QWidget* GetGridPageWindow() override { return this; }
@@ -257,6 +267,9 @@ class CViewCutPage : public views::CZQBaseView, public grids::CGridPageHost {
   // The period command (29844-29853) names the period; F8 steps to the next one.
   virtual int OnNextPeriodKey(int explicitPeriod = 0);
   virtual int OnInformationKey();
+  // F1 and F2 of a list on the page open the detail page of the list's record, F10 the
+  // information page.
+  bool OpenFunctionKeyPage(int key, const settings::CodeRecord* record) override;
   virtual int OnHomeEndKey();
   virtual int OnNextIndexPageKey();
   virtual int OnPreviousIndexPageKey();
@@ -679,6 +692,10 @@ class CViewCutPage : public views::CZQBaseView, public grids::CGridPageHost {
   bool LoadPagePart(platform::Archive& archive);
   bool ReadPagePart(platform::Archive& archive);
   bool StorePagePart(platform::Archive& archive);
+  // The report table's part of a page in table mode: the tab record, then the table window's tabs,
+  // its table's column set and the sort, in one counted block.
+  bool StoreTablePart(platform::Archive& archive);
+  bool ReadTablePart(platform::Archive& archive);
   bool ReadContainerPart(platform::Archive& archive);
   // Reads a class name and makes the unit view of it (a layout unit that takes this page's record
   // unless `keepCode`): null in `view` when the name is this page's own class; false when the name
@@ -708,6 +725,12 @@ class CViewCutPage : public views::CZQBaseView, public grids::CGridPageHost {
   CPageTableWindow* m_table = nullptr;
   // The flat list GetMenuItems handed out last.
   std::vector<controls::FlatMenuItem> m_menuItems;
+  // The page record of the report tabs, and the table part read from the page file that waits for
+  // the table it belongs to.
+  std::vector<std::string> m_reportTabLines;
+  int m_reportActiveTab = -1;
+  std::vector<std::byte> m_savedTablePart;
+  int m_savedTableVersion = 0;
   // The list the page showed before an instrument of it took the page: Esc shows it again.
   std::optional<settings::CodeRecord> m_listBeforeChart;
   std::vector<QPointer<CViewCutPage>> m_childPages;
@@ -820,6 +843,8 @@ bool IsViewOfPageClass(const views::CZQBaseView* view, std::string_view classNam
 // F1 and F2 of chart pages: the tick detail through OpenCodeInPage and the price table through
 // OpenDetailPage, both for 26023 with the detail kind of the key (the opener of the later pages).
 bool OpenDetailPageOfKey(CViewCutPage& page, const char* name, const settings::CodeRecord& record);
+// The tick detail (`ticks`) or the price table of the record's own instrument, for 26023.
+bool OpenDetailPageOfRecord(CViewCutPage& page, bool ticks, const settings::CodeRecord& record);
 
 // --- Mouse input, help and pan modes ---
 // Messages of other windows to a page: the pan mode and page notices (lParam a PageNotify*), and

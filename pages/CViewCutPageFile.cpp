@@ -5,7 +5,12 @@
 
 #include <bit>
 #include <memory>
+#include <span>
+#include <utility>
 
+#include "grids/controls/CGridColumn.h"
+#include "grids/framework/CZQGridTable.h"
+#include "grids/reports/CTableBaseWnd.h"
 #include "pages/CViewCutPage.h"
 #include "pages/PageChartPart.h"
 #include "pages/CZQMultiDocTemplate.h"
@@ -33,7 +38,102 @@ double RatioOf(std::uint32_t bits) {
   return ratio >= 0.0f && ratio <= 1.0f ? ratio : 0.5;
 }
 
+// The quote report's window that the page shows as its table (not a detail or analysis window);
+// null for none.
+grids::CTableBaseWnd* ShownReportWindow(CPageTableWindow* table) {
+  auto* window = table != nullptr ? dynamic_cast<grids::CTableBaseWnd*>(table->Window()) : nullptr;
+  if (window == nullptr || window->GetRuntimeClass() != &grids::CTableBaseWnd::kRuntimeClass) return nullptr;
+  return window;
+}
+
 }  // namespace
+
+bool CViewCutPage::GetReportTabRecord(std::vector<std::string>& lines, int& activeTab) const {
+  lines = m_reportTabLines;
+  activeTab = m_reportActiveTab;
+  return true;
+}
+
+void CViewCutPage::StoreReportTabRecord(const std::vector<std::string>& lines, int activeTab) {
+  m_reportTabLines = lines;
+  m_reportActiveTab = activeTab;
+}
+
+bool CViewCutPage::StoreTablePart(platform::Archive& archive) {
+  grids::CTableBaseWnd* window = ShownReportWindow(GetTableWindow());
+  if (window == nullptr) return false;
+  window->SaveReportTabs(0, false);
+  if (window->Page() != this) {
+    // A window made in another page keeps its record there: this page saves what it shows.
+    m_reportTabLines = window->TabLines();
+    m_reportActiveTab = window->TabStrip() != nullptr ? window->TabStrip()->GetCurSel() : -1;
+  }
+  if (!archive.WriteLong(static_cast<std::int32_t>(m_reportTabLines.size()))) return false;
+  for (const std::string& line : m_reportTabLines) {
+    if (!archive.WriteString(line)) return false;
+  }
+  if (!archive.WriteShort(static_cast<std::int16_t>(m_reportActiveTab))) return false;
+  // The window's own parts go in one counted block: a reader that cannot take them steps over it.
+  platform::Archive block;
+  if (!window->Serialize(block) || !window->SerializeTable(block)) return false;
+  std::int32_t sortField = -1;
+  bool ascending = true;
+  if (grids::CZQGridTable* grid = window->GetGrid(); grid != nullptr && grid->GetSortColumn() >= 0) {
+    if (grids::CGridColumn* column = grid->GetColumnDescriptor(grid->GetSortColumn())) {
+      sortField = column->GetFieldId();
+      ascending = grid->GetSortAscending();
+    }
+  }
+  if (!block.WriteLong(sortField) || !block.WriteByte(ascending ? 1 : 0)) return false;
+  const std::span<const std::byte> bytes = block.Bytes();
+  return archive.WriteLong(static_cast<std::int32_t>(bytes.size())) && archive.WriteBytes(bytes);
+}
+
+bool CViewCutPage::ReadTablePart(platform::Archive& archive) {
+  std::int32_t count = 0;
+  // Each line takes at least its length byte.
+  if (!archive.ReadLong(count) || count < 0 || static_cast<std::size_t>(count) > archive.Remaining()) return false;
+  std::vector<std::string> lines(static_cast<std::size_t>(count));
+  for (std::string& line : lines) {
+    if (!archive.ReadString(line)) return false;
+  }
+  std::int16_t active = -1;
+  std::int32_t size = 0;
+  if (!archive.ReadShort(active) || !archive.ReadLong(size)) return false;
+  if (size < 0 || static_cast<std::size_t>(size) > archive.Remaining()) return false;
+  std::vector<std::byte> block;
+  if (!archive.ReadBytes(static_cast<std::size_t>(size), block)) return false;
+  m_reportTabLines = std::move(lines);
+  m_reportActiveTab = active;
+  m_savedTablePart = std::move(block);
+  m_savedTableVersion = archive.LoadVersion();
+  return true;
+}
+
+void CViewCutPage::ApplySavedTablePart() {
+  if (m_savedTablePart.empty()) return;
+  grids::CTableBaseWnd* window = ShownReportWindow(GetTableWindow());
+  if (window == nullptr || window->GetGrid() == nullptr) return;
+  platform::Archive block(std::exchange(m_savedTablePart, {}));
+  block.SetLoadVersion(m_savedTableVersion);
+  // A window made before the page file was read took the tab files: the saved tabs replace them,
+  // the saved one active.
+  const int shownTab = window->TabStrip() != nullptr ? window->TabStrip()->GetCurSel() : -1;
+  if (!m_reportTabLines.empty() && (window->TabLines() != m_reportTabLines || shownTab != m_reportActiveTab)) {
+    window->SetCurrentTabLine(m_reportActiveTab);
+    window->LoadReportTabs(2, "", m_reportTabLines);
+  }
+  if (!window->Serialize(block) || !window->SerializeTable(block)) return;
+  std::int32_t sortField = -1;
+  std::uint8_t ascending = 1;
+  if (!block.ReadLong(sortField) || !block.ReadByte(ascending) || sortField < 0) return;
+  grids::CZQGridTable* grid = window->GetGrid();
+  const int column = grid != nullptr ? grid->FindColumnByField(sortField) : -1;
+  if (column < grid->GetFixedColumnCount()) return;
+  // As the header menu's sort commands do: the column first, then the sort in its direction.
+  grid->SetSortColumn(column, ascending != 0);
+  grid->OnTitleClick(grids::CGridCellId(0, column), ascending != 0 ? 1 : 0);
+}
 
 bool CViewCutPage::Serialize(platform::Archive& archive) {
   return archive.IsStoring() ? StorePagePart(archive) : LoadPagePart(archive);
@@ -75,9 +175,11 @@ bool CViewCutPage::StorePagePart(platform::Archive& archive) {
   CViewCutPage* chartPane = SidePaneChart();
   views::CZQView& chartView = chartPane != nullptr ? static_cast<views::CZQView&>(*chartPane) : *this;
   const bool chart = mode == kSplitNone && ChartPartCut(chartView) >= 0;
+  const bool table = mode == kSplitNone && !chart && ShownReportWindow(GetTableWindow()) != nullptr;
   // The page's record follows what its chart pane shows now (its kind, period and instrument).
   if (chartPane != nullptr) m_record = *chartPane->GetCodeRecord();
-  if (!views::CZQBaseView::Serialize(archive) || !archive.WriteLong(chart ? mode | kChartPartFlag : mode)) return false;
+  const std::int32_t modeWord = (chart ? mode | kChartPartFlag : mode) | (table ? kTablePartFlag : 0);
+  if (!views::CZQBaseView::Serialize(archive) || !archive.WriteLong(modeWord)) return false;
   if (mode == kSplitContainer) {
     views::CZQBaseView* content = m_content.data();
     if (!archive.WriteString(content != nullptr ? content->ClassName() : ClassName())) return false;
@@ -91,6 +193,7 @@ bool CViewCutPage::StorePagePart(platform::Archive& archive) {
   }
   if (!archive.WriteWord(GetUnitId())) return false;
   if (chart) return StoreChartPart(chartView, archive);
+  if (table) return StoreTablePart(archive);
   if (!unitSplit) return true;
   for (auto [pane, present] : {std::pair{m_firstPane.data(), kFirstPanePresent}, std::pair{m_secondPane.data(), kSecondPanePresent}}) {
     auto* view = qobject_cast<views::CZQBaseView*>(pane);
@@ -138,9 +241,10 @@ bool CViewCutPage::ReadPagePart(platform::Archive& archive) {
   std::int32_t mode = 0;
   m_pageFileError.clear();
   if (!views::CZQBaseView::Serialize(archive) || !archive.ReadLong(mode)) return false;
-  // Only a page that is not split keeps a chart part.
+  // Only a page that is not split keeps a chart part or a table part.
   const bool chart = mode == (kSplitNone | kChartPartFlag);
-  if (chart) mode = kSplitNone;
+  const bool table = mode == (kSplitNone | kTablePartFlag);
+  if (chart || table) mode = kSplitNone;
   if (mode == kSplitContainer) return ReadContainerPart(archive);
   if (mode < kSplitNone || mode > kSplitColumns) return false;
   std::array<std::uint32_t, 4> words{};
@@ -153,6 +257,7 @@ bool CViewCutPage::ReadPagePart(platform::Archive& archive) {
     NotePageFileRefusal(m_pageFileError);
     return false;
   }
+  if (table && !ReadTablePart(archive)) return false;
   const std::array<std::uint32_t, 4> before = m_splitInfo;
   m_splitInfo = words;
   if (mode != kSplitNone && !RestoreSplit(archive, mode)) {
@@ -165,6 +270,7 @@ bool CViewCutPage::ReadPagePart(platform::Archive& archive) {
     m_splitMode = kSplitNone;
   }
   SetUnitId(unitId);
+  // The table part waits for the table that shows the record read (ShowTableIn).
   return true;
 }
 

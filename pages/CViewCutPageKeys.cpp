@@ -405,6 +405,17 @@ int CViewCutPage::OnDetailKey() {
   return kHandled;
 }
 
+bool CViewCutPage::OpenFunctionKeyPage(int key, const settings::CodeRecord* record) {
+  if (key == kKeyF(10)) {
+    OnInformationKey();
+    return true;
+  }
+  if (record == nullptr || (key != kKeyF(1) && key != kKeyF(2))) return false;
+  // The record names the list's row, which need not be the page's own instrument.
+  OpenDetailPageOfRecord(*this, key == kKeyF(1), *record);
+  return true;
+}
+
 int CViewCutPage::OnPriceTableKey() {
   OpenLaterPage(*this, "分价表", m_record);
   return kHandled;

@@ -56,6 +56,8 @@ void ShowTableIn(CViewCutPage& target, CPageTableWindow& table, const settings::
   if (!window->isEnabled()) window->setEnabled(true);
   table.SetOwnerView(&target);
   table.Open(record, 0, 1);
+  // A page read from its file gives the table what the file kept of it.
+  target.ApplySavedTablePart();
   window->setGeometry(target.ClientLessBar());
   target.RecalcLayout(QRect(), -1);
   window->update();
@@ -384,10 +386,15 @@ bool OpenDetailPageOfKey(CViewCutPage& page, const char* name, const settings::C
   }
   settings::CodeRecord record = given;
   if (const foundation::CStockRecord* stock = page.GetCurrentStock()) record.code = stock->Code();
+  return OpenDetailPageOfRecord(page, ticks, record);
+}
+
+bool OpenDetailPageOfRecord(CViewCutPage& page, bool ticks, const settings::CodeRecord& given) {
+  settings::CodeRecord record = given;
   views::NormalizeDetailKind(record, ticks ? views::DetailKey::kTicks : views::DetailKey::kPriceTable);
   const int opened = ticks ? page.OpenCodeInPage(record, kCommandDetailPage, true)
                            : page.OpenDetailPage(record, kCommandDetailPage, true);
-  if (opened == 0) platform::MessageBox(&page, "「" + std::string(what) + "」暂不可用");
+  if (opened == 0) platform::MessageBox(&page, ticks ? "「成交明细」暂不可用" : "「分价表」暂不可用");
   return opened != 0;
 }
 

@@ -27,4 +27,12 @@ bool SavePagesAtExit();
 // cannot be read (the run log says why and the file stays for the user).
 childframe::CZQChildFrame* ReopenSessionPage();
 
+// The start page's quote list: its page part (the record it lists, its tabs, column set and order)
+// goes to the page folder's "上次退出报价.qte" at exit, and the next start shows it again on the
+// start page. Nothing is kept of a start page that shows no list; a file that cannot be read
+// leaves the start page as it opened.
+inline constexpr const char* kStartListPageName = "上次退出报价";
+bool SaveStartListAtExit(childframe::CZQChildFrame* start);
+bool RestoreStartList(childframe::CZQChildFrame* start);
+
 }  // namespace pages

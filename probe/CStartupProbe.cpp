@@ -449,6 +449,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("newsbar"), &NewsBarReport},
       {QStringLiteral("statushtml"), &StatusHtmlReport},
       {QStringLiteral("righthtml"), &RightHtmlReport},
+      {QStringLiteral("reporthtml"), &ReportHtmlReport},
       {QStringLiteral("htmlbar"), &HtmlBarReport},
       {QStringLiteral("toptitle"), &TopTitleReport},
       {QStringLiteral("htmltab"), &HtmlTabReport},

@@ -19,6 +19,7 @@
 #include "html/CZQHtmlView.h"
 #include "html/CZQIEView.h"
 #include "html/LeftHypertextTab.h"
+#include "grids/reports/CTableBaseWnd.h"
 #include "info/browse/CDlgZQInfoDataBrowse.h"
 #include "pages/ObjectRequestWindows.h"
 #include "platform/Window.h"
@@ -310,6 +311,23 @@ std::string RightHtmlReport() {
            " shown:" + (view->isVisible() ? "1" : "0") + " clear:" + (clear ? "1" : "0");
   }
   return "righthtml -";
+}
+
+// The HTML view of a quote list's HTML tab or HTML report page: the file name of its page, whether
+// it shows and whether the list's table shows beside it; "-" when no list has one.
+std::string ReportHtmlReport() {
+  const QString id = QStringLiteral("html%1").arg(grids::kHtmlViewId);
+  for (QWidget* widget : QApplication::allWidgets()) {
+    auto* view = qobject_cast<html::CZQHtmlView*>(widget);
+    if (view == nullptr || view->objectName() != id) continue;
+    const auto* window = qobject_cast<const grids::CTableBaseWnd*>(view->parentWidget());
+    if (window == nullptr) continue;
+    const html::HtmlDocument* document = view->Document();
+    const QWidget* table = window->GetGrid();
+    return "reporthtml " + (document != nullptr ? FileName(document->url) : std::string("loading")) +
+           " shown:" + (view->isVisible() ? "1" : "0") + " table:" + (table != nullptr && table->isVisible() ? "1" : "0");
+  }
+  return "reporthtml -";
 }
 
 }  // namespace probe

@@ -1761,6 +1761,13 @@ std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame)
         if (item->dropDownWidth <= 0) return std::nullopt;
         return strip->mapToGlobal(QPoint(item->rect.right() - item->dropDownWidth / 2, item->rect.center().y()));
       }
+      // The strip's fixed items (market menus, custom command items) by their captions.
+      for (int i = 0; !drop && strip != nullptr && i < strip->GetFixedItemCount(); ++i) {
+        const grids::CCoolTabItem* item = strip->GetFixedItem(i);
+        if (item != nullptr && QString::fromStdString(item->text) == caption && !item->rect.isEmpty()) {
+          return strip->mapToGlobal(item->rect.center());
+        }
+      }
       return std::nullopt;
     }
     const grids::CZQGridTable* table = window->GetGrid();

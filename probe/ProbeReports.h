@@ -85,6 +85,7 @@ std::string StatusHtmlReport();
 // The small HTML page of the right-hand panel: "righthtml <file> shown:0|1 clear:0|1" (clear: it
 // leaves the page's tab strip free), or "righthtml -".
 std::string RightHtmlReport();
+std::string ReportHtmlReport();
 // The middle of the link of the active page's HTML view whose text is the given one, on the screen;
 // nothing while the link is not in view. The page answers asynchronously: a call asks it again
 // and answers with what the page told the call before, so that "await where htmllink TEXT"

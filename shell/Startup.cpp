@@ -7,6 +7,7 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
 
 #include <cstdio>
@@ -36,6 +37,7 @@
 #include "foundation/ProgramPaths.h"
 #include "foundation/RunLog.h"
 #include "foundation/WindowRecords.h"
+#include "grids/controls/CoolTabHosts.h"
 #include "grids/controls/CColumnPropertyTable.h"
 #include "grids/framework/CZQGridTable.h"
 #include "grids/framework/TableAnswers.h"
@@ -149,6 +151,7 @@
 #include "pages/LabelSettingDialogs.h"
 #include "pages/PageStoreCommands.h"
 #include "pages/SessionPage.h"
+#include "html/ReportHtmlView.h"
 #include "pages/CZQDocManager.h"
 #include "pages/CZQMultiDocTemplate.h"
 #include "pages/CViewSpecial.h"
@@ -476,6 +479,15 @@ void CTerminalStartup::CreateMainFrame() {
   InstallPageViewRoad();
   // The quote list: the report-table window that a list record opens in its page.
   grids::InstallReportTableWindow();
+  // The quote list's HTML tabs and its HTML report page beside the table.
+  grids::InstallReportHtmlView(&html::MakeReportHtmlView);
+  // The tab strip's custom items open their page or link in the main-menu page, the add button's
+  // information page in the browser page, and the order button the outside order programs.
+  grids::InstallHtmlPageOpener(&html::OpenTabStripPage);
+  grids::InstallInfoPageOpener(&html::OpenTabStripInfoPage);
+  grids::InstallOrderLinkOpener([](const std::string& value, const std::string&) {
+    return frame::StartOrderProgram(value, CMainFrame::Instance());
+  });
   // A quote row's previous close is that of its source: beside a server the server's, whose
   // prices the rows show, and the store's without one.
   grids::SetAnswerOptionWord(grids::GetAnswerOptionWord() | grids::kAnswerOptionPrevClose);
@@ -636,6 +648,12 @@ void CTerminalStartup::CreateMainFrame() {
   {
     html::LinkServices links = html::GetLinkServices();
     links.openSavedPage = [](const std::string& name) { pages::OpenNamedPageOrSay(name, CMainFrame::Instance()); };
+    // 工具条&28508&N: the left tree bar at its page N.
+    links.infoTreePage = [](int page) {
+      info::CDlgToolBarInfoTree* bar = info::ShowLeftTreeBar(1);
+      QTabWidget* tabs = bar != nullptr ? bar->Tabs() : nullptr;
+      if (tabs != nullptr && page >= 0 && page < tabs->count()) tabs->setCurrentIndex(page);
+    };
     html::InstallLinkServices(std::move(links));
   }
   // The fund-flow page of split pages' units, fed with the bars of the K-line pages beside it.
@@ -843,6 +861,8 @@ void CTerminalStartup::OpenFirstPage() {
     std::int32_t command = pages::kStartCommand;
     m_firstPage->OpenPageWithCode(&command, nullptr, 0, nullptr);
   }
+  // The start page's list as the user left it (its record, tabs, columns and order).
+  pages::RestoreStartList(m_firstPage);
   // The page the user left at the last exit, now that its instruments and formulas are there.
   pages::ReopenSessionPage();
 }
@@ -892,6 +912,7 @@ void CTerminalStartup::ShowFirstPage() {
 void CTerminalStartup::Shutdown() {
   foundation::InstallDamagedFileTeller({});
   // The pages are kept by the page-save rules while everything they show still stands.
+  pages::SaveStartListAtExit(m_firstPage);
   pages::SavePagesAtExit();
   childframe::DiscardPendingBatches();
   foundation::CCommManager& manager = foundation::GetCommManager();
@@ -922,6 +943,10 @@ void CTerminalStartup::Shutdown() {
   // Research-report dialogs still open close; their page search ends with them.
   info::StockYjbgDialogList::Instance().CloseAll();
   childframe::InstallResearchReportOpener({});
+  grids::InstallReportHtmlView({});
+  grids::InstallHtmlPageOpener({});
+  grids::InstallInfoPageOpener({});
+  grids::InstallOrderLinkOpener({});
   html::InstallReportLinkHandler({});
   html::InstallViewLinkDownloader({});
   info::InstallGradeAgreement({});

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the program's hooks against what start-up installs: every `Install...` function that a
 library header declares is either installed at start-up (called from the start-up sequence in shell/,
-or from an Install function that start-up installs, followed through any depth), or its header
+or from an Install or Register function that start-up calls, followed through any depth), or its header
 says who installs it: the comment just above its declaration (the hook's type may stand between)
 names the window or part that installs it, in a sentence with "install" in it.
 
@@ -27,8 +27,10 @@ START_UP = "shell"
 
 DECLARATION = re.compile(r"^(?:[\w:<>,*&]+[ \t]+)+(Install\w+)\s*\(([^;{]*)\)\s*;", re.M)
 FUNCTION_TYPE = re.compile(r"\busing\s+(\w+)\s*=\s*(?:std::function<|[^;]*\(\s*\*\s*\))")
-DEFINITION = re.compile(r"(?:^|\n)[ \t]*(?:[\w:<>,*&]+[ \t]+)+(?:\w+::)*(Install\w+)\s*\([^;{]*\)\s*(?:const\s*)?\{")
-CALL = re.compile(r"\b(Install\w+)\s*\(")
+# The functions start-up reaches: the Install functions and the Register functions of the parts
+# (a part's registration may install its hooks).
+DEFINITION = re.compile(r"(?:^|\n)[ \t]*(?:[\w:<>,*&]+[ \t]+)+(?:\w+::)*((?:Install|Register)\w+)\s*\([^;{]*\)\s*(?:const\s*)?\{")
+CALL = re.compile(r"\b((?:Install|Register)\w+)\s*\(")
 INSTALLER_WORD = re.compile(r"install", re.I)
 
 
@@ -92,7 +94,7 @@ def main():
             if name not in installed:
                 installed[name] = "start-up (%s)" % os.path.relpath(path, ROOT)
                 pending.append(name)
-    # What the Install functions that start-up calls install in turn, hooks or not.
+    # What the Install and Register functions that start-up calls install in turn, hooks or not.
     while pending:
         name = pending.pop()
         for body in bodies.get(name, []):

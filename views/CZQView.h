@@ -199,6 +199,10 @@ class CZQView {
   virtual bool SetIndexKind(int kind);
   // Pages of the display kinds that only page views open; 0 here.
   virtual int ShowKindPage(int kind, const settings::CodeRecord& record) { return 0; }
+  // The page of a function key for a code record that a list of the view hands on: F1 the tick
+  // detail and F2 the price table of the record, F10 the information page of the view's current
+  // instrument (no record); false when nothing opened (a view that is no page opens none).
+  virtual bool OpenFunctionKeyPage(int key, const settings::CodeRecord* record) { return false; }
   virtual CViewObject* ShowInfoPage(const settings::CodeRecord& record) { return nullptr; }
   virtual int GetInitialIndicators(const std::string& name, std::vector<std::string>& out) { return 0; }
   virtual bool OnMainObjectShown(CViewObject* object, const foundation::CStockRecord* stock, int value) {

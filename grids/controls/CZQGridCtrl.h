@@ -505,9 +505,8 @@ class CZQGridCtrl : public platform::Window, public platform::CObject {
   virtual void OnEditCell(int, int, std::uint32_t) {}
   virtual bool OnClickQuickButtons(std::uint32_t, QPoint) { return false; }
   // F1 (tick detail), F2 (price table) and F10 (information, without a record) of the focus
-  // stock's code record, through the active view; false when the page was not opened. The view's
-  // detail pages are not available yet: the base answers false and the key says so.
-  virtual bool OpenViewDetailPage(views::CZQView&, int, const settings::CodeRecord*) { return false; }
+  // stock's code record, through the active view; false when the page was not opened.
+  virtual bool OpenViewDetailPage(views::CZQView& view, int key, const settings::CodeRecord* record);
   // The name of what lies at the point, for context help.
   virtual std::string GetHelpName(QPoint) const { return "CZQGridCtrl"; }
   virtual CGridInPlaceEdit* CreateInPlaceEdit(const QRect& placement, std::uint32_t style, int id, int row, int col,

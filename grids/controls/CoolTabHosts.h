@@ -100,19 +100,19 @@ void InstallTabManageDialog(TabManageDialog dialog);
 using BlockWizardDialog = std::function<std::string(QWidget* parent, std::string_view tab)>;
 void InstallBlockWizard(BlockWizardDialog dialog);
 // Opens a file of the HTML folder, or a link (open kind and address), in the HTML page; false when
-// it cannot. The program installs none: such a tab opens nothing.
+// it cannot. The start-up installs the main-menu page's opener.
 using HtmlPageOpener = std::function<bool(int openKind, const std::string& target)>;
 void InstallHtmlPageOpener(HtmlPageOpener opener);
-// The information page's embedded browser opens an address. The program installs none: such a
-// tab opens nothing.
+// The information page's embedded browser opens an address; the start-up installs the browser
+// page's.
 using InfoPageOpener = std::function<bool(const std::string& address)>;
 void InstallInfoPageOpener(InfoPageOpener opener);
 // The main frame's layout menu for the selected page at a screen point. The program installs none:
 // the strip shows no layout menu.
 using PageLayoutMenu = std::function<bool(QPoint screen)>;
 void InstallPageLayoutMenu(PageLayoutMenu menu);
-// The page frame's link opener for an outside order program (section "外部委托设置"). No trading
-// client comes with the terminal and the program installs none: such a link opens nothing.
+// The page frame's link opener for an outside order program (section "外部委托设置"); the start-up
+// installs the one that starts the order value's program.
 using OrderLinkOpener = std::function<bool(const std::string& value, const std::string& section)>;
 void InstallOrderLinkOpener(OrderLinkOpener opener);
 

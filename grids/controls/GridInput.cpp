@@ -413,6 +413,10 @@ void CZQGridCtrl::OnGridKeyDown(std::uint32_t key, std::uint32_t repeat, std::ui
   if (vertical) OnFocusRowMoved(static_cast<int>(flags), 0);
 }
 
+bool CZQGridCtrl::OpenViewDetailPage(views::CZQView& view, int key, const settings::CodeRecord* record) {
+  return view.OpenFunctionKeyPage(key, record);
+}
+
 void CZQGridCtrl::OnGridChar(std::uint32_t character, std::uint32_t flags) {
   if ((flags & kMkControl) == 0 && m_mouseMode == mouse_mode::kNothing &&
       !(HasStyle(grid_style::kWantTab) && character == '\t')) {

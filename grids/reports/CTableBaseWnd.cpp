@@ -94,7 +94,8 @@ bool CTableBaseWnd::Create(const settings::CodeRecord* rec, const QRect& rect, Q
   std::vector<std::string> lines;
   int active = -1;
   CReportTablePage* page = Page();
-  const bool withPage = page != nullptr && page->GetReportTabRecord(lines, active);
+  // A page record without lines (a page that never saved its tabs) leaves the tabs to the files.
+  const bool withPage = page != nullptr && page->GetReportTabRecord(lines, active) && !lines.empty();
   LoadReportTabs(rec, 0, "", withPage ? &lines : nullptr, withPage);
   show();
   Relayout();

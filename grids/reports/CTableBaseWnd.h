@@ -25,6 +25,7 @@
 #include "grids/controls/CoolTabHosts.h"
 #include "grids/controls/GridHosts.h"
 #include "grids/reports/ReportTabs.h"
+#include "grids/reports/ReportTablePage.h"
 #include "platform/RuntimeClass.h"
 #include "platform/Window.h"
 #include "childframe/RequestBatch.h"
@@ -45,29 +46,11 @@ namespace grids {
 class CTableScrollBar;
 class CZQGridTable;
 
-// The page around a report-table window, as the window sees it. The page views implement it; a
-// window in any other parent has no page record, shows no HTML page and repaints only itself.
-class CReportTablePage {
- public:
-  virtual ~CReportTablePage() = default;
-  // The page record's tab lines and active tab; false when the page keeps no record.
-  virtual bool GetReportTabRecord(std::vector<std::string>& lines, int& activeTab) const = 0;
-  // Stores the tab lines and the active tab in the page record.
-  virtual void StoreReportTabRecord(const std::vector<std::string>& lines, int activeTab) = 0;
-  // The page option of HTML report pages (0x1000000).
-  virtual bool IsHtmlReportPage() const { return false; }
-  // The window that the page repaints after the window's layout; null for none.
-  virtual QWidget* GetRepaintWindow() const { return nullptr; }
-  // The page's current record; null for none.
-  virtual const settings::CodeRecord* GetPageCodeRecord() const { return nullptr; }
-  // Stores a market code in the page record ("设置Tab标签").
-  virtual void StorePageMarket(std::string_view code) {}
-};
 
 // The HTML view of HTML tabs and of the report page beside the table: a child window of the
-// table window that shows an address and passes F1 to F12 on to the active page frame. Installed
-// by the information browsing's HTML views when they come; until then an HTML tab says "暂不可用"
-// and the table stays.
+// table window that shows an address and passes F1 to F12 on to the active page frame. The
+// program's start-up installs the HTML layer's view; without one an HTML tab says "暂不可用" and
+// the table stays.
 using ReportHtmlViewMaker = std::function<QWidget*(QWidget* parent, const std::string& address)>;
 void InstallReportHtmlView(ReportHtmlViewMaker maker);
 bool HasReportHtmlView();

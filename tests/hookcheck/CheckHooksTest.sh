@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The hook check: on a small tree a hook passes when start-up installs it (directly or through an
-# Install function that start-up calls) or when its header says what installs it, and fails when
-# it is neither; on the program's own tree with one planted hook it fails too.
+# Install or Register function that start-up calls) or when its header says what installs it, and
+# fails when it is neither; on the program's own tree with one planted hook it fails too.
 set -euo pipefail
 script=$1
 source_root=$2
@@ -23,23 +23,38 @@ void InstallList(ListHook hook);
 std::string InstallData(const Request& request, const std::function<void(int)>& progress);
 void InstallCharts();
 CPP
+  cat > "$tree/charts/Panes.h" <<'CPP'
+#include <functional>
+using PaneHook = std::function<void(int)>;
+void InstallPane(PaneHook hook);
+void RegisterChartViews();
+CPP
   cat > "$tree/charts/Hooks.cpp" <<'CPP'
 void InstallMaker(MakerHook hook) { Maker() = std::move(hook); }
 void InstallDrawer(std::function<void()> drawer) { Drawer() = std::move(drawer); }
 void InstallCharts() {
   InstallDrawer([] {});
 }
+void RegisterChartViews() {
+  InstallPane([](int) {});
+}
 CPP
   cat > "$tree/shell/Startup.cpp" <<'CPP'
 void Start() {
   charts::InstallMaker([](int kind) { return kind; });
   charts::InstallCharts();
+  charts::RegisterChartViews();
 }
 CPP
 }
 
 fresh
-expect 0 "$tree" "hooks installed by start-up, through an Install function, or said to be installed later"
+expect 0 "$tree" "hooks installed by start-up, through an Install or Register function, or said to be installed later"
+
+fresh
+sed -i 's/  InstallPane(\[\](int) {});//' "$tree/charts/Hooks.cpp"
+expect 1 "$tree" "a hook that the Register function start-up calls no longer installs"
+grep -q "InstallPane (charts/Panes.h)" "$work/out"
 
 fresh
 sed -i 's/charts::InstallMaker(.*//' "$tree/shell/Startup.cpp"

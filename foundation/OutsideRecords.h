@@ -196,7 +196,7 @@ using AlarmRecordRoutine = int (*)(int operation, const childframe::AlarmPanelRe
 // command only (the engine keeps its own copy); the results go to the window ("Compile Data" 4,
 // 5, 30 and 99 with the records of foundation/CalcResults.h). The answer: 1 started, 0 not, -1
 // busy (a running calculation is stopped) or no request, -2 an empty stock range (told to the
-// user unless the request asks for silence), -3 not available yet.
+// user unless the request asks for silence), -3 not available (no worker for the kind).
 namespace formula {
 class CalcRequest;
 }

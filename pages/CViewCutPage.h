@@ -962,8 +962,9 @@ inline constexpr std::uint32_t kCommandStarField = 30024;
 inline constexpr std::uint32_t kCommandSelectStock = 29878;
 // What a page file that the switch should open but cannot says; %s is its name.
 inline constexpr const char* kMissingPageFileText = "页面文件 [%s] 不存在,请重新建立！";
-// Pages that come with later units: each says so, with its name, and opens nothing. Those units
-// install the opener when they come.
+// The pages of a page kind that a page opens by its key (the detail pages): start-up installs the
+// opener (OpenDetailPageOfKey); without it each says that it is not available, with its name, and
+// opens nothing.
 using PageKindOpener = std::function<bool(CViewCutPage& page, const char* name, const settings::CodeRecord& record)>;
 void InstallPageKindOpener(PageKindOpener opener);
 // The name of the page file that the user set up for an instrument and a page command; empty for

@@ -37,9 +37,9 @@ std::vector<int> RightTabsOfMarket(std::uint16_t marketType, bool costInPrice);
 
 // Makes the window of a window picture (40007 the information page, 40030-40048 the right-hand
 // panel windows) as a child of the page; null when there is none. Installed with the right-hand
-// panel windows; until then the window pictures show nothing but the area they would take.
+// panel windows (InstallRightPanelWindows); a picture without a window shows nothing but its area.
 using RightPictureWindowMaker = std::function<platform::Window*(int pictureId, CViewRight& page)>;
-// With ids, only those pictures have windows (the others are not available yet); without, every
+// With ids, only those pictures have windows (the others say that they are not available); without, every
 // window picture may have one.
 void InstallRightPictureWindowMaker(RightPictureWindowMaker maker, std::vector<int> ids = {});
 bool HasRightPictureWindowMaker();
@@ -101,8 +101,8 @@ class CViewRight : public CViewCutPage {
   bool IsRightHandPage() const override { return true; }
   // --- The tab strip at the bottom of the page (CViewRightTabs.cpp) ---
   // The strip of one-character tabs that chooses the picture; its right-click menu lists every
-  // picture of the instrument's market. A tab of a window picture whose window is not there yet
-  // says so.
+  // picture of the instrument's market. A tab of a window picture that no maker gives a window
+  // says that it is not available.
   QWidget* GetSecondBar() const override;
   // The strip lies along the bottom of the page.
   void LayoutBars() override;

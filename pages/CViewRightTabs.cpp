@@ -270,8 +270,8 @@ void CViewRight::ChooseRightPicture(int id) {
   // The keys stay with the chart beside the panel.
   if (CViewCutPage* chart = LinkedPage(); chart != nullptr && chart != this) chart->setFocus();
   const RightPicture* picture = FindRightPicture(id);
-  // The windows of the window pictures come with the right-hand panel windows; a picture whose
-  // window none of them makes yet (the big orders) is not available either.
+  // The windows of the window pictures come from the right-hand panel windows; a picture whose
+  // window none of them makes is not available.
   const bool made = id == kHtmlPicture ? static_cast<bool>(GetObjectRequestWindows().smallPage) : HasRightPictureWindowMaker(id);
   if (IsWindowPicture(id) && !made) {
     platform::MessageBox(this, std::string("「") + (picture != nullptr ? picture->title : "右小图") + "」暂不可用");

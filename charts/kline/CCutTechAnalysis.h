@@ -224,8 +224,8 @@ void InstallBackTestMarks(BackTestMarksHook hook);
 std::vector<OutsideMarker> GetTradeSignalList(const foundation::StockCode& code, const PeriodBlock& block,
                                               std::uint32_t kind, int side);
 // Decodes an information answer (the information connection's lists) into groups of items by date;
-// false when it holds none. Empty until the information library installs it: such answers mark no
-// bars ("not available yet").
+// false when it holds none. Start-up installs it (foundation::DecodeInfoAnswer); empty, such
+// answers mark no bars.
 using InfoAnswerDecoder =
     std::function<bool(std::span<const std::byte> answer, std::vector<foundation::InfoRecordGroup>& out)>;
 void InstallInfoAnswerDecoder(InfoAnswerDecoder decoder);

@@ -55,9 +55,10 @@ class CSystemSetProSheet : public controls::CZQPropertySheetBase {
 
 // Makes the page of a key for a sheet (its parent); null when it cannot be made now.
 using SystemSettingsPageMaker = std::function<std::unique_ptr<controls::CPropertyPage>(QWidget* parent)>;
-// Registers (an empty maker removes) the page of a key. The pages of this folder register
-// themselves at start-up (InstallSystemSettingsSheet); the indicator, keyboard, outside-program and
-// commentary pages register theirs when they come.
+// Registers (an empty maker removes) the page of a key. The pages of this folder (with the
+// indicator, keyboard and outside-program pages) register themselves at start-up
+// (InstallSystemSettingsSheet); the commentary page 实时解盘设置 registers with the news bar
+// (shell/StartupNewsBar.cpp).
 void RegisterSystemSettingsPage(int key, SystemSettingsPageMaker maker);
 bool HasSystemSettingsPage(int key);
 

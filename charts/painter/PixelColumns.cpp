@@ -106,12 +106,24 @@ void WritePixelLine(uchar* bits, qsizetype stride, int x1, int y1, int x2, int y
 
 }  // namespace
 
-void PixelColumns::DrawLines(QPainter& painter, const QLine* lines, int count) {
+PixelColumns::Target PixelColumns::TargetOf(QPainter& painter) {
+  Target target;
+  target.allowed = DirectTarget(painter, target.image, target.offset);
+  return target;
+}
+
+void PixelColumns::BeginBatch(QPainter& painter) {
+  m_batchTarget = TargetOf(painter);
+  m_batchPainter = &painter;
+}
+
+void PixelColumns::DrawLines(QPainter& painter, const QLine* lines, int count, const Target* target) {
   if (count <= 0) return;
-  QImage* image = nullptr;
-  QPoint offset;
+  const Target taken = target != nullptr ? *target : TargetOf(painter);
+  QImage* const image = taken.image;
+  const QPoint offset = taken.offset;
   // A pixel's margin inside the target, so that no segment written here would have been cut.
-  const QRect direct = DirectTarget(painter, image, offset).adjusted(1, 1, -1, -1);
+  const QRect direct = taken.allowed.adjusted(1, 1, -1, -1);
   if (direct.isEmpty()) {
     painter.drawLines(lines, count);
     return;
@@ -137,9 +149,10 @@ void PixelColumns::DrawLines(QPainter& painter, const QLine* lines, int count) {
 
 void PixelColumns::Flush(QPainter& painter) {
   if (m_spans.empty()) return;
-  QImage* image = nullptr;
-  QPoint offset;
-  const QRect direct = DirectTarget(painter, image, offset);
+  const Target taken = m_batchPainter == &painter ? m_batchTarget : TargetOf(painter);
+  QImage* const image = taken.image;
+  const QPoint offset = taken.offset;
+  const QRect direct = taken.allowed;
   // The image is not shared (see above), so its pixels are taken once rather than row by row.
   uchar* const bits = direct.isEmpty() ? nullptr : image->bits();
   const qsizetype stride = direct.isEmpty() ? 0 : image->bytesPerLine();

@@ -168,8 +168,16 @@ void CIndicatorPainter::DrawFormulaLine(std::uint32_t style, SeriesSpan<BarX> po
   // The heights of all values first, in a loop of their own: their divisions overlap there, and
   // the drawing below only reads them.
   m_lineHeights.resize(static_cast<std::size_t>(end - start));
-  for (std::int64_t i = start; i < end; ++i) {
-    m_lineHeights[static_cast<std::size_t>(i - start)] = static_cast<float>(ValueToY(values.data[i].GetValue()));
+  float* const heights = m_lineHeights.data();
+  const formula::FormulaValue* const from = values.data + start;
+  const std::int64_t n = end - start;
+  if (const double span = m_max - m_min; !MapsLogarithmically() && span != 0) {
+    // ValueToY's straight scale, without a branch in the loop.
+    const double h = m_plot.height();
+    const double low = m_min;
+    for (std::int64_t k = 0; k < n; ++k) heights[k] = static_cast<float>(h * (from[k].GetValue() - low) / span);
+  } else {
+    for (std::int64_t k = 0; k < n; ++k) heights[k] = static_cast<float>(ValueToY(from[k].GetValue()));
   }
   for (std::int64_t i = start; i < end; ++i) {
     const formula::FormulaValue& value = values.data[i];

@@ -176,7 +176,7 @@ void PixelColumns::Flush(QPainter& painter) {
       uchar* row = bits + static_cast<qsizetype>(from) * stride + static_cast<qsizetype>(x) * 4;
       for (int y = from; y <= to; ++y, row += stride) *reinterpret_cast<QRgb*>(row) = pixel;
     };
-    for (const Span& covered : m_covered) {
+    for (const Rows& covered : m_covered) {
       if (covered.bottom < from) continue;
       if (covered.top > span->bottom) break;
       fill(from, covered.top - 1);
@@ -184,9 +184,9 @@ void PixelColumns::Flush(QPainter& painter) {
     }
     fill(from, span->bottom);
     // Join the span into the covered rows, keeping them sorted and disjoint.
-    Span joined{span->top, span->bottom, QColor()};
+    Rows joined{span->top, span->bottom};
     auto first = std::lower_bound(m_covered.begin(), m_covered.end(), joined.top - 1,
-                                  [](const Span& s, int row) { return s.bottom < row; });
+                                  [](const Rows& s, int row) { return s.bottom < row; });
     auto last = first;
     while (last != m_covered.end() && last->top <= joined.bottom + 1) {
       joined.top = std::min(joined.top, last->top);

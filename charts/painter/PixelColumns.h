@@ -58,8 +58,11 @@ class PixelColumns {
   };
   int m_x = 0;
   std::vector<Span> m_spans;
+  struct Rows {
+    int top = 0, bottom = 0;
+  };
   // The rows covered by later spans while a column is drawn, sorted and disjoint.
-  std::vector<Span> m_covered;
+  std::vector<Rows> m_covered;
   const QPainter* m_batchPainter = nullptr;
   Target m_batchTarget;
 };

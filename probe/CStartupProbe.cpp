@@ -12,6 +12,7 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStatusBar>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "probe/ProbeInput.h"
 #include "probe/ProbeLists.h"
 #include "probe/ProbeMenus.h"
+#include "pages/CViewCutPage.h"
 #include "probe/ProbeReports.h"
 #include "probe/ProbeReportList.h"
 #include "settings/CColorItem.h"
@@ -218,6 +220,14 @@ void CStartupProbe::Run(const QString& command) {
   if (RunInput(words, command)) return;
   if (words.front() == QStringLiteral("await")) {
     Await(words);
+    return;
+  }
+  if (words.front() == QStringLiteral("mark") && words.size() >= 2) {
+    Mark(words);
+    return;
+  }
+  if (words.front() == QStringLiteral("painted") && words.size() == 1) {
+    AwaitPainted();
     return;
   }
   // A dialog is reported once it shows (a modal one shows when its loop first waits).
@@ -612,6 +622,99 @@ void CStartupProbe::Await(const QStringList& words) {
     ScheduleNext();
   });
   timer->start(kAwaitIntervalMs);
+}
+
+void CStartupProbe::Mark(const QStringList& words) {
+  // "mark REPORT [ARGS] [=TEXT|!TEXT] [; REPORT ...]": each report as "await" takes it.
+  std::vector<PaintMark> marks;
+  QStringList report;
+  const auto take = [this, &marks, &report] {
+    PaintMark mark;
+    if (report.size() >= 2 && (report.back().startsWith(u'=') || report.back().startsWith(u'!'))) {
+      mark.text = report.takeLast();
+      if (mark.text.startsWith(u'=')) mark.text.remove(0, 1);
+    }
+    mark.report = report;
+    report.clear();
+    if (mark.report.isEmpty() || ReportOf(mark.report).empty()) return false;
+    marks.push_back(std::move(mark));
+    return true;
+  };
+  for (qsizetype i = 1; i <= words.size(); ++i) {
+    if (i < words.size() && words[i] != QStringLiteral(";")) {
+      report.push_back(words[i]);
+    } else if (!take()) {
+      m_marks.clear();
+      Print("unknown " + words.join(u' ').toStdString());
+      return;
+    }
+  }
+  m_marks = std::move(marks);
+  // Every paint of the program's windows passes the application's filter.
+  qApp->installEventFilter(this);
+  Print(words.join(u' ').toStdString());
+  m_mark.start();
+}
+
+bool CStartupProbe::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::Paint || m_paintCheckDue || m_marks.empty()) return false;
+  const QWidget* page = ActivePage();
+  const auto* widget = qobject_cast<const QWidget*>(watched);
+  if (page == nullptr || widget == nullptr || (widget != page && !page->isAncestorOf(widget))) return false;
+  // The paint runs now, with the rest of the window's repaint: the reports are read after it.
+  m_paintCheckDue = true;
+  QTimer::singleShot(0, this, [this] { CheckPainted(); });
+  return false;
+}
+
+void CStartupProbe::CheckPainted() {
+  m_paintCheckDue = false;
+  bool waiting = false;
+  for (PaintMark& mark : m_marks) {
+    if (mark.milliseconds >= 0) continue;
+    const std::string line = ReportOf(mark.report);
+    if (Ready(mark.report.front(), line, mark.text)) {
+      mark.milliseconds = static_cast<double>(m_mark.nsecsElapsed()) / 1e6;
+      mark.line = line;
+    } else {
+      waiting = true;
+    }
+  }
+  if (waiting) return;
+  qApp->removeEventFilter(this);
+  if (m_paintedWait != nullptr) PrintPainted();
+}
+
+void CStartupProbe::AwaitPainted() {
+  const bool waiting = std::any_of(m_marks.begin(), m_marks.end(), [](const PaintMark& mark) { return mark.milliseconds < 0; });
+  if (!waiting) {
+    PrintPainted();
+    return;
+  }
+  m_awaiting = true;
+  m_paintedWait = new QTimer(this);
+  m_paintedWait->setSingleShot(true);
+  connect(m_paintedWait, &QTimer::timeout, this, [this] { PrintPainted(); });
+  m_paintedWait->start(kAwaitTries * kAwaitIntervalMs);
+}
+
+void CStartupProbe::PrintPainted() {
+  if (m_marks.empty()) Print("painted -");
+  for (const PaintMark& mark : m_marks) {
+    char milliseconds[32];
+    std::snprintf(milliseconds, sizeof milliseconds, "%.3f", mark.milliseconds);
+    Print("painted " + (mark.milliseconds >= 0 ? std::string(milliseconds) + " " + mark.line
+                                              : "- " + ReportOf(mark.report)));
+  }
+  m_marks.clear();
+  qApp->removeEventFilter(this);
+  if (m_paintedWait == nullptr) return;
+  // The wait ends: the commands behind it run.
+  m_paintedWait->stop();
+  m_paintedWait->deleteLater();
+  m_paintedWait = nullptr;
+  m_awaiting = false;
+  ScheduleNext();
 }
 
 }  // namespace probe

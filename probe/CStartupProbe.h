@@ -41,7 +41,16 @@
 // dialogtabs <title>, status, toolbars, focus, pagetabs, lastfunction, menuitems <path>, menupaths,
 // where <what> … (a screen point "where <what> X Y", or "-"), and await <report> [<text>] (the
 // report once it shows what a test waits for, or after ten seconds; see ProbeAwait in the source).
+//
+// Timing, for the benchmarks of what a user waits for:
+//   mark <report> [<text>] [; <report> [<text>] ...]   the probe's clock starts; after each paint
+//                           of the active page from now on each report is read, until it shows
+//                           what "await" would wait for
+//   painted                 once each report has been so after a paint, one line each in their
+//                           order: "painted <ms> <report line>", <ms> from the mark to the end of
+//                           that paint; "painted - <line>" for a report not so after ten seconds
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QObject>
 #include <QtCore/QStringList>
 
@@ -49,11 +58,13 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "childframe/KeyboardWizard.h"
 
 class CMainFrame;
 class QSocketNotifier;
+class QTimer;
 
 namespace probe {
 
@@ -79,6 +90,14 @@ class CStartupProbe : public QObject {
   void ChooseMenu(const QStringList& path, const QString& command);
   // Reports `verb` once `ready` holds for its line, or after ten seconds.
   void Await(const QStringList& words);
+  // "mark" and "painted".
+  void Mark(const QStringList& words);
+  void AwaitPainted();
+  // Watches the paints of the active page after a mark.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  // Reads the marked report after a paint of the active page; keeps the time once it is ready.
+  void CheckPainted();
+  void PrintPainted();
   std::string ReportOf(const QStringList& words);
 
   CMainFrame& m_frame;
@@ -96,6 +115,19 @@ class CStartupProbe : public QObject {
   QString m_file;            // the answer of the next file picker
   bool m_fileSet = false;
   childframe::KeyboardEntryOpener m_entryOpener;  // the program's own, called after the report
+  // "mark": its clock and the reports waited for, each with the text it waits for, and the
+  // milliseconds and the report line once a paint showed it ready (-1 until then); whether a read
+  // after a paint is due; the timer of a "painted" that waits for them.
+  struct PaintMark {
+    QStringList report;
+    QString text;
+    double milliseconds = -1;
+    std::string line;
+  };
+  QElapsedTimer m_mark;
+  std::vector<PaintMark> m_marks;
+  bool m_paintCheckDue = false;
+  QTimer* m_paintedWait = nullptr;
 };
 
 }  // namespace probe

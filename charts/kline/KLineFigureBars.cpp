@@ -163,8 +163,20 @@ const std::vector<BarX>& CDrawTechKLine::BarPositions(int start, int count) cons
   // The x of a bar without a position on the painter's side.
   constexpr float kNoBarX = -2147483648.0f;
   m_barPositions.resize(static_cast<std::size_t>(std::max(0, count)));
+  if (!m_barFigure) {
+    for (int k = 0; k < count; ++k) {
+      const int x = GetBarX(start + k);
+      m_barPositions[static_cast<std::size_t>(k)].x = x < 0 ? kNoBarX : static_cast<float>(x);
+    }
+    return m_barPositions;
+  }
+  // GetBarX of a bar figure, with its bounds taken once for all bars.
+  const int end = GetEndIndex();
+  const int points = static_cast<int>(m_pointX.size());
   for (int k = 0; k < count; ++k) {
-    const int x = GetBarX(start + k);
+    const int index = start + k;
+    const int offset = index - m_firstPoint;
+    const int x = offset < 0 || index >= end || offset + 1 >= points ? -1 : static_cast<int>(m_pointX[static_cast<std::size_t>(offset)].x);
     m_barPositions[static_cast<std::size_t>(k)].x = x < 0 ? kNoBarX : static_cast<float>(x);
   }
   return m_barPositions;

@@ -106,17 +106,18 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   double Max() const { return m_max; }
   // The height of a value above the plot's bottom on the scale of the scale kind (world units),
   // and back.
+  // Both are inline, as the lines of a pane map every bar's values through them.
   double ValueToY(double value) const;
   double YToValue(double y) const;
   // Whether values map on a logarithm (kinds 4 and 5 over a range above zero).
   bool MapsLogarithmically() const;
-  QPoint MapPoint(double x, double y);
+  [[gnu::always_inline]] QPoint MapPoint(double x, double y);
   // Writes the value of the axis at the point into the tip's cursor value text; 1, or 0 (text
   // emptied) outside the plot or the range.
   int YToValueText(ChartTipInfo* tip, QPoint point);
   int AddReferenceValue(double v);
   void ClearReferenceValues() { m_references.clear(); }
-  static bool IsValid(double value);
+  static bool IsValid(double value) { return value != kPainterInvalid && value != -2147483648.0; }
   static float PowInt(float x, int n);
   static std::string FormatValue(int decimals, double value);
   static std::string GetUnitCaption(int divisor);
@@ -209,7 +210,7 @@ class CIndicatorPainter : public CIndicatorPainterBase {
 
   // --- Formula output, price bars and intraday series (world x and y are pixels from the drawing
   // region's left and bottom edges) ---
-  QPoint MapValuePoint(float x, float y);
+  QPoint MapValuePoint(float x, float y) { return MapPoint(static_cast<double>(x), static_cast<double>(y)); }
   void PixelToValue(QPoint point, float& x, float& y) const;
   // The selected line's 16-bit id; a negative id selects nothing.
   void SetCurrentId(std::int32_t id) { m_currentId = id < 0 ? -1 : (id & 0xFFFF); }
@@ -315,6 +316,9 @@ class CIndicatorPainter : public CIndicatorPainterBase {
                         settings::ColorRef colourWord, int legendRow, const std::string* legend);
 
  private:
+  // ValueToY on a logarithmic scale.
+  double LogValueToY(double value) const;
+
   std::unique_ptr<IPainterOwner> m_owner;
   QRect m_plot;
   QRect m_region;
@@ -334,7 +338,6 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   int m_scaleKind = 0;
   PainterMargins m_margins;
   std::array<AxisInfo, 4> m_axes{};
-  QPoint m_lastMapped;
   QRect m_highlightRect;
   int m_subH = 50, m_subV = 50, m_gridV = 10, m_gridH = 10;
   // The vertical grid divides a time axis (SetTimeSections): only there is every eighth line the
@@ -352,10 +355,43 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   QPoint m_penAt;
   PixelColumns m_columns;
   bool m_batchColumns = false;
+  // The heights of a formula line's values while the line is drawn.
+  std::vector<float> m_lineHeights;
   // The last position signal drawn: its pixel point and sequence number (-1: none).
   QPoint m_signalAnchor;
   std::int32_t m_signalNumber = -1;
 };
+
+inline bool CIndicatorPainter::MapsLogarithmically() const {
+  // A range that reaches zero or below has no logarithm: such a pane keeps the straight scale.
+  return (m_scaleKind == 4 || m_scaleKind == 5) && (m_min == kPainterInvalid || (m_min > 0 && m_max > 0));
+}
+
+inline double CIndicatorPainter::ValueToY(double value) const {
+  if (MapsLogarithmically()) return LogValueToY(value);
+  const double h = m_plot.height();
+  const double span = m_max - m_min;
+  if (span != 0) return h * (value - m_min) / span;
+  return m_min == kPainterInvalid ? h * value + 0.5 : h * (value - m_min) + 0.5;
+}
+
+inline QPoint CIndicatorPainter::MapPoint(double x, double y) {
+  const int bottom = m_plot.top() + m_plot.height();
+  // A unit of one pixel (world coordinates in pixels) maps without a division: the quotient by
+  // one is the difference itself.
+  int px = 0;
+  if (m_unitX != 0) px = static_cast<int>(m_plot.left() + (m_unitX == 1.0 ? x - m_x0 : (x - m_x0) / m_unitX));
+  int py = 0;
+  if (m_unitY != 0) {
+    // Far-off and undefined heights are held far beyond the plot's edges before they become pixels.
+    double dy = m_unitY == 1.0 ? y - m_y0 : (y - m_y0) / m_unitY;
+    if (!(dy > -1e6 && dy < 1e6)) dy = dy > 0 ? 1e6 : -1e6;
+    py = static_cast<int>(bottom - dy);
+  }
+  if (py <= m_plot.top()) py = m_plot.top() + 1;
+  else if (py >= bottom) py = bottom - 1;
+  return QPoint(px, py);
+}
 
 // Installs the maker that gives every figure this painter.
 void InstallIndicatorPainter();

@@ -10,6 +10,7 @@
 #include <QtGui/QPen>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "charts/painter/CIndicatorPainter.h"
 
@@ -25,6 +26,9 @@ struct PriceBarCall {
   int lowY = 0;
   QRect body;  // normalised corners of open and close
   QColor upPen, downPen, upBrush, downBrush;
+  // The signals of the pane group over the bars, read once for all bars of a paint; null when the
+  // bars take none.
+  const std::vector<SignalSource>* signals = nullptr;
 };
 
 // World rectangle of a bar (pixels from the region's left and bottom edges).

@@ -27,10 +27,6 @@ int BarDistance(const formula::DrawCommand& command) {
 
 }  // namespace
 
-QPoint CIndicatorPainter::MapValuePoint(float x, float y) {
-  return MapPoint(static_cast<double>(x), static_cast<double>(y));
-}
-
 void CIndicatorPainter::PixelToValue(QPoint point, float& x, float& y) const {
   x = static_cast<float>((point.x() - m_plot.left()) * m_unitX + m_x0);
   y = static_cast<float>((PlotBottom() - point.y()) * m_unitY + m_y0);
@@ -96,6 +92,9 @@ void CIndicatorPainter::DrawFormulaLine(std::uint32_t style, SeriesSpan<BarX> po
   const bool batch = !IsCurrentId(lineIndex) && (style & ls::kDrawing) == 0 && PixelColumns::Batchable(*p, linePen) &&
                      PixelColumns::Batchable(*p, upPen) && PixelColumns::Batchable(*p, downPen);
   m_batchColumns = batch;
+  if (batch) m_columns.BeginBatch(*p);
+  const bool selected = IsCurrentId(lineIndex);
+  const bool barRects = selected || bySign || (style & (ls::kDrawing | ls::kDraw3D)) != 0;
   QColor stickColour = (bySign ? upPen : linePen).color();
   std::vector<QLine> run;
   if (batch) run.reserve(static_cast<std::size_t>(std::min<std::int64_t>(end - start, 4096)));
@@ -122,7 +121,7 @@ void CIndicatorPainter::DrawFormulaLine(std::uint32_t style, SeriesSpan<BarX> po
   };
   auto drawRun = [&] {
     closeColumn();
-    if (!run.empty()) PixelColumns::DrawLines(*p, run.data(), static_cast<int>(run.size()));
+    if (!run.empty()) PixelColumns::DrawLines(*p, run.data(), static_cast<int>(run.size()), m_columns.BatchTarget(*p));
     run.clear();
     inRun = false;
   };
@@ -166,6 +165,20 @@ void CIndicatorPainter::DrawFormulaLine(std::uint32_t style, SeriesSpan<BarX> po
     return IsValid(x);
   };
 
+  // The heights of all values first, in a loop of their own: their divisions overlap there, and
+  // the drawing below only reads them.
+  m_lineHeights.resize(static_cast<std::size_t>(end - start));
+  float* const heights = m_lineHeights.data();
+  const formula::FormulaValue* const from = values.data + start;
+  const std::int64_t n = end - start;
+  if (const double span = m_max - m_min; !MapsLogarithmically() && span != 0) {
+    // ValueToY's straight scale, without a branch in the loop.
+    const double h = m_plot.height();
+    const double low = m_min;
+    for (std::int64_t k = 0; k < n; ++k) heights[k] = static_cast<float>(h * (from[k].GetValue() - low) / span);
+  } else {
+    for (std::int64_t k = 0; k < n; ++k) heights[k] = static_cast<float>(ValueToY(from[k].GetValue()));
+  }
   for (std::int64_t i = start; i < end; ++i) {
     const formula::FormulaValue& value = values.data[i];
     if (value.GetValue() == formula::InvalidValue) {
@@ -176,11 +189,15 @@ void CIndicatorPainter::DrawFormulaLine(std::uint32_t style, SeriesSpan<BarX> po
     float x = 0;
     if (!positionX(i, x)) continue;
     const float wx = x - static_cast<float>(left);
-    const int barLeft = Trunc(wx - barWidth / 2) + shift;
-    const int barRight = Trunc(static_cast<float>(barLeft - shift) + barWidth) + shift;
-    const float y = static_cast<float>(ValueToY(value.GetValue()));
-    const int rectLow = Trunc(std::min(y, y0));
-    const int rectHigh = Trunc(std::max(y, y0)) + 1;
+    const float y = m_lineHeights[static_cast<std::size_t>(i - start)];
+    // The bar's rectangle, for the styles that draw or mark one.
+    int barLeft = 0, barRight = 0, rectLow = 0, rectHigh = 0;
+    if (barRects) {
+      barLeft = Trunc(wx - barWidth / 2) + shift;
+      barRight = Trunc(static_cast<float>(barLeft - shift) + barWidth) + shift;
+      rectLow = Trunc(std::min(y, y0));
+      rectHigh = Trunc(std::max(y, y0)) + 1;
+    }
 
     if ((style & ls::kDrawing) != 0) {
       const formula::DrawCommand* command = value.GetCommand();
@@ -348,11 +365,12 @@ void CIndicatorPainter::DrawFormulaLine(std::uint32_t style, SeriesSpan<BarX> po
       previousY = y;
       havePrevious = true;
     }
-    if (IsCurrentId(lineIndex)) DrawSelectionMark(barLeft, Trunc(y), lastMark, gap);
+    if (selected) DrawSelectionMark(barLeft, Trunc(y), lastMark, gap);
   }
   drawRun();
   FlushColumns();
   m_batchColumns = false;
+  m_columns.EndBatch();
 
   if ((style & ls::kZeroLine) != 0) {
     p->setPen(linePen);

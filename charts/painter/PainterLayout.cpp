@@ -293,26 +293,17 @@ void CIndicatorPainter::SetWorldRange(double x0, double y0, double x1, double y1
   m_unitY = m_plot.height() > 0 ? (m_y1 - m_y0) / m_plot.height() : 0;
 }
 
-bool CIndicatorPainter::MapsLogarithmically() const {
-  // A range that reaches zero or below has no logarithm: such a pane keeps the straight scale.
-  return (m_scaleKind == 4 || m_scaleKind == 5) && (m_min == kPainterInvalid || (m_min > 0 && m_max > 0));
-}
-
-double CIndicatorPainter::ValueToY(double value) const {
+double CIndicatorPainter::LogValueToY(double value) const {
   const double h = m_plot.height();
   const double span = m_max - m_min;
-  if (MapsLogarithmically()) {
-    auto lg = [this](double v) { return m_scaleKind == 4 ? std::log10(v) : std::log(v); };
-    // A value without a logarithm lies below the plot.
-    if (!(value > 0)) return -h;
-    if (span != 0) {
-      const double den = lg(m_max) - lg(m_min);
-      return den != 0 && std::isfinite(den) ? h * (lg(value) - lg(m_min)) / den : 0.0;
-    }
-    return m_min == kPainterInvalid ? h * lg(value) + 0.5 : h * (lg(value) - lg(m_min)) + 0.5;
+  auto lg = [this](double v) { return m_scaleKind == 4 ? std::log10(v) : std::log(v); };
+  // A value without a logarithm lies below the plot.
+  if (!(value > 0)) return -h;
+  if (span != 0) {
+    const double den = lg(m_max) - lg(m_min);
+    return den != 0 && std::isfinite(den) ? h * (lg(value) - lg(m_min)) / den : 0.0;
   }
-  if (span != 0) return h * (value - m_min) / span;
-  return m_min == kPainterInvalid ? h * value + 0.5 : h * (value - m_min) + 0.5;
+  return m_min == kPainterInvalid ? h * lg(value) + 0.5 : h * (lg(value) - lg(m_min)) + 0.5;
 }
 
 double CIndicatorPainter::YToValue(double y) const {
@@ -324,22 +315,6 @@ double CIndicatorPainter::YToValue(double y) const {
     return std::exp(std::log(m_min) + share * (std::log(m_max) - std::log(m_min)));
   }
   return m_min + share * (m_max - m_min);
-}
-
-QPoint CIndicatorPainter::MapPoint(double x, double y) {
-  const int bottom = m_plot.top() + m_plot.height();
-  int px = m_unitX != 0 ? LayoutTrunc(m_plot.left() + (x - m_x0) / m_unitX) : 0;
-  int py = 0;
-  if (m_unitY != 0) {
-    // Far-off and undefined heights are held far beyond the plot's edges before they become pixels.
-    double dy = (y - m_y0) / m_unitY;
-    if (!(dy > -1e6 && dy < 1e6)) dy = dy > 0 ? 1e6 : -1e6;
-    py = LayoutTrunc(bottom - dy);
-  }
-  if (py <= m_plot.top()) py = m_plot.top() + 1;
-  else if (py >= bottom) py = bottom - 1;
-  m_lastMapped = QPoint(px, py);
-  return m_lastMapped;
 }
 
 int CIndicatorPainter::AutomaticUnit(int referenceWidth, double& lo, double& hi) const {
@@ -391,8 +366,6 @@ int CIndicatorPainter::AddReferenceValue(double v) {
   m_references.push_back(v);
   return static_cast<int>(m_references.size()) - 1;
 }
-
-bool CIndicatorPainter::IsValid(double value) { return value != kPainterInvalid && value != -2147483648.0; }
 
 float CIndicatorPainter::PowInt(float x, int n) {
   const bool negative = n < 0;

@@ -1,9 +1,14 @@
+#include <QtGui/QFont>
 #include <QtGui/QFontMetrics>
+#include <QtGui/QPaintDevice>
 #include <QtGui/QPainter>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "charts/draw/CChartDC.h"
 #include "charts/figures/CZQMinuteFigure.h"
@@ -144,7 +149,35 @@ void CIndicatorPainter::SetTextColour(settings::ColorRef colour) {
 }
 
 int CIndicatorPainter::TextWidth(const std::string& text) const {
-  return m_painter != nullptr ? m_painter->fontMetrics().horizontalAdvance(QString::fromStdString(text)) : 0;
+  if (m_painter == nullptr) return 0;
+  // Every paint measures the same titles, values and labels again: each text is measured once
+  // per font and device resolution. The few fonts of the panes keep a table each, on the thread
+  // that paints.
+  struct MeasuredFont {
+    QFont font;
+    int dpiX = 0, dpiY = 0;
+    std::unordered_map<std::string, int> widths;
+  };
+  constexpr std::size_t kMostFonts = 8;
+  constexpr std::size_t kMostTexts = 4096;
+  thread_local std::vector<MeasuredFont> measured;
+  const QFont& font = m_painter->font();
+  const QPaintDevice* device = m_painter->device();
+  const int dpiX = device != nullptr ? device->logicalDpiX() : 0;
+  const int dpiY = device != nullptr ? device->logicalDpiY() : 0;
+  auto kept = std::find_if(measured.begin(), measured.end(), [&](const MeasuredFont& entry) {
+    return entry.dpiX == dpiX && entry.dpiY == dpiY && entry.font == font;
+  });
+  if (kept == measured.end()) {
+    if (measured.size() >= kMostFonts) measured.erase(measured.begin());
+    measured.push_back(MeasuredFont{font, dpiX, dpiY, {}});
+    kept = measured.end() - 1;
+  }
+  if (const auto found = kept->widths.find(text); found != kept->widths.end()) return found->second;
+  if (kept->widths.size() >= kMostTexts) kept->widths.clear();
+  const int width = m_painter->fontMetrics().horizontalAdvance(QString::fromStdString(text));
+  kept->widths.emplace(text, width);
+  return width;
 }
 
 int CIndicatorPainter::TextHeight() const { return m_painter != nullptr ? m_painter->fontMetrics().height() : 0; }

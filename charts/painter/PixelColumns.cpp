@@ -106,12 +106,24 @@ void WritePixelLine(uchar* bits, qsizetype stride, int x1, int y1, int x2, int y
 
 }  // namespace
 
-void PixelColumns::DrawLines(QPainter& painter, const QLine* lines, int count) {
+PixelColumns::Target PixelColumns::TargetOf(QPainter& painter) {
+  Target target;
+  target.allowed = DirectTarget(painter, target.image, target.offset);
+  return target;
+}
+
+void PixelColumns::BeginBatch(QPainter& painter) {
+  m_batchTarget = TargetOf(painter);
+  m_batchPainter = &painter;
+}
+
+void PixelColumns::DrawLines(QPainter& painter, const QLine* lines, int count, const Target* target) {
   if (count <= 0) return;
-  QImage* image = nullptr;
-  QPoint offset;
+  const Target taken = target != nullptr ? *target : TargetOf(painter);
+  QImage* const image = taken.image;
+  const QPoint offset = taken.offset;
   // A pixel's margin inside the target, so that no segment written here would have been cut.
-  const QRect direct = DirectTarget(painter, image, offset).adjusted(1, 1, -1, -1);
+  const QRect direct = taken.allowed.adjusted(1, 1, -1, -1);
   if (direct.isEmpty()) {
     painter.drawLines(lines, count);
     return;
@@ -137,9 +149,10 @@ void PixelColumns::DrawLines(QPainter& painter, const QLine* lines, int count) {
 
 void PixelColumns::Flush(QPainter& painter) {
   if (m_spans.empty()) return;
-  QImage* image = nullptr;
-  QPoint offset;
-  const QRect direct = DirectTarget(painter, image, offset);
+  const Target taken = m_batchPainter == &painter ? m_batchTarget : TargetOf(painter);
+  QImage* const image = taken.image;
+  const QPoint offset = taken.offset;
+  const QRect direct = taken.allowed;
   // The image is not shared (see above), so its pixels are taken once rather than row by row.
   uchar* const bits = direct.isEmpty() ? nullptr : image->bits();
   const qsizetype stride = direct.isEmpty() ? 0 : image->bytesPerLine();
@@ -163,7 +176,7 @@ void PixelColumns::Flush(QPainter& painter) {
       uchar* row = bits + static_cast<qsizetype>(from) * stride + static_cast<qsizetype>(x) * 4;
       for (int y = from; y <= to; ++y, row += stride) *reinterpret_cast<QRgb*>(row) = pixel;
     };
-    for (const Span& covered : m_covered) {
+    for (const Rows& covered : m_covered) {
       if (covered.bottom < from) continue;
       if (covered.top > span->bottom) break;
       fill(from, covered.top - 1);
@@ -171,9 +184,9 @@ void PixelColumns::Flush(QPainter& painter) {
     }
     fill(from, span->bottom);
     // Join the span into the covered rows, keeping them sorted and disjoint.
-    Span joined{span->top, span->bottom, QColor()};
+    Rows joined{span->top, span->bottom};
     auto first = std::lower_bound(m_covered.begin(), m_covered.end(), joined.top - 1,
-                                  [](const Span& s, int row) { return s.bottom < row; });
+                                  [](const Rows& s, int row) { return s.bottom < row; });
     auto last = first;
     while (last != m_covered.end() && last->top <= joined.bottom + 1) {
       joined.top = std::min(joined.top, last->top);

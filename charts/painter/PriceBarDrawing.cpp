@@ -86,6 +86,7 @@ void CIndicatorPainter::DrawPriceBars(MainChartStyle& style, SeriesSpan<BarX> po
   m_signalNumber = -1;
   // Bars narrower than a pixel share their pixel columns: each column is filled once.
   m_batchColumns = PixelColumns::Batchable(*p, QPen(Qt::black));
+  if (m_batchColumns) m_columns.BeginBatch(*p);
 
   int lowIndex = -1, highIndex = -1;
   double lowValue = kPainterInvalid, highValue = kPainterInvalid;
@@ -102,6 +103,10 @@ void CIndicatorPainter::DrawPriceBars(MainChartStyle& style, SeriesSpan<BarX> po
     int lowY = 0;
   };
   PendingExtremeTag pendingTags[2];
+  // The group's signals stay as they are while the bars are drawn: read once, not for every bar.
+  std::vector<SignalSource> signals;
+  const bool signalled = (style.flags & 0x2000) == 0 && m_owner != nullptr && m_owner->GroupFigureCount() > 1;
+  if (signalled) signals = m_owner->GroupSignals();
   bool haveLast = false;
   QRect lastRect;
   int lastMark = 0;
@@ -152,6 +157,7 @@ void CIndicatorPainter::DrawPriceBars(MainChartStyle& style, SeriesSpan<BarX> po
       call.downPen = downPen;
       call.upBrush = upBrush;
       call.downBrush = downBrush;
+      call.signals = signalled ? &signals : nullptr;
       DrawPriceBar(call);
     }
     const std::pair<int, double*> tags[] = {{lowIndex, &lowValue}, {highIndex, &highValue}};
@@ -173,6 +179,7 @@ void CIndicatorPainter::DrawPriceBars(MainChartStyle& style, SeriesSpan<BarX> po
   }
   FlushColumns();
   m_batchColumns = false;
+  m_columns.EndBatch();
   p->setPen(oldPen);
   p->setBrush(oldBrush);
 }
@@ -203,8 +210,8 @@ void CIndicatorPainter::DrawPriceBar(const PriceBarCall& call) {
 
   bool drawNormally = true;
   bool coloured = false;
-  if ((style.flags & 0x2000) == 0 && m_owner != nullptr && m_owner->GroupFigureCount() > 1) {
-    for (const SignalSource& source : m_owner->GroupSignals()) {
+  if (call.signals != nullptr) {
+    for (const SignalSource& source : *call.signals) {
       if ((source.flags & 1) != 0 || source.hidden) continue;
       if ((source.flags & 8) != 0) drawNormally = false;
       for (const SignalLine& line : source.lines) {

@@ -1,7 +1,7 @@
 // The chart pages as a user reaches them on the local store: the index intraday page shown again
 // after F3 F5 F5, the folded periods of the K-line page stepped through with F7 and F8, a pane's
-// "+" button, and line studies drawn on the K-line and the intraday chart that come back after a
-// restart.
+// "+" button, line studies drawn on the K-line and the intraday chart that come back after a
+// restart, and the pages opened by a typed code and by F5 timed to their paints.
 
 #include <gtest/gtest.h>
 
@@ -36,6 +36,47 @@ int KLineBars(e2e::TerminalProcess& terminal, const std::string& period) {
 // 180-minute bars and on to the 60-minute bars, F8 back through the days to the 10-day bars: each
 // period shows its own folded bars, two 60-minute bars to each 180-minute bar of the sample's
 // four-hour days, one 10-day bar to ten days. The "+" of the last pane (MACD) adds a MACD pane.
+// The milliseconds of a "painted" line and its report; -1 when the report was not painted.
+double PaintedMs(const std::string& line, std::string& report) {
+  const std::vector<std::string> words = Words(line);
+  if (words.size() < 3 || words[0] != "painted" || words[1] == "-") return -1;
+  report = line.substr(line.find(' ', 8) + 1);
+  return std::stod(words[1]);
+}
+
+// A code typed on an intraday page and Enter, then F5 there, each timed from the mark to the paint
+// that shows it: the intraday page of the new instrument is painted before its points, which come
+// with the answer to its deferred request; the K-line page is painted with the instrument's bars.
+TEST_F(TerminalTest, PagesOpenedByACodeAndByF5AreTimedToTheirPaints) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NE(OpenInstrument(terminal, "600000"), "");
+  ASSERT_NE(terminal.Ask("await trend =600000", "trend "), "");
+
+  ASSERT_EQ(terminal.Ask("mark pageshows =600001 ; trend =600001", "mark "), "mark pageshows =600001 ; trend =600001");
+  ASSERT_TRUE(terminal.Do("type 600001"));
+  ASSERT_TRUE(terminal.Do("key Return"));
+  std::string page, points;
+  const double pageMs = PaintedMs(terminal.Ask("painted", "painted "), page);
+  const double pointsMs = PaintedMs(terminal.WaitForLine("painted ").value_or(""), points);
+  ASSERT_GE(pageMs, 0) << page;
+  EXPECT_EQ(page, "pageshows plain trend 600001");
+  ASSERT_GE(pointsMs, pageMs) << points;
+  EXPECT_EQ(points.rfind("trend 600001 ", 0), 0u) << points;
+
+  ASSERT_EQ(terminal.Ask("mark kline =600001", "mark "), "mark kline =600001");
+  ASSERT_TRUE(terminal.Do("key F5"));
+  std::string kline;
+  ASSERT_GE(PaintedMs(terminal.Ask("painted", "painted "), kline), 0) << kline;
+  const std::vector<std::string> words = Words(kline);
+  ASSERT_GE(words.size(), 3u) << kline;
+  EXPECT_EQ(words[1], "600001");
+  EXPECT_GT(std::stoi(words[2]), 0) << kline;
+  // A mark of a report the probe does not have is refused, and "painted" then has nothing.
+  EXPECT_EQ(terminal.Ask("mark nosuchreport", "unknown "), "unknown mark nosuchreport");
+  EXPECT_EQ(terminal.Ask("painted", "painted "), "painted -");
+}
+
 TEST_F(TerminalTest, ChartsShownAgainOrFoldedShowTheirOwnBars) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));

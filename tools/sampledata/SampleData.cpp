@@ -844,7 +844,9 @@ bool WriteSampleData(const SampleOptions& options, SampleSummary* summary, std::
         if (!WriteFinanceReports(instrument, current, financeDate)) {
           return Fail(error, "cannot write the finance reports of " + instrument.name);
         }
-        if (!WriteHistoryFinance(instrument, random, financeDate, historyWriter)) {
+        // Each instrument's file is written whole at once and closed: the writer would otherwise keep
+        // one open per instrument, more than a user's descriptors for the full set.
+        if (!WriteHistoryFinance(instrument, random, financeDate, historyWriter) || !historyWriter.CloseHisFinanceFiles()) {
           return Fail(error, "cannot write the finance history of " + instrument.name);
         }
         if (ExRightsItems* items = FindExRightsRecords(&instrument.code)) {

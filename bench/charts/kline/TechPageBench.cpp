@@ -1,9 +1,10 @@
 // The K-line page offscreen as a user has it: the market tables of the sample store loaded, a page
 // of an instrument of the table with 5,000 day bars, all 5,000 shown at once, in four pane areas
 // (the price bars with their moving averages, VOL, MACD and KDJ) painted into a 1280×800 back
-// buffer through the indicator painter: one full repaint, goal 20 ms or less; and one move of the
+// buffer through the indicator painter: one full repaint, goal 6 ms or less; and one move of the
 // cross cursor drawn over that back buffer (the strips it leaves and enters copied back, the lines
-// and labels drawn again), goal 2 ms or less.
+// and labels drawn again), goal 1 ms or less. Every run is repeated, in a random order; after the
+// runs each least processor time is printed beside its goal as a ratio.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+#include "bench/RepeatedRuns.h"
+#include "bench/TimeKeepingReporter.h"
 #include "bench/charts/kline/TechPageFixture.h"
 #include "charts/draw/CChartDC.h"
 #include "settings/CSysConfig.h"
@@ -23,6 +26,8 @@
 namespace {
 
 constexpr int kBars = 5000;
+constexpr double kRepaintGoalMs = 6.0;
+constexpr double kCursorGoalUs = 1000.0;
 using benchsupport::kPage;
 
 // A view whose window is an image: restoring a rectangle copies it from the back buffer.
@@ -87,4 +92,22 @@ BENCHMARK(BM_MoveCrossCursor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  std::vector<char*> args = benchsupport::WithRepeatedRuns(argc, argv, 10);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  benchsupport::TimeKeepingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  std::printf("\n");
+  if (const double repaint = reporter.Time("BM_RepaintKLinePage"); repaint > 0) {
+    std::printf("repaint / goal:      %5.2f  (goal at most 1; %.2f ms, goal %.0f ms)\n", repaint / kRepaintGoalMs, repaint,
+                kRepaintGoalMs);
+  }
+  if (const double cursor = reporter.Time("BM_MoveCrossCursor"); cursor > 0) {
+    std::printf("cursor move / goal:  %5.2f  (goal at most 1; %.0f us, goal %.0f us)\n", cursor / kCursorGoalUs, cursor,
+                kCursorGoalUs);
+  }
+  return 0;
+}

@@ -326,9 +326,18 @@ bool CViewMulti::TakeRankingAnswer(std::span<const std::byte> answer, bool local
     }
   }
   if (!last || local) return last;
+  // The time of day against the trading end's (the code table's day may lie in the past).
   const std::time_t now = std::time(nullptr);
   foundation::CalendarTime close = 0;
-  const bool beforeClose = marketdata::GetLastSessionCloseTime(close, kTradingEndMarket) == 1 && now < close;
+  bool beforeClose = false;
+  if (marketdata::GetLastSessionCloseTime(close, kTradingEndMarket) == 1) {
+    const std::time_t end = static_cast<std::time_t>(close);
+    std::tm today{};
+    std::tm closing{};
+    localtime_r(&now, &today);
+    localtime_r(&end, &closing);
+    beforeClose = today.tm_hour * 60 + today.tm_min < closing.tm_hour * 60 + closing.tm_min;
+  }
   // The timer stays armed while the page refreshes (each tick asks again, so a lost answer only
   // delays the next one); after the close the first refresh is the last.
   const bool keepRefreshing = m_requestMode == 1 || beforeClose;

@@ -14,6 +14,7 @@
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <chrono>
@@ -406,6 +407,50 @@ TEST_F(TerminalTest, WithoutAServerTheRankingsAreTheStoresOwn) {
     ASSERT_EQ(stored.count(row.code), 1u) << "a stock of the unit's market";
     EXPECT_NEAR(row.price, stored.at(row.code).price / 1000.0, 0.0051);
   }
+  Quit(terminal);
+}
+
+// The nine rankings keep refreshing before the market's close (the time of day counts, whatever
+// the code table's day) after the quote list was sorted by 涨跌幅% on the server: the page asks
+// every 5 s, and the server counts its requests.
+TEST_F(TerminalTest, TheNineRankingsKeepRefreshingAfterASortedList) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  // The page refreshes only before the market's close: the terminal's clock reads mid-morning.
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  int east = 10 - utc.tm_hour;
+  if (east < -12) east += 24;
+  if (east > 14) east -= 24;
+  terminal.SetEnvironment("TZ", "XXX" + std::to_string(-east));
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
+  ASSERT_TRUE(ClickAt(terminal, "left", "quotetab Ａ股"));
+  ASSERT_NE(terminal.Ask("await quotelist =1101", "quotelist "), "");
+  std::string order;
+  const auto sortBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (int tries = 0; order.find("涨跌幅%") == std::string::npos && std::chrono::steady_clock::now() < sortBy; ++tries) {
+    if (tries % 40 == 0) ASSERT_TRUE(ClickAt(terminal, "left", "quotetitle 涨跌幅%"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    order = terminal.Ask("quoteorder", "quoteorder ");
+  }
+  ASSERT_NE(order.find("涨跌幅%"), std::string::npos) << order;
+  ASSERT_TRUE(terminal.Do("menu 报价>沪深综合排名>Ａ股"));
+  std::string nine = terminal.Ask("await rankings =综合排名", "rankings ");
+  nine = terminal.Ask("await rankings !排名:0", "rankings ");
+  EXPECT_FALSE(RankingLineHolds(nine, "排名:0 ")) << nine;
+  // The server counts the rankings asked for (0x0205): the page asks every 5 s, however often
+  // the sorted list asks for its pages.
+  const auto asked = [&server] {
+    const std::vector<std::string> words = e2e::Words(server.Command("received 0x0205", "received ").value_or(""));
+    return words.size() >= 3 ? std::stoi(words[2]) : 0;
+  };
+  const int first = asked();
+  ASSERT_GT(first, 0);
+  std::this_thread::sleep_for(std::chrono::seconds(31));
+  EXPECT_GE(asked() - first, 5) << "the rankings kept asking";
+  nine = terminal.Ask("rankings", "rankings ");
+  EXPECT_FALSE(RankingLineHolds(nine, "排名:0 ")) << nine;
   Quit(terminal);
 }
 

@@ -227,10 +227,12 @@ std::intptr_t CZQChildFrame::OnLibraryCommand(std::int32_t command, std::intptr_
     case hc::kAlarmQuotes:
     case hc::kAlarmQuotesAgain:
     case hc::kAlarmQuotesOnce: {
-      // Live quotes of every instrument the alarm windows watch, sent at once.
+      // Live quotes of every instrument the alarm windows watch, sent at once. They go with the
+      // current tag: asked again every few seconds, they must not make the answers that the pages
+      // wait for look stale.
       RequestList requests;
       GetFrameAnswerWindows().BuildAlarmQuoteRequests(requests);
-      if (!requests.empty()) SendRequestBatch(AdvanceRequestTag(1), requests, {}, kAlarmQuoteFlags);
+      if (!requests.empty()) SendRequestBatch(AdvanceRequestTag(0), requests, {}, kAlarmQuoteFlags);
       return 1;
     }
     case hc::kFindStock: {

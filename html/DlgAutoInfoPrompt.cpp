@@ -502,11 +502,13 @@ void CDlgAutoInfoPrompt::ClickAt(QPoint point) {
 void CDlgAutoInfoPrompt::OpenSignal() {
   childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
   if (frame == nullptr) return;
-  settings::ViewRequestBlock block;
-  block.SetStockCode(m_stock.Code());
+  // The instrument's chart first (the request of 4096 carries a code record), then the signal's
+  // shortcut.
+  settings::CodeRecord record;
+  record.code = m_stock.Code();
   platform::SendMessage(frame->Handle(), frame::CompileDragDataMessage(), kShowStockRequest,
-                        reinterpret_cast<platform::LParam>(&block));
-  block.text.clear();
+                        reinterpret_cast<platform::LParam>(&record));
+  settings::ViewRequestBlock block;
   block.text.resize(sizeof m_extra);
   std::memcpy(block.text.data(), &m_extra, sizeof m_extra);
   platform::SendMessage(frame->Handle(), frame::CompileDragDataMessage(), kLookedUpShortcutRequest,

@@ -39,7 +39,6 @@ constexpr std::uint32_t kMenuFlags = 0xE86;
 constexpr std::uint32_t kSaveLayoutCommand = 40504;
 constexpr std::int32_t kTechPageCommand = 30012;
 constexpr platform::WParam kFormulaCode = 4101;
-constexpr platform::WParam kInstrumentCode = 4096;
 constexpr int kServiceTextBytes = 128;
 
 // The tool-bar codes a page's buttons use.
@@ -352,11 +351,8 @@ int CHtmlInfoDlg::RunToolBarCommand(const std::vector<std::string>& fields) {
     case kToolAlarmStock:
       if (m_pageKind == 5 && m_message != nullptr && services.hasActiveFrame && services.hasActiveFrame() &&
           services.request) {
+        if (services.showStock) services.showStock(m_message->stock.Code());
         settings::ViewRequestBlock block;
-        block.kind = static_cast<std::int32_t>(kInstrumentCode);
-        block.SetStockCode(m_message->stock.Code());
-        services.request(kInstrumentCode, &block, false);
-        block.Clear();
         block.kind = static_cast<std::int32_t>(kLookedUpShortcutCode);
         char bytes[4];
         std::memcpy(bytes, &m_message->extra, sizeof bytes);

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "childframe/CZQChildFrame.h"
+#include "childframe/FrameCommands.h"
 #include "childframe/FrameHooks.h"
 #include "controls/OrvMenu.h"
 #include "frame/CMainFrame.h"
@@ -165,6 +166,14 @@ LinkServices DefaultServices() {
     } else {
       platform::SendMessage(frame->Handle(), frame::CompileDragDataMessage(), code, lParam);
     }
+  };
+  services.showStock = [](const foundation::StockCode& code) {
+    childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+    if (frame == nullptr) return;
+    settings::CodeRecord record;
+    record.code = code;
+    platform::SendMessage(frame->Handle(), frame::CompileDragDataMessage(), childframe::kShowStockCode,
+                          reinterpret_cast<platform::LParam>(&record));
   };
   services.mainFrameThere = [] { return CMainFrame::Instance() != nullptr; };
   services.menuPopup = &ShowMainMenuPopup;

@@ -147,6 +147,9 @@ struct LinkServices {
   std::function<void(const std::string& name)> openSavedPage;
   // Hands the active page frame a request ("Compile Drag Data" with the code), posted or sent.
   std::function<void(platform::WParam code, const settings::ViewRequestBlock* block, bool post)> request;
+  // The active page frame shows the instrument's chart ("Compile Drag Data" 4096, whose record
+  // is a code record).
+  std::function<void(const foundation::StockCode& code)> showStock;
   // The main window is the main frame (the tool-bar commands need it).
   std::function<bool()> mainFrameThere;
   // Shows the main menu's sub-menu at the index (offsets -1: the cursor) and runs the choice.

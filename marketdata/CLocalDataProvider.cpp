@@ -180,8 +180,12 @@ std::vector<std::byte> CLocalDataProvider::BuildAnswer(std::span<const std::byte
         case 0x0201: return local_answers::AnswerRealTime(packet);
         case 0x0202: return local_answers::AnswerFieldRows(packet);
         case 0x0203: return local_answers::AnswerSortedPage(packet);
-        case 0x0205: return local_answers::AnswerGenFile(packet);
+        case 0x0205: {
+          local_answers::Answer kept = local_answers::AnswerGenFile(packet);
+          return kept.empty() ? local_answers::AnswerRanking(packet) : kept;
+        }
         case 0x0207: return local_answers::AnswerLimitPrices(packet);
+        case 0x020D: return local_answers::AnswerMinuteRanking(packet);
         case 0x020E: return local_answers::AnswerBlockRanking(packet);
         default: return {};
       }

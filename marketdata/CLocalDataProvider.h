@@ -153,6 +153,10 @@ Answer AnswerFieldRows(std::span<const std::byte> packet);
 Answer AnswerSortedPage(std::span<const std::byte> packet);
 // A sector index's members ranked by one kind (0x020E), from the stocks of the stores.
 Answer AnswerBlockRanking(std::span<const std::byte> packet);
+// The N-minute ranking of a market (0x020D), and the comprehensive rankings (0x0205) where no
+// answer of the server was kept, from the stocks of the stores and their rows.
+Answer AnswerMinuteRanking(std::span<const std::byte> packet);
+Answer AnswerRanking(std::span<const std::byte> packet);
 Answer AnswerTrend(std::span<const std::byte> packet);
 Answer AnswerTrendVolumes(std::span<const std::byte> packet);
 Answer AnswerTrendValues(std::span<const std::byte> packet);

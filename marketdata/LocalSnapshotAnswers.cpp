@@ -427,9 +427,11 @@ Answer AnswerSortedPage(std::span<const std::byte> packet) {
   return writer.Ok() ? answer : Answer{};
 }
 
-Answer AnswerBlockRanking(std::span<const std::byte> packet) {
-  if (!ValidateRequest(packet, 48, kBlockRankingType)) return {};
-  // Every instrument of stock class of both exchanges that is no index, with its previous close.
+namespace {
+
+// Every instrument of stock class of both exchanges that is no index, with its previous close
+// and, where the store holds its row, the day's price, high, low and amount of that row.
+std::vector<RankedInstrument> StoreRankedInstruments() {
   std::vector<RankedInstrument> all;
   for (const foundation::MarketType exchange : {0x1100, 0x1200}) {
     for (foundation::MarketType sub = 0; sub < 16; ++sub) {
@@ -438,13 +440,51 @@ Answer AnswerBlockRanking(std::span<const std::byte> packet) {
       std::vector<foundation::CStockRecord*> stocks;
       GetStocksOfType(type, stocks);
       for (const foundation::CStockRecord* stock : stocks) {
-        if (stock != nullptr) all.push_back({stock->Code(), stock->PreviousClose()});
+        if (stock == nullptr) continue;
+        RankedInstrument member{stock->Code(), stock->PreviousClose()};
+        Record record{};
+        if (GetMarketStore(type) != nullptr && ReadStockSnapshot(stock->Code(), record)) {
+          // The row's type block: open, high, low, new price, volume, amount.
+          const std::span<const std::byte> block = TypeBlock(record, 24);
+          platform::ByteReader reader(block);
+          std::int32_t open = 0;
+          float amount = 0;
+          reader.ReadI32LE(open);
+          reader.ReadI32LE(member.high);
+          reader.ReadI32LE(member.low);
+          reader.ReadI32LE(member.price);
+          reader.Seek(20);
+          reader.ReadF32LE(amount);
+          if (!reader.Ok() || member.price <= 0) member.price = member.high = member.low = 0;
+          member.amount = reader.Ok() ? amount : 0.0;
+        }
+        all.push_back(member);
       }
     }
   }
-  const std::string text = marketdata::AnswerBlockRanking(packet, all, 0);
+  return all;
+}
+
+Answer ToAnswer(const std::string& text) {
   const auto* bytes = reinterpret_cast<const std::byte*>(text.data());
   return Answer(bytes, bytes + text.size());
+}
+
+}  // namespace
+
+Answer AnswerBlockRanking(std::span<const std::byte> packet) {
+  if (!ValidateRequest(packet, 48, kBlockRankingType)) return {};
+  return ToAnswer(marketdata::AnswerBlockRanking(packet, StoreRankedInstruments(), 0));
+}
+
+Answer AnswerMinuteRanking(std::span<const std::byte> packet) {
+  if (!ValidateRequest(packet, 10, kMinuteRankingType)) return {};
+  return ToAnswer(marketdata::AnswerMinuteRanking(packet, StoreRankedInstruments(), 0));
+}
+
+Answer AnswerRanking(std::span<const std::byte> packet) {
+  if (!ValidateRequest(packet, 8, kRankingType)) return {};
+  return ToAnswer(marketdata::AnswerRanking(packet, StoreRankedInstruments(), 0));
 }
 
 Answer AnswerTrend(std::span<const std::byte> packet) {

@@ -262,6 +262,8 @@ void CViewMulti::RequestData() {
     const std::int8_t tag = childframe::AdvanceRequestTag(1);
     std::vector<std::byte> request = BuildRankingRequest(tag);
     if (request.empty()) return;
+    m_rankingTag = tag;
+    m_rankingAsked = true;
     childframe::RequestList requests;
     requests.push_back(std::move(request));
     childframe::SendRequestBatch(tag, requests, {}, m_requestMode, this);
@@ -310,7 +312,7 @@ int CViewMulti::OnPageCommData(platform::WParam wParam, const CommEvent* event) 
 bool CViewMulti::TakeRankingAnswer(std::span<const std::byte> answer, bool local) {
   RankingAnswer head;
   if (!ReadRankingHead(answer, head) || head.type != kRankingRequestType) return false;
-  if (head.tag != childframe::AdvanceRequestTag(0)) return false;
+  if (!m_rankingAsked || head.tag != m_rankingTag) return false;
   const std::vector<RankingAnswer> blocks = SplitRankingAnswer(answer);
   if (blocks.empty()) return false;
   const std::vector<COrvGridTableSpe*> tables = RankingTables();
@@ -324,10 +326,27 @@ bool CViewMulti::TakeRankingAnswer(std::span<const std::byte> answer, bool local
     }
   }
   if (!last || local) return last;
+  // The time of day against the trading end's (the code table's day may lie in the past).
   const std::time_t now = std::time(nullptr);
   foundation::CalendarTime close = 0;
-  const bool beforeClose = marketdata::GetLastSessionCloseTime(close, kTradingEndMarket) == 1 && now < close;
-  if ((m_requestMode == 1 || beforeClose) && !m_refreshArmed) ArmRefresh();
+  bool beforeClose = false;
+  if (marketdata::GetLastSessionCloseTime(close, kTradingEndMarket) == 1) {
+    const std::time_t end = static_cast<std::time_t>(close);
+    std::tm today{};
+    std::tm closing{};
+    localtime_r(&now, &today);
+    localtime_r(&end, &closing);
+    beforeClose = today.tm_hour * 60 + today.tm_min < closing.tm_hour * 60 + closing.tm_min;
+  }
+  // The timer stays armed while the page refreshes (each tick asks again, so a lost answer only
+  // delays the next one); after the close the first refresh is the last.
+  const bool keepRefreshing = m_requestMode == 1 || beforeClose;
+  if (keepRefreshing && !m_refreshArmed) {
+    ArmRefresh();
+  } else if (!keepRefreshing && m_refreshArmed) {
+    KillTimer(kMultiRefreshTimer);
+    m_refreshArmed = false;
+  }
   m_requestMode = 2;
   return true;
 }
@@ -346,8 +365,6 @@ void CViewMulti::OnTimer(platform::TimerId id) {
   if (id != kMultiRefreshTimer) return;
   if (!InActiveFrame()) return;
   if (m_style != kMultiStyleRanking) return;
-  KillTimer(id);
-  m_refreshArmed = false;
   RequestData();
 }
 

@@ -75,6 +75,7 @@ class CViewMulti : public CViewCutPage {
   int ListOffset() const { return m_offset; }
   int RequestMode() const { return m_requestMode; }
   bool IsRefreshArmed() const { return m_refreshArmed; }
+  std::int8_t RankingTag() const { return m_rankingTag; }
   // The page that holds this pane's grid; null for a page (or a pane outside a grid).
   CViewMulti* GridPage() const;
 
@@ -134,6 +135,10 @@ class CViewMulti : public CViewCutPage {
   foundation::CStockRecord m_saved;
   std::vector<QPointer<CViewCutPage>> m_panes;
   bool m_refreshArmed = false;
+  // The tag of the page's last ranking request: its answers are the page's whatever other pages
+  // asked since.
+  std::int8_t m_rankingTag = 0;
+  bool m_rankingAsked = false;
 };
 
 }  // namespace pages

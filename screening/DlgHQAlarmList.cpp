@@ -1,6 +1,8 @@
 #include "screening/DlgHQAlarmList.h"
 
+#include <QtCore/QTimer>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 
 #include <cstdio>
@@ -30,7 +32,13 @@ using controls::ItemKind;
 
 constexpr std::uint16_t kRealTimeAnswer = 0x0201;
 constexpr std::uint16_t kAlarmQuotesAnswer = 0x0A03;
+constexpr std::uint16_t kCodeListAnswer = 0x0A01;
+constexpr std::uint32_t kTradeStreamKey = 0x0A01;
 constexpr int kRenewQuotes = 43;
+constexpr int kAskQuotesAgain = 44;
+constexpr platform::TimerId kAskAgainTimer = 44;
+constexpr int kAskAgainMs = 5000;
+constexpr int kGiveFocusBackMs = 500;
 constexpr int kOpenSettings = 42;
 constexpr int kNoticeMark = 0;
 constexpr int kNoticeClear = 1;
@@ -142,6 +150,11 @@ platform::LResult CDlgHQAlarmList::OnCompileData(platform::WParam wParam, platfo
       if (frame == 0) return -1;
       SetAlarmRunState(wParam == alarm_code::kStart ? 1 : -1);
       platform::SendMessage(frame, frame::CompileDataMessage(), kRenewQuotes, -1);
+      if (wParam == alarm_code::kStart) {
+        SetTimer(kAskAgainTimer, kAskAgainMs);
+      } else {
+        KillTimer(kAskAgainTimer);
+      }
       return 1;
     }
     case alarm_code::kQuery: return AlarmRunState();
@@ -161,11 +174,15 @@ platform::LResult CDlgHQAlarmList::OnCommData(platform::WParam, platform::LParam
   if (event == nullptr || event->state != comm_event::kAnswerComplete || !IsAlarmRunning()) return 0;
   const std::span<const std::byte> answer = childframe::AnswerBytes(*event);
   const std::uint16_t type = foundation::PacketTypeOf(answer);
-  if (type != kRealTimeAnswer && type != kAlarmQuotesAnswer) return 0;
+  // The pushed rows of the watched codes come as code-list answers of the same layout; the
+  // trade stream shares their type but carries trades, keyed apart.
+  if (type != kRealTimeAnswer && type != kAlarmQuotesAnswer && type != kCodeListAnswer) return 0;
+  if (type == kCodeListAnswer && foundation::PacketKeyOf(answer) == kTradeStreamKey) return 0;
   if (m_manager.EvaluateAnswer(answer) != 0) {
     if (AlarmPopupOnHit() != 0) {
       FillList(true);
-      if (!isVisible()) ShowDialog(controls::sw::kShow);
+      // Shown without taking the focus from what the user is typing.
+      if (!isVisible()) ShowKeepingTheFocus();
     } else {
       TellNotice(kNoticeMark, 0);
     }
@@ -248,6 +265,43 @@ void CDlgHQAlarmList::showEvent(QShowEvent* event) {
   COrvBaseDialog::showEvent(event);
   FillList(true);
   TellNotice(kNoticeClear, 1);
+}
+
+void CDlgHQAlarmList::ShowKeepingTheFocus() {
+  // The keys stay where they go now; when no window has them, with the main window.
+  m_windowBefore = QApplication::activeWindow();
+  if (m_windowBefore == nullptr) {
+    if (childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame()) m_windowBefore = frame->window();
+  }
+  m_focusBefore = QApplication::focusWidget();
+  m_givingFocusBack = m_windowBefore != nullptr && m_windowBefore != this;
+  ShowDialog(controls::sw::kShowNoActivate);
+  // Where the desktop activates a window it shows whatever it is asked, the activation that the
+  // showing brings is given back at once (changeEvent); later ones are the user's.
+  QTimer::singleShot(kGiveFocusBackMs, this, [this] { m_givingFocusBack = false; });
+}
+
+void CDlgHQAlarmList::changeEvent(QEvent* event) {
+  COrvBaseDialog::changeEvent(event);
+  if (event->type() != QEvent::ActivationChange || !m_givingFocusBack || !isActiveWindow()) return;
+  m_givingFocusBack = false;
+  if (m_windowBefore != nullptr && m_windowBefore->isVisible()) {
+    m_windowBefore->activateWindow();
+    if (m_focusBefore != nullptr && m_focusBefore->window() == m_windowBefore) m_focusBefore->setFocus();
+  }
+}
+
+void CDlgHQAlarmList::OnTimer(platform::TimerId id) {
+  if (id != kAskAgainTimer) {
+    COrvBaseDialog::OnTimer(id);
+    return;
+  }
+  if (!IsAlarmRunning()) {
+    KillTimer(kAskAgainTimer);
+    return;
+  }
+  const platform::WindowHandle frame = ActiveFrame();
+  if (frame != 0) platform::SendMessage(frame, frame::CompileDataMessage(), kAskQuotesAgain, 0);
 }
 
 void CDlgHQAlarmList::OnSize(int width, int height) {

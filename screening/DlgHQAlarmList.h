@@ -3,6 +3,8 @@
 // running or stopped, tests every real-time answer while they run and lists the hits with the
 // alarm sound. CDlgHQAlarmParam: the modal "修改绝对预警条件" that edits one stock's break prices.
 
+#include <QtCore/QPointer>
+
 #include <string>
 
 #include "controls/dialogs/OrvBaseDialog.h"
@@ -46,7 +48,8 @@ class CDlgHQAlarmList : public controls::COrvBaseDialog {
 
   // "Compile Data": see alarm_code; the results as the codes say.
   platform::LResult OnCompileData(platform::WParam wParam, platform::LParam lParam);
-  // "ORV Comm Data": 1 when a complete 0x0201 or 0x0A03 answer was tested while running, else 0.
+  // "ORV Comm Data": 1 when a complete real-time answer (0x0201, 0x0A03, or the pushed rows of a
+  // code list 0x0A01) was tested while running, else 0.
   platform::LResult OnCommData(platform::WParam wParam, platform::LParam lParam);
   // Fills the list: for new hits (the earlier rows kept, later hits marked, the sound played) or
   // completely.
@@ -60,14 +63,24 @@ class CDlgHQAlarmList : public controls::COrvBaseDialog {
   bool OnCommand(std::uint32_t id) override;
   void OnCancel() override;
   void OnSize(int width, int height) override;
+  // While the alarms run, the watched stocks' quotes are asked for again every few seconds.
+  void OnTimer(platform::TimerId id) override;
   platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam, platform::LParam lParam) override;
   void showEvent(QShowEvent* event) override;
+  // A list that a hit showed gives the activation back to the window the user was typing in.
+  void changeEvent(QEvent* event) override;
 
  private:
   void AddRow(const AlarmHit& hit, int image);
   void Layout();
+  // Shows the list on a hit, leaving the keys with the window and the control that have them.
+  void ShowKeepingTheFocus();
 
   CHQAlarmManager m_manager;
+  // While the list a hit showed is being shown: where the keys went before.
+  QPointer<QWidget> m_windowBefore;
+  QPointer<QWidget> m_focusBefore;
+  bool m_givingFocusBack = false;
 };
 
 class CDlgHQAlarmParam : public controls::COrvBaseDialog {

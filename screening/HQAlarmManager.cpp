@@ -260,7 +260,9 @@ int CHQAlarmManager::Evaluate(const AlarmQuote& quote, AlarmHit& hit) {
   const bool suspended = quote.open == 0 && quote.low == 0 && n == 0 && quote.totalVolume == 0 && quote.amount == 0.0F;
   if (TestKind(alarm_kind::kSuspension) != 0 && suspended) {
     reasons = "停板预警";
-  } else {
+  } else if (n > 0) {
+    // A quote without a price (before the open, a suspended stock) raises nothing and leaves the
+    // highest and lowest prices seen as they were.
     const double price = n / divisor;
     const std::int64_t p = facts.previousClose;
     const bool up = n >= p;

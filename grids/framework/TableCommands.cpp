@@ -113,6 +113,9 @@ void CZQGridTable::OnTimer(platform::TimerId id) {
   const childframe::CZQChildFrame* own = GetParentChildFrame();
   const bool active = own != nullptr && own == childframe::GetActiveChildFrame();
   if (m_identity != 0 && id == m_identity + 2) {
+    // A sorted list in a frame behind the active one waits (the timer runs on) instead of asking:
+    // its requests would take the current tag from the pages in front.
+    if (!active && own != nullptr) return;
     KillTimer(id);
     m_sortedRefreshTimer = 0;
     RequestDeferredRefresh();

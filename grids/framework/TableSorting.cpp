@@ -10,6 +10,7 @@
 #include "foundation/MarketType.h"
 #include "grids/controls/CGridColumn.h"
 #include "grids/framework/CZQGridTable.h"
+#include "platform/VirtualKeys.h"
 #include "settings/CSysConfig.h"
 
 namespace grids {
@@ -152,7 +153,19 @@ void CZQGridTable::OnAutoPageTurnTick() {
   if (mode < 0 || mode > 3) return;
   if (IsVirtualMode()) {
     const bool up = mode == 0 || mode == 2;
-    if (up && GetCurrentPageIndex() <= 0) {
+    if (mode == 0 || mode == 1) {
+      // Row steps wrap only at the first and the last row of the list, to its other end; the
+      // page index stays within the pages.
+      const int row = GetFocusRowAbsolute();
+      if (up && row <= 0) {
+        OnPagedKey(platform::vk::kEnd);
+        return;
+      }
+      if (!up && row >= GetTotalRows() - 1) {
+        OnPagedKey(platform::vk::kHome);
+        return;
+      }
+    } else if (up && GetCurrentPageIndex() <= 0) {
       SetCurrentPageIndex(GetPageCount());
     } else if (!up && GetCurrentPageIndex() >= GetPageCount() - 1) {
       SetCurrentPageIndex(-1);

@@ -11,13 +11,22 @@
 #include <QtCore/QRect>
 #include <QtCore/QSize>
 
+#include <array>
 #include <cctype>
+#include <cstring>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <map>
+#include <thread>
 #include <string>
 #include <vector>
 
+#include "foundation/CStockRecord.h"
+#include "marketdata/CMarketStore.h"
+#include "marketdata/MarketStores.h"
+#include "marketdata/StockLookup.h"
 #include "tests/e2e/TerminalTest.h"
 
 namespace {
@@ -46,6 +55,7 @@ std::vector<std::string> SplitOn(const std::string& text, char separator) {
 struct RankedRow {
   std::string code;
   char priceMark = ' ';
+  double price = 0;
   double value = 0;
 };
 
@@ -63,6 +73,7 @@ std::vector<RankedRow> RankedRows(const std::string& line) {
     ranked.code = row.substr(0, first);
     const std::string price = row.substr(first + 1, second - first - 1);
     ranked.priceMark = price.empty() ? ' ' : price[0];
+    ranked.price = price.size() > 1 ? std::atof(price.c_str() + 1) : 0.0;
     // The value's text: its colour mark, then the signed number.
     const std::string value = row.substr(second + 1);
     ranked.value = value.size() > 1 ? std::atof(value.c_str() + 1) : 0.0;
@@ -351,6 +362,121 @@ TEST_F(TerminalTest, TheArrowKeysMoveBetweenTheNineRankings) {
   ASSERT_TRUE(terminal.Do("key Up"));
   ASSERT_TRUE(terminal.Do("key Up"));
   EXPECT_EQ(e2e::Words(terminal.Ask("rankfocus")), last);
+  Quit(terminal);
+}
+
+// The store's Shanghai A shares: each one's price and previous close (in thousandths), read
+// before the terminal starts.
+struct StoredQuote {
+  std::int32_t price = 0;
+  std::int32_t close = 0;
+};
+std::map<std::string, StoredQuote> StoredShanghaiQuotes() {
+  std::map<std::string, StoredQuote> quotes;
+  e2e::FolderData data;
+  marketdata::OpenAllMarketStores();
+  std::vector<foundation::CStockRecord*> stocks;
+  marketdata::GetStocksOfType(0x1101, stocks);
+  for (const foundation::CStockRecord* stock : stocks) {
+    std::array<std::byte, marketdata::kSnapshotRecordBytes> record{};
+    if (stock == nullptr || !marketdata::ReadStockSnapshot(stock->Code(), record)) continue;
+    StoredQuote quote;
+    std::memcpy(&quote.close, record.data() + marketdata::kCommonBlockOffset + 16, sizeof quote.close);
+    std::memcpy(&quote.price, record.data() + marketdata::kTypeBlockOffset + 12, sizeof quote.price);
+    quotes[stock->GetCodeText()] = quote;
+  }
+  return quotes;
+}
+
+// Without a server the rankings come from the store: 81 with Enter shows the Shanghai A shares'
+// nine rankings, the day's rises each at its stored price with its rise against the stored
+// previous close, the largest first; the sort report page of a split unit (快速涨幅排名) fills
+// its rows with the stored prices too.
+TEST_F(TerminalTest, WithoutAServerTheRankingsAreTheStoresOwn) {
+  const std::map<std::string, StoredQuote> stored = StoredShanghaiQuotes();
+  ASSERT_GT(stored.size(), 2u);
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  EXPECT_EQ(terminal.WaitForLine("source "), "source 行情来源：本地数据");
+
+  ASSERT_TRUE(terminal.Do("type 81"));
+  ASSERT_TRUE(terminal.Do("key Return"));
+  std::string nine = terminal.Ask("await rankings =综合排名", "rankings ");
+  nine = terminal.Ask("await rankings !排名:0", "rankings ");
+  EXPECT_FALSE(RankingLineHolds(nine, "排名:0 ")) << nine;
+  std::vector<RankedRow> rows = RankedRows(terminal.Ask("rankrows 1", "rankrows "));
+  ASSERT_GT(rows.size(), 2u) << terminal.Ask("rankrows 1");
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i].code);
+    ASSERT_EQ(stored.count(rows[i].code), 1u);
+    const StoredQuote& quote = stored.at(rows[i].code);
+    EXPECT_NEAR(rows[i].price, quote.price / 1000.0, 0.0051);
+    ASSERT_GT(quote.close, 0);
+    EXPECT_NEAR(rows[i].value, (quote.price - quote.close) * 100.0 / quote.close, 0.011);
+    if (i > 0) EXPECT_LE(rows[i].value, rows[i - 1].value);
+  }
+  ASSERT_TRUE(terminal.Do("menu 系统>关闭页面"));
+
+  ASSERT_TRUE(terminal.Do("menu 系统>拆分页面"));
+  ASSERT_TRUE(terminal.Do("pick 插入内容>排名报价表>快速涨幅排名"));
+  ASSERT_TRUE(ClickAt(terminal, "left", "unit 0"));
+  ASSERT_TRUE(ClickAt(terminal, "right", "unit 0"));
+  EXPECT_EQ(terminal.WaitForLine("chose "), "chose 插入内容>排名报价表>快速涨幅排名");
+  std::string fast = terminal.Ask("await rankings =快速涨幅排名:", "rankings ");
+  fast = terminal.Ask("await rankings !排名:0", "rankings ");
+  EXPECT_TRUE(RankingLineHolds(fast, " 4:快速涨幅排名:")) << fast;
+  EXPECT_FALSE(RankingLineHolds(fast, "排名:0")) << fast;
+  rows = RankedRows(terminal.Ask("rankrows 4", "rankrows "));
+  ASSERT_GT(rows.size(), 2u) << terminal.Ask("rankrows 4");
+  for (const RankedRow& row : rows) {
+    SCOPED_TRACE(row.code);
+    ASSERT_EQ(stored.count(row.code), 1u) << "a stock of the unit's market";
+    EXPECT_NEAR(row.price, stored.at(row.code).price / 1000.0, 0.0051);
+  }
+  Quit(terminal);
+}
+
+// The nine rankings keep refreshing before the market's close (the time of day counts, whatever
+// the code table's day) after the quote list was sorted by 涨跌幅% on the server: the page asks
+// every 5 s, and the server counts its requests.
+TEST_F(TerminalTest, TheNineRankingsKeepRefreshingAfterASortedList) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  // The page refreshes only before the market's close: the terminal's clock reads mid-morning.
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  int east = 10 - utc.tm_hour;
+  if (east < -12) east += 24;
+  if (east > 14) east -= 24;
+  terminal.SetEnvironment("TZ", "XXX" + std::to_string(-east));
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
+  ASSERT_TRUE(ClickAt(terminal, "left", "quotetab Ａ股"));
+  ASSERT_NE(terminal.Ask("await quotelist =1101", "quotelist "), "");
+  std::string order;
+  const auto sortBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (int tries = 0; order.find("涨跌幅%") == std::string::npos && std::chrono::steady_clock::now() < sortBy; ++tries) {
+    if (tries % 40 == 0) ASSERT_TRUE(ClickAt(terminal, "left", "quotetitle 涨跌幅%"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    order = terminal.Ask("quoteorder", "quoteorder ");
+  }
+  ASSERT_NE(order.find("涨跌幅%"), std::string::npos) << order;
+  ASSERT_TRUE(terminal.Do("menu 报价>沪深综合排名>Ａ股"));
+  std::string nine = terminal.Ask("await rankings =综合排名", "rankings ");
+  nine = terminal.Ask("await rankings !排名:0", "rankings ");
+  EXPECT_FALSE(RankingLineHolds(nine, "排名:0 ")) << nine;
+  // The server counts the rankings asked for (0x0205): the page asks every 5 s, however often
+  // the sorted list asks for its pages.
+  const auto asked = [&server] {
+    const std::vector<std::string> words = e2e::Words(server.Command("received 0x0205", "received ").value_or(""));
+    return words.size() >= 3 ? std::stoi(words[2]) : 0;
+  };
+  const int first = asked();
+  ASSERT_GT(first, 0);
+  std::this_thread::sleep_for(std::chrono::seconds(31));
+  EXPECT_GE(asked() - first, 5) << "the rankings kept asking";
+  nine = terminal.Ask("rankings", "rankings ");
+  EXPECT_FALSE(RankingLineHolds(nine, "排名:0 ")) << nine;
   Quit(terminal);
 }
 

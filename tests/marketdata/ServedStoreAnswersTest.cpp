@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cstring>
 
 #include "foundation/PacketTypes.h"
 #include "marketdata/CMarketStore.h"
 #include "marketdata/MarketStores.h"
+#include "marketdata/RankingAnswers.h"
 #include "marketdata/StockFiles.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
@@ -385,3 +388,72 @@ TEST_F(ServedStoreAnswers, AFuturesContractsDayIsServedMinuteByMinute) {
 }
 
 }  // namespace
+
+// Without the server the store answers the N-minute ranking of a market: its stocks ranked by the
+// kind asked for, each at its row's price.
+TEST_F(ServedStoreAnswers, TheStoreRanksAMarketsStocksAtTheirRowsPrices) {
+  const quoteserver::RequestAnswerer store = quoteserver::LocalStoreAnswerer();
+  platform::ByteWriter writer;
+  foundation::RequestHeader head;
+  head.type = kMinuteRankingType;
+  head.tag = 3;
+  head.count = 2;  // a body of 16 bytes, as the sort report page asks
+  head.Write(writer);
+  writer.WriteU16LE(0x1101);  // the market
+  writer.WriteU16LE(1);       // the day's rise
+  writer.WriteU16LE(5);       // minutes
+  writer.WriteI16LE(0);       // from the first
+  writer.WriteI16LE(4);       // four rows
+  writer.WriteZeros(6);
+  const std::vector<std::string> answers = store(writer.TakeBytes());
+  ASSERT_EQ(answers.size(), 1u);
+  const std::string& ranking = answers[0];
+  ASSERT_GE(ranking.size(), 28u);
+  EXPECT_EQ(I32(ranking, 0) & 0xFFFF, kMinuteRankingType);
+  const std::int32_t count = static_cast<std::int16_t>(I32(ranking, 18) & 0xFFFF);
+  ASSERT_GE(count, 2);
+  ASSERT_EQ(ranking.size(), 28u + 16u * static_cast<std::size_t>(count));
+  std::int32_t before = INT32_MAX;
+  for (std::int32_t row = 0; row < count; ++row) {
+    const std::size_t at = 28 + 16 * static_cast<std::size_t>(row);
+    const foundation::StockCode code = foundation::StockCode::FromBytes(
+        std::span<const std::byte>(reinterpret_cast<const std::byte*>(ranking.data()) + at, 8).first<8>());
+    SCOPED_TRACE(code.GetCodeText());
+    EXPECT_EQ(code.marketType, 0x1101);
+    std::array<std::byte, kSnapshotRecordBytes> record{};
+    ASSERT_TRUE(ReadStockSnapshot(code, record));
+    std::int32_t price = 0;
+    std::memcpy(&price, record.data() + kTypeBlockOffset + 12, sizeof price);
+    EXPECT_EQ(I32(ranking, at + 8), price) << "the row's new price";
+    const std::int32_t rise = I32(ranking, at + 12);
+    EXPECT_LE(rise, before) << "the largest rise first";
+    before = rise;
+  }
+}
+
+// An instrument served without a price (before its open) has its rows' prices, volume and amount
+// cleared in every real-time answer; the others keep theirs.
+TEST_F(ServedStoreAnswers, AnUnpricedInstrumentsRowsCarryNoPrice) {
+  quoteserver::QuoteAnswers plain;
+  plain.SetAnswerer(quoteserver::LocalStoreAnswerer());
+  quoteserver::QuoteAnswers server;
+  server.SetAnswerer(quoteserver::LocalStoreAnswerer());
+  server.SetUnpriced({"600000"});
+  std::vector<foundation::StockCode> watch;
+  for (const char* code : {"600000", "600004"}) {
+    SCOPED_TRACE(code);
+    const std::vector<std::byte> request = OneCodeRequest(0x0201, foundation::StockCode(0x1101, code));
+    const std::vector<std::string> rows = server.Answer(request, watch);
+    const std::vector<std::string> stored = plain.Answer(request, watch);
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(stored.size(), 1u);
+    ASSERT_GE(rows[0].size(), 20u + 56u);
+    ASSERT_NE(I32(stored[0], 20 + 44), 0) << "the store's row has a price";
+    if (std::string(code) == "600000") {
+      for (const std::size_t field : {32u, 36u, 40u, 44u, 48u, 52u}) EXPECT_EQ(I32(rows[0], 20 + field), 0) << field;
+      EXPECT_EQ(I32(rows[0], 20 + 24), I32(stored[0], 20 + 24)) << "the previous close stays";
+    } else {
+      EXPECT_EQ(rows[0], stored[0]);
+    }
+  }
+}

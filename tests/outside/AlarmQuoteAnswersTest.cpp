@@ -35,7 +35,7 @@ std::int32_t NewPriceOfFirstRow(const std::string& answer) {
   return price;
 }
 
-TEST(AlarmQuoteAnswersTest, AlarmQuotesAreTheRealTimeRowsWithMovingPrices) {
+TEST(AlarmQuoteAnswersTest, AlarmQuotesAreTheRealTimeRowsWalkedAsThePushes) {
   QuoteAnswers answers;  // the sample markets: 600000 closed at 7.100
   std::vector<std::uint16_t> askedTypes;
   answers.SetAnswerer([&askedTypes](std::span<const std::byte> request) -> std::vector<std::string> {
@@ -53,7 +53,9 @@ TEST(AlarmQuoteAnswersTest, AlarmQuotesAreTheRealTimeRowsWithMovingPrices) {
   foundation::WriteStockCode(request, foundation::StockCode(0x1101, "600000"));
   foundation::WriteStockCode(request, foundation::StockCode(0x1100, "000001"));
   std::vector<foundation::StockCode> watch;
-  for (const std::int32_t expected : {7530, 7670, 7810, 7530}) {
+  // The stock's price walks from its row's price (7.000) as the pushed rows do, one step a
+  // request, on the cent and within 2 %.
+  for (const std::int32_t expected : {6910, 6960, 7010, 7060}) {
     const std::vector<std::string> result = answers.Answer(request.Bytes(), watch);
     ASSERT_EQ(result.size(), 1u);
     platform::ByteReader reader(result[0]);

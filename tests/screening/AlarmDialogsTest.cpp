@@ -134,6 +134,32 @@ TEST_F(AlarmDialogsTest, WithPopUpAHitShowsTheListAndTheSameAnswerAddsNothing) {
   EXPECT_FALSE(dialog->GetDlgItem(kAlarmClearButton)->isEnabled());
 }
 
+TEST_F(AlarmDialogsTest, PushedRowsAreTestedBesideTheAnswers) {
+  SetAlarmPopupOnHit(1);
+  SetAlarmRunState(1);
+  dialog->Manager().SetKindMask(0);
+  // The rows pushed for the codes a page shows come as a code list; the break price is crossed
+  // by the second push, again after a fall.
+  const std::pair<std::int32_t, int> pushes[] = {{10400, 0}, {10510, 1}, {10300, 0}, {10520, 1}, {0, 0}};
+  std::size_t hits = 0;
+  for (const auto& [price, hit] : pushes) {
+    SCOPED_TRACE(price);
+    EXPECT_EQ(Deliver(Answer({Trading(kShanghaiBank, price)}, 0x0A01)), 1);
+    hits += static_cast<std::size_t>(hit);
+    EXPECT_EQ(dialog->Manager().Hits().size(), hits);
+  }
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(Rows(), 2);
+  EXPECT_EQ(dialog->List()->GetItemText(1, 5), "冲破上破价预警");
+  // The trade stream shares the code list's type under its own key: its trades are no quotes.
+  std::string trades = Answer({Trading(kShanghaiBank, 10700)}, 0x0A01);
+  trades[4] = '\x01';
+  trades[5] = '\x0A';
+  trades[6] = trades[7] = '\0';
+  EXPECT_EQ(Deliver(trades), 0);
+  EXPECT_EQ(dialog->Manager().Hits().size(), hits);
+}
+
 struct ParamCase {
   const char* upper;
   const char* lower;

@@ -59,8 +59,7 @@ TEST_F(AlarmManagerTest, EvaluateJoinsTheReasonsInTheirOrder) {
   const EvaluateCase cases[] = {
       {"a stock not listed", kDefaultAlarmKindMask, Trading(kOther, 20000), nullptr},
       {"suspension beats the crossed break price", kDefaultAlarmKindMask | alarm_kind::kSuspension, suspended, "停板预警"},
-      {"suspension off tests the break price", kDefaultAlarmKindMask & ~alarm_kind::kNewLow, suspended,
-       "冲破下破价预警|跌幅预警"},
+      {"suspension off, a quote without a price raises nothing", kDefaultAlarmKindMask, suspended, nullptr},
       {"upper break and a 6 % rise", alarm_kind::kRise, Trading(kListed, 10600), "冲破上破价预警|涨幅预警"},
       {"with every kind, the new high comes last", kDefaultAlarmKindMask, Trading(kListed, 10600),
        "冲破上破价预警|涨幅预警|创新高预警"},
@@ -131,6 +130,29 @@ TEST_F(AlarmManagerTest, ANewHighIsReportedOncePerNewPrice) {
   }
   EXPECT_EQ(manager.FindItem(kListed)->highest, 10300);
   EXPECT_EQ(manager.FindItem(kListed)->lowest, 9900);
+}
+
+TEST_F(AlarmManagerTest, AQuoteWithoutAPriceRaisesNothingAndKeepsTheLow) {
+  // Before the open a stock's quote has volume fields but no price yet.
+  manager.SetKindMask(kDefaultAlarmKindMask);
+  AlarmHit hit;
+  ASSERT_EQ(manager.Evaluate(Parsed(Trading(kListed, 9900)), hit), 1);
+  EXPECT_EQ(manager.FindItem(kListed)->lowest, 9900);
+  for (const std::int32_t price : {0, -10}) {
+    SCOPED_TRACE(price);
+    Quote quote = Trading(kListed, price);
+    quote.totalVolume = 20000;
+    hit = AlarmHit{};
+    EXPECT_EQ(manager.Evaluate(Parsed(quote), hit), 0);
+    EXPECT_EQ(hit.reasons, "");
+    EXPECT_EQ(manager.FindItem(kListed)->lowest, 9900);
+    EXPECT_EQ(manager.FindItem(kListed)->lastVolume, 20000);
+  }
+  EXPECT_EQ(manager.EvaluateAnswer(Bytes(Answer({Trading(kListed, 0)}))), 0);
+  EXPECT_TRUE(manager.Hits().empty());
+  // The next priced quote is tested as before.
+  EXPECT_EQ(manager.Evaluate(Parsed(Trading(kListed, 9800)), hit), 1);
+  EXPECT_EQ(hit.reasons, "创新低预警");
 }
 
 TEST_F(AlarmManagerTest, NoPreviousCloseMeansNoRiseOrFall) {

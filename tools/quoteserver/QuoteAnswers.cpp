@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "foundation/PacketTypes.h"
 #include "marketdata/CLocalDataProvider.h"
 #include "platform/ByteReader.h"
 #include "marketdata/RankingAnswers.h"
@@ -194,6 +195,40 @@ const ServedInstrument* QuoteAnswers::FindInstrument(const foundation::StockCode
 std::vector<std::string> QuoteAnswers::Answer(std::span<const std::byte> request,
                                               std::vector<foundation::StockCode>& watch,
                                               int depth) const {
+  std::vector<std::string> answers = AnswerRequest(request, watch, depth);
+  if (!m_unpriced.empty()) {
+    for (std::string& answer : answers) ClearUnpricedRows(answer);
+  }
+  return answers;
+}
+
+void QuoteAnswers::ClearUnpricedRows(std::string& answer) const {
+  if (answer.size() < kHeadBytes) return;
+  const auto* head = reinterpret_cast<const std::byte*>(answer.data());
+  const std::uint16_t type = foundation::PacketTypeOf(std::span<const std::byte>(head, answer.size()));
+  if (type != kRealTimeRowsType && type != kAlarmQuotesType && type != kCodeListType) return;
+  if (type == kCodeListType && foundation::PacketKeyOf(std::span<const std::byte>(head, answer.size())) == kTradeStreamKey) {
+    return;
+  }
+  auto* bytes = reinterpret_cast<std::byte*>(answer.data());
+  std::size_t at = kHeadBytes;
+  while (at + 8 <= answer.size()) {
+    platform::ByteReader reader(std::span<const std::byte>(bytes + at, answer.size() - at));
+    foundation::StockCode code;
+    foundation::ReadStockCode(reader, code);
+    const std::size_t length = RealTimeRowBytes(code.marketType);
+    if (length < 56 || at + length > answer.size()) break;
+    if (std::find(m_unpriced.begin(), m_unpriced.end(), code.GetCodeText()) != m_unpriced.end()) {
+      // Open, high, low, new price, volume and amount (32 to 56).
+      std::fill(bytes + at + 32, bytes + at + 56, std::byte{0});
+    }
+    at += length;
+  }
+}
+
+std::vector<std::string> QuoteAnswers::AnswerRequest(std::span<const std::byte> request,
+                                                     std::vector<foundation::StockCode>& watch,
+                                                     int depth) const {
   platform::ByteReader reader(request);
   std::uint16_t type = 0;
   // The 4-byte marker that closes a batch of an auxiliary connection comes back as it went.
@@ -455,40 +490,10 @@ std::vector<std::string> QuoteAnswers::AnswerAlarmQuotes(std::span<const std::by
   std::vector<std::string> rows = m_answerer(rowsRequest);
   if (rows.size() != 1 || rows[0].size() < kHeadBytes) return {};
   std::string& answer = rows[0];
-  auto* bytes = reinterpret_cast<std::byte*>(answer.data());
-  platform::ByteWriter patch{std::span<std::byte>(bytes, answer.size())};
+  platform::ByteWriter patch{std::span<std::byte>(reinterpret_cast<std::byte*>(answer.data()), answer.size())};
   patch.WriteU16LE(kAlarmQuotesType);
-  // Every stock row's new and high price stand 6, 8 or 10 % above the previous close, in turn.
-  const int percent = 106 + 2 * (m_alarmSequence++ % 3);
-  std::size_t at = kHeadBytes;
-  while (at + 8 <= answer.size()) {
-    platform::ByteReader reader(std::span<const std::byte>(bytes + at, answer.size() - at));
-    foundation::StockCode code;
-    foundation::ReadStockCode(reader, code);
-    const std::size_t length = RealTimeRowBytes(code.marketType);
-    if (at + length > answer.size()) break;
-    if (!foundation::IsIndexOrOtherStock(code.marketType) &&
-        foundation::GetMarketClass(code.marketType) == foundation::kMarketClassStock) {
-      // The base is the previous close the server's code table gives, else the row's own price.
-      std::int32_t base = 0;
-      if (const ServedInstrument* instrument = FindInstrument(code)) base = instrument->previousClose;
-      if (base <= 0) {
-        platform::ByteReader row(std::span<const std::byte>(bytes + at, length));
-        row.Seek(44);
-        row.ReadI32LE(base);
-      }
-      // On the instrument's tick, as every traded price is.
-      const std::int64_t units = std::int64_t{100} * WalkTickOf(code.marketType);
-      const auto price = static_cast<std::int32_t>((static_cast<std::int64_t>(base) * percent + units / 2) / units *
-                                                   WalkTickOf(code.marketType));
-      platform::ByteWriter prices{std::span<std::byte>(bytes + at, length)};
-      prices.Seek(36);
-      prices.WriteI32LE(price);  // high
-      prices.Seek(44);
-      prices.WriteI32LE(price);  // new price
-    }
-    at += length;
-  }
+  // The stocks' prices walk as the pushed rows do, one step at each request.
+  WalkRows(answer, ++m_alarmSequence);
   return rows;
 }
 
@@ -545,6 +550,12 @@ std::string QuoteAnswers::DataList(const std::vector<foundation::StockCode>& wat
   std::vector<foundation::StockCode> ignored;
   std::string answer = AnswerCodeList(request.Bytes(), ignored);
   if (answer.size() < kHeadBytes) return {};
+  WalkRows(answer, sequence);
+  ClearUnpricedRows(answer);
+  return answer;
+}
+
+void QuoteAnswers::WalkRows(std::string& answer, std::int32_t sequence) const {
   auto* bytes = reinterpret_cast<std::byte*>(answer.data());
   std::size_t at = kHeadBytes;
   std::int32_t i = 0;
@@ -629,7 +640,6 @@ std::string QuoteAnswers::DataList(const std::vector<foundation::StockCode>& wat
     at += length;
     ++i;
   }
-  return answer;
 }
 
 std::string QuoteAnswers::TradeStream(const std::vector<foundation::StockCode>& watch, std::int32_t sequence) const {

@@ -88,6 +88,11 @@ class QuoteAnswers {
   using InformationTap = std::function<bool(std::span<const std::byte> request)>;
   void SetInformationTap(InformationTap tap) { m_infoTap = std::move(tap); }
 
+  // Instruments (by code text) served without a price, as before the open or while suspended:
+  // their real-time rows (0x0201, 0x0A01, 0x0A03 and the pushed data lists) carry 0 for the
+  // open, high, low and new price, the volume and the amount.
+  void SetUnpriced(std::vector<std::string> codes) { m_unpriced = std::move(codes); }
+
   // The answers to one request; `watch` receives the codes of a code-list request.
   std::vector<std::string> Answer(std::span<const std::byte> request,
                                   std::vector<foundation::StockCode>& watch, int depth = 0) const;
@@ -100,6 +105,8 @@ class QuoteAnswers {
   // A data list (0x0A01) of the watched codes: their rows with the stocks' prices within 2 % of
   // the previous close and growing volumes; empty without codes.
   std::string DataList(const std::vector<foundation::StockCode>& watch, std::int32_t sequence) const;
+  // Moves the stock rows of a real-time or code-list answer on to the walk's step `sequence`.
+  void WalkRows(std::string& answer, std::int32_t sequence) const;
   // The trade stream of the watched markets (0x0A01 with the key 0x0A01): an i16 count at 16 and
   // from 18 one 20-byte trade per stock (code, 2 unused bytes, i16 minute of the day, i32 price, u32
   // shares) for the watched stocks and the served stocks of the watched markets, at most eight;
@@ -114,11 +121,16 @@ class QuoteAnswers {
   std::string MovementPush(std::uint32_t mask, int first) const;
 
  private:
+  std::vector<std::string> AnswerRequest(std::span<const std::byte> request,
+                                         std::vector<foundation::StockCode>& watch, int depth) const;
+  // Clears the prices of the unpriced instruments' rows in a real-time answer.
+  void ClearUnpricedRows(std::string& answer) const;
   std::vector<std::string> AnswerCombined(std::span<const std::byte> request,
                                           std::vector<foundation::StockCode>& watch,
                                           int depth) const;
   std::string AnswerCodeList(std::span<const std::byte> request,
                              std::vector<foundation::StockCode>& watch) const;
+  // The alarm quotes (0x0A03): the real-time rows of the codes, walked on a step per request.
   std::vector<std::string> AnswerAlarmQuotes(std::span<const std::byte> request) const;
   std::string AnswerIndexPush(std::span<const std::byte> request) const;
   std::string AnswerCondition(std::span<const std::byte> request) const;
@@ -136,6 +148,7 @@ class QuoteAnswers {
   std::shared_ptr<InfoAnswers> m_info;
   std::shared_ptr<PublishAnswers> m_publish;
   InformationTap m_infoTap;
+  std::vector<std::string> m_unpriced;
   // Counts the alarm-quote answers: each moves the prices one step further.
   mutable std::atomic<int> m_alarmSequence{0};
   // Counts the ranking answers: each moves the ranked prices one step further.

@@ -1,7 +1,9 @@
 // The test quote server program: quoteserver --port N [--server-id N] [--login-flags N]
 // [--capability N] [--user NAME] [--compress-above N] [--push-ms N] [--commentary-ms N] [--write-sites FILE]
 // [--data FOLDER] [--files DIR] [--login-days N] [--refuse N] [--info FOLDER] [--info-notice TEXT]
-// [--site-user NAME] [--reports PAUSE_MS] [--info-site 0|1]. --info-site 1 also names the server as the
+// [--site-user NAME] [--reports PAUSE_MS] [--info-site 0|1] [--unpriced CODE]... --unpriced serves the
+// instrument of that code without a price (as before the open): its real-time rows carry 0 for the
+// prices, the volume and the amount. --info-site 1 also names the server as the
 // information site, whose connection carries the instruments' intraday information lists. --site-user names the sign-in user in the site it writes;
 // --reports also serves research reports over HTTP (files sent with that pause between slices) and
 // names that server in the profile beside the sites file. It answers from the local store of its program
@@ -88,7 +90,7 @@ int Usage() {
                "usage: quoteserver --port N [--server-id N] [--login-flags N] [--capability N]"
                " [--user NAME] [--compress-above N] [--push-ms N] [--commentary-ms N] [--write-sites FILE] [--data FOLDER]"
                " [--files DIR] [--login-days N] [--refuse N] [--refuse-gbk TEXT] [--info FOLDER] [--info-notice TEXT] [--info-site 0|1]"
-               " [--site-user NAME] [--reports PAUSE_MS] [--http-folder DIR] [--http-port N]\n");
+               " [--site-user NAME] [--reports PAUSE_MS] [--http-folder DIR] [--http-port N] [--unpriced CODE]...\n");
   return 2;
 }
 
@@ -107,6 +109,7 @@ int main(int argc, char** argv) {
   int reportPauseMs = -1;
   std::string httpFolder;
   std::uint16_t httpPort = 17710;
+  std::vector<std::string> unpriced;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if (i + 1 >= argc) return Usage();
@@ -159,6 +162,8 @@ int main(int argc, char** argv) {
       while (reason.size() < static_cast<std::size_t>(n)) reason += "拒绝登录";
       reason.resize(static_cast<std::size_t>(n), 'x');
       options.refusal = std::move(reason);
+    } else if (option == "--unpriced") {
+      unpriced.emplace_back(value);
     } else if (option == "--refuse-gbk") {
       // A reason as some servers write it: GBK text with stray bytes before, inside and after it.
       const std::string gbk = platform::Utf8ToGbk(value);
@@ -187,6 +192,7 @@ int main(int argc, char** argv) {
     marketdata::LoadStockFiles("");
     server.Answers().SetAnswerer(quoteserver::LocalStoreAnswerer());
   }
+  server.Answers().SetUnpriced(std::move(unpriced));
   std::unique_ptr<quoteserver::FolderHttpServer> web;
   if (!httpFolder.empty()) {
     web = std::make_unique<quoteserver::FolderHttpServer>(httpFolder, httpPort);

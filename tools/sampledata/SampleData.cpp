@@ -29,6 +29,7 @@
 #include "marketdata/SectorFileWriter.h"
 #include "marketdata/StockFiles.h"
 #include "platform/AtomicFile.h"
+#include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 #include "platform/FileBytes.h"
 #include "platform/Gbk.h"
@@ -866,8 +867,26 @@ bool WriteSampleData(const SampleOptions& options, SampleSummary* summary, std::
 
     // The stored comprehensive rankings of the market's types, which the local provider answers
     // with while no server is there.
+    // Each ranked at its snapshot's price, high, low and amount, as its rows show them.
     std::vector<marketdata::RankedInstrument> ranked;
-    for (const CodeTableInstrument& entry : market.instruments) ranked.push_back({entry.code, entry.previousClose});
+    for (const CodeTableInstrument& entry : market.instruments) {
+      marketdata::RankedInstrument member{entry.code, entry.previousClose};
+      std::array<std::byte, marketdata::kSnapshotRecordBytes> record{};
+      if (store->ReadRecord(entry.code, record)) {
+        platform::ByteReader reader(std::span<const std::byte>(record).subspan(marketdata::kTypeBlockOffset, 24));
+        std::int32_t open = 0;
+        float amount = 0;
+        reader.ReadI32LE(open);
+        reader.ReadI32LE(member.high);
+        reader.ReadI32LE(member.low);
+        reader.ReadI32LE(member.price);
+        reader.Seek(20);
+        reader.ReadF32LE(amount);
+        if (!reader.Ok() || member.price <= 0) member.price = member.high = member.low = 0;
+        member.amount = member.price > 0 ? amount : 0.0;
+      }
+      ranked.push_back(member);
+    }
     for (const MarketType type : {static_cast<MarketType>(plan.group | 1), static_cast<MarketType>(plan.group | 2),
                                   static_cast<MarketType>(plan.group | 3), static_cast<MarketType>(plan.group | 4)}) {
       const std::string gen = GetOtherFilePath(type, kKindOtherGen);

@@ -804,7 +804,7 @@ TEST_F(RankingPagesTest, MultiPeriodGridShowsEightPeriods) {
   EXPECT_EQ(page.GetCodeRecord()->code, other);
 }
 
-TEST_F(RankingPagesTest, NineRankingGridTakesCurrentAnswersAndArmsItsRefresh) {
+TEST_F(RankingPagesTest, NineRankingGridTakesItsOwnAnswersAndArmsItsRefresh) {
   pages::CViewMulti page;
   page.resize(900, 700);
   settings::CodeRecord record;
@@ -818,10 +818,15 @@ TEST_F(RankingPagesTest, NineRankingGridTakesCurrentAnswersAndArmsItsRefresh) {
   EXPECT_EQ(kinds, (std::vector<int>{1, 4, 16, 2, 8, 32, 64, 128, 256}));
   EXPECT_EQ(U16(page.BuildRankingRequest(1), 20), 0x1301);
 
-  const std::int8_t tag = childframe::AdvanceRequestTag(0);
   const std::vector<foundation::StockCode> codes = StockCodes(3);
-  EXPECT_FALSE(page.TakeRankingAnswer(Bytes(Answer(0x0205, static_cast<std::int8_t>(tag + 1), 0, 0x1FF, 3, 9, 0, 0, codes, 9)), false));
-  EXPECT_EQ(tables[0]->GetRowCount(), 1) << "an old tag changes nothing";
+  // The page asked as the command set it up.
+  const std::int8_t tag = page.RankingTag();
+  EXPECT_EQ(tag, childframe::AdvanceRequestTag(0));
+  // Other pages ask after it (a sorted list elsewhere re-sorts itself): the page's answers stay its own.
+  childframe::AdvanceRequestTag(1);
+  childframe::AdvanceRequestTag(1);
+  EXPECT_FALSE(page.TakeRankingAnswer(Bytes(Answer(0x0205, static_cast<std::int8_t>(tag - 1), 0, 0x1FF, 3, 9, 0, 0, codes, 9)), false));
+  EXPECT_EQ(tables[0]->GetRowCount(), 1) << "an answer to an earlier request changes nothing";
   EXPECT_FALSE(page.TakeRankingAnswer(Bytes(Answer(0x0205, tag, 0, 0xFF, 3, 9, 0, 0, codes, 8)), false));
   EXPECT_EQ(tables[0]->GetRowCount(), 4) << "the kinds held are filled";
   EXPECT_FALSE(page.IsRefreshArmed()) << "without the last kind no refresh";
@@ -831,6 +836,11 @@ TEST_F(RankingPagesTest, NineRankingGridTakesCurrentAnswersAndArmsItsRefresh) {
   EXPECT_TRUE(page.IsRefreshArmed());
   EXPECT_EQ(page.RequestMode(), 2);
   EXPECT_EQ(tables[8]->GetRowCount(), 4);
+  // A lost answer does not stop the refresh: the timer stays armed while the page asks again.
+  page.RequestData();
+  EXPECT_TRUE(page.IsRefreshArmed());
+  childframe::AdvanceRequestTag(1);
+  EXPECT_TRUE(page.TakeRankingAnswer(Bytes(Answer(0x0205, page.RankingTag(), 0, 0x1FF, 3, 9, 0, 0, codes, 9)), false));
 }
 
 TEST_F(RankingPagesTest, PageFileKeepsTheStyleAndRebuildsTheGrid) {

@@ -38,8 +38,8 @@ function(terminal_common_target)
   target_compile_definitions(terminal_common INTERFACE QT_NO_KEYWORDS)
   # The tests' own code (targets marked TERMINAL_TEST_CODE, and the precompiled header they share)
   # is compiled without optimisation: it does little beyond calling into the libraries, which stay
-  # optimised, and the optimiser and its code generation took three quarters of its compile time.
-  # The sanitizers check unoptimised code all the same (they see every access the source makes).
+  # optimised, and the optimiser and its code generation took two thirds of its compile time. The
+  # sanitizers check unoptimised code all the same (they see every access the source makes).
   target_compile_options(terminal_common INTERFACE $<$<BOOL:$<TARGET_PROPERTY:TERMINAL_TEST_CODE>>:-O0>)
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     # Lets ccache cache the precompiled headers and what is compiled with them.
@@ -126,8 +126,8 @@ set(TERMINAL_TEST_COST_WAITING 1000)
 #               [WAITING])
 # One CTest test per executable (or per shard of it): starting a sanitized Qt process costs more than
 # most tests, so tests of one library share a process. Each test still runs headless in a fresh
-# temporary program folder (see tests/support). WAITING: the tests spend most of their time waiting
-# on other processes; they take one CTest slot instead of two and start before the others.
+# temporary program folder (see tests/support). WAITING: the tests spend about half their time
+# waiting on other processes; they take one CTest slot instead of two and start before the others.
 function(terminal_test name)
   cmake_parse_arguments(ARG "WAITING" "SHARDS" "SOURCES;DEPS;LABELS" ${ARGN})
   if(NOT ARG_SHARDS)

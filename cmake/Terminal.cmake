@@ -9,6 +9,16 @@ set(TERMINAL_UNITY_BATCH 12 CACHE STRING "Sources per unity batch")
 
 function(terminal_common_target)
   add_library(terminal_common INTERFACE)
+  # lld links the many large instrumented executables in a fraction of the default linker's time
+  # (tools/install-deps.sh installs it).
+  find_program(TERMINAL_LLD NAMES ld.lld)
+  if(TERMINAL_LLD)
+    execute_process(COMMAND ${TERMINAL_LLD} --version OUTPUT_VARIABLE lld_version ERROR_QUIET)
+    if(lld_version MATCHES "LLD ([0-9]+)")
+      set(TERMINAL_LLD_VERSION ${CMAKE_MATCH_1})
+      target_link_options(terminal_common INTERFACE -fuse-ld=lld)
+    endif()
+  endif()
   target_link_libraries(terminal_common INTERFACE
       Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network ZLIB::ZLIB Threads::Threads)
   target_include_directories(terminal_common INTERFACE ${CMAKE_SOURCE_DIR})
@@ -26,6 +36,11 @@ function(terminal_common_target)
     target_compile_options(terminal_common INTERFACE -Werror)
   endif()
   target_compile_definitions(terminal_common INTERFACE QT_NO_KEYWORDS)
+  # The tests' own code (targets marked TERMINAL_TEST_CODE, and the precompiled header they share)
+  # is compiled without optimisation: it does little beyond calling into the libraries, which stay
+  # optimised, and the optimiser and its code generation took two thirds of its compile time. The
+  # sanitizers check unoptimised code all the same (they see every access the source makes).
+  target_compile_options(terminal_common INTERFACE $<$<BOOL:$<TARGET_PROPERTY:TERMINAL_TEST_CODE>>:-O0>)
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     # Lets ccache cache the precompiled headers and what is compiled with them.
     target_compile_options(terminal_common INTERFACE "SHELL:-Xclang -fno-pch-timestamp")
@@ -40,19 +55,25 @@ function(terminal_common_target)
     # The instrumented executables are large and many: keep only the sections they use and
     # compress their line tables, so a build fits a small disk.
     target_compile_options(terminal_common INTERFACE -ffunction-sections -fdata-sections -gz)
-    target_link_options(terminal_common INTERFACE -Wl,--gc-sections -Wl,--compress-debug-sections=zlib
-        -Wl,-z,pack-relative-relocs)
+    target_link_options(terminal_common INTERFACE -Wl,--gc-sections -Wl,--compress-debug-sections=zlib)
+    # Packed relative relocations keep the position-independent executables small; lld knows the
+    # option from version 15 on (older ones only warn that they do not).
+    if(NOT TERMINAL_LLD_VERSION OR TERMINAL_LLD_VERSION VERSION_GREATER_EQUAL 15)
+      target_link_options(terminal_common INTERFACE -Wl,-z,pack-relative-relocs)
+    endif()
   elseif(TERMINAL_TSAN)
     target_compile_options(terminal_common INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
     target_link_options(terminal_common INTERFACE -fsanitize=thread)
   endif()
   if(TERMINAL_FUZZ)
     # Coverage for libFuzzer in every source, so the fuzz targets link the same libraries as the
-    # tests; executables other than the fuzz targets link without the fuzzer's main.
+    # tests; executables other than the fuzz targets link without the fuzzer's main. The tests' own
+    # code (targets marked TERMINAL_TEST_CODE) is never fuzzed and goes without the coverage.
     if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
       message(FATAL_ERROR "The fuzz targets need clang (libFuzzer)")
     endif()
-    target_compile_options(terminal_common INTERFACE -fsanitize=fuzzer-no-link)
+    target_compile_options(terminal_common INTERFACE
+        $<$<NOT:$<BOOL:$<TARGET_PROPERTY:TERMINAL_TEST_CODE>>>:-fsanitize=fuzzer-no-link>)
   endif()
 
   # One build of each precompiled header, reused by every library of the same kind (the tests' one
@@ -90,18 +111,37 @@ function(terminal_library name)
   terminal_unity(${name})
 endfunction()
 
-# terminal_test(<name> SOURCES <files...> DEPS <libraries...> [LABELS <labels...>] [SHARDS <n>])
+# CTest counts two slots per core (tools/test.sh runs `ctest -j` with twice the cores): a test that
+# keeps a core busy takes two, one that spends half its time waiting on other processes (the
+# end-to-end shards wait on the terminal they drive) takes one, so waiting tests overlap with each
+# other and with the rest. The order a fresh tree runs them in (CTest's COST, highest first): the
+# waiting shards, then the test executables, then the fuzz targets by their bounded time, so the run
+# ends on short tests of known length.
+set(TERMINAL_TEST_SLOTS_BUSY 2)
+set(TERMINAL_TEST_SLOTS_WAITING 1)
+set(TERMINAL_TEST_COST_BUSY 100)
+set(TERMINAL_TEST_COST_WAITING 1000)
+
+# terminal_test(<name> SOURCES <files...> DEPS <libraries...> [LABELS <labels...>] [SHARDS <n>]
+#               [WAITING])
 # One CTest test per executable (or per shard of it): starting a sanitized Qt process costs more than
 # most tests, so tests of one library share a process. Each test still runs headless in a fresh
-# temporary program folder (see tests/support).
+# temporary program folder (see tests/support). WAITING: the tests spend about half their time
+# waiting on other processes; they take one CTest slot instead of two and start before the others.
 function(terminal_test name)
-  cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "WAITING" "SHARDS" "SOURCES;DEPS;LABELS" ${ARGN})
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS 1)
   endif()
+  set(slots ${TERMINAL_TEST_SLOTS_BUSY})
+  set(cost ${TERMINAL_TEST_COST_BUSY})
+  if(ARG_WAITING)
+    set(slots ${TERMINAL_TEST_SLOTS_WAITING})
+    set(cost ${TERMINAL_TEST_COST_WAITING})
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE terminal_test_support ${ARG_DEPS})
-  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  set_target_properties(${name} PROPERTIES AUTOMOC ON TERMINAL_TEST_CODE ON)
   # Compiled as position-independent code like the libraries, so the one test header serves all.
   target_compile_options(${name} PRIVATE -fPIC)
   target_precompile_headers(${name} REUSE_FROM terminal_pch_test)
@@ -121,6 +161,8 @@ function(terminal_test name)
     set_tests_properties(${test_name} PROPERTIES
         ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}"
         LABELS "${ARG_LABELS}"
+        PROCESSORS ${slots}
+        COST ${cost}
         TIMEOUT 900)
   endforeach()
 endfunction()
@@ -136,15 +178,19 @@ function(terminal_folder_library name)
   terminal_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS} QT ${ARG_QT} PCH ${ARG_PCH})
 endfunction()
 
-# terminal_folder_test(<name> [DEPS <libraries...>] [LABELS <labels...>] [SHARDS <n>])
+# terminal_folder_test(<name> [DEPS <libraries...>] [LABELS <labels...>] [SHARDS <n>] [WAITING])
 # The test executable of the current tests folder, made of every .cpp in it.
 function(terminal_folder_test name)
-  cmake_parse_arguments(ARG "" "SHARDS" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "WAITING" "SHARDS" "DEPS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
-  terminal_test(${name} SOURCES ${sources} DEPS ${ARG_DEPS} LABELS ${ARG_LABELS} SHARDS ${ARG_SHARDS})
+  set(waiting)
+  if(ARG_WAITING)
+    set(waiting WAITING)
+  endif()
+  terminal_test(${name} SOURCES ${sources} DEPS ${ARG_DEPS} LABELS ${ARG_LABELS} SHARDS ${ARG_SHARDS} ${waiting})
 endfunction()
 
 # terminal_fuzz_target(<name> SOURCES <files...> DEPS <libraries...> [SECONDS <n>])
@@ -165,6 +211,9 @@ function(terminal_fuzz_target name)
       COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
               $<TARGET_FILE:${name}> -max_total_time=${ARG_SECONDS} -rss_limit_mb=2048 -timeout=10
               ${corpus} ${seeds})
-  set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600)
+  # The bound is wall time: the target keeps a core of its own for it (two slots), so it fuzzes as
+  # long as it did when CTest ran one test per core. The longest start first, after the tests.
+  set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600
+      PROCESSORS ${TERMINAL_TEST_SLOTS_BUSY} COST ${ARG_SECONDS})
   file(MAKE_DIRECTORY ${corpus} ${seeds})
 endfunction()

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-declarative-dev libqt6sql6-sqlite qt6-image-formats-plugins qt6-webengine-dev
   zlib1g-dev libminizip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-dev
+  clang libclang-rt-dev lld
   fonts-wqy-microhei fonts-arphic-ukai fonts-liberation2
   qt6-translations-l10n
   xvfb xauth xdotool imagemagick

@@ -12,4 +12,6 @@ python3 tools/check-links.py
 
 cmake --preset test -DTERMINAL_WERROR=ON
 cmake --build --preset test -j "$jobs"
-ctest --preset test -j "$jobs"
+# Two CTest slots per core: tests that keep a core busy take two, the end-to-end shards, which mostly
+# wait on the terminal they drive, take one (cmake/Terminal.cmake).
+ctest --preset test -j "$((2 * jobs))"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Times a cold run of the README's test command as CI would meet it on a small machine: a fresh clone,
 # an empty compiler cache and two cores. Prints the time of every step, then the build time (installing,
-# configuring and compiling) and the test time apart.
+# configuring and compiling) and the test time apart, and the slowest ten units and tests.
 #
 #   bash tools/time-ci.sh [COMMIT]       COMMIT defaults to HEAD of this repository
 #
@@ -58,6 +58,25 @@ grep -E '^\+\+\[[0-9.]+\] ' "$log" | awk -v end="$end" '
     printf "build %.1f min, tests %.1f min, total %.1f min\n", build / 60, test / 60, (build + test) / 60
   }'
 echo "load at the end $(cut -d' ' -f1-3 /proc/loadavg)"
+
+# Where the time went: the slowest translation units and links of the build (ninja's own log of the
+# sanitizer tree: each step's start and end in milliseconds), then the slowest tests (CTest's lines).
+ninja_log="$work/repo/build/test/.ninja_log"
+if [ -f "$ninja_log" ]; then
+  awk -F'\t' '!/^#/ { t = ($2 - $1) / 1000; if ($4 ~ /\.(o|pch)$/) { compile += t; n++ } else other += t }
+    END { printf "compiling %d units %.1f min, linking and the rest %.1f min (summed over parallel jobs)\n",
+          n, compile / 60, other / 60 }' "$ninja_log"
+  echo "the slowest ten units:"
+  awk -F'\t' '!/^#/ && $4 ~ /\.(o|pch)$/ { printf "  %8.1f s  %s\n", ($2 - $1) / 1000, $4 }' "$ninja_log" |
+      sort -rn | awk 'NR <= 10'
+  echo "the slowest five links:"
+  awk -F'\t' '!/^#/ && $4 !~ /\.(o|gch|pch|cxx|h|cpp)$/ && $4 !~ /(autogen|timestamp|\.stamp)/ {
+      printf "  %8.1f s  %s\n", ($2 - $1) / 1000, $4 }' "$ninja_log" | sort -rn | awk 'NR <= 5'
+fi
+echo "the slowest ten tests:"
+{ grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: ' "$log" |
+    sed -E 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec$/\2 \1/' |
+    sort -rn | awk 'NR <= 10 { printf "  %8.1f s  %s\n", $1, $2 }'; } || true
 if [ "$status" -ne 0 ]; then
   echo "the test command failed (exit $status); the end of its log:"
   tail -n 40 "$log"

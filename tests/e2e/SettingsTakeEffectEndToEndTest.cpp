@@ -1,8 +1,8 @@
 // What the settings sheet and the settings dialogs save acts in the running program, as the user
 // reaches them: the quick-hide key of 基本参数设置 (with the TIP options kept), the K-line right
 // margin and the update after sign-in of 高级参数设置, a keyboard-wizard word of 键盘设置 (and Cancel
-// after changing a key), Cancel after 另存为, the right-hand tab groups of the 工具 menu and the
-// columns of 联动分析. Each is checked in the running program and again after a restart.
+// after changing a key), Cancel after 另存为, the right-hand tab groups of the 工具 menu, 更改图标 and
+// the columns of 联动分析. Each is checked in the running program and again after a restart.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <zlib.h>
 
 #include "platform/Gbk.h"
 #include "platform/Profile.h"
@@ -302,6 +304,77 @@ TEST_F(TerminalTest, AKeyboardWizardWordRunsItsCommandAndCancelAfterChangingAKey
   EXPECT_EQ(PageOf(terminal), "105 ");
   ASSERT_TRUE(terminal.Do("key F5"));
   EXPECT_NE(AwaitPageReport(terminal, " 96 ").find(" 96 "), std::string::npos) << terminal.Ask("page");
+  Quit(terminal);
+}
+
+// A 32 × 32 icon file of one PNG image in one colour, its image `bytes` long (padded with a text
+// chunk): the shape of the program's own icon, as the change asks.
+std::string OneColourIcon(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::size_t bytes) {
+  const auto be32 = [](std::string& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
+  };
+  const auto chunk = [&be32](const std::string& type, const std::string& data) {
+    std::string out;
+    be32(out, static_cast<std::uint32_t>(data.size()));
+    const std::string body = type + data;
+    out += body;
+    be32(out, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+    return out;
+  };
+  std::string header;
+  be32(header, 32);
+  be32(header, 32);
+  header += std::string("\x08\x03\x00\x00\x00", 5);  // 8-bit palette image
+  std::string pixels;
+  for (int row = 0; row < 32; ++row) pixels += std::string(33, '\0');
+  std::string packed(compressBound(static_cast<uLong>(pixels.size())), '\0');
+  uLongf packedSize = static_cast<uLongf>(packed.size());
+  compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(pixels.data()),
+            static_cast<uLong>(pixels.size()), 9);
+  packed.resize(packedSize);
+  std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) +
+                    chunk("PLTE", std::string{static_cast<char>(red), static_cast<char>(green), static_cast<char>(blue)}) +
+                    chunk("IDAT", packed);
+  const std::size_t room = bytes - png.size() - 12 - 12;
+  png += chunk("tEXt", "Comment" + std::string(1, '\0') + std::string(room - 8, 'x')) + chunk("IEND", "");
+  std::string file("\0\0\1\0\1\0", 6);
+  const auto le = [&file](std::uint32_t v, int count) {
+    for (int i = 0; i < count; ++i) file += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  file += std::string("\x20\x20\x00\x00", 4);
+  le(1, 2);
+  le(32, 2);
+  le(static_cast<std::uint32_t>(png.size()), 4);
+  le(22, 4);
+  return file + png;
+}
+
+TEST_F(TerminalTest, TheChangedIconIsTheWindowsIconAtOnceAndAfterARestart) {
+  // The size of the program's own icon image.
+  const std::string own = testsupport::ReadFile(folder + "res/main.ico");
+  ASSERT_GE(own.size(), 22u);
+  const std::size_t bytes = static_cast<unsigned char>(own[14]) | static_cast<unsigned char>(own[15]) << 8;
+  const std::string icon = folder + "red.ico";
+  testsupport::WriteFile("red.ico", OneColourIcon(255, 0, 0, bytes));
+  {
+    TerminalProcess terminal(folder);
+    ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+    const std::string before = terminal.Ask("windowicon", "windowicon");
+    ASSERT_NE(before, "windowicon -");
+    ASSERT_NE(before, "windowicon 255 0 0");
+    ASSERT_TRUE(terminal.Do("key ctrl+alt+shift+6"));
+    ASSERT_EQ(terminal.Ask("await window 更改图标", "window 更改图标"), "window 更改图标 1");
+    ASSERT_TRUE(terminal.Do("file " + icon));
+    ASSERT_TRUE(ClickAt(terminal, "left", "control 10064"));
+    ASSERT_TRUE(ClickAt(terminal, "left", "control 1"));
+    EXPECT_EQ(terminal.Ask("await windowicon =255 0 0", "windowicon"), "windowicon 255 0 0");
+    EXPECT_TRUE(Printed(terminal, "box 更改成功，更改后的文件是：" + folder + "NewFenno.ico!"));
+    ASSERT_TRUE(ClickAt(terminal, "left", "control 2"));
+    Quit(terminal);
+  }
+  TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  EXPECT_EQ(terminal.Ask("windowicon", "windowicon"), "windowicon 255 0 0");
   Quit(terminal);
 }
 

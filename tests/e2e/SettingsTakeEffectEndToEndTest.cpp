@@ -94,7 +94,7 @@ bool Printed(const TerminalProcess& terminal, const std::string& line) {
 
 constexpr const char* kQuickHidePrompt = "box 系统快速隐藏，您可以按下相同的快捷键还原窗口";
 
-TEST_F(TerminalTest, TheQuickHideKeyOfTheBasicPageActsAtOnceAndAfterARestartBesideTheTipOptions) {
+TEST_F(TerminalTest, TheQuickHideKeyAndTheTipOptionsOfTheBasicPageAct) {
   {
     TerminalProcess terminal(folder);
     ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
@@ -125,6 +125,10 @@ TEST_F(TerminalTest, TheQuickHideKeyOfTheBasicPageActsAtOnceAndAfterARestartBesi
   }
   TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  // The tip waits the three seconds and shows its first two rows.
+  ASSERT_NO_FATAL_FAILURE(OpenGann(terminal));
+  const std::string tip = GannTipAfter(terminal, 1500);
+  EXPECT_EQ(tip.rfind("charttip 2 ", 0), 0u) << tip;
   ASSERT_TRUE(terminal.Do("key ctrl+F10"));
   EXPECT_EQ(MainWindow(terminal), "mainwindow minimized focus");
   ASSERT_TRUE(terminal.Do("key ctrl+F10"));

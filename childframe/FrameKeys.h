@@ -52,6 +52,11 @@ inline constexpr platform::MessageId kMsgCodeChosen = platform::kMsgUser + 107;
 inline constexpr int kCodeChosenStock = 4096;
 inline constexpr int kCodeChosenOther = 4097;
 
+// A keyboard-wizard word typed into the code-entry box, sent to the page that is to run its
+// command: wParam the command's kind (0 to 15 of the keyboard command table). The page answers
+// non-zero when it ran it.
+inline constexpr platform::MessageId kMsgTypedCodeCommand = platform::kMsgUser + 108;
+
 // Posted to the views of the active page frame once the quote server has answered the login: a
 // page shown before the connection came up asks for its data again, now from the server.
 platform::MessageId QuoteLoginMessage();

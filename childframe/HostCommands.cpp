@@ -29,6 +29,7 @@
 #include "settings/BlockStore.h"
 #include "settings/CSysConfig.h"
 #include "settings/CurrentStock.h"
+#include "settings/ShortcutTables.h"
 #include "sectors/AddToBlockDlg.h"
 #include "sectors/SectorCommands.h"
 #include "sectors/SelectRangeDlg.h"
@@ -139,6 +140,13 @@ std::intptr_t CZQChildFrame::TakeKeyboardEntry(const KeyboardEntryChoice& choice
   result = KeyboardEntryResult{};
   // A page chosen by its hot key opens by its name.
   if (!choice.pageName.empty()) return OpenNamedPage(choice.pageName) != nullptr ? 1 : 0;
+  // A keyboard-wizard word typed whole runs its command on the active page.
+  if (const std::optional<std::int32_t> kind = settings::FindTypedWord(choice.typed.empty() ? choice.text : choice.typed)) {
+    platform::Window* page = platform::Window::FromHandle(ActiveView());
+    if (page == nullptr) return 0;
+    page->setFocus();
+    return platform::SendMessage(page->Handle(), kMsgTypedCodeCommand, static_cast<platform::WParam>(*kind), 0) != 0 ? 1 : 0;
+  }
   const std::size_t length = std::min(choice.text.size(), result.text.size() - 1);
   std::copy_n(choice.text.begin(), length, result.text.begin());
   CZQChildFrame* target = this;

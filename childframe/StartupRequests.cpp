@@ -24,6 +24,7 @@
 #include "platform/ByteWriter.h"
 #include "platform/FileBytes.h"
 #include "settings/CSysConfig.h"
+#include "settings/CSysOptionItem.h"
 #include "settings/StringTable.h"
 #include "frame/RegisteredMessages.h"
 
@@ -280,6 +281,11 @@ bool IsKindConnected(int kind) {
   return channel != nullptr && channel->HasHandle() && channel->IsConnected() != 0;
 }
 
+bool AutoUpdateAfterLogin() {
+  const settings::CSysOptionItem* option = settings::GetSysConfig()->GetOptionItem(kOptionAutoUpdateAfterLogin);
+  return option == nullptr || option->value.empty() || option->value.front() != '0';
+}
+
 std::string ProgramVersionName() {
   const std::string file = foundation::GetAdvanceFileCfgPath();
   if (!platform::IsRegularFile(file)) return {};
@@ -310,7 +316,9 @@ std::size_t CZQChildFrame::BuildStartupRequests(int mode, std::int32_t serverTyp
   if (mainKind) BuildConfigFileRequests(tag, x);
   Keep(x, BuildLoginReplyRequest());
   if (mainKind) {
-    BuildDataFileRequests(tag, x);
+    // After a login the system sectors, ex-rights and finance files are asked for only when the
+    // user lets them update by themselves; the data re-initialisation always asks.
+    if (mode != kStartupAfterLogin || AutoUpdateAfterLogin()) BuildDataFileRequests(tag, x);
     BuildArchiveRequests(tag, x);
   }
   for (std::size_t i = firstX; i < x.size(); ++i) {

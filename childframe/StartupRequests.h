@@ -19,6 +19,11 @@
 
 namespace childframe {
 
+// The option "系统登录连接后自动更新:系统板块/除权数据/财务数据": whether the start-up set after a
+// login asks for the system sectors, ex-rights and finance files (on when the option is missing).
+inline constexpr std::uint32_t kOptionAutoUpdateAfterLogin = 26212;
+bool AutoUpdateAfterLogin();
+
 // Modes of RequestStartupData: after a login, and the data re-initialisation.
 inline constexpr int kStartupAfterLogin = 0;
 inline constexpr int kStartupReinitialise = 2;

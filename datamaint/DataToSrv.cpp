@@ -20,6 +20,8 @@
 #include "platform/AtomicFile.h"
 #include "platform/FilePicker.h"
 #include "platform/MessageBox.h"
+#include "platform/Profile.h"
+#include "settings/CSysConfig.h"
 #include "platform/Threads.h"
 
 namespace datamaint {
@@ -616,7 +618,7 @@ void CDataToSrv::StopSelectedTarget() { StopTarget(SelectedRow()); }
 void CDataToSrv::ReconnectSelectedTarget() {
   if (IsSiteTest()) {
     SetDlgItemText(pids::kReconnectSelected, "开始测试");
-    StartSiteTest(10000);
+    StartSiteTest(SiteTestWaitMs());
   }
   PushTarget* target = Target(SelectedRow());
   if (target == nullptr) return;
@@ -648,6 +650,12 @@ void CDataToSrv::ChangeTargetPassword() {
 }
 
 // ---- the site test ----
+
+int SiteTestWaitMs() {
+  // "单服务器测试时间" of the system settings, in seconds.
+  const int seconds = platform::ReadProfileInt(settings::GetProfileFilePath(), kSiteTestWaitSection, kSiteTestWaitKey, 0);
+  return seconds >= 1 && seconds <= 3600 ? seconds * 1000 : kDefaultSiteTestWaitMs;
+}
 
 bool CDataToSrv::IsSiteTestRunning() { return g_siteTestRunning; }
 

@@ -68,6 +68,12 @@ inline constexpr int kSiteTestFinished = -1;
 // connection of the kind is up or absent; a site-test target at once.
 inline constexpr std::int32_t kPushConnectOption = 0x13000;
 inline constexpr std::int32_t kSiteTestConnectOption = 0x10800;
+// How long the site test waits for the servers' answers: the seconds of "单服务器测试时间" that the
+// system settings keep in the settings profile, 10 seconds without them (or beyond an hour).
+inline constexpr const char* kSiteTestWaitSection = "通讯测试时间";
+inline constexpr const char* kSiteTestWaitKey = "自动连接测试最长等待时间";
+inline constexpr int kDefaultSiteTestWaitMs = 10000;
+int SiteTestWaitMs();
 
 // One target server.
 class PushTarget {

@@ -160,10 +160,11 @@ inline constexpr std::int32_t kKeyboardEntryOpen = 0x0600;
 // Data" with a pointer to this record: the text the entry stands for (as typed, or the chosen
 // instrument's code) and the chosen instrument's market type and code (both zero when none was
 // chosen). A page chosen by its hot key comes with its name (and no instrument). The owner
-// answers 1 when a page took the entry.
+// answers 1 when a page took the entry. `typed` is the text as typed, whatever row was chosen.
 inline constexpr std::int32_t kHostKeyboardEntryChosen = 106;
 struct KeyboardEntryChoice {
   std::string text;
+  std::string typed;
   std::uint16_t marketType = 0;
   std::array<char, 6> code{};
   std::string pageName;

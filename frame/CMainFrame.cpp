@@ -4,6 +4,7 @@
 #include "frame/CMainStatusWnd.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
@@ -18,15 +19,18 @@
 #include <cstddef>
 #include <span>
 #include <utility>
+#include <QtGui/QIcon>
 #include <QtGui/QWindow>
 
 #include "controls/AboutDialogs.h"
+#include "controls/dialogs/MessageBoxes.h"
 #include "controls/FlatToolBar.h"
 #include "controls/PPTooltip.h"
 #include "controls/skin/XPMenu.h"
 #include "foundation/CommManager.h"
 #include "foundation/CommParamsFile.h"
 #include "foundation/ProgramPaths.h"
+#include "marketdata/MainIcon.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "settings/CSysConfig.h"
@@ -43,6 +47,10 @@ namespace {
 
 // The option "关闭系统时候显示提示".
 constexpr int kOptionAskBeforeExit = 26211;
+// The options "快速隐藏热键" and "快速隐藏时候显示提示", and the prompt's box.
+constexpr int kOptionQuickHideKey = 26228;
+constexpr int kOptionQuickHidePrompt = 26213;
+constexpr const char* kQuickHideCaption = "等待";
 constexpr const char* kLayoutSection = "MainFrame";
 // The sign-in command of the page frame.
 constexpr std::uint32_t kCommandSignIn = 30046;
@@ -205,6 +213,9 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
   m_homePicture->hide();
   m_statusPane->setText(QStringLiteral("就绪"));
   resize(1280, 800);
+  ApplyProgramIcon();
+  m_quickHideKey = new platform::GlobalHotKey(this);
+  RegisterHotKeys();
   // The program's own entry of right 20 (value 0) gives the intraday pages their plain style; it
   // is kept apart from the user's rights list, which alone may take the news list away.
   settings::GetSysConfig()->UserRights().Grant(kRightFunction20, kRightFunction20Own);
@@ -399,3 +410,47 @@ void CMainFrame::SendToActivePage(std::uint32_t command) {
   platform::SendMessage(MessageHandle(), platform::kMsgCommand, command, 0);
 }
 
+void CMainFrame::RegisterHotKeys() {
+  const int value = settings::GetSysConfig()->GetOptionInt(kOptionQuickHideKey);
+  // The option keeps the modifiers in bits 16 to 23 and the key code in the low byte.
+  m_quickHideKey->Register(value & 0xFF, (value >> 16) & 0xFF, [this] { ToggleQuickHide(); });
+}
+
+bool CMainFrame::QuickHideActsEverywhere() const { return m_quickHideKey->IsGlobal(); }
+
+void CMainFrame::ToggleQuickHide() {
+  const bool hidden = !isVisible() || isMinimized();
+  if (hidden) {
+    // The prompt, when it still counts down, goes with the hiding.
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top != this && top->isVisible() && top->windowTitle() == QString::fromUtf8(kQuickHideCaption)) top->close();
+    }
+    setWindowState((m_stateBeforeHide & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+    return;
+  }
+  m_stateBeforeHide = windowState();
+  if (m_quickHideKey->IsGlobal()) {
+    hide();
+    platform::GlobalHotKey::ReturnFocusToDesktop();
+  } else {
+    showMinimized();
+  }
+  settings::CSysOptionItem* prompt = settings::GetSysConfig()->GetOptionItem(kOptionQuickHidePrompt);
+  if (prompt == nullptr || prompt->value.empty() || prompt->value.front() == '0') return;
+  // The box counts down on its own turn of the event loop, not inside the key press.
+  QTimer::singleShot(0, this, [this] {
+    if (isVisible() && !isMinimized()) return;
+    controls::TimedMessageBox(controls::mb::kIconQuestion, "系统快速隐藏，您可以按下相同的快捷键还原窗口", kQuickHideCaption,
+                              5000, 6, "\n等待时间: %i 秒", nullptr, nullptr);
+  });
+}
+
+void CMainFrame::ApplyProgramIcon() {
+  const QIcon icon(QString::fromStdString(marketdata::ProgramIconPath()));
+  if (icon.isNull() || icon.availableSizes().isEmpty()) return;
+  QApplication::setWindowIcon(icon);
+  if (CMainFrame* main = Instance()) main->setWindowIcon(icon);
+}

@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 
+#include "platform/GlobalHotKey.h"
 #include "platform/Window.h"
 #include "frame/MenuCommands.h"
 
@@ -117,6 +118,18 @@ class CMainFrame : public QMainWindow {
   bool ShowHomePicture();
   frame::CAnimatedPictureCtrl* HomePicture() const { return m_homePicture; }
 
+  // Binds the quick-hide chord of the option "快速隐藏热键" again: desktop-wide where the desktop
+  // lets a program bind one, else while a window of the program has the focus.
+  void RegisterHotKeys();
+  bool QuickHideActsEverywhere() const;
+  // The quick-hide chord: hides the main window (minimises it where the chord acts only while the
+  // program has the focus, so that the window stays reachable), with the prompt of the option
+  // "快速隐藏时候显示提示"; pressed again, shows it as it was.
+  void ToggleQuickHide();
+  // The icon of the program's windows (and of the main window) from the program's icon file, the
+  // one the user changed when there is one.
+  static void ApplyProgramIcon();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -149,4 +162,6 @@ class CMainFrame : public QMainWindow {
   controls::CPPTooltip* m_richTip = nullptr;
   std::function<void(const QString&)> m_sourceListener;
   bool m_confirmExit = true;
+  platform::GlobalHotKey* m_quickHideKey = nullptr;
+  Qt::WindowStates m_stateBeforeHide;
 };

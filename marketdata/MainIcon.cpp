@@ -1,8 +1,10 @@
 #include "marketdata/MainIcon.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 
+#include "foundation/ProgramPaths.h"
 #include "platform/AtomicFile.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
@@ -344,6 +346,13 @@ int ReplaceProgramIcon(const std::string& targetPath, const std::string& iconPat
   for (const IconFileImage& image : iconImages) out.WriteBytes(std::string_view(icon).substr(image.offset, image.size));
   if (!out.Ok()) return kIconOutOfMemory;
   return platform::WriteFileAtomically(targetPath, out.ToString()) ? kIconReplaced : kIconExecutableUnreadable;
+}
+
+std::string ProgramIconPath() {
+  const std::string changed = foundation::GetAppDirectory() + std::string(kChangedIconFile);
+  std::error_code error;
+  if (std::filesystem::is_regular_file(changed, error)) return changed;
+  return platform::ProgramFolder() + std::string(kMainIconFile);
 }
 
 }  // namespace marketdata

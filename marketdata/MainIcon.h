@@ -14,6 +14,10 @@ namespace marketdata {
 inline constexpr std::uint32_t kMainIconGroupId = 10111;
 // The program's own icon file below the program folder.
 inline constexpr std::string_view kMainIconFile = "res/main.ico";
+// The copy of the icon that carries the images the user chose (更改图标), in the program directory.
+inline constexpr std::string_view kChangedIconFile = "NewFenno.ico";
+// The icon the program's windows show: the changed copy when there is one, else its own.
+std::string ProgramIconPath();
 
 // Results of ReplaceMainIcon.
 enum MainIconResult : int {

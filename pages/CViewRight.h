@@ -34,6 +34,11 @@ std::vector<int> RightPicturesOfMarket(std::uint16_t marketType);
 // of the market as a right-hand page beside a chart shows them; the cost distribution last for
 // stocks unless it is drawn inside the price figure (display option 0x200000).
 std::vector<int> RightTabsOfMarket(std::uint16_t marketType, bool costInPrice);
+// The tabs the user laid out in "RightTabFile.cfg" (section "个股", key "%i-%hx": 1 for the strip
+// beside the intraday page, else 0, and the market class) for the strip of an instrument of the
+// market type: the pictures of the rows' leading numbers, in order, unknown ones and repeats left
+// out; empty when the group has none.
+std::vector<int> ConfiguredRightTabs(bool trendPage, std::uint16_t marketType);
 
 // Makes the window of a window picture (40007 the information page, 40030-40048 the right-hand
 // panel windows) as a child of the page; null when there is none. Installed with the right-hand
@@ -106,7 +111,8 @@ class CViewRight : public CViewCutPage {
   QWidget* GetSecondBar() const override;
   // The strip lies along the bottom of the page.
   void LayoutBars() override;
-  // Builds the tabs for the instrument's market (again when the market class changed).
+  // Builds the tabs for the instrument's market: those the user laid out for the strip's group,
+  // else the market's own (again when they changed).
   void RebuildTabs();
   // The picture of a tab or of the strip's menu, as the user chose it.
   void ChooseRightPicture(int id);

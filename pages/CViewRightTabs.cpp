@@ -11,15 +11,18 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <utility>
 
 #include "foundation/CStockRecord.h"
 #include "marketdata/StockLookup.h"
 #include "pages/CViewRight.h"
+#include "pages/LayoutUnits.h"
 #include "pages/ObjectRequestWindows.h"
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"
 #include "platform/PopupMenu.h"
+#include "platform/Profile.h"
 #include "settings/CColorItem.h"
 #include "settings/CSysConfig.h"
 #include "settings/DisplayFlags.h"
@@ -54,6 +57,10 @@ constexpr std::array kFuturesPictures = {40026, 40025, 40002, 40003, 40024, 4002
 constexpr std::array kForexPictures = {40027, 40010, 40003, 40050, 40007};
 
 constexpr int kCostDistributionPicture = 40008;
+
+// The page kind of the intraday chart, whose strip has a group of its own in "RightTabFile.cfg".
+constexpr int kTrendPageKind = 96;
+constexpr const char* kRightTabFileSection = "个股";
 
 // The pictures that show the quote table alone: each market class has its own, and each shows the
 // instrument's own quote.
@@ -107,6 +114,26 @@ std::vector<int> RightPicturesOfMarket(std::uint16_t marketType) {
     case 0x8000: return {kForexPictures.begin(), kForexPictures.end()};
     default: return {kStockPictures.begin(), kStockPictures.end()};
   }
+}
+
+std::vector<int> ConfiguredRightTabs(bool trendPage, std::uint16_t marketType) {
+  char key[32];
+  std::snprintf(key, sizeof key, "%i-%hx", trendPage ? 1 : 0, static_cast<unsigned short>(marketType & 0xF000));
+  const std::string value = platform::ReadProfileString(GetRightTabCfgPath(), kRightTabFileSection, key, "");
+  std::vector<int> ids;
+  std::size_t start = 0;
+  while (start < value.size()) {
+    const std::size_t end = std::min(value.find(';', start), value.size());
+    // A row is "id-name": its leading number names the picture.
+    const std::string row = value.substr(start, end - start);
+    start = end + 1;
+    int id = 0;
+    std::size_t at = 0;
+    while (at < row.size() && row[at] >= '0' && row[at] <= '9' && id < 1000000) id = id * 10 + (row[at++] - '0');
+    if (at == 0 || FindRightPicture(id) == nullptr) continue;
+    if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+  }
+  return ids;
 }
 
 std::vector<int> RightTabsOfMarket(std::uint16_t marketType, bool costInPrice) {
@@ -186,7 +213,17 @@ void CViewRight::RebuildTabs() {
   }
   const bool cost = CostInPrice();
   const bool htmlOnly = RightPageHtmlOnly();
-  const bool rebuild = m_tabs->count() == 0 || market != m_tabsMarket || cost != m_tabsCost || htmlOnly != m_tabsHtmlOnly;
+  // The tabs the user laid out for this strip's group (the intraday page's or the other pages', of
+  // the instrument's class) in "RightTabFile.cfg"; the market's own tabs without them.
+  const CViewCutPage* chart = LinkedPage();
+  const bool trendPage = chart != nullptr && chart->GetCodeRecord() != nullptr && chart->GetCodeRecord()->kind == kTrendPageKind;
+  const std::uint16_t marketType = stock != nullptr ? stock->Code().marketType : 0x1000;
+  std::vector<int> ids = htmlOnly ? std::vector<int>{kHtmlPicture} : ConfiguredRightTabs(trendPage, marketType);
+  if (ids.empty()) ids = RightTabsOfMarket(marketType, cost);
+  std::vector<int> shownIds;
+  for (int i = 0; i < m_tabs->count(); ++i) shownIds.push_back(m_tabs->tabData(i).toInt());
+  const bool rebuild = m_tabs->count() == 0 || market != m_tabsMarket || cost != m_tabsCost || htmlOnly != m_tabsHtmlOnly ||
+                       shownIds != ids;
   if (rebuild) {
     const bool hadTabs = m_tabs->count() > 0;
     const std::uint16_t formerMarket = m_tabsMarket;
@@ -195,8 +232,6 @@ void CViewRight::RebuildTabs() {
     m_tabsHtmlOnly = htmlOnly;
     const QSignalBlocker quiet(m_tabs);
     while (m_tabs->count() > 0) m_tabs->removeTab(0);
-    const std::vector<int> ids =
-        htmlOnly ? std::vector<int>{kHtmlPicture} : RightTabsOfMarket(stock != nullptr ? stock->Code().marketType : 0x1000, cost);
     for (int id : ids) {
       const RightPicture* picture = FindRightPicture(id);
       if (picture == nullptr) continue;

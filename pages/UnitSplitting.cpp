@@ -13,6 +13,8 @@
 
 #include "childframe/CZQChildFrame.h"
 #include "childframe/RequestSender.h"
+#include "charts/cuts/CCutBase.h"
+#include "pages/CViewCutPage.h"
 #include "pages/CZQSplitViewBase.h"
 #include "pages/LabelSettingDialogs.h"
 #include "pages/PageFile.h"
@@ -329,6 +331,13 @@ bool RunLabelSettingCommand(childframe::CZQChildFrame& frame, std::uint32_t comm
   if (command == kCommandTopLabelSettings) {
     CDlgLabelSetting dialog(record != nullptr ? record->kind : 0, &frame);
     dialog.DoModal();
+    // The chart pages open in the frame show the top tab buttons as they now are.
+    for (CViewCutPage* page : frame.findChildren<CViewCutPage*>()) {
+      auto* cut = dynamic_cast<charts::CCutBase*>(page->GetMainObject());
+      if (cut == nullptr) continue;
+      cut->ReloadTopButtons();
+      page->update();
+    }
     return true;
   }
   if (command == kCommandIndicatorLabelSettings) {

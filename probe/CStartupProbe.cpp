@@ -11,6 +11,9 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStatusBar>
+#include <QtWidgets/QToolTip>
+#include <QtGui/QIcon>
+#include <QtGui/QImage>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +21,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "views/CZQView.h"
 #include "formula/compiler/CExpression.h"
 #include "foundation/CStockRecord.h"
 #include "marketdata/StockLookup.h"
@@ -413,6 +417,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("pricechart"), &PriceChartReport},
       {QStringLiteral("cursorlabels"), &CursorLabelsReport},
       {QStringLiteral("rtabs"), &RightTabsReport},
+      {QStringLiteral("topbuttons"), &TopButtonsReport},
       {QStringLiteral("lvl2bars"), &Level2BarsReport},
       {QStringLiteral("lvl2info"), &Level2InfoReport},
       {QStringLiteral("lvl2book"), &Level2BookReport},
@@ -481,6 +486,27 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
   if (verb == QStringLiteral("rankrows") && words.size() == 2) return RankingRowsReport(words[1].toInt());
   if (verb == QStringLiteral("source")) return "source " + m_frame.SourceText().toStdString();
   if (verb == QStringLiteral("status")) return StatusReport(m_frame);
+  if (verb == QStringLiteral("charttip")) {
+    // The chart tip on the screen: "charttip LINES FIRST-LINE", "charttip -" when none shows.
+    const QString shown = QString::fromStdString(views::ShownChartTip());
+    if (shown.isEmpty()) return "charttip -";
+    const QStringList lines = shown.split(u'\n');
+    return "charttip " + std::to_string(lines.size()) + " " + lines.front().toStdString();
+  }
+  if (verb == QStringLiteral("windowicon")) {
+    // The colour in the middle of the main window's icon: "windowicon R G B", "-" without one.
+    const QIcon icon = m_frame.windowIcon();
+    if (icon.isNull()) return "windowicon -";
+    const QColor middle = icon.pixmap(32, 32).toImage().pixelColor(16, 16);
+    return "windowicon " + std::to_string(middle.red()) + " " + std::to_string(middle.green()) + " " +
+           std::to_string(middle.blue());
+  }
+  if (verb == QStringLiteral("mainwindow")) {
+    // How the main window stands: "hidden", "minimized" or "shown", and whether its quick-hide key
+    // acts on the whole desktop ("everywhere") or only while the program has the focus ("focus").
+    const char* state = !m_frame.isVisible() ? "hidden" : m_frame.isMinimized() ? "minimized" : "shown";
+    return std::string("mainwindow ") + state + (m_frame.QuickHideActsEverywhere() ? " everywhere" : " focus");
+  }
   if (verb == QStringLiteral("indexbar")) {
     // The index cells of the status bar: "indexbar TEXT|TEXT|…" ("" for a hidden cell), "-" without them.
     const frame::CMainStatusWnd* status = frame::CMainStatusWnd::Instance();

@@ -808,6 +808,21 @@ std::string RightPanelReport() {
          " " + std::to_string(points);
 }
 
+std::string TopButtonsReport() {
+  const pages::CViewCutPage* page = ActivePage();
+  auto* cut = page != nullptr ? dynamic_cast<charts::CCutBase*>(page->GetMainObject()) : nullptr;
+  const charts::CButtonStrip* strip = cut != nullptr ? cut->GetButtonStrip() : nullptr;
+  if (strip == nullptr) return "topbuttons -";
+  int count = 0;
+  std::string tips;
+  for (const auto& button : strip->Buttons()) {
+    if (button->key < 100 || (button->flags & charts::kButtonHidden) != 0 || button->rect.isEmpty()) continue;
+    ++count;
+    tips += (tips.empty() ? "" : "|") + button->tipText;
+  }
+  return "topbuttons " + std::to_string(count) + " " + tips;
+}
+
 std::string RightTabsReport() {
   const pages::CViewCutPage* side = SidePage();
   const QTabBar* strip = side != nullptr ? side->findChild<QTabBar*>(QStringLiteral("RightTabStrip")) : nullptr;
@@ -1715,6 +1730,24 @@ std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame)
           const QRect rect = tree->visualItemRect(item);
           if (rect.isEmpty() || !tree->viewport()->rect().contains(rect.center())) return std::nullopt;
           return tree->viewport()->mapToGlobal(QPoint(rect.left() + 20, rect.center().y()));
+        }
+      }
+    }
+    return std::nullopt;
+  }
+  if (what == QStringLiteral("listheader")) {
+    // The middle of the header section of a shown report list (a list control) by its caption.
+    const QString name = words.mid(2).join(u' ');
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (!top->isVisible()) continue;
+      for (const QTreeWidget* tree : top->findChildren<QTreeWidget*>()) {
+        if (!tree->isVisible() || tree->header() == nullptr || tree->header()->isHidden()) continue;
+        const QHeaderView* header = tree->header();
+        for (int column = 0; column < tree->columnCount(); ++column) {
+          if (tree->headerItem()->text(column).simplified() != name) continue;
+          const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+          if (x < 0 || x >= header->viewport()->width()) return std::nullopt;
+          return header->viewport()->mapToGlobal(QPoint(x, header->viewport()->height() / 2));
         }
       }
     }

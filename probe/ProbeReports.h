@@ -192,6 +192,9 @@ std::string PriceChartReport();
 std::string CursorLabelsReport();
 // "rtabs TAB|TAB…" of the right-hand page's tab strip, the current one marked "*".
 std::string RightTabsReport();
+// The user's top tab buttons of the active chart page: "topbuttons COUNT TIP|TIP|…" of those drawn
+// ("topbuttons -" without a chart cut).
+std::string TopButtonsReport();
 // The strip under the active quote page's chart: "quotetabs KIND FIXED|… ITEMS|…" (a chosen item
 // marked "*", "~" for none), "quotetabs -" when no strip shows.
 std::string QuoteTabsReport();

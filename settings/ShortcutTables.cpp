@@ -142,6 +142,21 @@ std::optional<std::int32_t> FindTypedCodeCommand(std::string_view typedCode) {
 
 std::optional<std::int32_t> FindChordCommand(std::uint32_t chord) { return Tables().chords.Find(chord); }
 
+std::optional<std::int32_t> FindTypedWord(std::string_view word) {
+  if (word.empty()) return std::nullopt;
+  if (const std::optional<std::int32_t> exact = FindTypedCodeCommand(word)) return exact;
+  const auto folded = [](unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c; };
+  for (const auto& [code, kind] : Tables().typedCodes.Items()) {
+    if (code.size() != word.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < code.size() && same; ++i) {
+      same = folded(static_cast<unsigned char>(code[i])) == folded(static_cast<unsigned char>(word[i]));
+    }
+    if (same) return kind;
+  }
+  return std::nullopt;
+}
+
 std::size_t TypedCodeCommandCount() { return Tables().typedCodes.Items().size(); }
 
 std::size_t ChordCommandCount() { return Tables().chords.Items().size(); }

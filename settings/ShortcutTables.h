@@ -68,6 +68,9 @@ std::vector<std::unique_ptr<CShortcutEntry>>& ShortcutEntryList();
 // The kind bound to a typed code (exact text) or a chord; nothing when none is.
 std::optional<std::int32_t> FindTypedCodeCommand(std::string_view typedCode);
 std::optional<std::int32_t> FindChordCommand(std::uint32_t chord);
+// The kind of a word typed into the keyboard entry: its exact typed code, else the first whose
+// typed code differs from it only in the case of ASCII letters; nothing for an empty word.
+std::optional<std::int32_t> FindTypedWord(std::string_view word);
 std::size_t TypedCodeCommandCount();
 std::size_t ChordCommandCount();
 

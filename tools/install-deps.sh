@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build ccache pkg-config python3
   qt6-base-dev qt6-declarative-dev libqt6sql6-sqlite qt6-image-formats-plugins qt6-webengine-dev
-  zlib1g-dev libminizip-dev
+  zlib1g-dev libminizip-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev lld
   fonts-wqy-microhei fonts-arphic-ukai fonts-liberation2

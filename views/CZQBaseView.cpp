@@ -14,6 +14,7 @@
 #include "platform/ItemDrag.h"
 #include "platform/VirtualKeys.h"
 #include "settings/CurrentStock.h"
+#include "settings/ShortcutTables.h"
 #include "frame/RegisteredMessages.h"
 #include "views/CViewObject.h"
 #include "views/PaintSuspension.h"
@@ -382,6 +383,12 @@ platform::LResult CZQBaseView::OnMessage(platform::MessageId message, platform::
   }
   if (message == platform::ItemDragMessage()) {
     return OnItemDrag(static_cast<platform::ItemDragPhase>(wParam), reinterpret_cast<const platform::DraggedItem*>(lParam));
+  }
+  if (message == childframe::kMsgTypedCodeCommand) {
+    const auto kind = static_cast<int>(wParam);
+    if (kind < 0 || kind >= settings::kShortcutKindCount) return 0;
+    HotKeyAction(kind, this, 0, 0);
+    return 1;
   }
   if (message == childframe::kMsgCodeChosen) {
     return OnCodeChosen(static_cast<int>(wParam), reinterpret_cast<const foundation::StockCode*>(lParam));

@@ -2,6 +2,9 @@
 
 #include <QtGui/QCursor>
 #include <QtGui/QPainter>
+#include <QtCore/QPointer>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTimer>
 #include <QtWidgets/QToolTip>
 #include <algorithm>
 
@@ -10,6 +13,7 @@
 #include "platform/Archive.h"
 #include "platform/Window.h"
 #include "settings/CSysConfig.h"
+#include "settings/CSysOptionItem.h"
 #include "settings/ShortcutTables.h"
 #include "views/CViewObject.h"
 
@@ -154,8 +158,66 @@ const settings::CodeRecord* CZQView::GetCurrentCodeRecord() {
   return GetCodeRecord();
 }
 
+namespace {
+
+// The options "TIP提示文本显示最大行数" and "TIP提示自动激活等待时间" of the system settings.
+constexpr std::uint32_t kOptionTipMaxLines = 26175;
+constexpr std::uint32_t kOptionTipDelay = 26176;
+constexpr int kChartTipMilliseconds = 5000;
+
+// The defaults of the two options, for a configuration that lacks them.
+constexpr int kDefaultTipMaxLines = 10;
+constexpr int kDefaultTipDelay = 800;
+
+int TipOption(std::uint32_t key, int fallback) {
+  const settings::CSysOptionItem* item = settings::GetSysConfig()->GetOptionItem(key);
+  return item == nullptr || item->value.empty() ? fallback : settings::GetSysConfig()->GetOptionInt(key);
+}
+
+// The one chart tip: waiting to show until the mouse has rested for the settings' wait, then
+// shown for kChartTipMilliseconds.
+struct PendingChartTip {
+  QTimer* timer = nullptr;
+  QPointer<QWidget> window;
+  QString text;
+  // The text on the screen and since when (empty while none shows).
+  std::string shown;
+  QElapsedTimer shownAt;
+};
+
+void ShowTipNow(PendingChartTip& tip) {
+  QToolTip::showText(QCursor::pos(), tip.text, tip.window, QRect(), kChartTipMilliseconds);
+  tip.shown = tip.text.toStdString();
+  tip.shownAt.start();
+}
+
+PendingChartTip& PendingTip() {
+  static PendingChartTip pending;
+  if (pending.timer == nullptr) {
+    pending.timer = new QTimer;
+    pending.timer->setSingleShot(true);
+    QObject::connect(pending.timer, &QTimer::timeout, pending.timer, [] {
+      PendingChartTip& tip = PendingTip();
+      if (tip.window != nullptr && tip.window->isVisible()) ShowTipNow(tip);
+    });
+  }
+  return pending;
+}
+
+}  // namespace
+
+std::string LimitTipLines(const std::string& text, int maxLines) {
+  if (maxLines < 1) maxLines = 1;
+  std::size_t at = 0;
+  for (int line = 0; line < maxLines; ++line) {
+    at = text.find('\n', at);
+    if (at == std::string::npos) return text;
+    ++at;
+  }
+  return text.substr(0, at - 1);
+}
+
 int CZQView::ShowChartTip(int id, const std::string& title, const std::string& time, const std::string& value) {
-  constexpr int kChartTipMilliseconds = 5000;
   platform::Window* window = ViewWindow();
   if (window == nullptr) return 0;
   std::string text;
@@ -164,12 +226,33 @@ int CZQView::ShowChartTip(int id, const std::string& title, const std::string& t
     if (!text.empty()) text += '\n';
     text += *part;
   }
+  PendingChartTip& pending = PendingTip();
   if (text.empty()) {
+    pending.timer->stop();
+    pending.shown.clear();
     QToolTip::hideText();
     return 0;
   }
-  QToolTip::showText(QCursor::pos(), QString::fromStdString(text), window, QRect(), kChartTipMilliseconds);
+  const QString waiting = QString::fromStdString(LimitTipLines(text, TipOption(kOptionTipMaxLines, kDefaultTipMaxLines)));
+  // The same tip asked for again while it waits keeps its wait (the mouse rests on the same spot).
+  if (pending.timer->isActive() && pending.window == window && pending.text == waiting) return 1;
+  pending.window = window;
+  pending.text = waiting;
+  // A tip that shows already follows the mouse at once; a new one waits until the mouse rests.
+  if (!ShownChartTip().empty()) {
+    pending.timer->stop();
+    ShowTipNow(pending);
+    return 1;
+  }
+  pending.shown.clear();
+  pending.timer->start(std::max(0, TipOption(kOptionTipDelay, kDefaultTipDelay)));
   return 1;
+}
+
+std::string ShownChartTip() {
+  PendingChartTip& pending = PendingTip();
+  if (pending.shown.empty() || !pending.shownAt.isValid() || pending.shownAt.elapsed() >= kChartTipMilliseconds) return {};
+  return pending.shown;
 }
 
 int CZQView::SetPeriod(std::uint16_t period) {

@@ -255,7 +255,9 @@ class CZQView {
   // trading days back) in the view's intraday cut: 1, or 0 without an instrument or intraday cut.
   virtual int ShowHistoryDay(const foundation::CStockRecord* stock, std::int32_t date);
   // Shows a chart's hover tip (its title, time and value texts, one per line) beside the mouse in
-  // the view's window; 0 when nothing is shown (no window, or no text, which hides a shown tip).
+  // the view's window, at most the lines of the option "TIP提示文本显示最大行数"; a tip not shown
+  // yet waits the option "TIP提示自动激活等待时间" in milliseconds, one shown already follows at
+  // once. 0 when nothing is shown (no window, or no text, which hides a shown tip).
   virtual int ShowChartTip(int id, const std::string& title, const std::string& time, const std::string& value);
   // Runs the parameter dialog of a chart tool (112 the Gann square, 113 the Gann hexagon) on the
   // tool's record: 1 when the user confirmed and the record was written, else 0.
@@ -388,5 +390,11 @@ class CZQView {
   std::size_t m_walkIndex = 0;
   bool m_walking = false;
 };
+
+// The first `maxLines` lines of a text (at least one).
+std::string LimitTipLines(const std::string& text, int maxLines);
+// The text of the chart tip on the screen (ShowChartTip), empty while none shows: one still
+// waiting, hidden, or gone after its time.
+std::string ShownChartTip();
 
 }  // namespace views

@@ -54,6 +54,35 @@ ChartButton* CButtonStrip::Add(const std::string& pictures, std::int32_t key, co
   return m_buttons.back().get();
 }
 
+int CButtonStrip::ReplaceTabButtons(const std::vector<std::string>& records, std::int32_t firstKey) {
+  std::erase_if(m_buttons, [firstKey](const std::unique_ptr<ChartButton>& button) { return button->key >= firstKey; });
+  std::vector<std::unique_ptr<ChartButton>> added;
+  std::int32_t key = firstKey;
+  for (const std::string& record : records) {
+    const QStringList parts = QString::fromStdString(record).split(',');
+    if (parts.size() < 3) continue;
+    const std::string file = marketdata::datafolders::PlainFileName(parts[0].trimmed().toStdString());
+    if (file.empty()) continue;
+    QImage picture;
+    if (!picture.load(QString::fromStdString(ButtonPictureFolder(file) + file)) || picture.isNull()) continue;
+    auto button = std::make_unique<ChartButton>();
+    button->key = key++;
+    button->spec = record;
+    button->normalBitmap = picture;
+    button->currentBitmap = picture;
+    button->functionKind = parts[1].trimmed().toInt();
+    button->functionId = parts[2].trimmed().toInt();
+    const QString tip = parts.size() > 5 ? parts[5].trimmed() : QString();
+    const QString caption = parts.size() > 6 ? parts[6].trimmed() : QString();
+    button->tipText = (tip.isEmpty() ? caption : tip).toStdString();
+    added.push_back(std::move(button));
+  }
+  const int count = static_cast<int>(added.size());
+  m_buttons.insert(m_buttons.begin(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+  m_hoverRect = m_tipRect = QRect();
+  return count;
+}
+
 ChartButton* CButtonStrip::Find(std::int32_t key) const {
   for (const auto& button : m_buttons) {
     if (button->key == key) return button.get();

@@ -37,6 +37,9 @@ struct ChartButton {
   std::string spec;
   std::string secondText;
   std::string tipText;
+  // The function of a user's top tab button (its record's kind and number), 0 for the others.
+  std::int32_t functionKind = 0;
+  std::int32_t functionId = 0;
 };
 
 // Where the pictures the program ships are kept.
@@ -52,6 +55,13 @@ class CButtonStrip {
   // A button whose pictures come from the picture text, looked up in the folder; null when that text has
   // fewer than three parts or its picture cannot be read.
   ChartButton* Add(const std::string& pictures, std::int32_t key, const std::string& folder);
+  // The top tab buttons of the user's from their records "picture,kind,number,parameter 1,
+  // parameter 2,tip,caption" (as the top tab-button settings write them), keyed from `firstKey`
+  // on, in place of the buttons keyed so before them and ahead of the strip's other buttons. Each
+  // shows its picture whole (from the folder of ButtonPictureFolder) with the record's tip, else
+  // its caption; a record of fewer than three parts or whose picture cannot be read adds nothing.
+  // The number of buttons added.
+  int ReplaceTabButtons(const std::vector<std::string>& records, std::int32_t firstKey);
   bool SetPressed(std::int32_t key, bool pressed);
   bool SetFlags(std::int32_t key, bool set, std::uint32_t bits);
   void SetPressHandler(PressHandler handler) { m_onPress = std::move(handler); }

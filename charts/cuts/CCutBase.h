@@ -114,6 +114,9 @@ class CCutBase : public CZQDrawObj {
   // A divider between stacked panes moved (flag 1): a cut that keeps its panes' proportions
   // records the new ones. The base keeps none.
   virtual void UpdatePaneRatios(int flag) {}
+  // The top tab buttons read again from the settings that keep them (after the user changed them);
+  // a cut without such buttons does nothing.
+  virtual void ReloadTopButtons() {}
   bool IsPaneMaximized() const { return m_maximisedPane != nullptr; }
   // Hides every child but the pane (style 0x02000000); null shows them all.
   void ShowOnlyPane(CZQBase* pane);

@@ -266,12 +266,17 @@ int CCutTechAnalysis::BuildFromUnit(const QRect& rect, views::CZQView* view, con
   return 1;
 }
 
+void CCutTechAnalysis::ReloadTopButtons() {
+  std::vector<std::string> records;
+  for (const auto& [name, value] : platform::ReadProfileSection(foundation::GetAdvanceFileCfgPath(), kTechTopTabSection)) {
+    if (!value.empty()) records.push_back(value);
+  }
+  m_buttons.ReplaceTabButtons(records, kTechFirstTabKey);
+}
+
 void CCutTechAnalysis::AddTopButtons(views::CZQView* view) {
   const std::string folder = foundation::GetPathByKind(foundation::path_kind::kObjectButtomDir);
-  std::int32_t key = kTechFirstTabKey;
-  for (const auto& [name, value] : platform::ReadProfileSection(foundation::GetAdvanceFileCfgPath(), kTechTopTabSection)) {
-    if (!value.empty()) m_buttons.Add(value, key++, folder);
-  }
+  ReloadTopButtons();
   if (view->IsInSplitPage()) return;
   ChartButton* button = m_buttons.Add(kTechRightPanelButton, kTechRightPanelKey, folder);
   if (button == nullptr) return;

@@ -338,6 +338,8 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
 
   // --- Layout and mouse ---
   int RecalcLayout(const QRect& rect, views::CZQView* view, int mode) override;
+  // The user's top tab buttons as the top tab-button settings now keep them.
+  void ReloadTopButtons() override;
   bool SetRectInView(const QRect& rect, views::CZQView* view) override;
   int OnLButtonDown(std::uint32_t flags, int x, int y, views::CZQView* view) override;
   int OnLButtonDblClk(std::uint32_t flags, int x, int y, views::CZQView* view) override;
@@ -386,6 +388,10 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   // Rebuilds the shown bars (with `prepare`) and hands them to every pane of the series; `live` is
   // the bar a quote changed.
   void Recalculate(CKLineData* data, views::CZQView* view, bool prepare, const marketdata::DayRecord* live);
+  // While the window shows the last bar, every pane's window ends the option "K线右边边界宽度"
+  // pixels after the last bar; a window moved back through the history stays.
+  void KeepRightMargin(views::CZQView* view);
+  static constexpr std::uint32_t kOptionRightMargin = 26179;
   // The shown bars made from the bars as read (marks cleared, trend runs in trend mode) and the
   // data source loaded with them.
   void PrepareDataSource(CKLineData* data);

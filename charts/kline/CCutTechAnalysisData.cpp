@@ -492,8 +492,28 @@ void CCutTechAnalysis::Recalculate(CKLineData* data, views::CZQView* view, bool 
     if (m_bIncremental != 0 && m_cursorState == 0) pane->SetCurrentBar(own.count - 1, view, nullptr);
   }
   m_windowsHeld = held;
+  KeepRightMargin(view);
   FollowMainWindow();
   if (m_cursorState == 0) m_cursorBar = -1;
+}
+
+void CCutTechAnalysis::KeepRightMargin(views::CZQView*) {
+  CDrawTechKLine* main = m_pMainPane;
+  if (main == nullptr || main->GetBarWidth() <= 0) return;
+  const int count = main->GetTotalCount();
+  const int visible = main->GetVisibleCount();
+  if (visible <= 0 || visible >= count) return;
+  // Only a window that shows the last bar keeps the margin after it: one the user moved back
+  // through the history stays where it is.
+  if (main->GetStartIndex() + visible < count) return;
+  // "K线右边边界宽度": the pixels left free after the last bar.
+  const int margin = std::max(0, settings::GetSysConfig()->GetOptionInt(kOptionRightMargin));
+  // A margin wider than the window still leaves the last bar in it.
+  const int free = std::min(static_cast<int>(static_cast<float>(margin) / main->GetBarWidth()), visible - 1);
+  const int start = free + count - visible;
+  for (const auto& owned : m_panes) {
+    if (auto* pane = dynamic_cast<CDrawTechKLine*>(owned.get())) pane->SetStartIndex(nullptr, start, false);
+  }
 }
 
 void CCutTechAnalysis::RedrawCut(views::CZQView* view) {

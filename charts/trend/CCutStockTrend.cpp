@@ -41,6 +41,7 @@ constexpr int kTitleBand = 18;
 // The colour item of the compact title.
 constexpr int kTrendTitleColour = 30;
 constexpr std::int32_t kRightPanelButtonKey = 3;
+constexpr std::int32_t kFirstTopButtonKey = 100;
 // The share of the cut the trend pane takes at first.
 constexpr int kTrendShareNumerator = 2;
 constexpr int kTrendShareDenominator = 3;
@@ -182,13 +183,17 @@ void CCutStockTrend::CreatePanes(views::CZQView* view) {
   if (!HasStyle(kTrendStyleCompact | kTrendStyleHistory)) AddTopButtons(view);
 }
 
-void CCutStockTrend::AddTopButtons(views::CZQView* view) {
-  const std::string cfg = foundation::GetAdvanceFileCfgPath();
-  const std::string folder = foundation::GetPathByKind(foundation::path_kind::kObjectButtomDir);
-  std::int32_t key = 100;
-  for (const auto& [name, value] : platform::ReadProfileSection(cfg, kTopButtonSection)) {
-    if (!value.empty()) m_buttons.Add(value, key++, folder);
+void CCutStockTrend::ReloadTopButtons() {
+  std::vector<std::string> records;
+  for (const auto& [name, value] : platform::ReadProfileSection(foundation::GetAdvanceFileCfgPath(), kTopButtonSection)) {
+    if (!value.empty()) records.push_back(value);
   }
+  m_buttons.ReplaceTabButtons(records, kFirstTopButtonKey);
+}
+
+void CCutStockTrend::AddTopButtons(views::CZQView* view) {
+  const std::string folder = foundation::GetPathByKind(foundation::path_kind::kObjectButtomDir);
+  ReloadTopButtons();
   if (view->IsInSplitPage()) return;
   ChartButton* button = m_buttons.Add(kRightPanelButton, kRightPanelButtonKey, folder);
   if (button == nullptr) return;

@@ -161,6 +161,8 @@ class CCutStockTrend : public CCutBase, public CTrendTitleSource {
 
   // --- Layout and menus ---
   int RecalcLayout(const QRect& rect, views::CZQView* view, int mode) override;
+  // The user's top tab buttons as the top tab-button settings now keep them.
+  void ReloadTopButtons() override;
   bool SetRectInView(const QRect& rect, views::CZQView* view) override;
   // True for a futures or foreign-market instrument (their open interest lies over the volume).
   bool IsFuturesOrForeign() const;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "foundation/ProgramPaths.h"
+#include "frame/CMainFrame.h"
 #include "marketdata/MainIcon.h"
 #include "platform/FilePicker.h"
 #include "platform/MessageBox.h"
@@ -117,6 +118,7 @@ void CDlgChangeIcon::OnChange() {
     return;
   }
   const int result = marketdata::ReplaceProgramIcon(target, m_iconPath);
+  if (result == marketdata::kIconReplaced) CMainFrame::ApplyProgramIcon();
   ChangeIconTell(this, ChangeIconResultText(result, target, m_iconPath), "更改提示", platform::MessageBoxIcon::Warning);
 }
 

@@ -3,7 +3,8 @@
 // copy of it ("NewFenno.ico" in the program folder) that carries the images of an icon file the
 // user chose, an edited copy of the exported icon with the same images. A program of this
 // platform carries no icon group of its own: its icon is its icon file, so the copy is an icon
-// file and no executable is copied or changed.
+// file and no executable is copied or changed. The program's windows show the copy at once, and
+// from then on at every start.
 
 #include <cstdint>
 #include <string>
@@ -20,7 +21,7 @@ inline constexpr int kChangeIconTemplate = 10156;
 inline constexpr std::uint32_t kCommandChangeIcon = 29934;
 inline constexpr std::uint32_t kCommandChangeIconToo = 30129;
 inline constexpr char kExportedIconName[] = "hqicon.ico";
-inline constexpr char kChangedIconName[] = "NewFenno.ico";
+inline constexpr char kChangedIconName[] = "NewFenno.ico";  // marketdata::kChangedIconFile
 
 namespace change_icon {
 inline constexpr int kPath = 10036;

@@ -13,6 +13,7 @@
 #include "dialogs/settings/DlgInputName.h"
 #include "dialogs/settings/DlgLabelAdd.h"
 #include "pages/CViewCutPage.h"
+#include "pages/CViewRight.h"
 #include "pages/LabelSettings.h"
 #include "pages/LayoutUnits.h"
 #include "platform/Profile.h"
@@ -227,6 +228,8 @@ bool RunRightTabSettings(childframe::CZQChildFrame& frame, std::uint32_t) {
   const std::int32_t marketClass = record != nullptr ? (record->code.marketType & 0xF000) : 0;
   CDlgRightTabSetting dialog(&frame, trend, marketClass);
   dialog.DoModal();
+  // The right-hand strips of the open pages take the tabs as the file now lays them out.
+  for (pages::CViewRight* right : frame.findChildren<pages::CViewRight*>()) right->RebuildTabs();
   return true;
 }
 

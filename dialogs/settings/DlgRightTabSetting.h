@@ -2,7 +2,8 @@
 // CDlgRightTabSetting ("右侧页签设置"): per tab group (the intraday page or the other pages, of one
 // market class) the ordered panel kinds of the right-hand tab strip, kept in "RightTabFile.cfg",
 // section "个股", one key a group ("%i-%hx": flag, market class), the rows joined as "row;". Every
-// change is written at once; OK and Cancel only close the dialog.
+// change is written at once; OK and Cancel only close the dialog, and the right-hand strips of the
+// open pages then show the tabs as laid out (pages::ConfiguredRightTabs).
 
 #include <cstdint>
 #include <string>

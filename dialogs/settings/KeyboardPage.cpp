@@ -11,6 +11,8 @@
 #include "dialogs/settings/SmallInputs.h"
 #include "foundation/ProgramPaths.h"
 #include "platform/Archive.h"
+#include "platform/GlobalHotKey.h"
+#include "platform/Profile.h"
 #include "platform/VirtualKeys.h"
 #include "settings/CSysConfig.h"
 
@@ -27,16 +29,23 @@ namespace kp = keyboard_page;
 constexpr const char* kNameCaption = "请输入名称...";
 constexpr const char* kNamePrompt = "键盘名称：";
 
+// Where the current scheme's name is kept when no page style is loaded (the style's own section
+// keeps it otherwise): the settings profile's section "system", as the colour and font schemes.
+constexpr const char* kSchemeNameSection = "system";
+constexpr const char* kSchemeNameKey = "快键模板";
+
 std::string CurrentSchemeName() {
   std::string colour;
   std::string font;
   std::string shortcut;
   if (settings::CSysConfig* config = settings::GetSysConfig()) config->ReadTemplateNames(colour, font, shortcut);
-  return shortcut;
+  if (!shortcut.empty()) return shortcut;
+  return platform::ReadProfileString(settings::GetProfileFilePath(), kSchemeNameSection, kSchemeNameKey, "");
 }
 
 void RememberSchemeName(const std::string& name) {
   if (settings::CSysConfig* config = settings::GetSysConfig()) config->SaveTemplateNames({}, {}, name);
+  if (!name.empty()) platform::WriteProfileString(settings::GetProfileFilePath(), kSchemeNameSection, kSchemeNameKey, name);
 }
 
 std::vector<std::string> ComboNames(const QComboBox* combo) {
@@ -173,6 +182,13 @@ bool CKeyboardSet::OnInitDialog() {
     m_list.InsertColumn(2, "键盘精灵", width * 30 / 100);
   }
   m_list.SetExtendedStyle(m_list.GetExtendedStyle() | controls::lvs_ex::kFullRowSelect);
+  m_nameAtOpen = CurrentSchemeName();
+  {
+    platform::Archive kept;
+    settings::SerializeShortcutTables(kept);
+    const std::span<const std::byte> bytes = kept.Bytes();
+    m_tableAtOpen.assign(bytes.begin(), bytes.end());
+  }
   settings::FillShortcutList(&m_list);
   m_list.SetImageList({QIcon::fromTheme(QStringLiteral("input-keyboard")).pixmap(16, 16)});
   connect(&m_list, &QTreeWidget::itemDoubleClicked, this, [this] { OnEditEntry(); });
@@ -237,7 +253,9 @@ bool CKeyboardSet::SaveUnder(const std::string& name) {
   settings::ApplyShortcutList(&m_list);
   std::error_code ignored;
   std::filesystem::create_directories(foundation::GetPathByKind(foundation::path_kind::kKeyboard), ignored);
-  return settings::LoadSaveShortcutScheme(path, 0) == 1;
+  const bool saved = settings::LoadSaveShortcutScheme(path, 0) == 1;
+  m_saved = m_saved || saved;
+  return saved;
 }
 
 bool CKeyboardSet::OnSaveScheme() {
@@ -294,6 +312,23 @@ void CKeyboardSet::OnOK() {
   controls::CZQPropertyPageBase::OnOK();
 }
 
+void CKeyboardSet::OnCancel() {
+  if (IsCreated()) {
+    if (!m_saved && !m_nameAtOpen.empty()) RememberSchemeName(m_nameAtOpen);
+    const std::string name = CurrentSchemeName();
+    std::error_code error;
+    const std::string path = settings::ShortcutSchemePath(name);
+    const bool fromFile = !path.empty() && std::filesystem::is_regular_file(path, error) && LoadKeyboardScheme(name);
+    if (!fromFile) {
+      settings::ResetShortcutTables();
+      platform::Archive back(m_tableAtOpen);
+      settings::SerializeShortcutTables(back);
+    }
+    Refill();
+  }
+  controls::CZQPropertyPageBase::OnCancel();
+}
+
 // ---- CKeySet ----
 
 CKeySet::CKeySet(settings::CShortcutEntry* entry, QWidget* parent)
@@ -313,6 +348,7 @@ bool CKeySet::OnInitDialog() {
   SetDlgItemText(kp::kPageName, m_pageName);
   SetDlgItemText(kp::kShortcutEdit, m_shortcut);
   SetDlgItemText(kp::kWizardEdit, m_wizard);
+  if (QWidget* edit = GetDlgItem(kp::kShortcutEdit)) edit->setProperty(platform::GlobalHotKey::kCapturesChordsProperty, true);
   return true;
 }
 

@@ -5,7 +5,8 @@
 // "Keyboard/", its name a plain file name. Choosing a scheme loads its file; 保存 (and OK) writes
 // the table into the scheme shown, asking for a name when there is none; 新建 always asks; 删除
 // removes the chosen scheme's file. LoadCurrentKeyboardScheme loads the remembered scheme at
-// start-up. A scheme file that cannot be read leaves the table as it was.
+// start-up. A scheme file that cannot be read leaves the table as it was. Cancel leaves the keys
+// that act as the files say.
 
 #include <QtWidgets/QLineEdit>
 #include <string>
@@ -66,6 +67,10 @@ class CKeyboardSet : public controls::CZQPropertyPageBase {
   ShortcutList& List() { return m_list; }
   QComboBox* SchemeCombo() const;
   void OnOK() override;
+  // Puts the shortcut table back to what the files hold: the remembered scheme as the page found
+  // it (unless a scheme was saved here since), loaded from its file, or without a file the table
+  // as the page found it. Scheme files saved or deleted by the buttons stay as they are.
+  void OnCancel() override;
 
  protected:
   void DoDataExchange(controls::CDataExchange& exchange) override;
@@ -81,6 +86,10 @@ class CKeyboardSet : public controls::CZQPropertyPageBase {
 
   ShortcutList m_list;
   bool m_quiet = false;
+  // The remembered scheme and the table as the page found them; whether a scheme was saved since.
+  std::string m_nameAtOpen;
+  std::vector<std::byte> m_tableAtOpen;
+  bool m_saved = false;
 };
 
 // The capture dialog of one entry: the page name, the shortcut edit (filled by the keys pressed

@@ -3,16 +3,22 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <vector>
 
+#include "charts/kline/CCutTechAnalysis.h"
 #include "controls/dialogs/DialogTemplate.h"
 #include "controls/dialogs/DialogTip.h"
 #include "dialogs/settings/SettingListBox.h"
 #include "frame/AppProfile.h"
+#include "frame/CMainFrame.h"
+#include "pages/CViewCutPage.h"
+#include "platform/GlobalHotKey.h"
 #include "platform/Profile.h"
 #include "platform/VirtualKeys.h"
 #include "settings/CSysConfig.h"
@@ -34,6 +40,7 @@ constexpr int kLastEditId = 26185;
 constexpr int kLastComboId = 26206;
 constexpr int kLastCheckId = 26227;
 constexpr int kLargestNumber = 65535;
+constexpr const char* kQuickHideLocalNote = "本桌面不能登记全局热键，热键只在本程序有焦点时有效";
 
 enum class ControlKind { kNone, kEdit, kCombo, kCheck, kHotKey };
 
@@ -150,6 +157,7 @@ void RegisterAdvancedTemplate() {
 CHotKeyCtrl::CHotKeyCtrl(QWidget* parent) : QLineEdit(parent) {
   setReadOnly(true);
   setContextMenuPolicy(Qt::NoContextMenu);
+  setProperty(platform::GlobalHotKey::kCapturesChordsProperty, true);
   ShowKey();
 }
 
@@ -247,6 +255,19 @@ bool CSystemSetPage::OnInitDialog() {
     controls::SetControlId(control, id);
     control->setVisible(!place->isHidden());
     QWidget::setTabOrder(place, control);
+    // Where the desktop binds no chord for every program, the quick-hide key acts only while the
+    // program has the focus: the page says so under the control.
+    const CMainFrame* main = CMainFrame::Instance();
+    if (id == option_id::kQuickHideHotKey && main != nullptr && !main->QuickHideActsEverywhere()) {
+      auto* note = new QLabel(QString::fromUtf8(kQuickHideLocalNote), this);
+      note->setObjectName(QStringLiteral("QuickHideNote"));
+      QFont small = note->font();
+      small.setPointSizeF(small.pointSizeF() * 0.85);
+      note->setFont(small);
+      note->setGeometry(place->x(), place->y() + place->height(), width() - place->x() - 8, note->sizeHint().height());
+      note->setVisible(!place->isHidden());
+      control->setToolTip(note->text());
+    }
     place->hide();
     controls::SetControlId(place, 0);
     place->deleteLater();
@@ -383,6 +404,17 @@ void CSystemSetPage::StoreControls() {
 void CSystemSetPage::OnOK() {
   StoreControls();
   ApplyDisplaySettingsNow();
+  // A new quick-hide key takes effect at once.
+  if (CMainFrame* main = CMainFrame::Instance()) main->RegisterHotKeys();
+  // So does a new right margin of the K-line charts: their last bars move.
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    for (pages::CViewCutPage* page : top->findChildren<pages::CViewCutPage*>()) {
+      auto* cut = dynamic_cast<charts::CCutTechAnalysis*>(page->GetMainObject());
+      if (cut == nullptr) continue;
+      cut->KeepRightMargin(page);
+      page->update();
+    }
+  }
   controls::CZQPropertyPageBase::OnOK();
 }
 

@@ -2,7 +2,6 @@
 
 #include <QtWidgets/QWidget>
 #include <algorithm>
-#include <filesystem>
 #include <map>
 
 #include "childframe/CZQChildFrame.h"
@@ -19,9 +18,9 @@
 #include "frame/AppProfile.h"
 #include "frame/ExternalPrograms.h"
 #include "foundation/ProgramPaths.h"
-#include "platform/AtomicFile.h"
 #include "platform/FileBytes.h"
 #include "platform/Profile.h"
+#include "platform/ProfileDocument.h"
 #include "settings/CPageStyle.h"
 #include "settings/CSysConfig.h"
 #include "settings/SchemeFiles.h"
@@ -35,15 +34,6 @@ std::map<int, SystemSettingsPageMaker>& Makers() {
   static std::map<int, SystemSettingsPageMaker> makers;
   return makers;
 }
-
-std::optional<std::string> ReadFileBytes(const std::string& path) {
-  std::string bytes;
-  if (platform::ReadWholeFile(path, bytes) != platform::FileReadResult::kOk) return std::nullopt;
-  return bytes;
-}
-
-// The records of the current schemes kept in the application profile.
-constexpr const char* kCurrentSchemeKeys[] = {"ColorTempl.cfg", "FontTempl.cfg"};
 
 }  // namespace
 
@@ -192,6 +182,29 @@ void RemoveSystemSettingsSheet() {
 
 // ---- SettingsSnapshot ----
 
+std::vector<SettingsSnapshot::SchemeState> SettingsSnapshot::SchemeStates() {
+  std::string colour;
+  std::string font;
+  std::string shortcut;
+  settings::GetSysConfig()->ReadTemplateNames(colour, font, shortcut);
+  std::vector<SchemeState> states;
+  for (const auto& [kind, current] : {std::pair{settings::TemplateKind::kColor, colour},
+                                      std::pair{settings::TemplateKind::kFont, font}}) {
+    SchemeState state{current, {}};
+    // Without a page style the profile's record of the current scheme names it.
+    if (state.current.empty()) {
+      state.current = platform::ReadProfileString(settings::GetProfileFilePath(), "system",
+                                                  settings::GetTemplateFileName(kind == settings::TemplateKind::kColor
+                                                                                    ? kColourPageKind
+                                                                                    : kFontPageKind),
+                                                  "");
+    }
+    platform::ReadWholeFile(settings::GetTemplateFilePath(kind), state.file);
+    states.push_back(std::move(state));
+  }
+  return states;
+}
+
 SettingsSnapshot SettingsSnapshot::Take() {
   SettingsSnapshot snapshot;
   settings::CSysConfig& config = *settings::GetSysConfig();
@@ -210,27 +223,7 @@ SettingsSnapshot SettingsSnapshot::Take() {
     snapshot.m_optionValues.push_back(option->value);
   }
   snapshot.m_flags = config.Flags();
-  for (const settings::TemplateKind kind : {settings::TemplateKind::kColor, settings::TemplateKind::kFont}) {
-    const std::string path = settings::GetTemplateFilePath(kind);
-    if (!path.empty()) snapshot.m_files.push_back({path, ReadFileBytes(path)});
-  }
-  const std::string style = settings::GetWindowStyleIniPath();
-  snapshot.m_files.push_back({style, ReadFileBytes(style)});
-  // The application profile (outside programs, combinations) and the keyboard schemes.
-  const std::string appProfile = frame::AppProfilePath();
-  snapshot.m_files.push_back({appProfile, ReadFileBytes(appProfile)});
-  snapshot.m_keyboardFolder = foundation::GetPathByKind(foundation::path_kind::kKeyboard);
-  std::error_code error;
-  for (const auto& file : std::filesystem::directory_iterator(snapshot.m_keyboardFolder, error)) {
-    std::error_code kind;
-    if (!file.is_regular_file(kind)) continue;
-    const std::string path = file.path().string();
-    snapshot.m_files.push_back({path, ReadFileBytes(path)});
-  }
-  const std::string profile = settings::GetProfileFilePath();
-  for (const char* key : kCurrentSchemeKeys) {
-    snapshot.m_profileValues.push_back(platform::ReadProfileValue(profile, "system", key));
-  }
+  snapshot.m_schemes = SchemeStates();
   return snapshot;
 }
 
@@ -260,37 +253,28 @@ void SettingsSnapshot::Restore() const {
   auto& options = config.GetOptionList().items;
   for (std::size_t i = 0; i < options.size() && i < m_optionValues.size(); ++i) options[i]->value = m_optionValues[i];
   config.Flags() = m_flags;
-  // Scheme files made while the sheet was open go.
-  std::error_code error;
-  for (const auto& file : std::filesystem::directory_iterator(m_keyboardFolder, error)) {
-    std::error_code kind;
-    if (!file.is_regular_file(kind)) continue;
-    const std::string path = file.path().string();
-    const bool kept = std::any_of(m_files.begin(), m_files.end(), [&path](const FileState& state) { return state.path == path; });
-    if (!kept) std::filesystem::remove(path, kind);
-  }
-  for (const FileState& file : m_files) {
-    const std::optional<std::string> now = ReadFileBytes(file.path);
-    if (now == file.bytes) continue;
-    if (file.bytes) {
-      platform::WriteFileAtomically(file.path, *file.bytes);
-    } else {
-      std::error_code ignored;
-      std::filesystem::remove(file.path, ignored);
+  // A current scheme saved or chosen while the sheet was open is what the program shows from now
+  // on; one left alone leaves the settings as the sheet found them.
+  const std::vector<SchemeState> now = SchemeStates();
+  for (std::size_t i = 0; i < now.size() && i < m_schemes.size(); ++i) {
+    if (now[i] == m_schemes[i] || now[i].current.empty()) continue;
+    const settings::TemplateKind kind = i == 0 ? settings::TemplateKind::kColor : settings::TemplateKind::kFont;
+    std::vector<std::string> names;
+    settings::GetTemplateNames(names, kind);
+    const auto present = [&names](const std::string& name) {
+      return std::any_of(names.begin(), names.end(), [&name](const std::string& each) {
+        return platform::FoldProfileName(each) == platform::FoldProfileName(name);
+      });
+    };
+    std::string current = now[i].current;
+    // A current scheme deleted meanwhile gives way to the one the sheet found, when that is left.
+    if (!present(current)) {
+      if (m_schemes[i].current.empty() || !present(m_schemes[i].current)) continue;
+      current = m_schemes[i].current;
+      config.SaveTemplateNames(i == 0 ? current : std::string(), i == 0 ? std::string() : current, {});
     }
+    settings::ApplyTemplate(config, current, i == 0 ? kColourPageKind : kFontPageKind);
   }
-  platform::ClearProfileCache();
-  const std::string profile = settings::GetProfileFilePath();
-  for (std::size_t i = 0; i < m_profileValues.size(); ++i) {
-    const char* key = kCurrentSchemeKeys[i];
-    if (platform::ReadProfileValue(profile, "system", key) == m_profileValues[i]) continue;
-    if (m_profileValues[i]) {
-      platform::WriteProfileString(profile, "system", key, *m_profileValues[i]);
-    } else {
-      platform::DeleteProfileKey(profile, "system", key);
-    }
-  }
-  platform::ClearProfileCache();
 }
 
 }  // namespace dialogs

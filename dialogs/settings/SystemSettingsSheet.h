@@ -2,9 +2,10 @@
 // The system settings sheet "系统设置": CSystemSetProSheet holds its pages under their keys (the
 // numbers callers open it on) and has no Apply button. ShowSystemSettings builds it from the pages
 // registered for the keys of the sheet, in the sheet's order (a key without a registered page has
-// no tab), opens it on the page asked for and runs it. Whatever the pages changed is put back when
-// the sheet is cancelled: the colours, fonts, options and flags, the scheme files and the records of
-// the current schemes, the application profile and the keyboard schemes.
+// no tab), opens it on the page asked for and runs it. Cancel puts back only what was not saved:
+// the colours, fonts, options and flags the pages changed in place, then the current schemes as
+// their files now hold them; files written by a page's own buttons (schemes saved, saved as or
+// deleted, combinations, keyboard schemes) stay as the user left them, and no file is rewritten.
 
 #include <functional>
 #include <memory>
@@ -71,12 +72,13 @@ int ShowSystemSettings(childframe::CZQChildFrame* frame, int pageIndex);
 void InstallSystemSettingsSheet();
 void RemoveSystemSettingsSheet();
 
-// Everything the sheet's pages may change, taken when it opens and put back when it is cancelled.
+// The configuration's items and flags as the sheet found them, put back when it is cancelled.
 class SettingsSnapshot {
  public:
-  // Takes the configuration's items and flags and the files of the schemes.
   static SettingsSnapshot Take();
-  // Puts them back; files are written only where they differ, and a file that was not there goes.
+  // Puts the items and flags back, then applies the current colour and font schemes again, so
+  // that what a scheme saved meanwhile holds is what is shown; a current scheme deleted meanwhile
+  // gives way to the one the sheet found.
   void Restore() const;
 
  private:
@@ -91,17 +93,19 @@ class SettingsSnapshot {
     std::optional<settings::LogFont> logical;
     std::optional<settings::CItemFont::SchemeSize> schemeSize;
   };
-  struct FileState {
-    std::string path;
-    std::optional<std::string> bytes;
+  // The current colour (first) and font scheme and the bytes of their files.
+  struct SchemeState {
+    std::string current;
+    std::string file;
+    bool operator==(const SchemeState&) const = default;
   };
+  static std::vector<SchemeState> SchemeStates();
+
   std::vector<ColourState> m_colours;
   std::vector<FontState> m_fonts;
   std::vector<std::string> m_optionValues;
   settings::DisplayFlags m_flags;
-  std::vector<FileState> m_files;
-  std::string m_keyboardFolder;
-  std::vector<std::optional<std::string>> m_profileValues;
+  std::vector<SchemeState> m_schemes;
 };
 
 }  // namespace dialogs

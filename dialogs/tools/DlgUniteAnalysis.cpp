@@ -2,6 +2,7 @@
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QMenu>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -28,6 +29,7 @@
 #include "platform/FileBytes.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
+#include "platform/PopupMenu.h"
 #include "platform/Profile.h"
 #include "settings/CurrentStock.h"
 #include "settings/ValueFormat.h"
@@ -59,6 +61,13 @@ constexpr std::uint16_t kUniteColumnAOverH = 11266;
 constexpr platform::WParam kUniteColumnCommandCode = 10;
 // A column file's bytes at most, and the columns of one at most.
 constexpr std::size_t kUniteMaxColumnFileBytes = 1u << 20;
+// The columns the window fills, as its header menu offers them, with their captions.
+constexpr std::pair<std::uint16_t, const char*> kUniteMenuColumns[] = {
+    {11223, "A股代码"}, {11224, "A股名称"}, {11225, "A股最新价"}, {11228, "A股流通盘比例"},
+    {11237, "B股代码"}, {11238, "B股名称"}, {11239, "B股最新价"}, {11242, "B股流通盘比例"},
+    {11251, "H股代码"}, {11252, "H股名称"}, {11253, "H股最新价"}, {11256, "H股流通盘比例"},
+    {11265, "A股/B股价格"}, {11266, "A股/H股价格"}, {11267, "总股本"},
+};
 // The pairs read at most: the request's count of 3 x pairs is a 16-bit field.
 constexpr std::size_t kUniteMaxPairs = 0x7FFF / 3;
 
@@ -124,6 +133,13 @@ std::vector<UniteStockPair> ReadUnitePairs(const UniteProfileRead& read, const U
     if (pair.A != nullptr || pair.B != nullptr || pair.H != nullptr) pairs.push_back(pair);
   }
   return pairs;
+}
+
+std::string UniteColumnCaption(std::uint16_t id) {
+  for (const auto& [column, caption] : kUniteMenuColumns) {
+    if (column == id) return caption;
+  }
+  return {};
 }
 
 std::vector<UniteColumn> DefaultUniteColumns() {
@@ -249,11 +265,19 @@ bool CDlgUniteAnalysis::OnInitDialog() {
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->header()->setSectionsClickable(true);
     connect(m_list->header(), &QHeaderView::sectionClicked, this, [this](int column) { SortByColumn(column); });
+    m_list->header()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_list->header(), &QHeaderView::customContextMenuRequested, this, [this](QPoint at) {
+      const int column = m_list->header()->logicalIndexAt(at);
+      ShowColumnMenu(m_list->header()->viewport()->mapToGlobal(at), column);
+    });
   }
   LoadPairs();
+  // The columns the user kept in the column file; the defaults, written to it, without one.
   m_columns = DefaultUniteColumns();
-  WriteColumnFile();
-  ReadColumnFile();
+  if (!ReadColumnFile()) {
+    WriteColumnFile();
+    ReadColumnFile();
+  }
   PutColumns();
   // The window takes answers from now on; its request goes out once it is shown (ShowWindowOnTop),
   // since answers reach it only while it is visible.
@@ -282,13 +306,13 @@ void CDlgUniteAnalysis::WriteColumnFile() {
   archive.SaveToFile(m_columnPath);
 }
 
-void CDlgUniteAnalysis::ReadColumnFile() {
+bool CDlgUniteAnalysis::ReadColumnFile() {
   std::string bytes;
   if (platform::ReadWholeFile(m_columnPath, bytes, kUniteMaxColumnFileBytes) != platform::FileReadResult::kOk || bytes.empty()) {
-    return;
+    return false;
   }
   // A file that cannot be read whole leaves the columns as they are.
-  if (!ReadUniteColumns(std::as_bytes(std::span(bytes.data(), bytes.size())), m_columns)) return;
+  if (!ReadUniteColumns(std::as_bytes(std::span(bytes.data(), bytes.size())), m_columns)) return false;
   m_rows.clear();
   for (std::size_t n = 0; n < m_pairs.size(); ++n) {
     UniteRow row;
@@ -297,6 +321,7 @@ void CDlgUniteAnalysis::ReadColumnFile() {
     row.row = static_cast<int>(n);
     m_rows.push_back(std::move(row));
   }
+  return true;
 }
 
 void CDlgUniteAnalysis::PutColumns() {
@@ -430,7 +455,7 @@ void CDlgUniteAnalysis::RunColumnCommand(std::uint32_t id) {
       if (at < row.cells.size()) row.cells.erase(row.cells.begin() + static_cast<std::ptrdiff_t>(at));
     }
   } else {
-    const UniteColumn column{static_cast<std::uint16_t>(id), std::string()};
+    const UniteColumn column{static_cast<std::uint16_t>(id), UniteColumnCaption(static_cast<std::uint16_t>(id))};
     std::size_t at = m_columns.size();
     if (current) {
       at = static_cast<std::size_t>(m_currentColumn);
@@ -446,6 +471,22 @@ void CDlgUniteAnalysis::RunColumnCommand(std::uint32_t id) {
   }
   PutColumns();
   FillList();
+  // The columns are kept at once: a program closed with the window open keeps them too.
+  WriteColumnFile();
+}
+
+void CDlgUniteAnalysis::ShowColumnMenu(QPoint global, int column) {
+  QMenu menu;
+  for (const auto& [id, caption] : kUniteMenuColumns) {
+    QAction* action = menu.addAction(QString::fromUtf8(caption));
+    platform::SetCommandId(action, id);
+  }
+  menu.addSeparator();
+  platform::SetCommandId(menu.addAction(QStringLiteral("删除...")), kDeleteUniteColumnCommand);
+  const std::uint32_t chosen = platform::RunPopupMenu(menu, global);
+  if (chosen == 0) return;
+  m_currentColumn = column >= 0 ? column : static_cast<int>(m_columns.size());
+  RunColumnCommand(chosen);
 }
 
 void CDlgUniteAnalysis::ShowWindowOnTop() {

@@ -5,6 +5,7 @@
 // one real-time request the window sends for all of them. The column layout is kept in
 // "UniteAnalyseColName.def". One modeless window, made on first use and then only shown and hidden.
 
+#include <QtCore/QPoint>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -72,6 +73,9 @@ std::vector<UniteStockPair> ReadUnitePairs(const UniteProfileRead& read, const U
 
 // The twelve default columns.
 std::vector<UniteColumn> DefaultUniteColumns();
+// The caption of a column the header menu makes: its name among the columns the window fills,
+// empty for any other id.
+std::string UniteColumnCaption(std::uint16_t id);
 // The column file: a 32-bit count, then per column its 16-bit id and its caption (archive string).
 std::vector<std::byte> WriteUniteColumns(const std::vector<UniteColumn>& columns);
 // The columns of the file's bytes; false (and `columns` untouched) when the bytes are empty, too
@@ -114,6 +118,9 @@ class CDlgUniteAnalysis : public controls::COrvBaseDialog {
   void SortByColumn(int column);
   // A column command (11223-11323).
   void RunColumnCommand(std::uint32_t id);
+  // The right button on the list's header: the menu of the columns the window fills and "删除...",
+  // run on the column under the mouse (appended past the last column).
+  void ShowColumnMenu(QPoint global, int column);
 
  protected:
   bool OnInitDialog() override;
@@ -130,7 +137,9 @@ class CDlgUniteAnalysis : public controls::COrvBaseDialog {
   void FillList();
   void SendQuoteRequest();
   void WriteColumnFile();
-  void ReadColumnFile();
+  // The columns of the column file with a row of empty cells for every pair: false (nothing
+  // changed) when the file is missing, empty or cannot be read whole.
+  bool ReadColumnFile();
   std::string PriceCell(std::uint16_t id, const UniteStockPair& pair) const;
   void RefreshPrices();
 

@@ -184,6 +184,7 @@ void CKeyboardEntryBox::Refill() {
 void CKeyboardEntryBox::Accept() {
   KeyboardEntryChoice choice;
   choice.text = m_edit->text().trimmed().toStdString();
+  choice.typed = choice.text;
   const int row = m_list->currentRow();
   if (row >= 0 && static_cast<std::size_t>(row) < m_rows.size()) {
     const Row& chosen = m_rows[static_cast<std::size_t>(row)];

@@ -93,13 +93,17 @@ TEST_F(SettingsDialogsEndToEnd, TheKLineForecastFromTheAnalysisMenu) {
   ASSERT_TRUE(Click(terminal, 11427));
   ASSERT_TRUE(Click(terminal, 1));
   EXPECT_EQ(terminal.Ask("window 未来预测："), "window 未来预测： 0");
-  // The chart holds the new bar, once, and shows it at its right end.
+  // The chart holds the new bar, once, and shows it at its right end, before the few bars' room
+  // that the K-line right margin ("K线右边边界宽度", 24 pixels) leaves free.
   const std::vector<std::string> after = e2e::Words(terminal.Ask("kline"));
   ASSERT_GE(after.size(), 3u);
   EXPECT_EQ(std::stoi(after[2]), std::stoi(before[2]) + 1);
   const std::vector<std::string> nav = e2e::Words(terminal.Ask("klinenav"));
   ASSERT_EQ(nav.size(), 7u);
-  EXPECT_EQ(std::stoi(nav[5]), std::stoi(after[2]) - 1) << terminal.Ask("klinenav");
+  const int lastBar = std::stoi(after[2]) - 1;
+  EXPECT_LE(std::stoi(nav[4]), lastBar) << terminal.Ask("klinenav");
+  EXPECT_GE(std::stoi(nav[5]), lastBar) << terminal.Ask("klinenav");
+  EXPECT_LE(std::stoi(nav[5]) - lastBar, 3) << terminal.Ask("klinenav");
   Quit(terminal);
 }
 

@@ -168,6 +168,20 @@ TEST_F(ShortcutTest, ApplyingTheListMakesItsRowsTheBindings) {
   EXPECT_EQ(TypedCodeCommandCount(), 2u);
 }
 
+// A word typed into the keyboard entry finds its kind whatever the case of its ASCII letters.
+TEST_F(ShortcutTest, ATypedWordFindsItsKindWhateverTheCaseOfItsLetters) {
+  ShortcutRows rows;
+  FillShortcutList(&rows);
+  rows.rows[4].entry->typedCode = "QH";
+  rows.rows[8].entry->typedCode = "资料";
+  ApplyShortcutList(&rows);
+  const struct {
+    const char* word;
+    std::optional<std::int32_t> kind;
+  } cases[] = {{"QH", 4}, {"qh", 4}, {"Qh", 4}, {"资料", 8}, {"Q", std::nullopt}, {"QHX", std::nullopt}, {"", std::nullopt}};
+  for (const auto& row : cases) EXPECT_EQ(FindTypedWord(row.word), row.kind) << row.word;
+}
+
 TEST_F(ShortcutTest, SchemeFileRoundTrips) {
   ShortcutRows rows;
   FillShortcutList(&rows);

@@ -73,16 +73,33 @@ TEST(CZQBaseView, OffersEachAnswerToEveryObjectInListOrderWhileObjectsLeave) {
   EXPECT_TRUE(view.GetObjectList() == std::vector<views::CViewObject*>{&c});
 }
 
-// A chart's hover tip shows its texts one per line beside the mouse; no text hides it.
+// A chart's hover tip shows its texts one per line beside the mouse, once the mouse has rested
+// for the settings' wait; no text hides it.
 TEST(CZQBaseView, ChartTipsShowTheirTextsAndHideWhenEmpty) {
   views::CZQBaseView view;
   view.resize(300, 200);
   view.show();
   EXPECT_EQ(view.ShowChartTip(1, "个股信息地雷", "", "业绩预告"), 1);
-  EXPECT_EQ(QToolTip::text(), QStringLiteral("个股信息地雷\n业绩预告"));
+  EXPECT_EQ(views::ShownChartTip(), "");
+  EXPECT_TRUE(testpump::PumpUntil([] { return !views::ShownChartTip().empty(); }));
+  EXPECT_EQ(views::ShownChartTip(), "个股信息地雷\n业绩预告");
   EXPECT_EQ(view.ShowChartTip(1, "", "", ""), 0);
+  EXPECT_EQ(views::ShownChartTip(), "");
   // The tip fades out after a moment.
   EXPECT_TRUE(testpump::PumpUntil([] { return !QToolTip::isVisible(); }));
+}
+
+// A tip keeps at most the settings' number of lines (at least one).
+TEST(CZQBaseView, ChartTipsKeepTheirFirstLines) {
+  const struct {
+    const char* text;
+    int lines;
+    const char* kept;
+  } cases[] = {
+      {"a\nb\nc", 2, "a\nb"}, {"a\nb\nc", 3, "a\nb\nc"}, {"a\nb\nc", 10, "a\nb\nc"},
+      {"a\nb", 0, "a"},        {"", 1, ""},                 {"a\n\nc", 2, "a\n"},
+  };
+  for (const auto& row : cases) EXPECT_EQ(views::LimitTipLines(row.text, row.lines), row.kept) << row.text << " " << row.lines;
 }
 
 TEST(CZQBaseView, ObjectsForgetAViewThatGoesFirst) {

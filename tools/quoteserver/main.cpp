@@ -15,7 +15,8 @@
 // of N bytes (0: an empty one); with --refuse-gbk TEXT with TEXT in GBK among stray bytes. It listens on 127.0.0.1, prints "listening on 127.0.0.1:<port>"
 // and reads commands from its standard input: "drop" closes every connection, "stall" stops
 // answering, "resume" answers again, "count" prints "connections <accepted since the start>",
-// "received TYPE" prints how many requests of the type came and their lengths,
+// "received TYPE" prints how many requests of the type came and their lengths (waiting for one),
+// "seen TYPE" how many came so far,
 // "file NAME PATH" sends every client the file at PATH as a file answer named NAME, "popup TEXT"
 // sends every client TEXT (with "\n" for a line break) as a message for the pop-up message page,
 // "notice TEXT" sends it as a text message for the notice window, "prompt INDEX PATH TITLE" sends an
@@ -299,6 +300,18 @@ int main(int argc, char** argv) {
         items.push_back(std::move(item));
       }
       if (!items.empty()) server.SendAlarmNotice(items);
+    }
+    else if (command.rfind("seen ", 0) == 0) {
+      // "seen TYPE": at once, "seen TYPE <count>" of the requests of that type come so far.
+      long long type = 0;
+      const std::string word = command.substr(5);
+      if (!ParseNumber(word.c_str(), 0, 0xFFFF, type)) continue;
+      std::size_t count = 0;
+      for (const std::string& request : server.ReceivedRequests()) {
+        if (request.size() >= 2 && (static_cast<unsigned char>(request[0]) | static_cast<unsigned char>(request[1]) << 8) == type) ++count;
+      }
+      std::printf("seen %s %zu\n", word.c_str(), count);
+      std::fflush(stdout);
     }
     else if (command.rfind("received ", 0) == 0) {
       // "received TYPE": waits up to 30 seconds for a request of that type (a number, "0x" for

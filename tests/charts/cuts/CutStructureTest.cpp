@@ -5,6 +5,11 @@
 
 #include <QtGui/QImage>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "foundation/ProgramPaths.h"
 #include "platform/Archive.h"
 #include "tests/charts/cuts/CutFixture.h"
 #include "tests/support/TestFolder.h"
@@ -98,6 +103,44 @@ TEST_F(CutStructureTest, ButtonsComeFromTheirPictureStripAndRunWhenPressed) {
   EXPECT_TRUE(buttons.SetFlags(8, true, charts::kButtonHidden));
   EXPECT_EQ(buttons.HitTest({95, 5}, nullptr), 0);
   EXPECT_FALSE(buttons.SetPressed(99, true));
+}
+
+// The user's top tab buttons come from their records, each picture whole, ahead of the strip's own
+// buttons, and replace the ones made before.
+TEST_F(CutStructureTest, TopTabButtonsComeFromTheirRecordsAndReplaceTheOnesBefore) {
+  const std::string pictures = foundation::GetPathByKind(foundation::path_kind::kObjectButtomDir);
+  std::filesystem::create_directories(pictures);
+  QImage picture(16, 12, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  ASSERT_TRUE(picture.save(QString::fromStdString(pictures + "up.bmp"), "BMP"));
+  QImage strip(30, 10, QImage::Format_RGB32);
+  strip.fill(Qt::green);
+  ASSERT_TRUE(strip.save(QString::fromStdString(pictures + "own.bmp"), "BMP"));
+  charts::CButtonStrip buttons;
+  ASSERT_NE(buttons.Add("own.bmp,0,3", 3, pictures), nullptr);
+  const std::vector<std::string> records = {"up.bmp,0,6,,,上一个,前一走势", "up.bmp,512,30012", "up.bmp,0",
+                                            "missing.bmp,0,7,,,x,y", "up.bmp,512,30014,,,,个股资料"};
+  EXPECT_EQ(buttons.ReplaceTabButtons(records, 100), 3);
+  ASSERT_EQ(buttons.Buttons().size(), 4u);
+  const struct {
+    std::int32_t key, kind, id;
+    const char* tip;
+  } expected[] = {{100, 0, 6, "上一个"}, {101, 512, 30012, ""}, {102, 512, 30014, "个股资料"}, {3, 0, 0, ""}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    const charts::ChartButton& button = *buttons.Buttons()[i];
+    EXPECT_EQ(button.key, expected[i].key) << i;
+    EXPECT_EQ(button.functionKind, expected[i].kind) << i;
+    EXPECT_EQ(button.functionId, expected[i].id) << i;
+    EXPECT_EQ(button.tipText, expected[i].tip) << i;
+  }
+  EXPECT_EQ(buttons.Buttons()[0]->normalBitmap.size(), QSize(16, 12));
+  // Read again: the records of now alone.
+  EXPECT_EQ(buttons.ReplaceTabButtons({"up.bmp,0,7,,,下一个"}, 100), 1);
+  ASSERT_EQ(buttons.Buttons().size(), 2u);
+  EXPECT_EQ(buttons.Buttons()[0]->tipText, "下一个");
+  EXPECT_EQ(buttons.Buttons()[1]->key, 3);
+  EXPECT_EQ(buttons.ReplaceTabButtons({}, 100), 0);
+  EXPECT_EQ(buttons.Buttons().size(), 1u);
 }
 
 }  // namespace

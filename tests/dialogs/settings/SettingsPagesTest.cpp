@@ -407,8 +407,8 @@ TEST_F(SettingsPages, AFreshProfileShowsTheFixedDefaultCombination) {
   EXPECT_EQ(rows, (std::vector<std::string>{"VOL-成交量", "MACD-平滑异同平均线"}));
   EXPECT_EQ(enabled, std::vector<bool>(6, false));
   EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"“缺省”组合图不能删除!"});
-  // Cancel put the profile back as it was: without the combination.
-  EXPECT_EQ(platform::ReadProfileValue(frame::AppProfilePath(), "我的收藏夹", "缺省"), std::nullopt);
+  // The profile is not rewritten on Cancel: the default combination the page wrote stays.
+  EXPECT_EQ(platform::ReadProfileValue(frame::AppProfilePath(), "我的收藏夹", "缺省"), "VOL;MACD");
 }
 
 TEST_F(SettingsPages, CombinationsAreSavedMovedAndDeletedAndBadStoredTextsAreSkipped) {

@@ -292,8 +292,10 @@ TEST_F(ColourSchemes, DeletingTheCurrentSchemeChangesNothingApplied) {
   EXPECT_EQ(m_config.FindColorItem(kBackground)->colour, 1u);
 }
 
-TEST_F(ColourSchemes, CancelLeavesFilesRecordsAndSettingsAsTheSheetFoundThem) {
-  const std::string before = ColourFile();
+// Cancel undoes only what was not written: the scheme deleted by its button stays deleted, the
+// scheme saved on the change of scheme keeps the edit made before it, and that current scheme is
+// what the settings show again.
+TEST_F(ColourSchemes, CancelKeepsTheSchemesThePageWroteAndAppliesTheCurrentOneAgain) {
   const settings::DisplayFlags flags = m_config.Flags();
   m_config.FindColorItem(kBackground)->colour = 0x0000AA;  // an edit not in any scheme
   platform::MessageBoxRecorder boxes(platform::MessageBoxAnswer::Yes);
@@ -307,9 +309,10 @@ TEST_F(ColourSchemes, CancelLeavesFilesRecordsAndSettingsAsTheSheetFoundThem) {
     Page(sheet, 30853);
     Click(sheet, controls::kIdCancel);
   });
-  EXPECT_EQ(ColourFile(), before);
+  EXPECT_EQ(Stored("B"), "");
+  EXPECT_EQ(Stored("A"), "1;4;-1;0;48059");
   EXPECT_EQ(Current(), "A");
-  EXPECT_EQ(m_config.FindColorItem(kBackground)->colour, 0xAAu);
+  EXPECT_EQ(m_config.FindColorItem(kBackground)->colour, 0x00BBBBu);
   EXPECT_EQ(m_config.Flags().low, flags.low);
 }
 

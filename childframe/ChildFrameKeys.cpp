@@ -52,6 +52,8 @@ void CZQChildFrame::OnKeyDown(int key, Qt::KeyboardModifiers modifiers, bool) { 
 
 void CZQChildFrame::HandleChar(char32_t character, Qt::KeyboardModifiers modifiers) {
   if (TakeSkipNextCharacter()) return;
+  // The keyboard entry never opens over a text field the user is typing into.
+  if (IsTextFieldFocused()) return;
   if (modifiers & (Qt::AltModifier | Qt::ShiftModifier | Qt::ControlModifier)) {
     CMainFrame* main = CMainFrame::Instance();
     if ((modifiers & Qt::AltModifier) && main != nullptr && main->menuBar() != nullptr &&

@@ -98,6 +98,27 @@ TEST_F(BrowserPageTest, TabsMenusAndKeysOfTheBrowserPage) {
   Quit(terminal);
 }
 
+// A web address with a port typed into the address bar: its ":" once threw the focus into the
+// keyboard entry box, which took the rest of the address. The whole address stays in the bar and
+// its page opens.
+TEST_F(BrowserPageTest, AWebAddressWithAPortTypedIntoTheAddressBarOpens) {
+  e2e::LoopbackPages web({{"/", "<html><head><title>本机页面</title></head><body>本机的页面</body></html>"}});
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_TRUE(terminal.Do("key ctrl+F10"));
+  EXPECT_NE(terminal.Ask("await pagetabsel =浏览器", "pagetabsel ").find("浏览器"), std::string::npos);
+  EXPECT_NE(terminal.Ask("await browser =tabs:0", "browser ").find("tabs:0"), std::string::npos);
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 1001"));
+  ASSERT_TRUE(terminal.Do("type " + web.Base() + "/"));
+  EXPECT_EQ(terminal.Ask("entrylist"), "entrylist -");
+  EXPECT_EQ(terminal.Ask("focus").rfind("focus controls::CSearchComboBox", 0), 0u) << terminal.Ask("focus");
+  ASSERT_TRUE(terminal.Do("key Return"));
+  const std::string shown = terminal.Ask("await browser =title=本机页面", "browser ");
+  EXPECT_NE(shown.find("title=本机页面"), std::string::npos) << shown;
+  EXPECT_GT(web.Hits("/"), 0);
+  Quit(terminal);
+}
+
 TEST_F(BrowserPageTest, TheMainMenuOpensTheBrowserAndServerMessagesPopUp) {
   e2e::QuoteServerProcess server;
   e2e::TerminalProcess terminal(folder);

@@ -70,8 +70,10 @@ void CZQChildFrame::HandleChar(char32_t character, Qt::KeyboardModifiers modifie
 
 void CZQChildFrame::HandleKeyDown(int key, Qt::KeyboardModifiers modifiers) {
   platform::Window* view = platform::Window::FromHandle(ActiveView());
+  // A key that a text field outside the view let pass (Shift before a shifted character) leaves
+  // the focus in the field.
   if (view != nullptr && !g_forwardingKey && !view->isAncestorOf(QApplication::focusWidget()) &&
-      QApplication::focusWidget() != view) {
+      QApplication::focusWidget() != view && !IsTextFieldFocused()) {
     SetActiveView(view);
     view->setFocus();
     g_forwardingKey = true;

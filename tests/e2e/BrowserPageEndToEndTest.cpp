@@ -11,6 +11,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QThread>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -98,9 +99,9 @@ TEST_F(BrowserPageTest, TabsMenusAndKeysOfTheBrowserPage) {
   Quit(terminal);
 }
 
-// A web address with a port typed into the address bar: its ":" once threw the focus into the
-// keyboard entry box, which took the rest of the address. The whole address stays in the bar and
-// its page opens.
+// A web address with a port typed into the address bar: the Shift before its ":" once threw the focus
+// out of the bar, and the ":" opened the keyboard entry box, which took the rest of the address. The
+// whole address stays in the bar and its page opens.
 TEST_F(BrowserPageTest, AWebAddressWithAPortTypedIntoTheAddressBarOpens) {
   e2e::LoopbackPages web({{"/", "<html><head><title>本机页面</title></head><body>本机的页面</body></html>"}});
   e2e::TerminalProcess terminal(folder);
@@ -109,7 +110,16 @@ TEST_F(BrowserPageTest, AWebAddressWithAPortTypedIntoTheAddressBarOpens) {
   EXPECT_NE(terminal.Ask("await pagetabsel =浏览器", "pagetabsel ").find("浏览器"), std::string::npos);
   EXPECT_NE(terminal.Ask("await browser =tabs:0", "browser ").find("tabs:0"), std::string::npos);
   ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 1001"));
-  ASSERT_TRUE(terminal.Do("type " + web.Base() + "/"));
+  // Typed as the desktop sends it: Shift alone, then the shifted ":".
+  const std::string address = web.Base() + "/";
+  for (std::size_t from = 0; from < address.size();) {
+    const std::size_t colon = std::min(address.find(':', from), address.size());
+    if (colon > from) ASSERT_TRUE(terminal.Do("type " + address.substr(from, colon - from)));
+    if (colon == address.size()) break;
+    ASSERT_TRUE(terminal.Do("key shift"));
+    ASSERT_TRUE(terminal.Do("key shift+:"));
+    from = colon + 1;
+  }
   EXPECT_EQ(terminal.Ask("entrylist"), "entrylist -");
   EXPECT_EQ(terminal.Ask("focus").rfind("focus controls::CSearchComboBox", 0), 0u) << terminal.Ask("focus");
   ASSERT_TRUE(terminal.Do("key Return"));

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "childframe/CZQChildFrame.h"
+#include "childframe/CommWindows.h"
 #include "platform/MessageBox.h"
 #include "childframe/DataTasks.h"
 #include "childframe/DownloadMessage.h"
@@ -20,6 +21,7 @@
 #include "childframe/ServerFiles.h"
 #include "foundation/AnswerUnpack.h"
 #include "foundation/CommManager.h"
+#include "foundation/CommSiteList.h"
 #include "foundation/SiteSettings.h"
 #include "marketdata/ExRightsData.h"
 #include "marketdata/FinanceData.h"
@@ -168,7 +170,21 @@ std::intptr_t CZQChildFrame::StoreDownloadedFormula(platform::WParam, const Http
   return imported;
 }
 
-void CZQChildFrame::OnCommSettings() {
+namespace {
+
+// Runs a window of the communication library through the channel of `kind`; what the window
+// answered, below 0 when there is no channel or its library has no such window.
+int RunCommWindow(int kind, std::int32_t mode) {
+  foundation::CCommChannel* channel = foundation::GetCommManager().FindByKind(kind);
+  if (channel == nullptr) return -1;
+  return channel->SetCommOptions(mode, 0, 0);
+}
+
+}  // namespace
+
+void CZQChildFrame::OnCommSettings() { OpenCommSettings(this); }
+
+int OpenCommSettings(platform::Window* owner) {
   foundation::SitePublicBlock& block = foundation::GetSitePublicBlock();
   // The main connection is the first kind switched on (the quote connection when none is).
   int kind = 1;
@@ -178,14 +194,33 @@ void CZQChildFrame::OnCommSettings() {
       break;
     }
   }
-  foundation::CCommChannel* channel = foundation::GetCommManager().FindByKind(kind);
-  // A communication library without an options window of its own answers below 0.
-  if (channel == nullptr || channel->SetCommOptions(2, 0, 0) < 0) {
-    platform::MessageBox(this, "「通讯设置」暂不可用");
-    return;
+  // A communication library without a site window of its own answers below 0.
+  const int answer = RunCommWindow(kind, comm_options::kSiteWindow);
+  if (answer < 0) {
+    platform::MessageBox(owner, "「通讯设置」暂不可用");
+    return -1;
   }
+  if (answer == 0) return 0;
   foundation::CSiteSettings sites;
   sites.LoadPublic(block);
+  return 1;
+}
+
+void OpenCommOptions(CZQChildFrame& frame) {
+  const int answer = RunCommWindow(1, comm_options::kOptionsWindow);
+  if (answer < 0) {
+    platform::MessageBox(&frame, "「通讯选项」暂不可用");
+    return;
+  }
+  if (answer == 0) return;
+  foundation::CSiteSettings sites;
+  sites.LoadPublic(foundation::GetSitePublicBlock());
+}
+
+void OpenInfoSites(CZQChildFrame& frame) {
+  // The information sites are edited through the library of the quote connection, which every
+  // run has; the information connection may be switched off.
+  if (RunCommWindow(1, comm_options::kInfoSiteWindow) < 0) platform::MessageBox(&frame, "「资讯站点」暂不可用");
 }
 
 int CZQChildFrame::CollectRequests(std::int8_t tag, RequestList* packets, StockItemList& items, int restMode) {

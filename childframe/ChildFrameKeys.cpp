@@ -52,6 +52,8 @@ void CZQChildFrame::OnKeyDown(int key, Qt::KeyboardModifiers modifiers, bool) { 
 
 void CZQChildFrame::HandleChar(char32_t character, Qt::KeyboardModifiers modifiers) {
   if (TakeSkipNextCharacter()) return;
+  // The keyboard entry never opens over a text field the user is typing into.
+  if (IsTextFieldFocused()) return;
   if (modifiers & (Qt::AltModifier | Qt::ShiftModifier | Qt::ControlModifier)) {
     CMainFrame* main = CMainFrame::Instance();
     if ((modifiers & Qt::AltModifier) && main != nullptr && main->menuBar() != nullptr &&
@@ -68,8 +70,10 @@ void CZQChildFrame::HandleChar(char32_t character, Qt::KeyboardModifiers modifie
 
 void CZQChildFrame::HandleKeyDown(int key, Qt::KeyboardModifiers modifiers) {
   platform::Window* view = platform::Window::FromHandle(ActiveView());
+  // A key that a text field outside the view let pass (Shift before a shifted character) leaves
+  // the focus in the field.
   if (view != nullptr && !g_forwardingKey && !view->isAncestorOf(QApplication::focusWidget()) &&
-      QApplication::focusWidget() != view) {
+      QApplication::focusWidget() != view && !IsTextFieldFocused()) {
     SetActiveView(view);
     view->setFocus();
     g_forwardingKey = true;

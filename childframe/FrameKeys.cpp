@@ -1,5 +1,12 @@
 #include "childframe/FrameKeys.h"
 
+#include <QtWidgets/QAbstractSpinBox>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QTextEdit>
+
 #include <algorithm>
 
 #include "platform/ByteWriter.h"
@@ -80,6 +87,17 @@ bool TakeSkipNextCharacter() {
   const bool was = g_skipNextCharacter;
   g_skipNextCharacter = false;
   return was;
+}
+
+bool IsTextFieldFocused() {
+  const QWidget* focus = QApplication::focusWidget();
+  if (focus == nullptr) return false;
+  if (const auto* line = qobject_cast<const QLineEdit*>(focus)) return !line->isReadOnly();
+  if (const auto* text = qobject_cast<const QTextEdit*>(focus)) return !text->isReadOnly();
+  if (const auto* plain = qobject_cast<const QPlainTextEdit*>(focus)) return !plain->isReadOnly();
+  if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(focus)) return !spin->isReadOnly();
+  if (const auto* combo = qobject_cast<const QComboBox*>(focus)) return combo->isEditable();
+  return false;
 }
 
 bool IsNonEntryCharacter(char32_t character) {

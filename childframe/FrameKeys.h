@@ -67,6 +67,10 @@ void SetSkipNextCharacter(bool on);
 // Whether the switch was set; clears it.
 bool TakeSkipNextCharacter();
 
+// Whether the keyboard's focus is in a text field the user types into (an editable line, text or
+// number box, or an editable drop-down list): its keys are its own, never a code to look up.
+bool IsTextFieldFocused();
+
 // Characters that, typed without Alt, Shift or Ctrl, open no keyboard entry: Enter, Backspace,
 // Esc, Tab, 16 and "*", "/", "+", "-".
 bool IsNonEntryCharacter(char32_t character);

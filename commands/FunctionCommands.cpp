@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "childframe/CZQChildFrame.h"
+#include "childframe/CommWindows.h"
 #include "childframe/FrameHooks.h"
 #include "childframe/TradingWindow.h"
 #include "commands/CommandTargets.h"
 #include "commands/ViewCommands.h"
+#include "foundation/LanguageTool.h"
 #include "foundation/ServerAdmin.h"
 #include "pages/BlockMenu.h"
 #include "pages/CViewCutPage.h"
@@ -63,9 +65,10 @@ bool RunFunctionCommand(childframe::CZQChildFrame& frame, std::uint32_t command)
     case 27192: case 27193: RunCommandTarget(frame, command, "顶部页签设置"); return true;
     case 27194: RunCommandTarget(frame, command, "右侧页签设置"); return true;
     case 27195: RunCommandTarget(frame, command, "用户指标分配"); return true;
-    case 27196: RunCommandTarget(frame, command, "通讯选项"); return true;
+    case 27196: childframe::OpenCommOptions(frame); return true;
     case 27197: RunCommandTarget(frame, command, "交易框"); return true;
-    case 27201: RunCommandTarget(frame, command, "语言工具"); return true;
+    // 语言工具: the outside language tool, with no file of its own.
+    case 27201: foundation::LaunchLanguageTool(" ", static_cast<std::uint32_t>(frame.Handle())); return true;
     case childframe::kTradingWindowCommand: childframe::ShowTradingWindow(); return true;
     case 26227: return true;
     case foundation::kServerFunctionCommand:

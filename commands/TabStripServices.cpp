@@ -1,20 +1,28 @@
 #include "commands/TabStripServices.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "commands/CommandTargets.h"
+#include "commands/FunctionCommands.h"
 #include "commands/SectorMenus.h"
 #include "childframe/CZQChildFrame.h"
+#include "childframe/FrameHooks.h"
 #include "controls/OrvMenu.h"
 #include "grids/controls/COrvCoolTab.h"
 #include "grids/controls/RankingMenus.h"
 #include "grids/framework/CZQGridTable.h"
 #include "grids/framework/TableCommands.h"
+#include "marketdata/CMarketTable.h"
+#include "marketdata/MarketTables.h"
+#include "pages/CTabManagerWnd.h"
 #include "pages/CViewCutPage.h"
 #include "platform/Profile.h"
 #include "platform/Window.h"
 #include "settings/BlockStore.h"
+#include "settings/CSysConfig.h"
+#include "settings/CurrentStock.h"
 
 namespace commands {
 namespace {
@@ -22,6 +30,9 @@ namespace {
 // The strip of a page view: at the bottom, dark, with the extended "沪深", "板块" and "自定".
 constexpr std::uint32_t kPageStripStyle = grids::cool_tab::kBottom | grids::cool_tab::kDarkFill;
 constexpr std::uint32_t kPageStandardTabs = 0x100061;
+constexpr std::uint32_t kPageTabBarCommand = 29802;
+// The quote report page, which the rankings open from a page without a ranked list.
+constexpr std::int32_t kQuoteReportPage = 26201;
 // A new column of a flat sector list after this many sectors.
 constexpr int kTabMenuColumnItems = 20;
 
@@ -108,14 +119,56 @@ std::vector<BuiltMenuItem> BuildRankingItems() {
   return items;
 }
 
+// The quote-list command of the current instrument's market type (its 分类报价 item); 0 when the
+// code tables hold none.
+std::uint32_t ListCommandOfCurrentType() {
+  const foundation::StockCode* current = settings::GetCurrentStockCode();
+  if (current == nullptr || current->IsNull()) return 0;
+  const marketdata::CMarketTable* market = marketdata::GetMarketTable(current->marketType);
+  if (market == nullptr) return 0;
+  const marketdata::MarketTableHead& head = market->Head();
+  const int count = std::min<int>(head.entryCount, marketdata::MarketTableHead::kMaxEntries);
+  for (int slot = 0; slot < count; ++slot) {
+    const auto at = static_cast<std::size_t>(slot);
+    if (head.entries[at].marketType == current->marketType && head.entries[at].stockCount > 0) return head.menuIds[at];
+  }
+  return 0;
+}
+
+// 页面管理条: the page tab bar shown or hidden, its switch kept in the page style's section.
+void TogglePageTabBar() {
+  settings::CSysConfig* config = settings::GetSysConfig();
+  if (config == nullptr) return;
+  settings::CPageStyle& style = config->PageStyle();
+  style.SetTabFlags(-1);
+  pages::CTabManagerWnd* bar = pages::GetTabManagerWnd();
+  if (bar != nullptr && bar->Strip() != nullptr) bar->Strip()->setVisible((style.tabFlags & 1) != 0);
+}
+
 void InstallTabStripServices() {
   pages::InstallTabStrip(&MakePageStrip);
   grids::InstallBlockMenuFiller(&FillSectorEntries);
+  InstallCommandTarget(kPageTabBarCommand, [](childframe::CZQChildFrame&, std::uint32_t) {
+    TogglePageTabBar();
+    return true;
+  });
   // A chosen ranking goes to the table of the active page, which ranks its list by the item's field.
   for (std::uint32_t command = kFirstRankingItemCommand; command <= kLastRankingItemCommand; ++command) {
     if (!HasCommandTarget(command)) {
       InstallCommandTarget(command, [](childframe::CZQChildFrame& frame, std::uint32_t id) {
         grids::CZQGridTable* table = grids::FindPageTable(platform::Window::FromHandle(frame.ActiveView()));
+        // A page without a ranked list (a chart page) shows the list of its instrument's market
+        // type, or the quote report page, and ranks that.
+        if (table == nullptr) {
+          if (const std::uint32_t list = ListCommandOfCurrentType(); list != 0) {
+            RouteFunctionCommand(frame, list);
+            table = grids::FindPageTable(platform::Window::FromHandle(frame.ActiveView()));
+          }
+        }
+        if (table == nullptr) {
+          childframe::CZQChildFrame* opened = childframe::OpenPageByCommand(kQuoteReportPage);
+          if (opened != nullptr) table = grids::FindPageTable(platform::Window::FromHandle(opened->ActiveView()));
+        }
         if (table == nullptr) {
           SayNotAvailable("排名");
           return true;
@@ -132,6 +185,7 @@ void InstallTabStripServices() {
 void UninstallTabStripServices() {
   pages::InstallTabStrip({});
   grids::InstallBlockMenuFiller({});
+  InstallCommandTarget(kPageTabBarCommand, {});
   for (std::uint32_t command = kFirstRankingItemCommand; command <= kLastRankingItemCommand; ++command) {
     InstallCommandTarget(command, {});
   }

@@ -8,6 +8,7 @@
 
 #include "childframe/AlarmCommands.h"
 #include "childframe/CZQChildFrame.h"
+#include "childframe/CommWindows.h"
 #include "childframe/FrameGlobals.h"
 #include "childframe/FrameHooks.h"
 #include "commands/CommandTargets.h"
@@ -141,7 +142,6 @@ constexpr std::array kViewCommandRows = {
     ViewCommandRow{30044, 30044, ViewAction::kTarget, 0, "报价表"},
     ViewCommandRow{30050, 30050, ViewAction::kCutKey, platform::vk::kReturn, ""},
     ViewCommandRow{30052, 30052, ViewAction::kNothing, 0, ""},
-    ViewCommandRow{30055, 30055, ViewAction::kTarget, 0, "资讯站点"},
     ViewCommandRow{30056, 30056, ViewAction::kNothing, 0, ""},
     ViewCommandRow{30057, 30057, ViewAction::kTarget, 0, "修改密码"},
     ViewCommandRow{30058, 30058, ViewAction::kTarget, 0, "套利分析"},
@@ -319,6 +319,7 @@ bool RunTableCommand(childframe::CZQChildFrame& frame, views::CZQBaseView* view,
       return true;
     }
     case 30022: frame.OnCommSettings(); return true;
+    case 30055: childframe::OpenInfoSites(frame); return true;
     case 30023: controls::OpenSectorEditor(8, &frame); return true;
     case 30034: childframe::CZQChildFrame::ReadAutoUpdatePrompt(false); return true;
     case 30039: controls::OpenBlockBatch(&frame); return true;

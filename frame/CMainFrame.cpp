@@ -12,6 +12,8 @@
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMdiArea>
+
+#include <algorithm>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStatusBar>
@@ -349,6 +351,8 @@ QString CMainFrame::StatusText() const { return m_statusPane->text(); }
 void CMainFrame::SetSourceText(const QString& text) {
   if (text == m_sourcePane->text()) return;
   m_sourcePane->setText(text);
+  // The pane takes the room of its whole text; the message pane gives way.
+  m_sourcePane->setMinimumWidth(std::max(kSourcePaneMinimumWidth, m_sourcePane->sizeHint().width()));
   UpdateSourceTip();
   if (m_sourceListener) m_sourceListener(text);
 }

@@ -322,6 +322,11 @@ void CMainFrame::BuildMenus() {
   help->addSeparator();
   connect(help->addAction(QStringLiteral("关于本系统(&A)...")), &QAction::triggered, this,
           [this] { controls::CVerInfoDlg::ShowAbout(this); });
+  // A menu taller than the screen (分析 on a low screen) scrolls instead of opening a second
+  // column over the menu bar.
+  for (QAction* action : menuBar()->actions()) {
+    if (action->menu() != nullptr) action->menu()->setStyleSheet(QStringLiteral("QMenu { menu-scrollable: 1; }"));
+  }
   AddAccelerators();
 }
 

@@ -362,7 +362,7 @@ bool CZQHtmlView::PreTranslateMessage(const HtmlMessage& message) {
   if (message.kind == Kind::kChar) {
     const char32_t c = message.character;
     if (m_pOwner == nullptr && (c == 13 || c == 27 || (c >= 37 && c <= 40))) return false;
-    if (!m_textInputFocus) {
+    if (!m_textInputFocus && !childframe::IsTextFieldFocused()) {
       if (childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame()) {
         frame->HandleChar(c, Qt::NoModifier);
         return true;

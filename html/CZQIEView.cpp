@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "childframe/CZQChildFrame.h"
+#include "childframe/FrameKeys.h"
 #include "controls/dialogs/OrvBaseDialog.h"
 #include "formula/compiler/FormulaText.h"
 #include "foundation/ProgramPaths.h"
@@ -407,7 +408,8 @@ bool CZQIEView::PreTranslateMessage(const IEMessage& message) {
     }
     return false;
   }
-  if (message.kind == Kind::kChar && !m_textInputFocus) {
+  // A character typed into a text field (the address bar among them) stays there.
+  if (message.kind == Kind::kChar && !m_textInputFocus && !childframe::IsTextFieldFocused()) {
     if (childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame()) {
       frame->HandleChar(message.character, Qt::NoModifier);
       return true;

@@ -29,8 +29,8 @@ namespace {
 constexpr const char* kParagraphClimbTags = "<FONT><A><B><U><I><EM><STRONG><NOBR><DIV>";
 constexpr const char* kFontSizeClimbTags = "<A><B><U><I><EM><STRONG><NOBR>";
 
-constexpr const char* kSpanningCellsMessage = "A selection spanning over multiple cells is not allowed.";
-constexpr const char* kNoCellMessage = "Please set the cursor into a table cell!";
+constexpr const char* kSpanningCellsMessage = "选中的内容不能跨越多个单元格。";
+constexpr const char* kNoCellMessage = "请把光标放到表格的单元格中！";
 
 // Editing commands that the engine's own command of that name carries out in the document.
 struct EditingCommandName {
@@ -90,7 +90,7 @@ bool IsEditorOwnCommand(int command) {
 
 void ShowEditorError(const CHtmlEditor* editor, const char* text) {
   platform::MessageBox(editor != nullptr ? editor->GetMessageOwner() : nullptr, text,
-                       {platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Error}, "Error");
+                       {platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Error}, "错误");
 }
 
 // The file of the picker, or empty when it was cancelled.

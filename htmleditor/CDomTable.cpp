@@ -63,7 +63,7 @@ QWidget* TableMessageOwner() {
 
 void ShowTableError(const char* text) {
   platform::MessageBox(TableMessageOwner(), text, {platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Error},
-                       "Error");
+                       "错误");
 }
 
 }  // namespace

@@ -15,9 +15,9 @@ namespace htmleditor {
 class CDomTable;
 class CDomTableRow;
 
-// The messages of CheckTableRowSpans (title "Error").
-inline constexpr const char* kRowSpanMessage = "Cells which span over multiple rows are NOT supported !";
-inline constexpr const char* kColumnCountMessage = "All rows must contain the same amount of columns!";
+// The messages of CheckTableRowSpans (title "错误").
+inline constexpr const char* kRowSpanMessage = "不支持跨越多行的单元格！";
+inline constexpr const char* kColumnCountMessage = "每一行的列数必须相同！";
 
 // A TD or TH.
 class CDomTableCell : public CDomElement {

@@ -341,8 +341,8 @@ void CHtmlEditor::WriteBlankDocument() { m_document.LoadHtml(StartDocument().toS
 
 void CHtmlEditor::SaveDocument() {
   if (m_document.ExecCommand(cmd::kSaveAs, QStringLiteral("DhtmlEdit.htm"), true)) return;
-  platform::MessageBox(m_parent, "Error saving the file",
-                       {platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Error}, "Error");
+  platform::MessageBox(m_parent, "保存文件出错",
+                       {platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Error}, "错误");
 }
 
 void CHtmlEditor::Copy() { m_document.BuildClipboardHtml(); }

@@ -72,7 +72,7 @@ class CHtmlEditor : public QObject, public platform::CObject {
   bool GetCommandValue(int command, std::string& text);
   // Loads the start document (also the clearing of the whole text).
   void WriteBlankDocument();
-  // Offers a file and writes the document to it; "Error saving the file" when writing fails.
+  // Offers a file and writes the document to it; "保存文件出错" when writing fails.
   void SaveDocument();
   // Puts the selection on the clipboard (HTML Format, HTML and plain text).
   void Copy();

@@ -43,8 +43,8 @@ constexpr std::uint32_t kHyperMenuSeparator = 2048;
 constexpr int kHyperCellWidth = 16;
 constexpr int kHyperCellHeight = 15;
 
-constexpr const char* kInvalidForCommand = "The selection or cursor position is invalid for this function!";
-constexpr const char* kInvalidSelection = "The selection or cursor position is invalid!";
+constexpr const char* kInvalidForCommand = "选中的内容或光标位置不能用于这个功能！";
+constexpr const char* kInvalidSelection = "选中的内容或光标位置无效！";
 
 // The size box: tells when its list closes and whether it is open.
 class HyperBarCombo : public QComboBox {
@@ -162,7 +162,7 @@ platform::Window* HyperOwnerWindow(QWidget* widget) {
 void HyperErrorBox(QWidget* owner, const char* text) {
   platform::MessageBoxStyle style;
   style.icon = platform::MessageBoxIcon::Error;
-  platform::MessageBox(owner, text, style, "Error");
+  platform::MessageBox(owner, text, style, "错误");
 }
 
 }  // namespace
@@ -577,7 +577,7 @@ void CHyperToolBar::ExecuteCommand(int command) {
       } else if (c == barcmd::kSplitCell) {
         cell.Split();
       } else if (c == barcmd::kMergeCells) {
-        if (!cell.MergeRight()) HyperErrorBox(this, "You can only combine cells which have a right neighbour.");
+        if (!cell.MergeRight()) HyperErrorBox(this, "只能合并右边还有单元格的单元格。");
       } else {
         cell.SetBgColor(m_colourTexts[kCellSlot]);
       }
@@ -829,7 +829,7 @@ void CHyperToolBar::EditTableProperties() {
   const CDomElement selected = m_editor->GetDocument().GetSelectedElement(true);
   const CDomTable table(selected.IsValid() ? selected.FindAncestorByTag("TABLE") : CDomElement());
   if (!table.IsValid()) {
-    HyperErrorBox(this, "Please set the cursor into a table!");
+    HyperErrorBox(this, "请把光标放到表格中！");
     return;
   }
   const CDomStyle style = table.GetStyle();
@@ -931,7 +931,7 @@ void CHyperToolBar::EditParagraphProperties() {
   m_editor->GetDocument().GetSelectedParagraphs(paragraphs);
   const CDomParagraph paragraph(paragraphs.empty() ? CDomElement() : paragraphs.front());
   if (!paragraph.IsValid()) {
-    HyperErrorBox(this, "Please set the cursor into a paragraph!");
+    HyperErrorBox(this, "请把光标放到段落中！");
     return;
   }
   const CDomStyle style = paragraph.GetStyle();

@@ -11,6 +11,7 @@
 #include "foundation/ProgramPaths.h"
 #include "frame/CMainFrame.h"
 #include "html/CZQHtmlManView.h"
+#include "news/FeedHtml.h"
 #include "platform/AtomicFile.h"
 
 namespace news {
@@ -190,7 +191,8 @@ std::string CRSSDetailInfo::BuildPage(const CRSSItem& article) {
   RssReplaceAll(page, "『strDate』", RssHtmlEscaped(FormatDisplayDate(article.pubDate)));
   RssReplaceAll(page, "『strAuthor』", RssHtmlEscaped(article.author));
   RssReplaceAll(page, "『strCategory』", RssHtmlEscaped(article.category));
-  RssReplaceAll(page, "『strDescription』", RssHtmlEscaped(article.description));
+  // A feed's description is HTML: it shows as HTML, made safe first.
+  RssReplaceAll(page, "『strDescription』", SanitizedFeedHtml(article.description));
   return page;
 }
 

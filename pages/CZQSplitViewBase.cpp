@@ -22,6 +22,7 @@
 #include "pages/InsertContent.h"
 #include "pages/UnitWindowItems.h"
 #include "platform/MessageBox.h"
+#include "settings/CSysConfig.h"
 #include "settings/CurrentStock.h"
 
 namespace pages {
@@ -373,6 +374,9 @@ void AttachPageTabBar(CMainFrame& frame) {
   if (bar != nullptr) return;
   bar = std::make_unique<CTabManagerWnd>();
   bar->Attach(frame);
+  // 页面管理条 switched off in the page style: the bar starts hidden.
+  settings::CSysConfig* config = settings::GetSysConfig();
+  if (bar->Strip() != nullptr && config != nullptr && (config->PageStyle().tabFlags & 1) == 0) bar->Strip()->hide();
   InstallTabManagerWnd(bar.get());
 }
 

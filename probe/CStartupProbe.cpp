@@ -442,6 +442,8 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("selresult"), &ScreeningResultReport},
       {QStringLiteral("wheelstate"), &WheelStateReport},
       {QStringLiteral("windows"), &WindowsReport},
+      {QStringLiteral("printpreview"), &PrintPreviewReport},
+      {QStringLiteral("pageimage"), &PageImageReport},
       {QStringLiteral("focus"), &FocusReport},
       {QStringLiteral("entrylist"), &EntryListReport},
       {QStringLiteral("pagetabs"), &PageTabsReport},
@@ -532,6 +534,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
   if (verb == QStringLiteral("window") && words.size() >= 2) return WindowReport(words.mid(1).join(u' '));
   // A title of several words (the memo book's "备忘录 [ 600000 浦发银行 ] ") is given word by word.
   if (verb == QStringLiteral("dialog") && words.size() >= 2) return DialogReport(words.mid(1).join(u' '));
+  if (verb == QStringLiteral("textfit") && words.size() >= 2) return TextFitReport(words.mid(1).join(u' '));
   if (verb == QStringLiteral("listrows") && words.size() >= 2) return ListRowsReport(words.mid(1).join(u' '));
   // The report list (listkits) of a window: rows, columns, header and tip.
   if (verb == QStringLiteral("reportlist") && words.size() >= 2) return ReportListReport(words.mid(1).join(u' '));
@@ -579,7 +582,12 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
     return "state " + WindowsReport() + " ; " + PageReport() + " ; " + PageViewReport() + " ; " + QuoteTitlesReport() +
            " ; " + ChartStateReport() + " ; " + UnitsReport() +
            " ; " + UnitRoomReport() + " ; " + ToolBarsReport(m_frame) + " ; " + StatusReport(m_frame) +
-           " ; statusbar " + (m_frame.statusBar()->isVisible() ? "1" : "0") + " ; screen " +
+           " ; statusbar " + (m_frame.statusBar()->isVisible() ? "1" : "0") + " ; pagetabbar " +
+           (m_frame.findChild<QWidget*>(QStringLiteral("PageTabBar")) != nullptr &&
+                    m_frame.findChild<QWidget*>(QStringLiteral("PageTabBar"))->isVisible()
+                ? "1"
+                : "0") +
+           " ; screen " +
            (m_frame.isFullScreen() ? "full" : "window") + " ; zoom " +
            std::to_string(config != nullptr ? config->RawFontZoom() : 0.0f) + " ; " +
            MainMenuPaths(*m_frame.menuBar(), true).join(u'|').toStdString();

@@ -38,6 +38,8 @@ const std::map<QString, Qt::Key>& NamedKeys() {
       {QStringLiteral("slash"), Qt::Key_Slash},       {QStringLiteral("asterisk"), Qt::Key_Asterisk},
       {QStringLiteral("plus"), Qt::Key_Plus},         {QStringLiteral("minus"), Qt::Key_Minus},
       {QStringLiteral("period"), Qt::Key_Period},     {QStringLiteral("backspace"), Qt::Key_Backspace},
+      // Shift alone, as the desktop sends it before a shifted character.
+      {QStringLiteral("shift"), Qt::Key_Shift},
   };
   return keys;
 }

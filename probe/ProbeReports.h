@@ -266,6 +266,11 @@ std::string PointInfoReport();
 std::string WheelStateReport();
 // "windows TITLE|…" of the visible top-level windows; "window TITLE 0|1".
 std::string WindowsReport();
+// "printpreview R G B INK": the colour that covers most of the shown preview's sheet (white
+// left out) and the permille of the sheet drawn on; "pageimage R G B": the colour that covers
+// most of the active page.
+std::string PrintPreviewReport();
+std::string PageImageReport();
 std::string WindowReport(const QString& title);
 // "status TEXT" of the main window's status bar; "toolbars NAME:0|1…".
 std::string StatusReport(const CMainFrame& frame);
@@ -312,6 +317,8 @@ std::string LastFunctionReport();
 // made (a checked button's with "*", a password's as one "*" for each character); "dialog TITLE -"
 // when no such window is shown.
 std::string DialogReport(const QString& title);
+// "textfit TITLE ok" or the texts of the shown window that are cut, show a raw "&" or are English.
+std::string TextFitReport(const QString& title);
 // "listrows TITLE N ROW|ROW…" of the first visible list in the shown window of that title, each row
 // its column texts joined by ":"; "listrows TITLE -" when no such window with a list is shown.
 std::string ListRowsReport(const QString& title);

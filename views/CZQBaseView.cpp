@@ -436,7 +436,9 @@ int CZQBaseView::OnKeyDownDefault(int key, int repeat, std::uint32_t flags) {
   childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
   if (frame == nullptr || frame->IsDestroyed()) return 0;
   auto* active = dynamic_cast<CZQBaseView*>(platform::Window::FromHandle(frame->ActiveView()));
-  if (active != nullptr) {
+  // A key a text field of the view let pass (Shift before a shifted character) leaves the focus
+  // in the field.
+  if (active != nullptr && !childframe::IsTextFieldFocused()) {
     frame->SetActiveView(active);
     active->setFocus();
   }

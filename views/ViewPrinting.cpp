@@ -36,6 +36,15 @@ QFont PrintFont(int id) {
   return QFont();
 }
 
+// Whether a shown child window covers part of the view.
+bool HasShownChildWindow(const QWidget& view) {
+  for (const QObject* child : view.children()) {
+    const auto* widget = qobject_cast<const QWidget*>(child);
+    if (widget != nullptr && !widget->isWindow() && widget->isVisible() && !widget->size().isEmpty()) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int CZQBaseView::GetPrintTopMargin() const { return controls::GetPrintPageSettings().top; }
@@ -84,7 +93,17 @@ void CZQBaseView::PrintPage(QPainter& painter, const QRect& printable, int curre
                    std::max(1, printable.height() - 2 * settings.top - 4 * m.charHeight));
   QRect drawRect;
   GetDrawRect(drawRect);
-  if (!drawRect.isEmpty()) {
+  if (HasShownChildWindow(*this) && !rect().isEmpty()) {
+    // A page made of child windows (the cuts of a chart page) prints as it shows on the screen:
+    // its own drawing holds only the frame around them.
+    painter.save();
+    painter.setClipRect(body);
+    const double scale = std::min(static_cast<double>(body.width()) / width(), static_cast<double>(body.height()) / height());
+    painter.translate(body.topLeft());
+    painter.scale(scale, scale);
+    render(&painter, QPoint(), QRegion(rect()), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    painter.restore();
+  } else if (!drawRect.isEmpty()) {
     painter.save();
     painter.setClipRect(body);
     const double scale = std::min(static_cast<double>(body.width()) / drawRect.width(),

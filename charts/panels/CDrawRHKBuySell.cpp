@@ -84,42 +84,35 @@ void CDrawRHKBuySell::OnCommData(const CommEvent* event, views::CZQView* view) {
   if (!listed || blocks.taken) RedrawWhole(view);
 }
 
+namespace {
+
+// A number of the queue in the Chinese units: above 100,000,000 in 亿 and above 10,000 in 万,
+// with `decimals` places, else the whole number.
+std::string QueueNumber(std::int64_t value, int decimals) {
+  char text[32];
+  if (value > 100000000) std::snprintf(text, sizeof text, "%.*f亿", decimals, static_cast<double>(value) / 100000000.0);
+  else if (value > 10000) std::snprintf(text, sizeof text, "%.*f万", decimals, static_cast<double>(value) / 10000.0);
+  else std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value));
+  return text;
+}
+
+}  // namespace
+
 std::string CDrawRHKBuySell::FormatLevelCell(std::int32_t volume, std::int32_t count) {
   if (volume < 1 || count < 1) return {};
-  char text[64];
-  std::string countText;
-  char countBuffer[32];
-  const char* countSuffix = "";
-  int countValue = count;
-  bool countScaled = false;
-  if (count >= 1000000) {
-    countValue = count / 1000000;
-    countSuffix = "M";
-    countScaled = true;
-  } else if (count >= 1000) {
-    countValue = count / 1000;
-    countSuffix = "K";
-    countScaled = true;
+  char countText[32];
+  if (count > 10000) {
+    std::snprintf(countText, sizeof countText, "(%s)", QueueNumber(count, 0).c_str());
+  } else {
+    std::snprintf(countText, sizeof countText, "(%03d)", count);
   }
-  if (countScaled) std::snprintf(countBuffer, sizeof countBuffer, "(%02d%s)", countValue, countSuffix);
-  else std::snprintf(countBuffer, sizeof countBuffer, "(%03d)", countValue);
-  if (volume >= 1000000) std::snprintf(text, sizeof text, " %.2f%s %s", volume / 1000000.0, "M", countBuffer);
-  else if (volume >= 1000) std::snprintf(text, sizeof text, " %.2f%s %s", volume / 1000.0, "K", countBuffer);
-  else std::snprintf(text, sizeof text, " %d%s %s", volume, "", countBuffer);
-  return text;
+  return " " + QueueNumber(volume, 2) + " " + countText;
 }
 
 void CDrawRHKBuySell::FormatLevelTexts(std::int32_t volume, std::int32_t count, std::string& volumeText,
                                        std::string& countText) {
-  char text[48];
-  if (volume >= 1000000) std::snprintf(text, sizeof text, " %.2fM", volume / 1000000.0);
-  else if (volume >= 1000) std::snprintf(text, sizeof text, " %.2fK", volume / 1000.0);
-  else std::snprintf(text, sizeof text, " %d", volume);
-  volumeText = text;
-  if (count >= 1000000) std::snprintf(text, sizeof text, "%.2fM ", count / 1000000.0);
-  else if (count >= 1000) std::snprintf(text, sizeof text, "%.2fK ", count / 1000.0);
-  else std::snprintf(text, sizeof text, "%d ", count);
-  countText = text;
+  volumeText = " " + QueueNumber(volume, 2);
+  countText = QueueNumber(count, 2) + " ";
 }
 
 void CDrawRHKBuySell::FillQueue(std::span<const std::byte> now, std::int32_t previousClose) {

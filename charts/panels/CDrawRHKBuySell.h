@@ -26,7 +26,8 @@ class CDrawRHKBuySell : public CDrawRTable {
   void FillQueue(std::span<const std::byte> now, std::int32_t previousClose);
   void OnDraw(CChartDC& dc, const QRect& clip) override;
 
-  // " %d%s (%03d)" and its K/M forms; empty when the volume or the count is below 1.
+  // " VOLUME (COUNT)": each above 10,000 in 万 and above 100,000,000 in 亿, a smaller count in three
+  // digits; empty when the volume or the count is below 1.
   static std::string FormatLevelCell(std::int32_t volume, std::int32_t count);
   // The volume text (left) and the order-count text (right) that the panel paints for a level.
   static void FormatLevelTexts(std::int32_t volume, std::int32_t count, std::string& volumeText, std::string& countText);

@@ -57,13 +57,13 @@ void SetHKDelaySetting(int value) { foundation::SetHKDelaySetting(value); }
 
 std::string HKVolumeText(double value) {
   using namespace table_text;
-  if (value > 1000000.0) {
-    const std::string text = SignedDouble(value, 0, 1000000, 2);
-    return text == Empty() ? text : text + "M";
+  if (value > 100000000.0) {
+    const std::string text = SignedDouble(value, 0, 100000000, 2);
+    return text == Empty() ? text : text + "亿";
   }
-  if (value > 1000.0) {
-    const std::string text = SignedDouble(value, 0, 1000, 2);
-    return text == Empty() ? text : text + "K";
+  if (value > 10000.0) {
+    const std::string text = SignedDouble(value, 0, 10000, 2);
+    return text == Empty() ? text : text + "万";
   }
   return SignedDouble(value, 0, 1, 0);
 }

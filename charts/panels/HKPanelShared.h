@@ -37,8 +37,8 @@ childframe::RequestBuffer BuildHKCodeRequest(std::uint16_t type, std::int8_t tag
 int GetHKDelaySetting();
 void SetHKDelaySetting(int value);
 
-// A volume of the Hong Kong text panels: above 1,000,000 in M, above 1,000 in K (2 decimals each),
-// else the whole number; with the value formatter's marker.
+// A volume of the Hong Kong text panels: above 100,000,000 in 亿, above 10,000 in 万 (2 decimals
+// each), else the whole number; with the value formatter's marker.
 std::string HKVolumeText(double value);
 
 // Colour and font items of the configuration that the Hong Kong panels paint with.

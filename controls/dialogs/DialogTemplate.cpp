@@ -38,6 +38,20 @@ int Scale(int units, int base, int divisor) {
   return static_cast<int>(product >= 0 ? (product + half) / divisor : -((-product + half) / divisor));
 }
 
+// The label's text as written in the template, while its "&" waits for a buddy.
+constexpr const char* kMnemonicTextProperty = "mnemonicText";
+
+// The text without the "&" of its mnemonic; "&&" stays one "&".
+QString WithoutMnemonic(const QString& text) {
+  if (!text.contains(u'&')) return text;
+  QString out;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == u'&' && i + 1 < text.size()) ++i;
+    out += text[i];
+  }
+  return out;
+}
+
 QWidget* MakeControl(const DialogItem& item, QWidget* parent) {
   const QString text = QString::fromStdString(item.text);
   switch (item.kind) {
@@ -55,8 +69,13 @@ QWidget* MakeControl(const DialogItem& item, QWidget* parent) {
     case ItemKind::GroupBox:
       return new QGroupBox(text, parent);
     case ItemKind::Static: {
-      auto* label = new QLabel(text, parent);
+      auto* label = new QLabel(parent);
       label->setTextFormat(Qt::PlainText);
+      // A plain label shows "&" as it is: the key it marks shows without it until the control
+      // after the label takes the label as its buddy (CreateDialogItem).
+      const QString shown = WithoutMnemonic(text);
+      label->setText(shown);
+      if (shown != text) label->setProperty(kMnemonicTextProperty, text);
       // A label given room for more than one line wraps its text to the width.
       if (item.rect.height() >= 16) {
         label->setWordWrap(true);
@@ -151,6 +170,19 @@ QFont TemplateFont(const DialogTemplate& dialogTemplate) {
 
 QWidget* CreateDialogItem(const DialogItem& item, QWidget* parent, const DialogUnits& units) {
   QWidget* control = MakeControl(item, parent);
+  // The "&" of a label marks the key of the control after it, which takes the label as its
+  // buddy: the label then shows the key underlined instead of the "&".
+  if (item.kind != ItemKind::Static && !(item.style & item_style::kNoTabStop) && control->focusPolicy() != Qt::NoFocus &&
+      parent != nullptr) {
+    const QObjectList& siblings = parent->children();
+    const qsizetype at = siblings.indexOf(control);
+    auto* label = at > 0 ? qobject_cast<QLabel*>(siblings[at - 1]) : nullptr;
+    const QVariant marked = label != nullptr ? label->property(kMnemonicTextProperty) : QVariant();
+    if (label != nullptr && label->buddy() == nullptr && marked.isValid()) {
+      label->setText(marked.toString());
+      label->setBuddy(control);
+    }
+  }
   QRect rect = units.ToPixels(item.rect);
   // A drop-down list's height in a template counts its open list; closed, it is one line high.
   if (item.kind == ItemKind::ComboBox) rect.setHeight(std::min(rect.height(), control->sizeHint().height()));

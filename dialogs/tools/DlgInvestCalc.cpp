@@ -70,7 +70,7 @@ void RegisterInvestCalcTemplate() {
   AddField(t, 1, 174, "除权除息(元)：", ic::kExRightsPrice, ItemKind::Edit, kResultStyle);
   t.items.push_back({controls::kIdOk, ItemKind::DefPushButton, "计算(&C)", {10, 202, 50, 14}});
   t.items.push_back({ic::kReset, ItemKind::PushButton, "重置(&R)", {66, 202, 50, 14}});
-  t.items.push_back({ic::kDesktopCalculator, ItemKind::PushButton, "&Windows计算器", {122, 202, 70, 14}});
+  t.items.push_back({ic::kDesktopCalculator, ItemKind::PushButton, "系统计算器(&W)", {122, 202, 70, 14}});
   t.items.push_back({controls::kIdCancel, ItemKind::PushButton, "关闭", {198, 202, 50, 14}});
   controls::RegisterDialogTemplate(std::move(t));
 }
@@ -99,7 +99,12 @@ StockResult CalculateStock(const StockTrade& trade) {
   const float p = trade.buyPrice;
   const float s = trade.sellPrice;
   StockResult result;
-  // Without shares, or when the fees take the whole price, there is no break-even price.
+  // Without shares nothing is traded: no fee, no amount and no rate (not the two minimum fees lost).
+  if (trade.shares == 0) {
+    result.rateText = "0.000";
+    return result;
+  }
+  // When the fees take the whole price there is no break-even price.
   if (trade.shares != 0 && 1.0F - r > 0.0F) {
     const float g = (1.0F + r) * p / (1.0F - r);
     result.breakEven = Truncated(n * g * r * 100000.0F) < Truncated(m * 100000.0F) ? (n * p + 2.0F * m) / n : g;

@@ -584,7 +584,8 @@ void CZQGridCtrl::OnLButtonUp(std::uint32_t, QPoint point) {
     const std::string name = GetHelpName(point);
     const std::string text = name.empty() ? std::string() : settings::GetHelpIdText(name);
     const QPoint screen = mapToGlobal(point);
-    settings::ShowTipText(screen.x(), screen.y(), name, text, kHelpTipKind);
+    // The help name is the grid's class name, the topic's key: the bubble shows the topic's text alone.
+    settings::ShowTipText(screen.x(), screen.y(), std::string(), text, kHelpTipKind);
     EndHelpMode();
     return;
   }

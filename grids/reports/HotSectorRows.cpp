@@ -28,7 +28,7 @@ constexpr HotSectorColumn kColumns[] = {
     {11367, "成交金额", "BK_Amount", -1, 10067, kNumberFlags, 10067},
     {11368, "成交比率(%)", "BK_Deal", -1, 0, kNumberFlags, 10122},
     {11369, "换手率(%)", "BK_HuanShouLv", -1, 10122, kNumberFlags, 10122},
-    {11370, "市盈率(%)", "BK_ShiYing", -1, 10124, kNumberFlags, 10124},
+    {11370, "市盈率", "BK_ShiYing", -1, 10124, kNumberFlags, 10124},
     {11371, "领涨股票", "BK_LingZhang", -1, 0, kNumberFlags, 0},
     {11372, "领跌股票", "BK_LingDie", -1, 0, kNumberFlags, 0},
     {11373, "股票数", "BK_Num", 3, 0, kNumberFlags, 0},

@@ -2,11 +2,15 @@
 // never 0 and never reused while the library is loaded; the library stores it through the
 // handle slot of the parameters before the link's thread reports anything.
 
+#include <QtWidgets/QApplication>
+
 #include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 
+#include "foundation/CommSiteWindows.h"
 #include "foundation/OutsideRecords.h"
 #include "outside/Palomi/PalomiLink.h"
 
@@ -15,6 +19,8 @@ namespace {
 std::mutex g_mutex;
 std::map<std::int32_t, std::shared_ptr<palomi::Link>> g_links;
 std::atomic<std::int32_t> g_nextHandle{1};
+// The site file the program named at its last OrvCommInit: what the library's windows edit.
+std::string g_settingsPath;
 
 std::shared_ptr<palomi::Link> Find(std::int32_t handle) {
   std::lock_guard lock(g_mutex);
@@ -43,7 +49,10 @@ extern "C" {
 
 __attribute__((visibility("default"))) int OrvCommInit(const char* settingsPath,
                                                        CommParams* params) {
-  return (settingsPath != nullptr && params != nullptr) ? 1 : 0;
+  if (settingsPath == nullptr || params == nullptr) return 0;
+  std::lock_guard lock(g_mutex);
+  g_settingsPath = settingsPath;
+  return 1;
 }
 
 __attribute__((visibility("default"))) int OrvConnect(CommParams* params) {
@@ -95,13 +104,28 @@ __attribute__((visibility("default"))) int OrvGetLastError(std::int32_t handle, 
   return link ? link->LastError() : 0;
 }
 
-// The library has no options or sign-in window of its own: the settings of the site stand as
-// they are, which counts as confirmed; asked for its options window (2) it answers -1, none.
+// Confirming a site takes the site as it stands. The windows edit the site file of the last
+// OrvCommInit over the program's active window; the sites they write are taken at the next
+// connection, the connections open now go on as they are.
 __attribute__((visibility("default"))) int OrvSetCommOptions(std::int32_t, CommParams* params,
                                                              std::uint32_t, std::int32_t mode,
                                                              CommParams*) {
-  if (mode == 2) return -1;
-  return params != nullptr ? 1 : 0;
+  std::string file;
+  {
+    std::lock_guard lock(g_mutex);
+    file = g_settingsPath;
+  }
+  const bool windows = !file.empty() && QApplication::instance() != nullptr;
+  switch (mode) {
+    case comm_options::kSiteWindow:
+      return windows ? foundation::RunCommSiteWindow(QApplication::activeWindow(), file, 1, false) : -1;
+    case comm_options::kInfoSiteWindow:
+      return windows ? foundation::RunCommSiteWindow(QApplication::activeWindow(), file, 3, true) : -1;
+    case comm_options::kOptionsWindow:
+      return windows ? foundation::RunCommOptionsWindow(QApplication::activeWindow(), file) : -1;
+    default:
+      return params != nullptr ? 1 : 0;
+  }
 }
 
 __attribute__((visibility("default"))) void OrvSetControlColor(std::int32_t, const void*) {}

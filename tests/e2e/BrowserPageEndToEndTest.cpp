@@ -11,6 +11,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QThread>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -95,6 +96,36 @@ TEST_F(BrowserPageTest, TabsMenusAndKeysOfTheBrowserPage) {
   terminal.Ask("await browser =page:browser.htm", "browser ");
   ASSERT_TRUE(terminal.Do("key Escape"));
   EXPECT_EQ(terminal.Ask("await pagetabsel !浏览器", "pagetabsel ").find("浏览器"), std::string::npos);
+  Quit(terminal);
+}
+
+// A web address with a port typed into the address bar: the Shift before its ":" once threw the focus
+// out of the bar, and the ":" opened the keyboard entry box, which took the rest of the address. The
+// whole address stays in the bar and its page opens.
+TEST_F(BrowserPageTest, AWebAddressWithAPortTypedIntoTheAddressBarOpens) {
+  e2e::LoopbackPages web({{"/", "<html><head><title>本机页面</title></head><body>本机的页面</body></html>"}});
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_TRUE(terminal.Do("key ctrl+F10"));
+  EXPECT_NE(terminal.Ask("await pagetabsel =浏览器", "pagetabsel ").find("浏览器"), std::string::npos);
+  EXPECT_NE(terminal.Ask("await browser =tabs:0", "browser ").find("tabs:0"), std::string::npos);
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 1001"));
+  // Typed as the desktop sends it: Shift alone, then the shifted ":".
+  const std::string address = web.Base() + "/";
+  for (std::size_t from = 0; from < address.size();) {
+    const std::size_t colon = std::min(address.find(':', from), address.size());
+    if (colon > from) ASSERT_TRUE(terminal.Do("type " + address.substr(from, colon - from)));
+    if (colon == address.size()) break;
+    ASSERT_TRUE(terminal.Do("key shift"));
+    ASSERT_TRUE(terminal.Do("key shift+:"));
+    from = colon + 1;
+  }
+  EXPECT_EQ(terminal.Ask("entrylist"), "entrylist -");
+  EXPECT_EQ(terminal.Ask("focus").rfind("focus controls::CSearchComboBox", 0), 0u) << terminal.Ask("focus");
+  ASSERT_TRUE(terminal.Do("key Return"));
+  const std::string shown = terminal.Ask("await browser =title=本机页面", "browser ");
+  EXPECT_NE(shown.find("title=本机页面"), std::string::npos) << shown;
+  EXPECT_GT(web.Hits("/"), 0);
   Quit(terminal);
 }
 

@@ -390,6 +390,28 @@ TEST_F(TerminalTest, TheRankingMenuRanksTheShownListAndTheSlashStepsToTheNextRan
   Quit(terminal);
 }
 
+// 报价 → 排名 chosen on a chart page, which holds no list to rank, said "「排名」暂不可用": the page
+// shows the list of its instrument's market type, the Shanghai A shares, ranked.
+TEST_F(TerminalTest, ARankingChosenOnAChartPageRanksTheListOfItsMarketType) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NE(e2e::OpenInstrument(terminal, "600000"), "");
+  const std::size_t seen = terminal.Lines().size();
+  ASSERT_TRUE(terminal.Do("menu 报价>排名>1、涨幅排名"));
+  // The Shanghai A shares name the rise "涨跌幅%".
+  const std::vector<double> rises = RankedValues(terminal, "涨跌幅%");
+  ASSERT_GT(rises.size(), 1u);
+  EXPECT_TRUE(std::is_sorted(rises.rbegin(), rises.rend()));
+  EXPECT_EQ(e2e::PageKind(terminal.Ask("page")).rfind("130 ", 0), 0u) << terminal.Ask("page");
+  const std::vector<std::string> list = QuoteList(terminal);
+  ASSERT_EQ(list.size(), 6u);
+  EXPECT_EQ(list[1], "1101");
+  for (std::size_t line = seen; line < terminal.Lines().size(); ++line) {
+    EXPECT_EQ(terminal.Lines()[line].find("暂不可用"), std::string::npos) << terminal.Lines()[line];
+  }
+  Quit(terminal);
+}
+
 // 报价 → 分类报价 lists each market of the sample under the cells of its own class: the indices in
 // points, the Hong Kong main board with three decimals, the futures in whole price units, the
 // rates with four decimals. The first row's cells carry their direction marks (the colours).

@@ -21,6 +21,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -1323,11 +1324,55 @@ TEST_F(TerminalTest, PrintsAndPreviewsThePageFromTheMenuAndKeys) {
   Quit(terminal);
 }
 
+// The titles of the windows shown now ("windows" report).
+std::set<std::string> ShownWindows(e2e::TerminalProcess& terminal) {
+  std::set<std::string> titles;
+  const std::string line = terminal.Ask("windows", "windows ");
+  for (std::size_t from = std::string("windows ").size(); from < line.size();) {
+    const std::size_t bar = std::min(line.find('|', from), line.size());
+    if (bar > from && line.substr(from, bar - from) != "-") titles.insert(line.substr(from, bar - from));
+    from = bar + 1;
+  }
+  return titles;
+}
+
+// 系统 → 打印预览 of a K-line page showed a blank sheet with its header and footer only: the sheet
+// shows the page, whose colour covers most of it as it covers most of the page on the screen.
+TEST_F(TerminalTest, ThePrintPreviewOfAKLinePageShowsTheChart) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
+  const std::vector<std::string> page = Words(terminal.Ask("pageimage"));
+  ASSERT_EQ(page.size(), 4u) << terminal.Ask("pageimage");
+  ASSERT_TRUE(terminal.Do("menu 系统>打印预览"));
+  ASSERT_EQ(terminal.Ask("await window 打印预览", "window 打印预览"), "window 打印预览 1");
+  std::vector<std::string> preview = Words(terminal.Ask("printpreview"));
+  for (int tries = 0; (preview.size() != 5 || std::stoi(preview[4]) < 300) && tries < 200; ++tries) {
+    preview = Words(terminal.Ask("printpreview"));
+  }
+  ASSERT_EQ(preview.size(), 5u) << terminal.Ask("printpreview");
+  EXPECT_EQ(std::vector<std::string>(preview.begin() + 1, preview.begin() + 4),
+            std::vector<std::string>(page.begin() + 1, page.end()))
+      << terminal.Ask("printpreview") << " / " << terminal.Ask("pageimage");
+  EXPECT_GT(std::stoi(preview[4]), 300) << "the sheet is drawn on, not blank";
+  ASSERT_TRUE(terminal.Do("key Escape"));
+  Quit(terminal);
+}
+
 // Every item of the main menu, chosen in turn on a fresh program folder with a stock's intraday
-// page open, either acts (a window, page, bar, mark or chart changes) or says in a box that it is
-// not available yet; none does nothing. The few items whose work has nothing to act on in this
-// run are named with the reason.
+// page open, acts (a window, page, bar, mark or chart changes, or a box says what it found); none
+// does nothing, and none says "暂不可用" but the items named below with the reason. The few
+// items whose work has nothing to act on in this run are named with the reason too.
 TEST_F(TerminalTest, EveryMainMenuItemActsOrSaysItIsNotAvailable) {
+  const std::map<std::string, std::string> notAvailable = {
+      // What this platform cannot do.
+      {"帮助>帮助主题", "the help is a compiled help file of another desktop, which no viewer here opens"},
+      // Work still to come, each with its own issue.
+      {"功能>系统股票池", "the server's stock pool list is not built yet"},
+      {"功能>区间分析报表", "the interval report window is not built yet"},
+      {"分析>10%分时图坐标", "the intraday chart's 10% scale is not built yet"},
+      {"窗口>交易框", "the trading box bar is not built yet"},
+  };
   const std::map<std::string, std::string> quiet = {
       {"分析>删除系统指示及股票叠加", "the page holds no system indicator and no overlay"},
       {"分析>历史同步回忆", "the intraday page has no past day under a cursor to recall"},
@@ -1345,9 +1390,11 @@ TEST_F(TerminalTest, EveryMainMenuItemActsOrSaysItIsNotAvailable) {
   }
   ASSERT_GT(paths.size(), 200u) << listed;
   int acted = 0;
+  std::set<std::string> saidNotAvailable;
   for (const std::string& path : paths) {
     if (path == "系统>退出系统") continue;  // Quit chooses it
     const std::string before = terminal.Ask("state");
+    const std::set<std::string> shownBefore = ShownWindows(terminal);
     const std::size_t seen = terminal.Lines().size();
     terminal.Send("menu " + path);
     const std::string chosen = terminal.WaitForLine("menu ").value_or("");
@@ -1358,11 +1405,21 @@ TEST_F(TerminalTest, EveryMainMenuItemActsOrSaysItIsNotAvailable) {
     for (std::size_t line = seen; line < terminal.Lines().size(); ++line) {
       const std::string& text = terminal.Lines()[line];
       said = said || text.starts_with("box ") || text.starts_with("picker") || text.starts_with("popup ");
+      if (text.starts_with("box ") && text.find("暂不可用") != std::string::npos) {
+        EXPECT_TRUE(notAvailable.contains(path)) << path << ": " << text;
+        saidNotAvailable.insert(path);
+      }
     }
     if (said || after != before) {
       ++acted;
     } else {
       EXPECT_TRUE(quiet.contains(path)) << path << " did nothing: " << after;
+    }
+    // Every window the item opened shows its texts whole, in Chinese and without "&" markers.
+    for (const std::string& title : ShownWindows(terminal)) {
+      if (title == "FennoStar" || shownBefore.contains(title)) continue;
+      const std::string fit = terminal.Ask("textfit " + title, "textfit ");
+      EXPECT_TRUE(fit.ends_with(" ok") || fit.ends_with(" -")) << path << ": " << fit;
     }
     // A window the item opened closes again; the interval statistics keep Esc and close by 关闭;
     // the grade wizard asks before it closes.
@@ -1373,6 +1430,8 @@ TEST_F(TerminalTest, EveryMainMenuItemActsOrSaysItIsNotAvailable) {
     }
   }
   EXPECT_GT(acted, 100);
+  // The list names only what still says so.
+  for (const auto& [path, reason] : notAvailable) EXPECT_TRUE(saidNotAvailable.contains(path)) << path << " acts now";
   Quit(terminal);
 }
 

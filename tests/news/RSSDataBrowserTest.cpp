@@ -8,6 +8,7 @@
 #include <QtWidgets/QWidget>
 #include <string>
 
+#include "news/FeedHtml.h"
 #include "news/RSSDetailInfo.h"
 #include "settings/CSysConfig.h"
 #include "tests/news/RSSNewsTestSupport.h"
@@ -192,6 +193,34 @@ TEST_F(RSSDetailPageTest, DisplayDates) {
   for (const auto& c : kCases) EXPECT_EQ(news::CRSSDetailInfo::FormatDisplayDate(c.in), c.out) << c.in;
 }
 
+// The article window showed a feed's HTML description as literal tags: it shows as HTML, with
+// nothing that runs, fetches or escapes the page.
+TEST(FeedHtmlTest, DescriptionsKeepTheirFormattingAndLoseWhatCouldRunOrFetch) {
+  const struct {
+    const char* in;
+    const char* out;
+  } kCases[] = {
+      {"<p>第一段<br/>第二行</p>", "<p>第一段<br>第二行</p>"},
+      {"<B class=x>粗</B> <em>斜</em>", "<b>粗</b> <em>斜</em>"},
+      {"前<script>alert(1)</script>后", "前后"},
+      {"前<SCRIPT type=x>a<b>c</sCrIpT >后", "前后"},
+      {"<style>p{}</style>文字", "文字"},
+      {"<iframe src=\"http://x\"></iframe>正文", "正文"},
+      {"<img src=\"http://x/p.png\" alt=\"图<1>\" onerror=alert(1)>", "图&lt;1&gt;"},
+      {"<a href=\"http://x/?a=1\" onclick=\"f()\">链接</a>", "<a href=\"http://x/?a=1\" rel=\"noopener noreferrer\">链接</a>"},
+      {"<a href=\"javascript:alert(1)\">链接</a>", "<a>链接</a>"},
+      {"<a href=' JavaScript:x'>链接</a>", "<a>链接</a>"},
+      {"<font color=red>红</font><div onmouseover=x>块</div>", "红<div>块</div>"},
+      {"1 < 2 & 3 > 2 &amp; &#20013;", "1 &lt; 2 &amp; 3 &gt; 2 &amp; &#20013;"},
+      {"<!-- <script>x</script> -->文字<!DOCTYPE html>", "文字"},
+      {"未完<script>alert(1)", "未完"},
+      {"未完的标签<p class=\"x", "未完的标签&lt;p class=\"x"},
+      {"<table><tr><td>格</td></tr></table>", "<table><tr><td>格</td></tr></table>"},
+      {"", ""},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(news::SanitizedFeedHtml(c.in), c.out) << c.in;
+}
+
 TEST_F(RSSDetailPageTest, TemplatePlaceholdersAreReplacedWithEscapedTexts) {
   news::CRSSItem article;
   article.title = "标题<script>alert(1)</script>";
@@ -209,7 +238,7 @@ TEST_F(RSSDetailPageTest, TemplatePlaceholdersAreReplacedWithEscapedTexts) {
   EXPECT_EQ(page,
             "<h1>标题&lt;script&gt;alert(1)&lt;/script&gt;</h1><title>标题&lt;script&gt;alert(1)&lt;/script&gt;</title>"
             "<a href=\"http://x/?a=1&amp;b=2\">12 DEC 2009 10:05:00</a>作者分类"
-            "<div>&lt;img src=x onerror=alert(1)&gt;正文</div>");
+            "<div>正文</div>");
   // The template is kept once read.
   testsupport::WriteFile("RSSItemData/ReadTitle.txt", "changed");
   EXPECT_EQ(news::CRSSDetailInfo::BuildPage(article), page);

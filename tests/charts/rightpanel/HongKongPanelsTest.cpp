@@ -168,14 +168,18 @@ TEST_F(HongKongPanelsTest, BidAskQueueFormatsLevelsAndSplitsItsBar) {
   const struct {
     std::int32_t volume, count;
     const char* text;
-  } cells[] = {{500, 12, " 500 (012)"},       {1500, 2500, " 1.50K (02K)"}, {1000, 1, " 1.00K (001)"},
-               {1000000, 3, " 1.00M (003)"},  {999, 999, " 999 (999)"},    {500, 0, ""},
-               {0, 5, ""},                    {2000, 1500000, " 2.00K (01M)"}};
+  } cells[] = {{500, 12, " 500 (012)"},       {1500, 2500, " 1500 (2500)"},     {1000, 1, " 1000 (001)"},
+               {1000000, 3, " 100.00万 (003)"}, {999, 999, " 999 (999)"},      {500, 0, ""},
+               {0, 5, ""},                    {20000, 1500000, " 2.00万 (150万)"}, {10000, 10000, " 10000 (10000)"},
+               {300000000, 12000, " 3.00亿 (1万)"}};
   for (const auto& c : cells) EXPECT_EQ(charts::CDrawRHKBuySell::FormatLevelCell(c.volume, c.count), c.text);
   std::string volume, count;
   charts::CDrawRHKBuySell::FormatLevelTexts(1500, 1500, volume, count);
-  EXPECT_EQ(volume, " 1.50K");
-  EXPECT_EQ(count, "1.50K ");
+  EXPECT_EQ(volume, " 1500");
+  EXPECT_EQ(count, "1500 ");
+  charts::CDrawRHKBuySell::FormatLevelTexts(15000, 150000000, volume, count);
+  EXPECT_EQ(volume, " 1.50万");
+  EXPECT_EQ(count, "1.50亿 ");
 
   charts::CDrawRHKBuySell queue{QRect()};
   queue.SetView(&m_view);
@@ -447,9 +451,9 @@ TEST_F(HongKongPanelsTest, TextQuoteAndStaticPage) {
   EXPECT_EQ(Cell(quote, 5), Empty()) << "no nominal price: no change";
   EXPECT_EQ(Cell(quote, 6), Empty());
   EXPECT_EQ(Cell(quote, 3).front(), ' ') << "the previous close in the flat colour";
-  EXPECT_NE(Cell(quote, 7).find("1000.00K"), std::string::npos) << Cell(quote, 7);
+  EXPECT_NE(Cell(quote, 7).find("100.00万"), std::string::npos) << Cell(quote, 7);
   EXPECT_NE(Cell(quote, 8).find("1000"), std::string::npos) << Cell(quote, 8);
-  EXPECT_EQ(Cell(quote, 8).find("K"), std::string::npos) << "exactly 1,000 is a whole number";
+  EXPECT_EQ(Cell(quote, 8).find("万"), std::string::npos) << "1,000 is a whole number";
   EXPECT_EQ(Cell(quote, 10), " 0");
   EXPECT_EQ(marketdata::GetHKStockUnit(&kHongKong), 1) << "a unit of 0 is recorded as 1";
   // The weighted average below the previous close is coloured as a fall.

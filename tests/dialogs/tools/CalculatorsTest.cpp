@@ -240,8 +240,8 @@ TEST(StockCalculation, WorksOutTheTradeWithTheMinimumFee) {
       {{100, 5.5F, 10.0F, 10.0F, 10.2F}, "10.200", "1010.000", "1010.000", "20.000", "0.000", "0.00%"},
       // Less than one yuan invested: no rate.
       {{1, 0.0F, 0.0F, 0.5F, 0.6F}, "0.500", "0.500", "0.600", "0.000", "0.100", "0.000"},
-      // No shares: no break-even price.
-      {{0, 5.5F, 10.0F, 10.0F, 10.5F}, "0.000", "10.000", "-10.000", "20.000", "-20.000", "-200.00%"},
+      // No shares: nothing traded, no fee (the empty form showed -200.00%).
+      {{0, 5.5F, 10.0F, 10.0F, 10.5F}, "0.000", "0.000", "0.000", "0.000", "0.000", "0.000"},
       // At exactly 10 ‰ the break-even price is worked out like any other.
       {{1000, 10.0F, 0.0F, 10.0F, 10.0F}, "10.202", "10100.000", "9900.000", "200.000", "-200.000", "-1.98%"},
       // Fees of the whole price or more leave no break-even price, and nothing divides by zero.

@@ -181,7 +181,7 @@ TEST_F(BlockReportTest, OneRowPerSectorOfAllSystemSectorsWithTheTenColumns) {
   std::vector<std::string> captions;
   for (int col = 0; col < report.GetColumnCount(); ++col) captions.push_back(report.GetItemText(0, col));
   EXPECT_EQ(captions, (std::vector<std::string>{"序", "名称", "涨幅(%)", "权涨幅(%)", "成交量", "成交金额", "成交比率(%)",
-                                                "换手率(%)", "市盈率(%)", "领涨股票", "领跌股票", "股票数"}));
+                                                "换手率(%)", "市盈率", "领涨股票", "领跌股票", "股票数"}));
   EXPECT_EQ(report.GetItemText(report.GetFixedRowCount(), 1), AllOrder()[0]);
   EXPECT_TRUE(m_requests.empty()) << "offline nothing is asked";
   EXPECT_EQ(report.GetPrintTitle(), "[热门板块分析报表]");

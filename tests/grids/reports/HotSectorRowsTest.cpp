@@ -64,7 +64,7 @@ TEST_F(HotSectorRowsTest, TenColumnsInOrderWithKeysAndKinds) {
   const auto columns = grids::HotSectorColumns();
   ASSERT_EQ(columns.size(), 10u);
   const char* captions[] = {"涨幅(%)", "权涨幅(%)", "成交量", "成交金额", "成交比率(%)",
-                            "换手率(%)", "市盈率(%)", "领涨股票", "领跌股票", "股票数"};
+                            "换手率(%)", "市盈率", "领涨股票", "领跌股票", "股票数"};
   const char* keys[] = {"BK_ZHANGDIEFUDU", "BK_Q_ZHANGDIEFUDU", "BK_Vol", "BK_Amount", "BK_Deal",
                         "BK_HuanShouLv", "BK_ShiYing", "BK_LingZhang", "BK_LingDie", "BK_Num"};
   const int kinds[] = {2, 2, -1, -1, -1, -1, -1, -1, -1, 3};

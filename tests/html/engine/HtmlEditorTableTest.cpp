@@ -225,7 +225,7 @@ TEST_F(HtmlEditorTable, TheGridCheckRefusesRowSpansAndRaggedRowsWithOneMessage) 
     for (std::size_t i = shown; i < boxes.Requests().size(); ++i) {
       const platform::MessageBoxRequest& box = boxes.Requests()[i];
       EXPECT_EQ(box.text, c.message) << c.name;
-      EXPECT_EQ(box.title, "Error");
+      EXPECT_EQ(box.title, "错误");
       EXPECT_EQ(box.style.icon, platform::MessageBoxIcon::Error);
       EXPECT_EQ(box.style.buttons, platform::MessageBoxButtons::Ok);
     }

@@ -474,8 +474,8 @@ TEST_F(HtmlEditorToolBar, MenusShowTheirTablesAndRunTheChosenCommand) {
     Select("bp");
     toolBar.ExecuteCommand(4107);
     ASSERT_EQ(boxes.Requests().size(), 1u);
-    EXPECT_EQ(boxes.Requests()[0].text, "You can only combine cells which have a right neighbour.");
-    EXPECT_EQ(boxes.Requests()[0].title, "Error");
+    EXPECT_EQ(boxes.Requests()[0].text, "只能合并右边还有单元格的单元格。");
+    EXPECT_EQ(boxes.Requests()[0].title, "错误");
   }
   toolBar.menuChoice = 4101;
   Select("ap");
@@ -604,8 +604,8 @@ TEST_F(HtmlEditorToolBar, EditsRuleTableAndParagraphPropertiesAtTheCursor) {
   toolBar.ExecuteCommand(4099);
   EXPECT_EQ(asked, 0);
   EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"Please select a <HR> element. (horizontal line)",
-                                                     "Please set the cursor into a table!"}));
-  EXPECT_EQ(boxes.Requests()[0].title, "Error");
+                                                     "请把光标放到表格中！"}));
+  EXPECT_EQ(boxes.Requests()[0].title, "错误");
   EXPECT_EQ(boxes.Requests()[0].style.icon, platform::MessageBoxIcon::Error);
 
   // The rule: defaults shown, the values written back.

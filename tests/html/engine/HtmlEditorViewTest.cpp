@@ -263,8 +263,8 @@ TEST_F(HtmlEditorView, CellCommandsNeedTheCursorInOneCell) {
     const char* message;
   };
   const Case cases[] = {
-      {"r", "node", "A selection spanning over multiple cells is not allowed."},
-      {"p", "cursor", "Please set the cursor into a table cell!"},
+      {"r", "node", "选中的内容不能跨越多个单元格。"},
+      {"p", "cursor", "请把光标放到表格的单元格中！"},
   };
   for (const Case& c : cases) {
     for (int command = 0; command < 4; ++command) {
@@ -277,7 +277,7 @@ TEST_F(HtmlEditorView, CellCommandsNeedTheCursorInOneCell) {
       }
       ASSERT_EQ(boxes.Requests().size(), shown + 1) << c.id << command;
       EXPECT_EQ(boxes.Requests().back().text, c.message);
-      EXPECT_EQ(boxes.Requests().back().title, "Error");
+      EXPECT_EQ(boxes.Requests().back().title, "错误");
       EXPECT_EQ(boxes.Requests().back().style.icon, platform::MessageBoxIcon::Error);
       EXPECT_EQ(Js(shape), "1x2");
     }
@@ -524,8 +524,8 @@ TEST_F(HtmlEditorView, SaveOffersAFileAndWritesTheWholeDocument) {
   answer = (folder / "plain" / "saved.htm").string();
   editor.SaveDocument();
   ASSERT_EQ(boxes.Requests().size(), 1u);
-  EXPECT_EQ(boxes.Requests().back().text, "Error saving the file");
-  EXPECT_EQ(boxes.Requests().back().title, "Error");
+  EXPECT_EQ(boxes.Requests().back().text, "保存文件出错");
+  EXPECT_EQ(boxes.Requests().back().title, "错误");
   platform::SetFilePickAnswerer(before);
   std::filesystem::remove_all(folder);
 }

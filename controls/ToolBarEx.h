@@ -65,7 +65,7 @@ class CToolBarEx : public QToolBar {
   // Fills `m_loaded` from the resource; false when there is no resource of that number.
   bool LoadResource(int number);
   // Makes the buttons anew from the loaded resource and applies the text and icon options; a saved
-  // layout (its name) is restored when given, which this bar keeps no store for yet.
+  // layout (its name) is restored when given, which this bar keeps no store for.
   void RebuildButtons(const std::string* savedLayout);
 
   void mousePressEvent(QMouseEvent* event) override;

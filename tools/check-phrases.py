@@ -34,6 +34,8 @@ PROMISES = [
     r"until (?:it|they) (?:is|are|comes?) there",
     r"(?:available|installs? (?:one|any)|none does) yet",
     r"no start-up installs",
+    r"not here yet",
+    r"(?:opens?|shows?|reads?|offers?|store for|be made)\b[^.;,]{0,50}\byet\.",
     r"not yet",
 ]
 PROMISE = re.compile(r"\b(?:" + "|".join(PROMISES) + r")", re.I)

@@ -350,7 +350,7 @@ class CZQView {
 
  protected:
   // Makes (through the cut makers) and attaches a main cut or owned panel; null when its kind
-  // cannot be made yet.
+  // cannot be made.
   CViewObject* MakeOwnedCut(MainCut cut, const foundation::CStockRecord* stock, int value);
   void DeleteOwnedCut(MainCut cut);
   // Whether the object is one of the view's own cuts or panels (deleted only by the view).

@@ -4,7 +4,9 @@
 #include <fstream>
 #include <system_error>
 
+#include "foundation/DamagedFiles.h"
 #include "foundation/ProgramPaths.h"
+#include "foundation/RunLog.h"
 
 namespace charts {
 namespace {
@@ -12,6 +14,20 @@ namespace {
 OrderLineEntryHook& EntryHook() {
   static OrderLineEntryHook hook;
   return hook;
+}
+
+// A damaged file goes aside as its damaged copy, so that the next order line of the instrument
+// saves; the run log names it.
+OrderLineFileState SetAsideDamaged(const std::filesystem::path& path) {
+  const std::string name = path.string();
+  if (foundation::KeepDamagedCopy(name, true)) {
+    foundation::WriteRunLog("画线交易文件已损坏，已另存为 " + foundation::DamagedCopyPath(name) + "：" + name);
+  } else {
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    foundation::WriteRunLog("画线交易文件已损坏，已删除：" + name);
+  }
+  return OrderLineFileState::Damaged;
 }
 
 }  // namespace
@@ -29,12 +45,13 @@ OrderLineFileState ReadOrderLineFile(const std::string& folder, const std::strin
   if (!std::filesystem::is_regular_file(path, error)) return OrderLineFileState::Missing;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
   if (error || size == 0 || size % kOrderLineEntryBytes != 0 || size / kOrderLineEntryBytes > kMaxOrderLineEntries) {
-    return OrderLineFileState::Damaged;
+    return SetAsideDamaged(path);
   }
   std::ifstream in(path, std::ios::binary);
   std::vector<std::byte> bytes(static_cast<std::size_t>(size));
   if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-    return OrderLineFileState::Damaged;
+    in.close();
+    return SetAsideDamaged(path);
   }
   in.close();
   for (std::size_t at = 0; at < bytes.size(); at += kOrderLineEntryBytes) {

@@ -21,7 +21,7 @@ inline constexpr std::size_t kMaxOrderLineEntries = 1024;
 
 enum class OrderLineFileState {
   Missing,   // no file, or the code is not a plain file name
-  Damaged,   // not a whole run of entries (kept as it is)
+  Damaged,   // not a whole run of entries: set aside as its damaged copy, named in the run log
   NoneValid, // read whole, no valid entry: the file is removed
   Loaded,    // at least one valid entry
 };

@@ -261,8 +261,7 @@ void CDrawLineForXiaDanTools::SaveEntry() {
   if (m_study == nullptr) return;
   m_entry.SetAnchors(m_study->GetLineAnchor());
   if (m_entry.CodeText().empty()) return;
-  // The day the line was placed, so that it expires with the day.
-  if (m_entry.CreatedTime() == 0) m_entry.SetCreatedTime(QDateTime::currentSecsSinceEpoch());
+  // The creation time stays 0: a placed line is restored on every later day until its order ends.
   MarkPlaced(false);
   if (!AppendOrderLineEntry(Folder(), m_entry)) return;
 }

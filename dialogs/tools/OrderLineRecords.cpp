@@ -350,10 +350,16 @@ bool AppendOrderLineEntry(const std::string& folder, const OrderLineEntry& entry
   if (path.empty()) return false;
   std::vector<OrderLineEntry> entries;
   if (platform::IsRegularFile(path)) {
-    // A damaged file is kept as it is: the new entry is not mixed into bytes that cannot be read.
     std::optional<std::vector<OrderLineEntry>> stored = ReadEntries(path);
-    if (!stored) return false;
-    entries = std::move(*stored);
+    if (stored) {
+      entries = std::move(*stored);
+    } else {
+      // A damaged file goes aside as its damaged copy (named in the run log), never mixed with the
+      // new entry, which starts the file again.
+      std::vector<std::vector<std::byte>> raw;
+      charts::ReadOrderLineFile(folder, std::string(entry.CodeText()), raw);
+      if (platform::IsRegularFile(path)) return false;
+    }
   }
   entries.push_back(entry);
   foundation::CreateDirectoryPath(folder);

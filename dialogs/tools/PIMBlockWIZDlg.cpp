@@ -542,8 +542,8 @@ void PIMBlockWIZDlg::OnOK() {
     if (m_pageBlock.m_bNewSector) {
       config.UpdateBlock(m_strSector, settings::BlockOperation::kFileUnderCategory, {}, m_strCategory, systemFile);
     }
-    config.UpdateBlock(m_strSector, settings::BlockOperation::kClear, {}, {}, systemFile);
-    config.UpdateBlock(m_strSector, settings::BlockOperation::kAddList, codes, {}, systemFile);
+    // The chosen stocks become the members in one write: never an emptied sector between two.
+    config.UpdateBlock(m_strSector, settings::BlockOperation::kReplaceList, codes, {}, systemFile);
     controls::NotifySectorsChanged();
   }
   COrvBaseDialog::OnOK();

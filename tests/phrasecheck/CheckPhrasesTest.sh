@@ -13,7 +13,7 @@ fresh() {
   rm -rf "$tree"; mkdir -p "$tree/charts" "$tree/docs"
   cat > "$tree/charts/Figure.h" <<'CPP'
 // The figure of a page. A window not yet created draws nothing; the packets taken and not yet
-// built wait in the queue.
+// built wait in the queue. It makes a copy of the instrument it shows, when it has none yet.
 const char* kText = "not there yet";  // a string, not prose
 void Draw();
 CPP
@@ -31,6 +31,8 @@ cases=(
   "charts/Figure.h|// Part of a later part of the chart pages."
   "charts/Figure.h|/* The legend is not yet built. */"
   "charts/README.md|Printing comes later."
+  "charts/README.md|- Not here yet: the legend."
+  "charts/README.md|No window shows a legend yet."
   "docs/limits.md|The legend is not there yet."
 )
 for row in "${cases[@]}"; do

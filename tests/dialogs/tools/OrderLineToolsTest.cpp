@@ -248,14 +248,19 @@ TEST_F(OrderLines, RemovingKeepsOnlyValidEntriesOfOtherSerialsAndDeletesAnEmptie
   EXPECT_EQ(ReadValidOrderLines(m_folder, "600000").size(), 2u);
   EXPECT_EQ(testsupport::ReadFile(Path()), before);
 
-  // A file with a stray byte is kept as it is: neither removal nor appending touches it (fixes
-  // the whole file being deleted for one byte).
+  // A file with a stray byte: a removal leaves it, a restore sets it aside whole as its damaged
+  // copy, and so does the next save, which then starts the file with its own entry.
   const std::string damaged = before + "x";
   testsupport::WriteFile("DrawLineExchange/600000.exchange", damaged);
   EXPECT_FALSE(RemoveOrderLineEntries(m_folder, "600000", 3));
-  EXPECT_FALSE(AppendOrderLineEntry(m_folder, MakeEntry(9, true)));
-  EXPECT_TRUE(ReadValidOrderLines(m_folder, "600000").empty());
   EXPECT_EQ(testsupport::ReadFile(Path()), damaged);
+  EXPECT_TRUE(ReadValidOrderLines(m_folder, "600000").empty());
+  EXPECT_FALSE(testsupport::FileExists(Path()));
+  EXPECT_EQ(testsupport::ReadFile(Path() + ".damaged"), damaged);
+  testsupport::WriteFile("DrawLineExchange/600000.exchange", damaged + "y");
+  EXPECT_TRUE(AppendOrderLineEntry(m_folder, MakeEntry(9, true)));
+  EXPECT_EQ(testsupport::ReadFile(Path()), FileBytes({MakeEntry(9, true)}));
+  EXPECT_EQ(testsupport::ReadFile(Path() + ".damaged"), damaged + "y");
 
   // Codes that are no plain file name reach no file.
   EXPECT_EQ(OrderLineFilePath(m_folder, "../x"), "");
@@ -425,7 +430,7 @@ TEST_F(OrderLines, TheToolTakesNoticesOfItsSerialFromItsClientOnly) {
   EXPECT_EQ(testsupport::ReadFile(Path()), once);
   const std::vector<OrderLineEntry> stored = ReadValidOrderLines(m_folder, "600000");
   ASSERT_EQ(stored.size(), 1u);
-  EXPECT_NE(stored[0].CreatedTime(), 0);
+  EXPECT_EQ(stored[0].CreatedTime(), 0) << "never set: a placed line is restored on later days too";
   // Event 3: the entry goes from the file and the line a second later.
   EXPECT_EQ(f.Send(11, 0, 3, ""), 1);
   EXPECT_FALSE(testsupport::FileExists(Path()));

@@ -76,7 +76,8 @@ std::string PrintPreviewReport() {
 std::string PageImageReport() {
   const pages::CViewCutPage* page = ActivePage();
   if (page == nullptr) return "pageimage -";
-  const QImage image = const_cast<pages::CViewCutPage*>(page)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  // Grabbing reads the widget's pixels only.
+  const QImage image = const_cast<QWidget*>(static_cast<const QWidget*>(page))->grab().toImage().convertToFormat(QImage::Format_RGB32);
   if (image.isNull()) return "pageimage -";
   return "pageimage " + ColourText(Dominant(image, qRgba(1, 1, 1, 1), false, nullptr));
 }

@@ -126,15 +126,16 @@ TEST_F(TerminalTest, DataDownloadsNoticeAndCommSettingsLeaveItsConnectionWorking
   ASSERT_FALSE(title.empty());
   ASSERT_TRUE(e2e::Where(terminal, "formula 上海", true).has_value()) << terminal.Ask("dialog " + title);
 
-  // 通讯设置 of the dialog and of the main menu: the same entry, with the same answer (this
-  // communication library has no settings window of its own).
-  ASSERT_TRUE(terminal.Do("box 1"));
+  // 通讯设置 of the dialog and of the main menu: the same entry, the communication library's
+  // settings window, cancelled each time.
   ASSERT_TRUE(ClickAt(terminal, "left", "control 10064"));
-  const std::optional<std::string> buttonBox = terminal.WaitForLine("box ");
-  ASSERT_TRUE(buttonBox.has_value());
-  ASSERT_TRUE(terminal.Do("box 1"));
+  ASSERT_EQ(terminal.Ask("await window 通讯设置", "window 通讯设置"), "window 通讯设置 1");
+  ASSERT_TRUE(ClickAt(terminal, "left", "control 2"));
+  ASSERT_EQ(terminal.Ask("await window 通讯设置 !1", "window 通讯设置"), "window 通讯设置 0");
   ASSERT_TRUE(terminal.Do("menu 系统>通讯设置"));
-  EXPECT_EQ(terminal.WaitForLine("box "), buttonBox);
+  ASSERT_EQ(terminal.Ask("await window 通讯设置", "window 通讯设置"), "window 通讯设置 1");
+  ASSERT_TRUE(ClickAt(terminal, "left", "control 2"));
+  ASSERT_EQ(terminal.Ask("await window 通讯设置 !1", "window 通讯设置"), "window 通讯设置 0");
   std::string dialog = terminal.Ask("dialog " + title, "dialog ");
   // No new connection was made: the message box is as the market list left it.
   EXPECT_NE(dialog.find("1011:|"), std::string::npos) << dialog;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,7 @@ TEST(TechOrderLines, FilesAreReadWholeFromTheirFolderOnly) {
   };
   const Case cases[] = {
       {"two entries, one valid", "600000", Entries({false, true}), OrderLineFileState::Loaded, 1, true},
-      {"one byte too many: damaged, kept", "600001", Entries({true}, 1), OrderLineFileState::Damaged, 0, true},
+      {"one byte too many: damaged, set aside", "600001", Entries({true}, 1), OrderLineFileState::Damaged, 0, false},
       {"no valid entry: removed", "600002", Entries({false, false}), OrderLineFileState::NoneValid, 0, false},
       {"no file", "600003", "", OrderLineFileState::Missing, 0, false},
   };
@@ -52,6 +53,12 @@ TEST(TechOrderLines, FilesAreReadWholeFromTheirFolderOnly) {
     EXPECT_EQ(ReadOrderLineFile(folder.string() + "/", c.code, entries), c.state) << c.name;
     EXPECT_EQ(entries.size(), c.entries) << c.name;
     EXPECT_EQ(std::filesystem::exists(path), c.kept) << c.name;
+    if (c.state == OrderLineFileState::Damaged) {
+      // The damaged bytes stay whole beside, as the damaged copy.
+      std::ifstream aside(path.string() + ".damaged", std::ios::binary);
+      const std::string kept((std::istreambuf_iterator<char>(aside)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(kept, c.bytes) << c.name;
+    }
   }
   // A code that names another folder reads nothing there and leaves its file alone.
   write(root / "abc.exchange", Entries({false}));

@@ -158,7 +158,7 @@ TEST_F(ChartNumbersTest, TodaysBarAndTrendAreTheServersOfItsDay) {
   const std::vector<std::int32_t> trend = ServerTrendPrices();
   ASSERT_EQ(trend.size(), 241u);
   std::vector<std::string> line;
-  for (int tries = 0; tries < 2000; ++tries) {
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kWaitMs); std::chrono::steady_clock::now() < until;) {
     line = Words(terminal.Ask("trendline"));
     if (line.size() == 11 && line[1] == "600000" && line[2] != "0") break;
   }
@@ -177,7 +177,7 @@ TEST_F(ChartNumbersTest, TodaysBarAndTrendAreTheServersOfItsDay) {
 
   // The page's button 2日: the day before beside today, each day its 241 points.
   ASSERT_TRUE(e2e::ClickAt(terminal, "left", "tool 2日"));
-  for (int tries = 0; tries < 20000; ++tries) {
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kWaitMs); std::chrono::steady_clock::now() < until;) {
     line = Words(terminal.Ask("trendline"));
     if (line.size() == 11 && line[4] == "1" && line[2] == "482") break;
   }
@@ -193,7 +193,7 @@ TEST_F(ChartNumbersTest, TodaysBarAndTrendAreTheServersOfItsDay) {
   ASSERT_EQ(e2e::PageKind(terminal.Ask("page")).rfind("105 6 600000", 0), 0u);
   ASSERT_EQ(terminal.Ask("await klinelive", "klinelive ").empty(), false);
   std::optional<ShownBar> last;
-  for (int tries = 0; tries < 2000; ++tries) {
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kWaitMs); std::chrono::steady_clock::now() < until;) {
     last = LastBar(terminal);
     if (last && last->date == 20250103u) break;
   }
@@ -219,7 +219,7 @@ TEST_F(ChartNumbersTest, TodaysBarAndTrendAreTheServersOfItsDay) {
   const std::string nextCode = next[1].substr(next[1].find(':') + 1);
   ASSERT_NE(nextCode, "600000");
   std::vector<std::string> scale;
-  for (int tries = 0; tries < 2000; ++tries) {
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kWaitMs); std::chrono::steady_clock::now() < until;) {
     scale = Words(terminal.Ask("klinescale"));
     if (scale.size() == 7 && scale[1] == nextCode && scale[3] != "-" && scale[5] != "-") break;
   }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <QtCore/QStringList>
 
 #include <algorithm>
@@ -140,7 +142,7 @@ TEST_F(TerminalTest, TheRoadStartsTheTerminalBesideTheServerOfItsOwnMarket) {
     const std::vector<std::string> words = Words(list);
     return words.size() >= 6 ? words[5] : std::string();
   };
-  for (int tries = 0; tries < 20000 && Trimmed(FieldOf(titles, firstRow(), "昨收")) != close; ++tries) {
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kWaitMs); std::chrono::steady_clock::now() < until && Trimmed(FieldOf(titles, firstRow(), "昨收")) != close;) {
     list = terminal.Ask("quotelist");
   }
   ASSERT_EQ(Trimmed(FieldOf(titles, firstRow(), "代码")), "600000") << titles << "\n" << list;
@@ -279,7 +281,7 @@ TEST_F(TerminalTest, TheNewcomersRoadByKeysClicksAndMenus) {
     }
     return true;
   };
-  for (int tries = 0; !priced(rows) && tries < 20000; ++tries) rows = ShownRows(terminal);
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kWaitMs); !priced(rows) && std::chrono::steady_clock::now() < until;) rows = ShownRows(terminal);
   ASSERT_TRUE(priced(rows)) << terminal.Ask("quoterows");
   for (const auto& row : rows) {
     SCOPED_TRACE(row.at("代码"));
@@ -298,7 +300,7 @@ TEST_F(TerminalTest, TheNewcomersRoadByKeysClicksAndMenus) {
     return false;
   };
   std::string bar = terminal.Ask("indexbar", "indexbar ");
-  for (int tries = 0; !counted(bar) && tries < 20000; ++tries) bar = terminal.Ask("indexbar", "indexbar ");
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kWaitMs); !counted(bar) && std::chrono::steady_clock::now() < until;) bar = terminal.Ask("indexbar", "indexbar ");
   EXPECT_TRUE(counted(bar)) << bar;
 
   // Ａ股 sorted by 涨跌幅% both ways: the rows in the arrow's order, each row's figure its price
@@ -306,7 +308,7 @@ TEST_F(TerminalTest, TheNewcomersRoadByKeysClicksAndMenus) {
   ASSERT_TRUE(ClickAt(terminal, "left", "quotetab Ａ股"));
   // Once the server's rows have all come, as a reader sees the list filled.
   std::vector<std::string> filling = Words(terminal.Ask("await quotelist =1101", "quotelist "));
-  for (int tries = 0; filling.size() == 6 && filling[3] != filling[2] && tries < 20000; ++tries) {
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kWaitMs); filling.size() == 6 && filling[3] != filling[2] && std::chrono::steady_clock::now() < until;) {
     filling = Words(terminal.Ask("quotelist", "quotelist "));
   }
   ASSERT_EQ(filling.size(), 6u);
@@ -330,8 +332,7 @@ TEST_F(TerminalTest, TheNewcomersRoadByKeysClicksAndMenus) {
     };
     std::string order = terminal.Ask("quoteorder");
     rows = ShownRows(terminal);
-    for (int tries = 0; (order.find(std::string(" 涨跌幅%") + mark + " ") == std::string::npos || !inOrder(rows)) && tries < 20000;
-         ++tries) {
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kWaitMs); (order.find(std::string(" 涨跌幅%") + mark + " ") == std::string::npos || !inOrder(rows)) && std::chrono::steady_clock::now() < until;) {
       order = terminal.Ask("quoteorder");
       rows = ShownRows(terminal);
     }
@@ -376,7 +377,7 @@ TEST_F(TerminalTest, TheNewcomersRoadByKeysClicksAndMenus) {
     return count >= 3;
   };
   std::string why;
-  for (int tries = 0; !rankingHolds(ranked, &why) && tries < 2000; ++tries) ranked = terminal.Ask("rankrows 1", "rankrows ");
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kWaitMs); !rankingHolds(ranked, &why) && std::chrono::steady_clock::now() < until;) ranked = terminal.Ask("rankrows 1", "rankrows ");
   EXPECT_TRUE(rankingHolds(ranked, &why)) << ranked << "\n" << why;
   ASSERT_TRUE(terminal.Do("menu 系统>关闭页面"));
 
@@ -388,7 +389,7 @@ TEST_F(TerminalTest, TheNewcomersRoadByKeysClicksAndMenus) {
            std::stoi(words[5]) == stored.back().close;
   };
   std::vector<std::string> trend = Words(terminal.Ask("trendline"));
-  for (int tries = 0; !trendHolds(trend) && tries < 20000; ++tries) trend = Words(terminal.Ask("trendline"));
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kWaitMs); !trendHolds(trend) && std::chrono::steady_clock::now() < until;) trend = Words(terminal.Ask("trendline"));
   ASSERT_TRUE(trendHolds(trend)) << terminal.Ask("trendline") << " against " << servedTrend.size() << " points";
   EXPECT_EQ(std::stoi(trend[9]), servedTrend.front());
   const auto [lowest, highest] = std::minmax_element(servedTrend.begin(), servedTrend.end());
@@ -399,7 +400,7 @@ TEST_F(TerminalTest, TheNewcomersRoadByKeysClicksAndMenus) {
   ASSERT_TRUE(terminal.Do("key F5"));
   ASSERT_EQ(e2e::PageKind(terminal.Ask("await page =CCutTechAnalysis", "page ")).rfind("105 6 600000", 0), 0u);
   std::vector<std::string> last = Words(terminal.Ask("lastbar 0"));
-  for (int tries = 0; (last.size() < 8 || last[3] != "20250102") && tries < 20000; ++tries) last = Words(terminal.Ask("lastbar 0"));
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kWaitMs); (last.size() < 8 || last[3] != "20250102") && std::chrono::steady_clock::now() < until;) last = Words(terminal.Ask("lastbar 0"));
   ASSERT_EQ(last.size(), 9u) << terminal.Ask("lastbar 0");
   EXPECT_EQ(last[3], "20250102");
   const int open = std::stoi(last[4]);
@@ -425,7 +426,7 @@ TEST_F(TerminalTest, TheNewcomersRoadByKeysClicksAndMenus) {
   // Page Down: the next instrument, with its own bars and a scale around them.
   ASSERT_TRUE(terminal.Do("key PageDown"));
   std::vector<std::string> next = Words(terminal.Ask("klinescale"));
-  for (int tries = 0; (next.size() != 7 || next[1] == "600000" || next[5] == "-") && tries < 20000; ++tries) {
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kWaitMs); (next.size() != 7 || next[1] == "600000" || next[5] == "-") && std::chrono::steady_clock::now() < until;) {
     next = Words(terminal.Ask("klinescale"));
   }
   ASSERT_EQ(next.size(), 7u) << terminal.Ask("klinescale");

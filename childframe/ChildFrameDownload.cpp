@@ -2,6 +2,9 @@
 // data store, inflated blocks and downloaded formula files), the communication settings command and
 // the host operations that gather the requests of the frame's views.
 
+#include <QtCore/QPointer>
+#include <QtWidgets/QApplication>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -194,8 +197,13 @@ int OpenCommSettings(platform::Window* owner) {
       break;
     }
   }
-  // A communication library without a site window of its own answers below 0.
+  // A communication library without a site window of its own answers below 0. The window that
+  // had the keys has them again once the settings window closes, where a window manager would
+  // give them back to it.
+  const QPointer<QWidget> focused = QApplication::focusWidget();
   const int answer = RunCommWindow(kind, comm_options::kSiteWindow);
+  if (QWidget* back = focused.data() != nullptr ? focused->window() : nullptr) back->activateWindow();
+  if (!focused.isNull()) focused->setFocus();
   if (answer < 0) {
     platform::MessageBox(owner, "「通讯设置」暂不可用");
     return -1;

@@ -140,8 +140,11 @@ TEST_F(TerminalTest, DataDownloadsNoticeAndCommSettingsLeaveItsConnectionWorking
   // No new connection was made: the message box is as the market list left it.
   EXPECT_NE(dialog.find("1011:|"), std::string::npos) << dialog;
 
-  // The connection stands: a download runs at once.
+  // The connection stands: a download runs at once. The click gives the dialog the keys back from
+  // the main window, which the closed settings window handed them to.
   ASSERT_TRUE(ClickAt(terminal, "left", "formula 上海"));
+  const std::string focused = terminal.Ask("await focus =下载", "focus ");
+  EXPECT_NE(focused.find("下载"), std::string::npos) << focused;
   ASSERT_TRUE(terminal.Do("key space"));
   ASSERT_TRUE(ClickAt(terminal, "left", "control 1019"));
   ASSERT_TRUE(ClickAt(terminal, "left", "control 1006"));

@@ -109,12 +109,14 @@ Qt::MouseButton ButtonOf(MouseButton button) {
 }
 
 // Mouse events carry increasing times: two presses close together make a double click, two far
-// apart do not.
+// apart do not. A short gap stays short whatever time the handling of the event before took (a
+// loaded machine may take longer than a double click's interval to handle a press); a long one
+// catches up with the clock.
 int NextTimestamp(int gap) {
   static QElapsedTimer clock;
   static int last = 0;
   if (!clock.isValid()) clock.start();
-  last = std::max(last + gap, static_cast<int>(clock.elapsed()));
+  last = gap <= 10 ? last + gap : std::max(last + gap, static_cast<int>(clock.elapsed()));
   return last;
 }
 

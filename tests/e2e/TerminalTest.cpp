@@ -1501,7 +1501,12 @@ TEST_F(TerminalTest, LineStudyPropertiesOpenWithADoubleClickOnTheStudy) {
   ASSERT_TRUE(from.has_value() && to.has_value());
   ASSERT_TRUE(terminal.Do("drag " + from->Text() + " " + to->Text()));
   ASSERT_EQ(terminal.Ask("studies"), "studies 1 30084");
-  const Point middle{(from->x + to->x) / 2, (from->y + to->y) / 2};
+  // The segment's ends as they lie now: the page may have laid its chart out anew since the drag
+  // (its side pane shown), and the segment moves with its bars.
+  const std::optional<Point> start = Where(terminal, "bar 30");
+  const std::optional<Point> end = Where(terminal, "bar 5");
+  ASSERT_TRUE(start.has_value() && end.has_value());
+  const Point middle{(start->x + end->x) / 2, (start->y + end->y) / 2};
   ASSERT_TRUE(terminal.Do("click double " + middle.Text()));
   EXPECT_EQ(terminal.Ask("await window 属性", "window 属性"), "window 属性 1");
   EXPECT_EQ(terminal.Ask("dialogtabs 属性"), "dialogtabs 属性 线条风格*");

@@ -2,9 +2,6 @@
 // data store, inflated blocks and downloaded formula files), the communication settings command and
 // the host operations that gather the requests of the frame's views.
 
-#include <QtCore/QPointer>
-#include <QtWidgets/QApplication>
-
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -12,6 +9,7 @@
 
 #include "childframe/CZQChildFrame.h"
 #include "childframe/CommWindows.h"
+#include "platform/KeyFocusReturn.h"
 #include "platform/MessageBox.h"
 #include "childframe/DataTasks.h"
 #include "childframe/DownloadMessage.h"
@@ -198,12 +196,10 @@ int OpenCommSettings(platform::Window* owner) {
     }
   }
   // A communication library without a site window of its own answers below 0. The window that
-  // had the keys has them again once the settings window closes, where a window manager would
-  // give them back to it.
-  const QPointer<QWidget> focused = QApplication::focusWidget();
+  // had the keys has them again once the settings window closes.
+  const platform::KeyFocusReturn keys;
   const int answer = RunCommWindow(kind, comm_options::kSiteWindow);
-  if (QWidget* back = focused.data() != nullptr ? focused->window() : nullptr) back->activateWindow();
-  if (!focused.isNull()) focused->setFocus();
+  keys.Restore();
   if (answer < 0) {
     platform::MessageBox(owner, "「通讯设置」暂不可用");
     return -1;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/datamaint/DownloadAnswerBytes.h"
 #include "datamaint/DataDownloadRecords.h"
 #include "marketdata/LocalDataPaths.h"
 #include "platform/ProgramFolder.h"
@@ -23,37 +24,15 @@ constexpr int kBarsPerAnswer = 250;
 constexpr int kStoredBars = 5000;
 constexpr int kNewBars = 10;
 
-std::string Bars(std::uint32_t firstDate, int count) {
-  std::string bars(static_cast<std::size_t>(count) * 40, '\0');
-  for (int i = 0; i < count; ++i) {
-    const std::uint32_t date = firstDate + static_cast<std::uint32_t>(i);
-    std::memcpy(bars.data() + static_cast<std::size_t>(i) * 40, &date, 4);
-  }
-  return bars;
-}
-
-std::string BarsAnswer(const foundation::StockCode& code, const std::string& bars) {
-  std::string p(26, '\0');
-  p[0] = 0x03;
-  p[1] = 0x04;
-  const auto bytes = code.ToBytes();
-  std::memcpy(p.data() + 8, bytes.data(), 8);
-  p[16] = 1;
-  p[18] = 16;
-  const auto length = static_cast<std::uint32_t>(bars.size());
-  std::memcpy(p.data() + 22, &length, 4);
-  return p + bars;
-}
-
 // The answers of one download: each instrument's next kBarsPerAnswer day bars from `firstDate`.
 std::vector<std::string> DownloadAnswers(std::uint32_t firstDate) {
   std::vector<std::string> answers;
   answers.reserve(kInstruments);
-  const std::string bars = Bars(firstDate, kBarsPerAnswer);
+  const std::string bars = benchdownload::Bars(firstDate, kBarsPerAnswer);
   for (int i = 0; i < kInstruments; ++i) {
     char text[8];
     std::snprintf(text, sizeof text, "%06d", 600000 + i);
-    answers.push_back(BarsAnswer(foundation::StockCode(0x1101, text), bars));
+    answers.push_back(benchdownload::Answer(1, foundation::StockCode(0x1101, text), bars));
   }
   return answers;
 }
@@ -103,8 +82,8 @@ void BM_WholeDayBarDownloadFileByFile(benchmark::State& state) { WholeDayBarDown
 BENCHMARK(BM_WholeDayBarDownloadFileByFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MergeBars(benchmark::State& state) {
-  const std::string stored = Bars(1000, kStoredBars);
-  const std::string block = Bars(1000 + kStoredBars - 100, kBarsPerAnswer);
+  const std::string stored = benchdownload::Bars(1000, kStoredBars);
+  const std::string block = benchdownload::Bars(1000 + kStoredBars - 100, kBarsPerAnswer);
   for (auto _ : state) {
     auto merged = datamaint::MergeBars(std::as_bytes(std::span(stored.data(), stored.size())),
                                        std::as_bytes(std::span(block.data(), block.size())));

@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/datamaint/DownloadAnswerBytes.h"
 #include "bench/WidgetBenchMain.h"
 #include "datamaint/DataDownloadDialog.h"
 #include "marketdata/LocalDataPaths.h"
@@ -35,39 +36,17 @@ constexpr int kBarsPerAnswer = 250;
 constexpr int kNewBars = 10;
 constexpr int kBurst = 20;  // answers delivered together, then a millisecond's pause
 
-std::string Bars(std::uint32_t firstDate, int count) {
-  std::string bars(static_cast<std::size_t>(count) * 40, '\0');
-  for (int i = 0; i < count; ++i) {
-    const std::uint32_t date = firstDate + static_cast<std::uint32_t>(i);
-    std::memcpy(bars.data() + static_cast<std::size_t>(i) * 40, &date, 4);
-  }
-  return bars;
-}
-
-std::string Answer(std::int16_t subCode, const foundation::StockCode& code, const std::string& bars) {
-  std::string p(26, '\0');
-  p[0] = 0x03;
-  p[1] = 0x04;
-  const auto bytes = code.ToBytes();
-  std::memcpy(p.data() + 8, bytes.data(), 8);
-  std::memcpy(p.data() + 16, &subCode, 2);
-  p[18] = 16;
-  const auto length = static_cast<std::uint32_t>(bars.size());
-  std::memcpy(p.data() + 22, &length, 4);
-  return p + bars;
-}
-
 // The answers of one download and its closing answer.
 std::vector<std::string> DownloadAnswers(std::uint32_t firstDate) {
   std::vector<std::string> answers;
   answers.reserve(kInstruments + 1);
-  const std::string bars = Bars(firstDate, kBarsPerAnswer);
+  const std::string bars = benchdownload::Bars(firstDate, kBarsPerAnswer);
   for (int i = 0; i < kInstruments; ++i) {
     char text[8];
     std::snprintf(text, sizeof text, "%06d", 600000 + i);
-    answers.push_back(Answer(datamaint::kAnswerBars, foundation::StockCode(0x1101, text), bars));
+    answers.push_back(benchdownload::Answer(datamaint::kAnswerBars, foundation::StockCode(0x1101, text), bars));
   }
-  answers.push_back(Answer(datamaint::kAnswerFinished, {}, ""));
+  answers.push_back(benchdownload::Answer(datamaint::kAnswerFinished, {}, ""));
   return answers;
 }
 

@@ -1,7 +1,5 @@
 #include "outside/Teskel/IndicatorChooser.h"
 
-#include <QtCore/QPointer>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
@@ -21,6 +19,7 @@
 #include "formula/compiler/CValue.h"
 #include "marketdata/PinyinInitials.h"
 #include "outside/Teskel/FormulaWindows.h"
+#include "platform/KeyFocusReturn.h"
 #include "outside/Teskel/SelectStockWindow.h"
 #include "platform/Gbk.h"
 #include "platform/Messages.h"
@@ -248,15 +247,13 @@ std::intptr_t OpenIndicatorChooser(FormulaEditorRequest& request, formula::CForm
   if (code == kChooserFormula) request.data2 = nullptr;
   const auto* caption = static_cast<const char*>(request.data1);
   const bool finance = (request.options & kChooserFinanceOption) != 0;
-  // The window that had the keys has them again once the chooser closes, where a window manager
-  // would give them back to it.
-  const QPointer<QWidget> focused = QApplication::focusWidget();
+  // The window that had the keys has them again once the chooser closes.
   QWidget* owner = OwnerTopLevel(request.window);
+  const platform::KeyFocusReturn keys(owner);
   CIndicatorChooserDlg dialog(owner, caption != nullptr && *caption != '\0' ? std::string(caption) : DefaultCaption(code),
                               formulas, static_cast<std::uint8_t>(code & kKindBits), finance);
   formula::CExpression* chosen = run(dialog);
-  if (QWidget* back = focused.data() != nullptr ? focused->window() : owner) back->activateWindow();
-  if (!focused.isNull()) focused->setFocus();
+  keys.Restore();
   if (chosen == nullptr) return 1;
   if (code == kChooserFormula) {
     request.data2 = chosen;

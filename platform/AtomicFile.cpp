@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <limits>
@@ -25,6 +26,10 @@ constexpr std::size_t kTempRandomChars = 6;
 // a new one; more than a few in a row means something else is wrong.
 constexpr int kCreateAttempts = 4;
 
+std::atomic<bool> g_reachDisk{true};
+
+bool ReachDisk() { return g_reachDisk.load(std::memory_order_relaxed); }
+
 bool WriteAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(fd, data, size);
@@ -39,6 +44,7 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 }
 
 void SyncFolder(const std::filesystem::path& folder) {
+  if (!ReachDisk()) return;
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
@@ -161,12 +167,14 @@ int WriteTemporaryBeside(const std::string& path, std::string_view bytes, std::s
 
 }  // namespace
 
+void SetWritesReachDisk(bool reach) { g_reachDisk.store(reach, std::memory_order_relaxed); }
+
 bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
   std::string temp;
   const int fd = WriteTemporaryBeside(path, bytes, temp);
   if (fd < 0) return false;
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  bool ok = ::fsync(fd) == 0;
+  bool ok = !ReachDisk() || ::fsync(fd) == 0;
   // The lock is held until the file has its final name, so no cleaning takes it before.
   ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) ::unlink(temp.c_str());
@@ -203,7 +211,7 @@ bool AtomicFileBatch::Stage(const std::string& path, std::string_view bytes) {
     return false;
   }
   // The bytes start on their way to the disk now; the commit then waits for less.
-  ::sync_file_range(file.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  if (ReachDisk()) ::sync_file_range(file.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
   file.path = path;
   file.device = st.st_dev;
   file.size = bytes.size();
@@ -261,6 +269,7 @@ bool AtomicFileBatch::Commit() {
     return std::find(devices.begin(), devices.end(), device) != devices.end();
   };
   for (const Staged& file : files) {
+    if (!ReachDisk()) break;  // nothing failed to flush: no file is flushed by itself
     if (holds(flushed, file.device) || holds(failed, file.device)) continue;
     const auto sharing = std::count_if(files.begin(), files.end(), [&file](const Staged& other) { return other.device == file.device; });
     (sharing > 1 && ::syncfs(file.fd) == 0 ? flushed : failed).push_back(file.device);

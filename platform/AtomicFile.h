@@ -20,6 +20,11 @@ namespace platform {
 bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 bool WriteFileAtomically(const std::string& path, std::span<const std::byte> bytes);
 
+// Whether the writes of this process wait for their bytes to reach the disk (the default). A tool
+// that fills a folder made for one run and thrown away after it (a test's program folder) turns
+// it off: the files still appear whole under their names, without the waits.
+void SetWritesReachDisk(bool reach);
+
 // Whether a file name has the form of this writer's temporary files.
 bool IsTemporaryFileName(std::string_view name);
 

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <unistd.h>
@@ -55,10 +56,25 @@ std::vector<long> Numbers(const std::string& line) {
   return numbers;
 }
 
+// Notes an await that ran its whole time in the file TERMINAL_WAIT_LOG names, when set: a test
+// that meant to wait for a line loses that time.
+void NoteAwaitOver(const std::string& what) {
+  const char* log = std::getenv("TERMINAL_WAIT_LOG");
+  if (log == nullptr || *log == 0) return;
+  if (std::FILE* file = std::fopen(log, "a")) {
+    std::fprintf(file, "probe: %s\n", what.c_str());
+    std::fclose(file);
+  }
+}
+
 // When a report shows what a test waits for. The text after the verb of "await", when given,
 // must be part of the line.
-bool Ready(const QString& verb, const std::string& line, const QString& text) {
-  if (line.find(" -") == line.size() - 2 || line.size() <= static_cast<std::size_t>(verb.size()) + 1) return false;
+// `args` counts the report's own words after its verb (a window title may hold blanks).
+bool Ready(const QString& verb, const std::string& line, const QString& text, qsizetype args) {
+  if (line.size() <= static_cast<std::size_t>(verb.size()) + 1) return false;
+  // A line ending in "-" has nothing yet; a page's line ends in its chart's instrument, "-" on a
+  // page without a chart, and a test that awaits "-" itself waits for nothing to be shown.
+  if (line.find(" -") == line.size() - 2 && verb != QStringLiteral("page") && text != QStringLiteral("-")) return false;
   // "!text": until the text is no longer part of the line.
   if (text.startsWith(u'!')) return !QString::fromStdString(line).contains(text.mid(1));
   // "=text": the text is part of the line, and the report is ready as below.
@@ -93,7 +109,7 @@ bool Ready(const QString& verb, const std::string& line, const QString& text) {
   if (verb == QStringLiteral("lvl2info")) return n.size() >= 3 && (n[1] > 0 || n[2] > 0);  // Level-2 totals
   if (verb == QStringLiteral("lvl2book")) return n.size() >= 2 && n[1] > 0;                // a deep level
   if (verb == QStringLiteral("finance")) return line.find(" records=0 ") == std::string::npos;   // reports kept
-  if (verb == QStringLiteral("listrows")) return n.size() >= 2 && n[1] > 0;                // a row in the list
+  if (verb == QStringLiteral("listrows")) return static_cast<qsizetype>(n.size()) > args && n[args] > 0;  // a row in the list
   if (verb == QStringLiteral("alarmlist")) return n.size() >= 2 && n[1] > 0;               // a row in the panel
   if (verb == QStringLiteral("listrowsof")) return n.size() >= 3 && n[2] > 0;              // a row in that list
   if (verb == QStringLiteral("quotelist")) return n.size() >= 3 && n[1] > 0;               // listed rows
@@ -109,7 +125,8 @@ bool Ready(const QString& verb, const std::string& line, const QString& text) {
     const QStringList words = QString::fromStdString(line).split(u' ');
     return words.size() >= 4 && words[2] == QStringLiteral("idle") && words[3].toInt() > 0;
   }
-  if (verb == QStringLiteral("window")) return line.size() >= 2 && line.compare(line.size() - 2, 2, " 1") == 0;
+  // Shown, unless the test awaits what the line must hold (a window closed: "=0").
+  if (verb == QStringLiteral("window")) return !text.isEmpty() || (line.size() >= 2 && line.compare(line.size() - 2, 2, " 1") == 0);
   return true;
 }
 
@@ -632,12 +649,16 @@ bool CStartupProbe::RunReport(const QStringList& words) {
 }
 
 void CStartupProbe::Await(const QStringList& words) {
-  // "await REPORT [ARGS] [=TEXT|!TEXT]": the report's words, then what its line must (not) hold.
+  // "await REPORT [ARGS] [=TEXT|!TEXT]": the report's words, then what its line must (not) hold,
+  // which may hold blanks.
   QStringList report = words.mid(1);
   QString text;
-  if (report.size() >= 2 && (report.back().startsWith(u'=') || report.back().startsWith(u'!'))) {
-    text = report.takeLast();
+  for (qsizetype i = 1; i < report.size(); ++i) {
+    if (!report[i].startsWith(u'=') && !report[i].startsWith(u'!')) continue;
+    text = report.mid(i).join(u' ');
+    report = report.mid(0, i);
     if (text.startsWith(u'=')) text.remove(0, 1);
+    break;
   }
   if (report.isEmpty() || ReportOf(report).empty()) {
     Print("unknown " + words.join(u' ').toStdString());
@@ -648,7 +669,9 @@ void CStartupProbe::Await(const QStringList& words) {
   m_awaiting = true;
   connect(timer, &QTimer::timeout, this, [this, timer, left, report, text] {
     const std::string line = ReportOf(report);
-    if (!Ready(report.front(), line, text) && --*left > 0) return;
+    const bool ready = Ready(report.front(), line, text, report.size() - 1);
+    if (!ready && --*left > 0) return;
+    if (!ready) NoteAwaitOver("await " + report.join(u' ').toStdString() + (text.isEmpty() ? "" : " =" + text.toStdString()) + " gave up on: " + line);
     Print(line);
     timer->stop();
     timer->deleteLater();
@@ -707,7 +730,7 @@ void CStartupProbe::CheckPainted() {
   for (PaintMark& mark : m_marks) {
     if (mark.milliseconds >= 0) continue;
     const std::string line = ReportOf(mark.report);
-    if (Ready(mark.report.front(), line, mark.text)) {
+    if (Ready(mark.report.front(), line, mark.text, mark.report.size() - 1)) {
       mark.milliseconds = static_cast<double>(m_mark.nsecsElapsed()) / 1e6;
       mark.line = line;
     } else {

@@ -33,7 +33,7 @@ prepare() {
   mkdir -p "$folder/res"
   cp "$bin/FennoStar" "$bin/Palomi.so" "$bin/Teskel.so" "$folder/"
   cp "$bin/res/main.ico" "$folder/res/"
-  "$bin/prepare-program-folder" "$folder" --seed "$seed" "${@:3}" >/dev/null
+  "$bin/prepare-program-folder" "$folder" --seed "$seed" --no-flush "${@:3}" >/dev/null
 }
 # The server serves the market the terminal holds a trading day on (as run.sh's server does): its
 # previous closes are the terminal's last closes and its day follows the store's last day.

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/TerminalTest.h"
@@ -58,13 +60,34 @@ bool IsMassClock(const std::string& text) {
          std::isdigit(static_cast<unsigned char>(text[4]));
 }
 
+// Every row of the report filled: a name and a time, and for the window's rows a price (a row is
+// listed before its cells are filled on a loaded machine).
+bool MassRowsFilled(const std::string& report, std::size_t cellCount) {
+  if (MassRowCount(report) < 1) return false;
+  for (const std::string& row : MassRows(report)) {
+    const std::vector<std::string> cells = MassCells(row);
+    if (cells.size() != cellCount || cells[0].empty() || !IsMassClock(cells[1])) return false;
+    if (cellCount == 5 && cells[2].find('.') == std::string::npos) return false;
+  }
+  return true;
+}
+
+// Asks the report again until its rows are filled, up to the end-to-end wait.
+std::string AwaitMassRows(e2e::TerminalProcess& terminal, std::string report, const std::string& verb, std::size_t cellCount) {
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kWaitMs);
+       !MassRowsFilled(report, cellCount) && std::chrono::steady_clock::now() < until;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    report = terminal.Ask(verb, verb + " ");
+  }
+  return report;
+}
+
 // The panel's rows: each a stock's name (the table's fixed column) and a time. 单 is on the tab
 // strip's menu: the item armed, then the strip's right click.
 std::string AwaitMassPanelRows(e2e::TerminalProcess& terminal) {
   EXPECT_TRUE(terminal.Do("pick 大单"));
   EXPECT_TRUE(ClickAt(terminal, "right", "tab 财"));
-  std::string panel = terminal.Ask("await rgrid =CDefMassData", "rgrid ");
-  for (int tries = 0; MassRowCount(panel) < 1 && tries < 20000; ++tries) panel = terminal.Ask("rgrid", "rgrid ");
+  const std::string panel = AwaitMassRows(terminal, terminal.Ask("await rgrid =CDefMassData", "rgrid "), "rgrid", 2);
   EXPECT_EQ(panel.rfind("rgrid CDefMassData ", 0), 0u) << panel;
   EXPECT_GT(MassRowCount(panel), 0) << panel;
   for (const std::string& row : MassRows(panel)) {
@@ -107,8 +130,7 @@ TEST_F(TerminalTest, TheBigOrdersOfTheMarketInThePanelAndTheirWindow) {
   const std::string dialog = terminal.Ask("dialog 大单", "dialog 大单 ");
   EXPECT_NE(dialog.find("10266:4"), std::string::npos) << dialog;
   EXPECT_NE(dialog.find("10267:8"), std::string::npos) << dialog;
-  std::string window = terminal.Ask("await massdata =4/8", "massdata ");
-  for (int tries = 0; MassRowCount(window) < 1 && tries < 20000; ++tries) window = terminal.Ask("massdata", "massdata ");
+  const std::string window = AwaitMassRows(terminal, terminal.Ask("await massdata =4/8", "massdata "), "massdata", 5);
   ExpectMassWindowRows(window, 4, 8);
   ASSERT_TRUE(terminal.Do("menu 报价>大单"));
   EXPECT_EQ(terminal.Ask("await window 大单", "window "), "window 大单 1") << "one window for the program";
@@ -119,7 +141,11 @@ TEST_F(TerminalTest, TheBigOrdersOfTheMarketInThePanelAndTheirWindow) {
   ASSERT_TRUE(terminal.Do("type 10"));
   ASSERT_TRUE(ClickAt(terminal, "left", "control 10314"));
   std::string wider = terminal.Ask("await massdata =4/10", "massdata ");
-  for (int tries = 0; MassRowCount(wider) < 1 && tries < 20000; ++tries) wider = terminal.Ask("massdata", "massdata ");
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kWaitMs);
+       (wider.rfind("massdata 4/10 ", 0) != 0 || !MassRowsFilled(wider, 5)) && std::chrono::steady_clock::now() < until;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    wider = terminal.Ask("massdata", "massdata ");
+  }
   EXPECT_EQ(wider.rfind("massdata 4/10 ", 0), 0u) << wider;
   ExpectMassWindowRows(wider, 4, 10);
   Quit(terminal);
@@ -134,7 +160,11 @@ TEST_F(TerminalTest, TheBigOrderPanelGrowsWithTheServersTrades) {
   const std::string first = AwaitMassPanelRows(terminal);
   // The server pushes one trade of 350 to 849 lots a second for the stock: those in the band join.
   std::string later = first;
-  for (int tries = 0; MassRowCount(later) <= MassRowCount(first) && tries < 40000; ++tries) later = terminal.Ask("rgrid", "rgrid ");
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kWaitMs);
+       MassRowCount(later) <= MassRowCount(first) && std::chrono::steady_clock::now() < until;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    later = terminal.Ask("rgrid", "rgrid ");
+  }
   EXPECT_GT(MassRowCount(later), MassRowCount(first)) << later;
   Quit(terminal);
 }

@@ -2,8 +2,10 @@
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QProcessEnvironment>
+#include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include <signal.h>
@@ -46,6 +48,17 @@ QProcessEnvironment Environment() {
 
 }  // namespace
 
+void NoteWaitOver(const std::string& what) {
+  const char* log = std::getenv("TERMINAL_WAIT_LOG");
+  if (log == nullptr || *log == 0) return;
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string line = (test ? std::string(test->test_suite_name()) + "." + test->name() : std::string("-")) + ": " + what + "\n";
+  if (std::FILE* file = std::fopen(log, "a")) {
+    std::fputs(line.c_str(), file);
+    std::fclose(file);
+  }
+}
+
 bool PrepareProgramFolder(const std::string& folder, std::uint64_t seed, std::string* error,
                           const std::vector<std::string>& options) {
   for (const char* name : {"FennoStar", "Palomi.so", "Teskel.so", "res/main.ico"}) {
@@ -55,7 +68,8 @@ bool PrepareProgramFolder(const std::string& folder, std::uint64_t seed, std::st
     }
   }
   QProcess prepare;
-  QStringList arguments = {QString::fromStdString(folder), QStringLiteral("--seed"), QString::number(seed)};
+  // A folder of one test: nothing in it needs to reach the disk.
+  QStringList arguments = {QString::fromStdString(folder), QStringLiteral("--seed"), QString::number(seed), QStringLiteral("--no-flush")};
   for (const std::string& option : options) arguments.push_back(QString::fromStdString(option));
   prepare.start(QString::fromStdString(kBin + "/prepare-program-folder"), arguments);
   if (!prepare.waitForFinished(kWaitMs) || prepare.exitCode() != 0) {
@@ -123,12 +137,17 @@ std::optional<std::string> TerminalProcess::WaitForLine(std::string_view prefix,
     for (; m_next < m_lines.size(); ++m_next) {
       if (m_lines[m_next].starts_with(prefix)) return m_lines[m_next++];
     }
-    if (m_process.state() == QProcess::NotRunning || deadline.hasExpired()) return std::nullopt;
+    if (m_process.state() == QProcess::NotRunning) return std::nullopt;
+    if (deadline.hasExpired()) {
+      NoteWaitOver("no line \"" + std::string(prefix) + "\" within " + std::to_string(timeoutMs) + " ms after \"" + m_lastCommand + "\"");
+      return std::nullopt;
+    }
     m_process.waitForReadyRead(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1)));
   }
 }
 
 void TerminalProcess::Send(const std::string& command) {
+  m_lastCommand = command;
   m_process.write(QByteArray::fromStdString(command + "\n"));
   m_process.waitForBytesWritten(kWaitMs);
 }

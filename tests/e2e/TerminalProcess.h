@@ -54,7 +54,12 @@ class TerminalProcess {
   bool m_ownGroup = false;  // started in a process group of its own
   std::vector<std::string> m_lines;
   std::size_t m_next = 0;  // the first line not yet matched
+  std::string m_lastCommand;
 };
+
+// Notes a wait that ran out in the file TERMINAL_WAIT_LOG names (when set), with the test it ran in:
+// a wait a test meant to end on a line but that ran its whole time is time the suite loses.
+void NoteWaitOver(const std::string& what);
 
 class QuoteServerProcess {
  public:

@@ -36,6 +36,27 @@ TEST(AtomicFile, CreatesFoldersReplacesWholeAndLeavesNoTemporaryFile) {
   EXPECT_EQ(st.st_mode & 0644, 0644u) << "readable like any other file";
 }
 
+// Writes that do not wait for the disk (a throw-away folder's) still put every file whole under
+// its name, alone and in a batch, and leave no temporary file.
+TEST(AtomicFile, WritesThatDoNotWaitForTheDiskStillReplaceWhole) {
+  const std::string folder = testsupport::ProgramFolder() + "Setting/nowait/";
+  platform::SetWritesReachDisk(false);
+  const bool single = platform::WriteFileAtomically(folder + "a.ini", std::string_view("one")) &&
+                      platform::WriteFileAtomically(folder + "a.ini", std::string_view("two"));
+  bool batched = false;
+  {
+    platform::AtomicFileBatch batch;
+    batched = batch.Stage(folder + "b.dat", "bee") && batch.Stage(folder + "c.dat", "sea") && batch.Commit();
+  }
+  platform::SetWritesReachDisk(true);
+  EXPECT_TRUE(single);
+  EXPECT_TRUE(batched);
+  EXPECT_EQ(testsupport::ReadFile(folder + "a.ini"), "two");
+  EXPECT_EQ(testsupport::ReadFile(folder + "b.dat"), "bee");
+  EXPECT_EQ(testsupport::ReadFile(folder + "c.dat"), "sea");
+  EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"a.ini", "b.dat", "c.dat"}));
+}
+
 TEST(AtomicFile, FailureKeepsTheOldFile) {
   const std::string path = testsupport::WriteFile("Setting/keep.ini", "old");
   // The target is a folder: the rename cannot replace it.

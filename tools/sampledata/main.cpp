@@ -1,7 +1,7 @@
 // prepare-program-folder: writes the sample data into a program folder that has none, and the
 // settings files (the standard formula set) into one that lacks them.
 //
-//   prepare-program-folder <folder> [--full] [--seed N] [--date YYYYMMDD] [--next-day] [--force] [--html-menu] [--html-toolbar] [--top-title]
+//   prepare-program-folder <folder> [--full] [--seed N] [--date YYYYMMDD] [--next-day] [--force] [--no-flush] [--html-menu] [--html-toolbar] [--top-title]
 //
 // --next-day writes the market of the same seed one trading day on: the days up to --date as
 // without it and the trading day after as the folder's last day, whose previous closes are the
@@ -13,13 +13,15 @@
 // hypertext title bar's page and the "TopTitleButton.cfg" that names it. Every folder also gets the sample
 // plug-in and the information library (both from beside this program) in "ExternDll/" and, when it lacks it, the page file that shows it,
 // and the user page "板块首页" of the category home view when it lacks its page file, and the user
-// page "浏览器关联" of a browser unit when it lacks its page file.
+// page "浏览器关联" of a browser unit when it lacks its page file. --no-flush writes without waiting for
+// the disk, for a folder made for one run and thrown away after it (the tests' folders).
 #include <QtWidgets/QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "news/RSSStoreSample.h"
+#include "platform/AtomicFile.h"
 #include "platform/ProgramFolder.h"
 #include "tools/sampledata/FunctionHelpTexts.h"
 #include "tools/sampledata/HtmlPages.h"
@@ -34,7 +36,7 @@
 #include "tools/sampledata/SamplePluginPage.h"
 #include "tools/sampledata/SettingsFiles.h"
 
-constexpr const char* kArguments = "<folder> [--full] [--seed N] [--date YYYYMMDD] [--next-day] [--force] [--html-menu] [--html-toolbar] [--top-title]";
+constexpr const char* kArguments = "<folder> [--full] [--seed N] [--date YYYYMMDD] [--next-day] [--force] [--no-flush] [--html-menu] [--html-toolbar] [--top-title]";
 
 int main(int argc, char** argv) {
   // The page file is written by the terminal's own page, which is made but never shown.
@@ -54,6 +56,8 @@ int main(int argc, char** argv) {
       options.nextDay = true;
     } else if (argument == "--force") {
       force = true;
+    } else if (argument == "--no-flush") {
+      platform::SetWritesReachDisk(false);
     } else if (argument == "--html-menu") {
       htmlMenu = true;
     } else if (argument == "--html-toolbar") {

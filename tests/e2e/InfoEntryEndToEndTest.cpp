@@ -261,8 +261,8 @@ TEST_F(InfoEntryEndToEnd, TheEditorLinksASelectionAndSavesTheLink) {
 
 // 打开 as the writer reaches it, on the bar (which once ran past the dialog's edge and had 打开 on its
 // overflow menu). A page written in GBK, with no charset of its own, shows
-// its Chinese text as it was written (it once loaded as UTF-8, garbled); a cancelled 打开 changes
-// nothing and says nothing (it once said the selection was invalid).
+// its Chinese text as it was written (it once loaded as UTF-8, garbled); a cancelled 打开 or
+// 插入图片 changes nothing and says nothing (each once said the selection was invalid).
 TEST_F(InfoEntryEndToEnd, OpenLoadsAGbkPageAsItWasWrittenAndACancelSaysNothing) {
   e2e::QuoteServerProcess server;
   e2e::TerminalProcess terminal(folder);
@@ -281,7 +281,12 @@ TEST_F(InfoEntryEndToEnd, OpenLoadsAGbkPageAsItWasWrittenAndACancelSaysNothing) 
   std::size_t from = terminal.Lines().size();
   ASSERT_NO_FATAL_FAILURE(open());
   ASSERT_TRUE(terminal.WaitForLine("picker").has_value());
-  EXPECT_NE(Part(terminal.Ask("infosend", "infosend "), "html").find("before"), std::string::npos);
+  EXPECT_NE(Part(terminal.Ask("await infosend =before", "infosend "), "html").find("before"), std::string::npos);
+  // 插入图片 cancelled the same way: nothing inserted, nothing said.
+  ASSERT_TRUE(terminal.Do("file -"));
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "hyperbutton 33385"));
+  ASSERT_TRUE(terminal.WaitForLine("picker").has_value());
+  EXPECT_EQ(Part(terminal.Ask("await infosend =before", "infosend "), "html").find("<img"), std::string::npos);
   for (std::size_t i = from; i < terminal.Lines().size(); ++i) {
     EXPECT_NE(terminal.Lines()[i].rfind("box ", 0), 0u) << "no box: " << terminal.Lines()[i];
   }

@@ -18,6 +18,7 @@
 #include "controls/OrvFileDialog.h"
 #include "htmleditor/CHtmlEditor.h"
 #include "htmleditor/EditCommands.h"
+#include "htmleditor/EditorTask.h"
 #include "htmleditor/HtmlText.h"
 #include "platform/AtomicFile.h"
 #include "platform/MessageBox.h"
@@ -89,12 +90,15 @@ bool IsEditorOwnCommand(int command) {
 }
 
 void ShowEditorError(const CHtmlEditor* editor, const char* text) {
+  // A command that only ends (its editor is going) tells the user nothing.
+  if (EditorTaskCancelled()) return;
   platform::MessageBox(editor != nullptr ? editor->GetMessageOwner() : nullptr, text,
                        {platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Error}, "错误");
 }
 
 // The file of the picker, or empty when it was cancelled.
 std::string PickEditorFile(const CHtmlEditor* editor, bool open, const std::string& fileName, const std::string& filter) {
+  if (EditorTaskCancelled()) return {};
   controls::COrvFileDialogBase dialog(open, open ? std::string() : std::string("htm"), fileName,
                                       open ? controls::ofn::kFileMustExist : controls::ofn::kOverwritePrompt, filter,
                                       editor != nullptr ? editor->GetMessageOwner() : nullptr);

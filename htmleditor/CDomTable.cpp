@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "htmleditor/EditorTask.h"
 #include "htmleditor/HtmlText.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
@@ -62,6 +63,8 @@ QWidget* TableMessageOwner() {
 }
 
 void ShowTableError(const char* text) {
+  // A command that only ends (its editor is going) tells the user nothing.
+  if (EditorTaskCancelled()) return;
   platform::MessageBox(TableMessageOwner(), text, {platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Error},
                        "错误");
 }

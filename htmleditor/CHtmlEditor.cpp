@@ -1,5 +1,7 @@
 #include "htmleditor/CHtmlEditor.h"
 
+#include <utility>
+
 #include <QLabel>
 #include <QRegularExpression>
 #include <QWebEnginePage>
@@ -12,6 +14,7 @@
 #include "htmleditor/CHtmlServerWnd.h"
 #include "htmleditor/CHtmlSourceEdit.h"
 #include "htmleditor/EditCommands.h"
+#include "htmleditor/EditorTask.h"
 #include "htmleditor/HtmlText.h"
 #include "platform/BrowserEngine.h"
 #include "platform/MessageBox.h"
@@ -61,6 +64,8 @@ CHtmlEditor::CHtmlEditor() {
 }
 
 CHtmlEditor::~CHtmlEditor() {
+  // A command still waiting for the page ends now, while everything it may touch is there.
+  FinishEditorTasks();
   m_poll.stop();
   m_server.reset();
   delete m_sourcePane.data();
@@ -227,16 +232,19 @@ void CHtmlEditor::OnPoll() {
 
 void CHtmlEditor::OnPollAnswered() {
   m_poll.stop();
-  if (!m_ready) {
-    m_ready = true;
-    Notify(kNotifyReady, false);
-    Notify(kNotifyDocumentDefaults, false);
-  }
-  if (m_refreshPending) {
-    m_refreshPending = false;
-    m_document.ReportRemovedTags();
-  }
-  Notify(kNotifyPolled, true);
+  const bool first = !m_ready;
+  m_ready = true;
+  const bool clean = std::exchange(m_refreshPending, false);
+  // The owner's defaults and the clean-up talk to the page at length: they run as a task, which
+  // goes on in the page's answers.
+  RunEditorTask(this, [this, first, clean] {
+    if (first) {
+      Notify(kNotifyReady, false);
+      Notify(kNotifyDocumentDefaults, false);
+    }
+    if (clean) m_document.ReportRemovedTags();
+    Notify(kNotifyPolled, true);
+  });
 }
 
 void CHtmlEditor::StartRefreshTimer() {
@@ -259,7 +267,8 @@ void CHtmlEditor::Notify(int code, bool post) {
 
 int CHtmlEditor::GetEditMode() const {
   if (m_sourceMode) return cmd::kSourceMode;
-  return m_document.IsDesignMode() ? cmd::kEditMode : cmd::kBrowseMode;
+  // The mode the editor gives every document it shows: asked for at every key, it never waits for the page.
+  return m_designMode ? cmd::kEditMode : cmd::kBrowseMode;
 }
 
 void CHtmlEditor::SetViewMode(bool source, bool design) {
@@ -310,7 +319,7 @@ void CHtmlEditor::MoveEditor(int x, int y, int cx, int cy) {
 }
 
 int CHtmlEditor::QueryCommandState(int command) const {
-  const bool design = !m_sourceMode && m_document.IsDesignMode();
+  const bool design = GetEditMode() == cmd::kEditMode;
   switch (command) {
     case cmd::kBrowseMode: return !m_sourceMode && !design ? cmd::kStatusLatched : 0;
     case cmd::kEditMode: return design ? cmd::kStatusLatched : 0;
@@ -340,7 +349,7 @@ QString CHtmlEditor::StartDocument() const {
 void CHtmlEditor::WriteBlankDocument() { m_document.LoadHtml(StartDocument().toStdString()); }
 
 void CHtmlEditor::SaveDocument() {
-  if (m_document.ExecCommand(cmd::kSaveAs, QStringLiteral("DhtmlEdit.htm"), true)) return;
+  if (m_document.ExecCommand(cmd::kSaveAs, QStringLiteral("DhtmlEdit.htm"), true) || EditorTaskCancelled()) return;
   platform::MessageBox(m_parent, "保存文件出错",
                        {platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Error}, "错误");
 }

@@ -1,11 +1,15 @@
 #include "htmleditor/CHtmlServerWnd.h"
 
+#include <memory>
+
+#include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QWidget>
 
 #include "htmleditor/CHtmlEditor.h"
 #include "htmleditor/EditCommands.h"
+#include "htmleditor/EditorTask.h"
 
 namespace htmleditor {
 
@@ -22,44 +26,62 @@ bool CHtmlServerWnd::SubclassWindow(QWidget* widget) {
   return true;
 }
 
-bool CHtmlServerWnd::PreTranslateKey(int key, Qt::KeyboardModifiers modifiers) {
-  if (m_editor == nullptr) return false;
-  CDomDocument& document = m_editor->GetDocument();
-  if (key == Qt::Key_Space) {
-    document.InsertHtml("&nbsp;");
-    return true;
-  }
+namespace {
+
+// Whether the key is one of the editor's own in design mode (Ctrl meaning Ctrl alone).
+bool IsEditorKey(int key, Qt::KeyboardModifiers modifiers) {
   const Qt::KeyboardModifiers held = modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-  if (held != Qt::ControlModifier) return false;
+  static constexpr int kEditorKeys[] = {Qt::Key_H, Qt::Key_N, Qt::Key_O, Qt::Key_R, Qt::Key_S,
+                                        Qt::Key_T, Qt::Key_X, Qt::Key_Y, Qt::Key_Z};
+  bool editorKey = key == Qt::Key_Space;
+  for (const int k : kEditorKeys) editorKey = editorKey || (held == Qt::ControlModifier && key == k);
+  return editorKey;
+}
+
+// The work of one of the editor's keys (run in an editor task: it talks to the page).
+void RunEditorKey(CHtmlEditor* editor, int key) {
+  CDomDocument& document = editor->GetDocument();
   switch (key) {
-    case Qt::Key_H:
-      return m_editor->ExecCommand(cmd::kHorizontalRule, QVariant(0), false);
-    case Qt::Key_N:
-      return true;
-    case Qt::Key_O:
-      document.InsertColumnAtCursor(true);
-      return true;
-    case Qt::Key_R:
-      document.InsertRowAtCursor(true);
-      return true;
-    case Qt::Key_S:
-      m_editor->SaveDocument();
-      return true;
-    case Qt::Key_T:
-      document.InsertTable(2, 2);
-      return true;
-    case Qt::Key_X:
-      m_editor->ExecCommand(cmd::kCut, QVariant(), false);
-      return true;
-    case Qt::Key_Y:
-      m_editor->ExecCommand(cmd::kRedo, QVariant(), false);
-      return true;
-    case Qt::Key_Z:
-      m_editor->ExecCommand(cmd::kUndo, QVariant(), false);
-      return true;
-    default:
-      return false;
+    case Qt::Key_Space: document.InsertHtml("&nbsp;"); return;
+    case Qt::Key_H: editor->ExecCommand(cmd::kHorizontalRule, QVariant(0), false); return;
+    case Qt::Key_O: document.InsertColumnAtCursor(true); return;
+    case Qt::Key_R: document.InsertRowAtCursor(true); return;
+    case Qt::Key_S: editor->SaveDocument(); return;
+    case Qt::Key_T: document.InsertTable(2, 2); return;
+    case Qt::Key_X: editor->ExecCommand(cmd::kCut, QVariant(), false); return;
+    case Qt::Key_Y: editor->ExecCommand(cmd::kRedo, QVariant(), false); return;
+    case Qt::Key_Z: editor->ExecCommand(cmd::kUndo, QVariant(), false); return;
+    default: return;  // Ctrl+N does nothing
   }
+}
+
+}  // namespace
+
+bool CHtmlServerWnd::PreTranslateKey(int key, Qt::KeyboardModifiers modifiers) {
+  if (m_editor == nullptr || !IsEditorKey(key, modifiers)) return false;
+  // The key's work talks to the page: it runs as an editor task and the key is the editor's at once.
+  CHtmlEditor* editor = m_editor;
+  RunEditorTask(editor, [editor, key] { RunEditorKey(editor, key); });
+  return true;
+}
+
+void CHtmlServerWnd::DeferKey(const QKeyEvent& key) {
+  auto copy = std::make_shared<QKeyEvent>(key.type(), key.key(), key.modifiers(), key.nativeScanCode(),
+                                          key.nativeVirtualKey(), key.nativeModifiers(), key.text(),
+                                          key.isAutoRepeat(), key.count());
+  QPointer<QWidget> target = m_watched;
+  QPointer<CHtmlServerWnd> self = this;
+  RunEditorTask(this, [self, target, copy] {
+    if (!self || !target || self->m_editor == nullptr) return;
+    // One of the editor's keys does its work here, in this task; any other goes to the engine.
+    if (copy->type() == QEvent::KeyPress && IsEditorKey(copy->key(), copy->modifiers())) {
+      RunEditorKey(self->m_editor, copy->key());
+      return;
+    }
+    self->m_replayed = copy.get();
+    QApplication::sendEvent(target, copy.get());
+    if (self) self->m_replayed = nullptr;
+  });
 }
 
 bool CHtmlServerWnd::eventFilter(QObject* watched, QEvent* event) {
@@ -68,9 +90,17 @@ bool CHtmlServerWnd::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::ContextMenu:
       return design();
+    case QEvent::KeyRelease:
+      if (watched != m_watched || !design() || event == m_replayed || !EditorTaskPending()) return false;
+      DeferKey(*static_cast<QKeyEvent*>(event));
+      return true;
     case QEvent::KeyPress: {
       if (watched != m_watched || !design()) return false;
       auto* key = static_cast<QKeyEvent*>(event);
+      if (event != m_replayed && EditorTaskPending()) {
+        DeferKey(*key);
+        return true;
+      }
       if (key->matches(QKeySequence::Paste)) {
         // The engine pastes; the next poll cleans what came in.
         m_editor->StartRefreshTimer();
@@ -82,12 +112,7 @@ bool CHtmlServerWnd::eventFilter(QObject* watched, QEvent* event) {
       // The editor's own keys are not the window's shortcuts while the view has the focus.
       if (watched != m_watched || !design()) return false;
       auto* key = static_cast<QKeyEvent*>(event);
-      const Qt::KeyboardModifiers held = key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-      static constexpr int kEditorKeys[] = {Qt::Key_H, Qt::Key_N, Qt::Key_O, Qt::Key_R, Qt::Key_S,
-                                            Qt::Key_T, Qt::Key_X, Qt::Key_Y, Qt::Key_Z};
-      bool editorKey = key->key() == Qt::Key_Space;
-      for (const int k : kEditorKeys) editorKey = editorKey || (held == Qt::ControlModifier && key->key() == k);
-      if (editorKey) key->accept();
+      if (IsEditorKey(key->key(), key->modifiers())) key->accept();
       return false;
     }
     case QEvent::FocusOut:

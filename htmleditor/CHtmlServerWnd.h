@@ -3,7 +3,9 @@
 // takes its keys. In design mode it swallows the context menu and turns the editor's shortcuts into
 // commands (Ctrl+H rule, Ctrl+O column, Ctrl+R row, Ctrl+S save, Ctrl+T table, Ctrl+X cut, Ctrl+Y
 // redo, Ctrl+Z undo, Ctrl+N nothing, Space a fixed blank); it tells the owner when the view loses
-// the focus and arms the editor's poll after the engine's paste.
+// the focus and arms the editor's poll after the engine's paste. A key typed while a command of
+// the editor is out to the page waits its turn behind it (as an editor task), so that typed text
+// lands where the command left the cursor.
 
 #include <QObject>
 #include <QPointer>
@@ -32,8 +34,12 @@ class CHtmlServerWnd : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Hands the key to the watched widget again once the commands before it are over.
+  void DeferKey(const QKeyEvent& key);
+
   CHtmlEditor* m_editor;
   QPointer<QWidget> m_watched;
+  const QEvent* m_replayed = nullptr;  // the deferred key being handed on now
 };
 
 }  // namespace htmleditor

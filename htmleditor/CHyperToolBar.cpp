@@ -30,6 +30,7 @@
 #include "htmleditor/CDomTable.h"
 #include "htmleditor/CHtmlEditor.h"
 #include "htmleditor/EditCommands.h"
+#include "htmleditor/EditorTask.h"
 #include "htmleditor/HtmlText.h"
 #include "htmleditor/HyperPropertyDialogs.h"
 #include "platform/MessageBox.h"
@@ -42,6 +43,8 @@ constexpr std::uint32_t kHyperMenuByPosition = 1024;
 constexpr std::uint32_t kHyperMenuSeparator = 2048;
 constexpr int kHyperCellWidth = 16;
 constexpr int kHyperCellHeight = 15;
+// A button: its picture with two pixels either side.
+constexpr int kHyperButtonWidth = kHyperCellWidth + 4;
 
 constexpr const char* kInvalidForCommand = "选中的内容或光标位置不能用于这个功能！";
 constexpr const char* kInvalidSelection = "选中的内容或光标位置无效！";
@@ -160,6 +163,8 @@ platform::Window* HyperOwnerWindow(QWidget* widget) {
 }
 
 void HyperErrorBox(QWidget* owner, const char* text) {
+  // A command that only ends (its editor is going) tells the user nothing.
+  if (EditorTaskCancelled()) return;
   platform::MessageBoxStyle style;
   style.icon = platform::MessageBoxIcon::Error;
   platform::MessageBox(owner, text, style, "错误");
@@ -182,6 +187,8 @@ CHyperToolBar::CHyperToolBar(QWidget* parent) : platform::Window(parent) {
 }
 
 CHyperToolBar::~CHyperToolBar() {
+  // A command of the bar still waiting for the page ends now, while the bar is whole.
+  FinishEditorTasks();
   if (m_palette) delete m_palette.data();
 }
 
@@ -212,6 +219,12 @@ bool CHyperToolBar::Build(int bitmapId, CHtmlEditor* editor, QWidget* statusWind
   if (m_fontName) delete m_fontName.data();
   if (m_fontSize) delete m_fontSize.data();
 
+  // The items stand side by side, as the picture strip's cells do: the whole bar, 打开 and the
+  // buttons after it included, fits the width its owner gives the editor.
+  if (m_bar->layout() != nullptr) {
+    m_bar->layout()->setSpacing(0);
+    m_bar->layout()->setContentsMargins(0, 0, 0, 0);
+  }
   for (const HyperBarItem& item : m_items) {
     QAction* action = nullptr;
     switch (item.kind) {
@@ -247,10 +260,13 @@ bool CHyperToolBar::Build(int bitmapId, CHtmlEditor* editor, QWidget* statusWind
       case HyperBarItem::kCheck: {
         const QImage cell = strip.copy(item.imageOrWidth * kHyperCellWidth, 0, kHyperCellWidth, kHyperCellHeight);
         action = m_bar->addAction(QIcon(QPixmap::fromImage(cell)), QString());
+        if (QWidget* button = m_bar->widgetForAction(action)) button->setFixedWidth(kHyperButtonWidth);
         action->setCheckable(item.kind == HyperBarItem::kCheck);
         action->setData(item.id);
         const int id = item.id;
-        QObject::connect(action, &QAction::triggered, this, [this, id](bool) { SendItemCommand(id); });
+        // A click runs as an editor task: the bar goes on in the page's answers, never waiting for them.
+        QObject::connect(action, &QAction::triggered, this,
+                         [this, id](bool) { RunEditorTask(this, [this, id] { SendItemCommand(id); }); });
         m_allowed[item.id] = true;
         break;
       }
@@ -484,14 +500,18 @@ void CHyperToolBar::ShowMenu(const std::vector<HyperMenuItem>& table, int, bool 
 }
 
 int CHyperToolBar::TrackToolMenu(controls::COrvMenu& menu, QPoint screenPoint) {
+  if (EditorTaskCancelled()) return 0;
   return menu.TrackPopupMenu(controls::tpm::kLeftAlign | controls::tpm::kReturnCmd | controls::tpm::kNoNotify |
                                  controls::tpm::kRightButton,
                              screenPoint.x(), screenPoint.y(), this);
 }
 
-int CHyperToolBar::RunPropertyDialog(controls::COrvBaseDialog& dialog) { return dialog.DoModal(); }
+int CHyperToolBar::RunPropertyDialog(controls::COrvBaseDialog& dialog) {
+  return EditorTaskCancelled() ? controls::kIdCancel : dialog.DoModal();
+}
 
 std::optional<CHyperToolBar::ColorRef> CHyperToolBar::ChooseColour(ColorRef initial) {
+  if (EditorTaskCancelled()) return std::nullopt;
   const QColor start(static_cast<int>(initial & 0xFF), static_cast<int>((initial >> 8) & 0xFF),
                      static_cast<int>((initial >> 16) & 0xFF));
   const QColor chosen = QColorDialog::getColor(start, this);
@@ -509,6 +529,10 @@ bool CHyperToolBar::RunBrowserCommand(int command, const std::string& value) {
 }
 
 void CHyperToolBar::ShowInvalidSelection(bool forCommand) {
+  // A page that left the command unanswered said nothing about the selection: the editor says
+  // over the page that it does not answer.
+  const DomBridge* bridge = m_editor != nullptr ? m_editor->GetDocument().Bridge() : nullptr;
+  if (bridge != nullptr && !bridge->AnsweredLastCall()) return;
   HyperErrorBox(this, forCommand ? kInvalidForCommand : kInvalidSelection);
 }
 
@@ -602,7 +626,10 @@ void CHyperToolBar::ExecuteCommand(int command) {
 
 void CHyperToolBar::OnFontNameChange() {
   if (m_editor == nullptr || !m_fontName) return;
-  if (!m_editor->ExecCommand(cmd::kFontName, QVariant(m_fontName->currentText()), true)) ShowInvalidSelection(false);
+  const QString name = m_fontName->currentText();
+  RunEditorTask(this, [this, name] {
+    if (m_editor != nullptr && !m_editor->ExecCommand(cmd::kFontName, QVariant(name), true)) ShowInvalidSelection(false);
+  });
 }
 
 void CHyperToolBar::OnFontSizeChange() { SetTimer(kFontSizeTimerId, kFontSizeDelayMs); }
@@ -610,7 +637,7 @@ void CHyperToolBar::OnFontSizeChange() { SetTimer(kFontSizeTimerId, kFontSizeDel
 void CHyperToolBar::OnTimer(platform::TimerId id) {
   if (id == kFontSizeTimerId) {
     KillTimer(kFontSizeTimerId);
-    ApplyFontSize();
+    RunEditorTask(this, [this] { ApplyFontSize(); });
   }
   platform::Window::OnTimer(id);
 }
@@ -643,11 +670,13 @@ void CHyperToolBar::ShowColourPicker(int command, int item, ColorRef colour) {
 platform::LResult CHyperToolBar::OnMessage(platform::MessageId message, platform::WParam wParam,
                                            platform::LParam lParam) {
   if (message == controls::kMsgPaletteColorChosen || message == controls::kMsgPaletteCancelled) {
-    OnApplyColor(static_cast<ColorRef>(wParam));
+    const auto colour = static_cast<ColorRef>(wParam);
+    RunEditorTask(this, [this, colour] { OnApplyColor(colour); });
     return 0;
   }
   if (message == controls::kMsgPaletteMoreColors) {
-    OnPickColor(static_cast<ColorRef>(wParam));
+    const auto colour = static_cast<ColorRef>(wParam);
+    RunEditorTask(this, [this, colour] { OnPickColor(colour); });
     return 0;
   }
   return platform::Window::OnMessage(message, wParam, lParam);
@@ -706,9 +735,21 @@ std::string CHyperToolBar::NormalizeHtmlColor(const std::string& text) {
 
 void CHyperToolBar::OnEditorNotify(int code) {
   if (m_editor == nullptr) return;
-  CDomDocument& document = m_editor->GetDocument();
   switch (code) {
     case kNotifyUpdateUi: RefreshState(); return;
+    case kNotifyDocumentDefaults:
+    case kNotifyPolled:
+      // Asked of the page as a task (at once inside the editor's own, which sends 5003).
+      RunEditorTask(this, [this, code] { ApplyEditorNotice(code); });
+      return;
+    default: return;  // 5000 and 5002
+  }
+}
+
+void CHyperToolBar::ApplyEditorNotice(int code) {
+  if (m_editor == nullptr) return;
+  CDomDocument& document = m_editor->GetDocument();
+  switch (code) {
     case kNotifyDocumentDefaults: {
       for (const char* selector : {"BODY", "TABLE"}) {
         document.SetStyleRule(selector, kFontSize, "16");

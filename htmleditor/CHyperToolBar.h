@@ -257,6 +257,8 @@ class CHyperToolBar : public platform::Window, public platform::CObject {
   void FillFontNames();
   void FillFontSizes();
   void RefreshState();
+  // What 5003 and 5004 ask of the document.
+  void ApplyEditorNotice(int code);
   void ApplyState(const CDomDocument::EditingState& state);
   bool RunBrowserCommand(int command, const std::string& value = {});
   void ShowInvalidSelection(bool forCommand);

@@ -1,6 +1,7 @@
 #include "htmleditor/DomBridge.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <QEventLoop>
 #include <QFile>
@@ -11,6 +12,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
+
+#include "htmleditor/EditorTask.h"
 
 namespace htmleditor {
 namespace {
@@ -36,10 +39,22 @@ struct Answer {
   bool done = false;
   QVariant value;
   QEventLoop* loop = nullptr;
+  std::function<void()> wake;  // of an editor task's wait
 };
 
 void WaitFor(const std::shared_ptr<Answer>& answer, int timeoutMs) {
   if (answer->done) return;
+  if (EditorTaskWait::Possible()) {
+    // A user's command: the thread goes back to the event loop and the command goes on once the
+    // page answers or the time runs out.
+    EditorTaskWait wait;
+    answer->wake = wait.Waker();
+    wait.Wait(timeoutMs);
+    answer->wake = nullptr;
+    return;
+  }
+  // Outside a command (the model used directly, or inside a dialog's loop): a bounded wait that
+  // takes no user input.
   QEventLoop loop;
   answer->loop = &loop;
   QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
@@ -51,6 +66,7 @@ void Finish(const std::shared_ptr<Answer>& answer, QVariant value) {
   answer->value = std::move(value);
   answer->done = true;
   if (answer->loop != nullptr) answer->loop->quit();
+  if (answer->wake) answer->wake();
 }
 
 }  // namespace
@@ -145,7 +161,8 @@ bool DomBridge::IsWell() {
   m_page->runJavaScript(QStringLiteral("1"), kWorld, [answer](const QVariant& value) { Finish(answer, value); });
   WaitFor(answer, kSuspectWaitMs);
   if (!answer->done) {
-    MarkUnanswered();
+    // A command that only ends did not wait: that says nothing of the page.
+    if (!EditorTaskCancelled()) MarkUnanswered();
     return false;
   }
   MarkAnswered();
@@ -153,13 +170,14 @@ bool DomBridge::IsWell() {
 }
 
 std::optional<QVariant> DomBridge::Call(const QString& body, int timeoutMs) {
-  if (!m_page || !IsWell()) return std::nullopt;
+  // A command that only ends (its editor is going) asks the page nothing.
+  if (!m_page || EditorTaskCancelled() || !IsWell()) return std::nullopt;
   const QString script = WrappedCall(body);
   auto answer = std::make_shared<Answer>();
   m_page->runJavaScript(script, kWorld, [answer](const QVariant& value) { Finish(answer, value); });
   WaitFor(answer, timeoutMs > 0 ? timeoutMs : g_callTimeoutMs);
   if (!answer->done) {
-    MarkUnanswered();
+    if (!EditorTaskCancelled()) MarkUnanswered();
     return std::nullopt;
   }
   MarkAnswered();
@@ -174,7 +192,7 @@ void DomBridge::Drop(const QString& token) {
 }
 
 bool DomBridge::Load(const QByteArray& html) {
-  if (!m_page || !IsWell()) return false;
+  if (!m_page || EditorTaskCancelled() || !IsWell()) return false;
   // The engine takes at most 2 MB of content directly.
   if (html.size() >= 2 * 1024 * 1024 - 1024) return false;
   if (Replace(html)) return true;
@@ -208,7 +226,7 @@ bool DomBridge::Navigate(const QByteArray& html) {
   m_page->setContent(html, QStringLiteral("text/html"), base);
   WaitFor(answer, g_loadTimeoutMs);
   QObject::disconnect(connection);
-  if (!answer->done) MarkUnanswered();
+  if (!answer->done && !EditorTaskCancelled()) MarkUnanswered();
   return answer->done && answer->value.toBool();
 }
 

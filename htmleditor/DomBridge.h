@@ -2,7 +2,9 @@
 // The document model's line to one engine page: installs the page-side bridge script (resource
 // "DomBridge.js", in a script world of its own) in every document of the page, runs one script per
 // model operation and answers before it returns. Scripts of the page's own documents do not run.
-// The wait is bounded and takes no user input; a script that fails, names a dropped object or
+// In an editor task (EditorTask.h, a user's command) the wait gives the thread back to the event
+// loop and the command goes on in the answer; elsewhere the wait takes no user input. Either wait
+// is bounded; a script that fails, names a dropped object or
 // does not answer in time is a failed call. After an unanswered call the next one waits only a
 // moment; when that goes unanswered too the page counts as not answering: every call after it
 // fails at once, without a wait, until the page answers a check sent without waiting
@@ -50,6 +52,8 @@ class DomBridge : public QObject {
 
   // False from the second call or load in a row the page left unanswered until it answers again.
   bool IsAnswering() const { return m_state != State::kStalled; }
+  // Whether the page answered the last call or load (a failure then is the page's own answer).
+  bool AnsweredLastCall() const { return m_state == State::kAnswering; }
 
  Q_SIGNALS:
   void AnsweringChanged(bool answering);

@@ -7,6 +7,7 @@
 #include "htmleditor/CDomStyle.h"
 #include "htmleditor/CHtmlEditor.h"
 #include "htmleditor/DelimiterSearch.h"
+#include "htmleditor/EditorTask.h"
 #include "htmleditor/HtmlText.h"
 #include "platform/MessageBox.h"
 
@@ -122,7 +123,7 @@ void CDomDocument::ReportRemovedTags() const {
   std::string report;
   FilterUnsupportedTags(GetHtmlElement(), report);
   if (m_editor != nullptr) m_editor->Notify(kNotifyDocumentDefaults, false);
-  if (report.empty()) return;
+  if (report.empty() || EditorTaskCancelled()) return;
   platform::MessageBox(m_editor != nullptr ? m_editor->GetMessageOwner() : nullptr, std::string(kRemovedTagsText) + report,
                        {platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Warning}, kRemovedTagsTitle);
 }

@@ -13,6 +13,7 @@
 #include "controls/ColorPalette.h"
 #include "htmleditor/CHtmlEditor.h"
 #include "htmleditor/CHyperToolBar.h"
+#include "htmleditor/EditorTask.h"
 #include "probe/ProbeReports.h"
 
 namespace probe {
@@ -62,7 +63,9 @@ std::string HyperToolBarReport() {
          " enabled:" + (enabled.empty() ? "-" : enabled) +
          " size=" + (bar->FontSizeCombo() != nullptr ? bar->FontSizeCombo()->currentText().toStdString() : "") +
          " right:" + std::to_string(place.x() + place.width()) + "/" + std::to_string(room) +
-         " overflow:" + (overflow.empty() ? "-" : overflow) + " | font=" + (bar->FontNameCombo() != nullptr ? bar->FontNameCombo()->currentText().toStdString() : "");
+         " overflow:" + (overflow.empty() ? "-" : overflow) +
+         " answering:" + std::to_string(bar->Editor() != nullptr && bar->Editor()->IsPageAnswering()) +
+         " task:" + std::to_string(htmleditor::EditorTaskPending()) + " | font=" + (bar->FontNameCombo() != nullptr ? bar->FontNameCombo()->currentText().toStdString() : "");
 }
 
 std::optional<QPoint> HyperToolBarPoint(const QStringList& words) {

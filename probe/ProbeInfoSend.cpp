@@ -14,6 +14,7 @@
 #include "html/CZQHtmlView.h"
 #include "html/HtmlHost.h"
 #include "htmleditor/CHtmlEditor.h"
+#include "htmleditor/EditorTask.h"
 #include "publish/CInfoSend.h"
 #include "probe/ProbeReports.h"
 
@@ -61,7 +62,13 @@ std::string InfoSendReport() {
     attachments += (row == 0 ? "" : "|") + files.GetItemText(row, 0) + ":" + std::to_string(image);
   }
   std::string html;
-  if (htmleditor::CHtmlEditor* editor = dialog->Editor()) html = ProbeSendOneLine(editor->GetDocument().GetDocumentHtml());
+  // The page is read only while no command of the editor is out to it and it answers: the report
+  // never waits for a page that is held up.
+  if (htmleditor::CHtmlEditor* editor = dialog->Editor()) {
+    html = htmleditor::EditorTaskPending() || !editor->IsPageAnswering()
+               ? std::string("(busy)")
+               : ProbeSendOneLine(editor->GetDocument().GetDocumentHtml());
+  }
   const std::size_t body = html.find("<body");
   if (body != std::string::npos) html = html.substr(body);
   return "infosend caption=" + dialog->windowTitle().toStdString() + " rows:" + std::to_string(list.GetItemCount()) +

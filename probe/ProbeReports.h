@@ -105,8 +105,9 @@ std::optional<QPoint> HtmlTabLinkPoint(const std::string& text);
 std::string HtmlTabReport();
 // A link of the page the information browser shows, by its text.
 std::optional<QPoint> InfoBrowserLinkPoint(const std::string& text);
-// "hyperbar mode:M palette:0|1 pending:C pressed:IDS enabled:IDS size=TEXT | font=TEXT": the shown
-// HTML editor tool bar ("hyperbar -" without one).
+// "hyperbar mode:M palette:0|1 pending:C pressed:IDS enabled:IDS size=TEXT right:R/W overflow:IDS
+// answering:0|1 task:0|1 | font=TEXT": the shown HTML editor tool bar ("hyperbar -" without one);
+// answering whether the editor's page answers, task whether a command of the editor is not over.
 std::string HyperToolBarReport();
 // "hyperbutton ID": the middle of the tool bar's item; "hypereditor [X Y]": a point inside the editor.
 std::optional<QPoint> HyperToolBarPoint(const QStringList& words);

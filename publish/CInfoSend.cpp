@@ -35,6 +35,7 @@
 #include "foundation/ProgramPaths.h"
 #include "frame/RegisteredMessages.h"
 #include "htmleditor/CHtmlEditor.h"
+#include "htmleditor/EditorTask.h"
 #include "info/browse/DlgDownloadAttachFile.h"
 #include "publish/InfoEditorToolBar.h"
 #include "foundation/OutsideRecords.h"
@@ -185,6 +186,8 @@ CInfoSend::CInfoSend(QWidget* parent, CInfoSend** holder)
 }
 
 CInfoSend::~CInfoSend() {
+  // A command still waiting for the editor's page ends now, while the dialog is whole.
+  htmleditor::FinishEditorTasks();
   childframe::RemoveCommDataWindow(this);
   m_refresh.stop();
   m_editor.reset();
@@ -192,6 +195,7 @@ CInfoSend::~CInfoSend() {
 }
 
 void CInfoSend::OnDestroy() {
+  htmleditor::FinishEditorTasks();
   m_refresh.stop();
   m_editor.reset();
   COrvBaseDialog::OnDestroy();
@@ -297,17 +301,22 @@ std::string CInfoSend::EditorHtml() const {
 }
 
 void CInfoSend::ShowEditorText(const std::string& utf8) {
-  if (m_editor != nullptr) m_editor->GetDocument().LoadHtml(utf8);
+  // The editor's page loads the text in its own time: the dialog goes on meanwhile.
+  htmleditor::RunEditorTask(this, [this, utf8] {
+    if (m_editor != nullptr) m_editor->GetDocument().LoadHtml(utf8);
+  });
 }
 
 void CInfoSend::EditorToolCommand(int command) {
   if (m_editor == nullptr) return;
-  if (RunInfoEditorToolCommand(m_toolBar, command)) return;
-  if (command == is_::kToolClear) {
-    m_editor->WriteBlankDocument();
-  } else if (command == is_::kToolExport) {
-    m_editor->SaveDocument();
-  }
+  htmleditor::RunEditorTask(this, [this, command] {
+    if (m_editor == nullptr || RunInfoEditorToolCommand(m_toolBar, command)) return;
+    if (command == is_::kToolClear) {
+      m_editor->WriteBlankDocument();
+    } else if (command == is_::kToolExport) {
+      m_editor->SaveDocument();
+    }
+  });
 }
 
 // ---- Recent titles ----
@@ -447,7 +456,8 @@ void CInfoSend::OnSubmit() {
     Say("抱歉！！你没有权限发布信息！！请与管理员联系！！");
     return;
   }
-  Publish();
+  // The text comes from the editor's page, which answers in its own time.
+  htmleditor::RunEditorTask(this, [this] { Publish(); });
 }
 
 void CInfoSend::OnAuditScreen() {
@@ -492,6 +502,8 @@ void CInfoSend::Publish() {
   const std::string title = titleBox != nullptr ? titleBox->currentText().trimmed().toStdString() : std::string();
   if (title.empty()) return;
   std::string text = platform::Utf8ToGbk(EditorHtml());
+  // The dialog went while the page was asked: nothing is sent.
+  if (htmleditor::EditorTaskCancelled()) return;
   if (m_otherNote.HasMarker()) text += m_otherNote.ToText();
   auto* whoBox = qobject_cast<QComboBox*>(GetDlgItem(is_::kWho));
   auto* noteBox = qobject_cast<QLineEdit*>(GetDlgItem(is_::kNote));

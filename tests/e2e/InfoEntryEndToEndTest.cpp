@@ -11,10 +11,18 @@
 
 #include <QtCore/QThread>
 
+#include <signal.h>
+#include <sys/types.h>
+
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/Gbk.h"
 #include "tests/e2e/TerminalProcess.h"
 #include "tests/e2e/TerminalTest.h"
 #include "tests/support/TestFolder.h"
@@ -96,19 +104,16 @@ TEST_F(InfoEntryEndToEnd, TypedTextIsPublishedAndListedAfterTheNextRefresh) {
   EXPECT_EQ(th, 28);
   EXPECT_EQ(ty + th, ey);
   EXPECT_EQ(tx, ex);
-  // The bar never runs past the dialog's right edge: a button that finds no room is on the menu of
-  // the bar's overflow button, every other one stands on the bar where a click reaches it.
+  // The bar never runs past the dialog's right edge.
   const std::string bar = terminal.Ask("await hyperbar =overflow:", "hyperbar ");
   int right = 0, room = 0;
   ASSERT_EQ(std::sscanf(bar.c_str() + bar.find(" right:"), " right:%d/%d", &right, &room), 2) << bar;
   EXPECT_LE(right, room) << bar;
-  const std::vector<std::string> words = e2e::Words(bar.substr(bar.find(" overflow:") + 10));
-  const std::string overflow = "," + words.at(0) + ",";
+  // Every button stands on the bar, none on an overflow menu.
+  EXPECT_NE(bar.find(" overflow:- "), std::string::npos) << bar;
   for (int id = 33374; id <= 33402; ++id) {
-    const bool onMenu = overflow.find("," + std::to_string(id) + ",") != std::string::npos;
-    EXPECT_NE(onMenu, e2e::Where(terminal, "hyperbutton " + std::to_string(id)).has_value()) << id << " " << bar;
+    EXPECT_TRUE(e2e::Where(terminal, "hyperbutton " + std::to_string(id)).has_value()) << id << " " << bar;
   }
-  if (overflow != ",-,") EXPECT_TRUE(e2e::Where(terminal, "hyperbutton more").has_value()) << bar;
 
   // Text typed into the editor, a title typed into the title box, then 递交审核.
   ASSERT_TRUE(e2e::ClickAt(terminal, "left", "infoeditor"));
@@ -210,8 +215,7 @@ TEST_F(InfoEntryEndToEnd, AttachmentsAreRefusedBeyondFourOrBeyondTheSpace) {
 
 // The editor of 资讯录入 as a writer uses it: a selected word becomes a link through 超链接's
 // dialog (address and window) and the page saved with Ctrl+S holds it. (The link button once only
-// said it was not available.) 打开 and its GBK pages are proved beside the editor's engine: on this
-// dialog the bar has no room for 打开, which the bar's overflow menu offers.
+// said it was not available.)
 TEST_F(InfoEntryEndToEnd, TheEditorLinksASelectionAndSavesTheLink) {
   e2e::QuoteServerProcess server;
   e2e::TerminalProcess terminal(folder);
@@ -252,6 +256,159 @@ TEST_F(InfoEntryEndToEnd, TheEditorLinksASelectionAndSavesTheLink) {
   EXPECT_NE(page.find("href=\"http://news.example.com/a?b=1\""), std::string::npos) << page;
   EXPECT_NE(page.find("target=\"_blank\""), std::string::npos) << page;
   EXPECT_NE(page.find(">headline</"), std::string::npos) << page;
+  Quit(terminal);
+}
+
+// 打开 as the writer reaches it, on the bar (which once ran past the dialog's edge and had 打开 on its
+// overflow menu). A page written in GBK, with no charset of its own, shows
+// its Chinese text as it was written (it once loaded as UTF-8, garbled); a cancelled 打开 or
+// 插入图片 changes nothing and says nothing (each once said the selection was invalid).
+TEST_F(InfoEntryEndToEnd, OpenLoadsAGbkPageAsItWasWrittenAndACancelSaysNothing) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideInfoServer(server, terminal));
+  ASSERT_NE(OpenEntryDialog(terminal), "");
+  const std::string text = "今日市场关注银行板块，成交放大";
+  testsupport::WriteFile("pages/gbk.htm", "<HTML><HEAD><TITLE>note</TITLE></HEAD><BODY><P>" + platform::Utf8ToGbk(text) +
+                                              "</P><P>" + platform::Utf8ToGbk("第二段") + "</P></BODY></HTML>");
+  const auto open = [&] { ASSERT_TRUE(e2e::ClickAt(terminal, "left", "hyperbutton 33398")); };
+
+  // Cancelled: the page stays as it was and no box comes.
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "infoeditor"));
+  ASSERT_TRUE(terminal.Do("type before"));
+  ASSERT_NE(terminal.Ask("await infosend =before", "infosend "), "");
+  ASSERT_TRUE(terminal.Do("file -"));
+  std::size_t from = terminal.Lines().size();
+  ASSERT_NO_FATAL_FAILURE(open());
+  ASSERT_TRUE(terminal.WaitForLine("picker").has_value());
+  EXPECT_NE(Part(terminal.Ask("await infosend =before", "infosend "), "html").find("before"), std::string::npos);
+  // 插入图片 cancelled the same way: nothing inserted, nothing said.
+  ASSERT_TRUE(terminal.Do("file -"));
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "hyperbutton 33385"));
+  ASSERT_TRUE(terminal.WaitForLine("picker").has_value());
+  EXPECT_EQ(Part(terminal.Ask("await infosend =before", "infosend "), "html").find("<img"), std::string::npos);
+  for (std::size_t i = from; i < terminal.Lines().size(); ++i) {
+    EXPECT_NE(terminal.Lines()[i].rfind("box ", 0), 0u) << "no box: " << terminal.Lines()[i];
+  }
+
+  // Chosen: the GBK page's text, as written.
+  ASSERT_TRUE(terminal.Do("file " + folder + "pages/gbk.htm"));
+  from = terminal.Lines().size();
+  ASSERT_NO_FATAL_FAILURE(open());
+  const std::string shown = terminal.Ask("await infosend =" + text, "infosend ");
+  const std::string html = Part(shown, "html");
+  EXPECT_NE(html.find(text), std::string::npos) << html;
+  EXPECT_NE(html.find("第二段"), std::string::npos) << html;
+  EXPECT_EQ(html.find("before"), std::string::npos) << html;
+  for (std::size_t i = from; i < terminal.Lines().size(); ++i) {
+    EXPECT_NE(terminal.Lines()[i].rfind("box ", 0), 0u) << "no box: " << terminal.Lines()[i];
+  }
+  Quit(terminal);
+}
+
+// The engine's renderer processes the terminal started (its descendants with "--type=renderer").
+std::vector<pid_t> RendererProcesses(pid_t terminal) {
+  std::map<pid_t, pid_t> parents;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 2));
+    char state = 0;
+    pid_t parent = 0;
+    rest >> state >> parent;
+    parents[static_cast<pid_t>(std::stoi(name))] = parent;
+  }
+  std::vector<pid_t> found;
+  for (const auto& [pid, parent] : parents) {
+    bool below = false;
+    for (pid_t up = parent; up > 1 && !below; up = parents.count(up) != 0 ? parents[up] : 0) below = up == terminal;
+    if (!below) continue;
+    std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline");
+    const std::string arguments((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+    // A renderer is started as one, or forked by the engine's zygote.
+    std::ifstream above("/proc/" + std::to_string(parent) + "/cmdline");
+    const std::string parentArguments((std::istreambuf_iterator<char>(above)), std::istreambuf_iterator<char>());
+    if (arguments.find("--type=renderer") != std::string::npos || parentArguments.find("--type=zygote") != std::string::npos) {
+      found.push_back(pid);
+    }
+  }
+  return found;
+}
+
+// Holds the renderers stopped while it lives.
+class HeldRenderers {
+ public:
+  explicit HeldRenderers(std::vector<pid_t> pids) : m_pids(std::move(pids)) {
+    for (const pid_t pid : m_pids) ::kill(pid, SIGSTOP);
+  }
+  ~HeldRenderers() { Release(); }
+  void Release() {
+    for (const pid_t pid : m_pids) ::kill(pid, SIGCONT);
+    m_pids.clear();
+  }
+
+ private:
+  std::vector<pid_t> m_pids;
+};
+
+// A renderer held up on purpose (its processes stopped): a command of the editor waits for the
+// page without holding the terminal up (the writer types into the title box meanwhile and the
+// probe is answered), says nothing false about the selection, and once the page has left two
+// calls unanswered the editor says it does not answer and further commands end at once. Let go,
+// the page answers again and the editor's commands work. (Every call once waited in a loop that
+// took no user input, up to five seconds each.)
+TEST_F(InfoEntryEndToEnd, AHeldUpPageLeavesTheTerminalAnswering) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideInfoServer(server, terminal));
+  ASSERT_NE(OpenEntryDialog(terminal), "");
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "infoeditor"));
+  ASSERT_TRUE(terminal.Do("type held"));
+  ASSERT_NE(terminal.Ask("await infosend =held", "infosend "), "");
+  ASSERT_TRUE(terminal.Do("key ctrl+A"));
+  ASSERT_NE(terminal.Ask("await hyperbar =task:0", "hyperbar ").find("answering:1"), std::string::npos);
+  const std::vector<pid_t> renderers = RendererProcesses(static_cast<pid_t>(terminal.ProcessId()));
+  ASSERT_FALSE(renderers.empty());
+  const std::size_t from = terminal.Lines().size();
+
+  HeldRenderers held(renderers);
+  // 粗体: the command waits for the page, and the terminal goes on.
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "hyperbutton 33375"));
+  EXPECT_NE(terminal.Ask("hyperbar", "hyperbar ").find(" task:1 "), std::string::npos);
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 10405"));
+  ASSERT_TRUE(terminal.Do("type while held"));
+  std::string shown = terminal.Ask("infosend", "infosend ");
+  EXPECT_EQ(Part(shown, "title").rfind("while held", 0), 0u) << shown;
+  EXPECT_EQ(Part(shown, "html"), "(busy)") << shown;
+  EXPECT_NE(terminal.Ask("hyperbar", "hyperbar ").find(" task:1 "), std::string::npos) << "typed while the command waited";
+
+  // 斜体 after it: the page has left two calls unanswered and is said not to answer.
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "hyperbutton 33376"));
+  ASSERT_NE(terminal.Ask("await hyperbar =answering:0", "hyperbar "), "");
+  std::string bar = terminal.Ask("await hyperbar =task:0", "hyperbar ");
+  EXPECT_NE(bar.find("answering:0 task:0"), std::string::npos) << bar;
+  // Further commands end at once.
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "hyperbutton 33377"));
+  EXPECT_NE(terminal.Ask("hyperbar", "hyperbar ").find(" task:0 "), std::string::npos);
+  for (std::size_t i = from; i < terminal.Lines().size(); ++i) {
+    EXPECT_NE(terminal.Lines()[i].rfind("box ", 0), 0u) << "no box: " << terminal.Lines()[i];
+  }
+
+  // Let go: the page answers again and 斜体 works.
+  held.Release();
+  bar = terminal.Ask("await hyperbar =answering:1", "hyperbar ");
+  EXPECT_NE(bar.find("answering:1"), std::string::npos) << bar;
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "infoeditor"));
+  ASSERT_TRUE(terminal.Do("key ctrl+A"));
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "hyperbutton 33376"));
+  shown = terminal.Ask("await infosend =<i>", "infosend ");
+  EXPECT_NE(Part(shown, "html").find("<i>"), std::string::npos) << shown;
+  EXPECT_NE(Part(shown, "html").find("held"), std::string::npos) << shown;
   Quit(terminal);
 }
 

@@ -47,6 +47,8 @@ class TerminalProcess {
   std::optional<int> WaitForExit(int timeoutMs = kWaitMs);
   std::string StandardError();
   const std::vector<std::string>& Lines() const { return m_lines; }
+  // The terminal's process id (0 before it started).
+  qint64 ProcessId() const { return m_process.processId(); }
 
  private:
   std::string m_folder;

@@ -8,11 +8,13 @@
 #include <QWebEnginePage>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "htmleditor/CDomDocument.h"
 #include "htmleditor/CHtmlEditor.h"
 #include "htmleditor/DomBridge.h"
+#include "htmleditor/EditorTask.h"
 #include "htmleditor/HtmlText.h"
 
 namespace {
@@ -521,6 +523,81 @@ TEST_F(HtmlEditorDom, AStalledRendererCostsOneBoundedWaitAndThenNone) {
   while (!later && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   ASSERT_TRUE(later.has_value());
   EXPECT_EQ(later->toString(), "P");
+}
+
+// A user's command runs as an editor task: its page call gives the thread back at once (the code
+// that asked for the command goes on before the page answers), the command goes on in the answer,
+// a command asked meanwhile waits its turn, and a call the page leaves unanswered fails when its
+// time is up. An editor that goes ends a waiting command at once: its calls fail without a wait.
+TEST_F(HtmlEditorDom, ACommandGoesOnInThePagesAnswerWithoutHoldingTheThread) {
+  Load("<BODY><P id=p>x</P></BODY>");
+  htmleditor::DomBridge* bridge = htmleditor::DomBridge::ForPage(&page);
+  const auto settle = [] {
+    QElapsedTimer clock;
+    clock.start();
+    while (htmleditor::EditorTaskPending() && clock.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return !htmleditor::EditorTaskPending();
+  };
+  std::vector<std::string> steps;
+  const auto text = [](const std::optional<QVariant>& answer) {
+    return answer ? answer->toString().toStdString() : std::string("failed");
+  };
+  htmleditor::RunEditorTask(nullptr, [&] {
+    steps.push_back("asked:" + std::to_string(htmleditor::InEditorTask()));
+    steps.push_back(text(bridge->Call(QStringLiteral("var t=Date.now();while(Date.now()-t<600);return 'late';"))));
+    steps.push_back(ById("p").GetTagName());
+  });
+  htmleditor::RunEditorTask(nullptr, [&] { steps.push_back("second"); });
+  EXPECT_EQ(steps, std::vector<std::string>{"asked:1"}) << "the call gave the thread back";
+  EXPECT_TRUE(htmleditor::EditorTaskPending());
+  EXPECT_FALSE(htmleditor::InEditorTask());
+  int ticks = 0;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+  tick.start(10);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(steps, (std::vector<std::string>{"asked:1", "late", "P", "second"}));
+  EXPECT_GT(ticks, 5);
+
+  // Unanswered in time: the call fails when its wait runs out, and the command goes on.
+  steps.clear();
+  htmleditor::DomBridge::SetTimeouts(200, 20000);
+  htmleditor::RunEditorTask(nullptr, [&] {
+    steps.push_back(text(bridge->Call(QStringLiteral("var t=Date.now();while(Date.now()-t<1500);return 'late';"))));
+  });
+  htmleditor::DomBridge::SetTimeouts(5000, 20000);
+  EXPECT_TRUE(steps.empty());
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(steps, std::vector<std::string>{"failed"});
+  QElapsedTimer free;
+  free.start();
+  while (!bridge->AnsweredLastCall() && free.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  ASSERT_TRUE(bridge->AnsweredLastCall());
+
+  // Ended while it waits: the rest of the command runs at once with failing calls, the commands
+  // queued behind it are dropped, and its owner gone first means it never starts.
+  steps.clear();
+  htmleditor::RunEditorTask(nullptr, [&] {
+    steps.push_back(text(bridge->Call(QStringLiteral("var t=Date.now();while(Date.now()-t<800);return 'late';"))));
+    steps.push_back("cancelled:" + std::to_string(htmleditor::EditorTaskCancelled()));
+    steps.push_back(text(bridge->Call(QStringLiteral("return 'more';"))));
+  });
+  htmleditor::RunEditorTask(nullptr, [&] { steps.push_back("dropped"); });
+  QElapsedTimer clock;
+  clock.start();
+  htmleditor::FinishEditorTasks();
+  EXPECT_LT(clock.elapsed(), 500);
+  EXPECT_EQ(steps, (std::vector<std::string>{"failed", "cancelled:1", "failed"}));
+  EXPECT_FALSE(htmleditor::EditorTaskPending());
+  {
+    auto* owner = new QObject;
+    htmleditor::RunEditorTask(nullptr, [&] { bridge->Call(QStringLiteral("return 1;")); });
+    htmleditor::RunEditorTask(owner, [&] { steps.push_back("owner gone"); });
+    delete owner;
+  }
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(steps.back(), "failed");
+  EXPECT_EQ(Js("return 'after';"), "after");
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "htmleditor/CHtmlEditor.h"
 #include "htmleditor/CHyperToolBar.h"
 #include "htmleditor/DomBridge.h"
+#include "htmleditor/EditorTask.h"
 #include "htmleditor/EditCommands.h"
 #include "htmleditor/HtmlText.h"
 #include "htmleditor/HyperPropertyDialogs.h"
@@ -114,7 +115,7 @@ class HtmlEditorToolBar : public ::testing::Test {
     placeholder->setGeometry(10, 40, 700, 400);
     host.show();
     ASSERT_TRUE(editor.CreateEditor(placeholder, host.Handle(), &host, false, true, true));
-    ASSERT_TRUE(WaitFor([&] { return editor.IsEditorReady() && editor.IsReady() && !editor.IsPollRunning(); }));
+    ASSERT_TRUE(WaitFor([&] { return editor.IsEditorReady() && editor.IsReady() && !editor.IsPollRunning() && !htmleditor::EditorTaskPending(); }));
     ASSERT_TRUE(toolBar.Create(&host));
     ASSERT_TRUE(toolBar.Build(htmleditor::kHyperBarBitmap, &editor, placeholder));
     toolBar.setGeometry(10, 12, toolBar.IdealSize().width(), 28);
@@ -134,7 +135,7 @@ class HtmlEditorToolBar : public ::testing::Test {
 
   void LoadBody(const std::string& body) {
     ASSERT_TRUE(editor.GetDocument().LoadHtml("<HTML><HEAD></HEAD><BODY>" + body + "</BODY></HTML>"));
-    ASSERT_TRUE(WaitFor([&] { return !editor.IsPollRunning(); }));
+    ASSERT_TRUE(WaitFor([&] { return !editor.IsPollRunning() && !htmleditor::EditorTaskPending(); }));
   }
 
   void Select(const std::string& id, const char* how = "cursor") {
@@ -266,7 +267,7 @@ TEST_F(HtmlEditorToolBar, FollowsTheModeAndTheLatchedStatesAtTheCursor) {
   // Back to design mode: the allowed buttons come back, the four stay grey.
   // Leaving the source view keeps browse mode; design mode then comes with the design button.
   editor.SetViewMode(false, true);
-  ASSERT_TRUE(WaitFor([&] { return !editor.IsPollRunning(); }));
+  ASSERT_TRUE(WaitFor([&] { return !editor.IsPollRunning() && !htmleditor::EditorTaskPending(); }));
   EXPECT_EQ(editor.GetEditMode(), cmd::kBrowseMode);
   toolBar.SetButtonPressed(bar::kDesign, true);
   toolBar.OnToolCommand(bar::kDesign);
@@ -345,7 +346,7 @@ TEST_F(HtmlEditorToolBar, TheLinkDialogLinksTheSelectionAndOpenReadsAGbkPage) {
     answer = (folder / name).string();
     std::ofstream(answer, std::ios::binary) << bytes;
     toolBar.ExecuteCommand(32);
-    ASSERT_TRUE(WaitFor([&] { return !editor.IsPollRunning(); }));
+    ASSERT_TRUE(WaitFor([&] { return !editor.IsPollRunning() && !htmleditor::EditorTaskPending(); }));
     EXPECT_EQ(Js("var g=document.getElementById('g');return g?g.textContent:'-';"),
               platform::GbkToUtf8(bytes.substr(bytes.find("<P id=g>") + 8, bytes.find("</P>") - bytes.find("<P id=g>") - 8)));
   }
@@ -379,7 +380,7 @@ TEST_F(HtmlEditorToolBar, ButtonsRunTheirCommandsThroughTheOwner) {
   // "清空" loads the blank document.
   toolBar.ExecuteCommand(4109);
   ASSERT_TRUE(WaitFor([&] { return Js("return String(document.getElementsByTagName('OL').length);") == "0"; }));
-  ASSERT_TRUE(WaitFor([&] { return !editor.IsPollRunning(); }));
+  ASSERT_TRUE(WaitFor([&] { return !editor.IsPollRunning() && !htmleditor::EditorTaskPending(); }));
   EXPECT_EQ(Js("return String(document.body.children.length);"), "1");
 }
 
@@ -419,6 +420,8 @@ TEST_F(HtmlEditorToolBar, ColoursComeFromThePaletteOrTheColourDialog) {
   EXPECT_EQ(toolBar.ColourValue(CHyperToolBar::kTextColourSlot), 0x0000FFu);
   EXPECT_EQ(toolBar.PendingColourCommand(), 0xFFFF);
   LoadBody("<P id=p>some words</P><TABLE><TR><TD id=c><P id=cp>x</P></TD></TR></TABLE>");
+  // A chosen colour is applied by an editor task, which goes on in the page's answers.
+  const auto Settle = [] { ASSERT_TRUE(WaitFor([] { return !htmleditor::EditorTaskPending(); })); };
 
   // The page colour: the palette opens under its button; red chosen writes bgcolor on BODY.
   toolBar.OnToolCommand(bar::kPageColour);
@@ -426,6 +429,7 @@ TEST_F(HtmlEditorToolBar, ColoursComeFromThePaletteOrTheColourDialog) {
   EXPECT_EQ(toolBar.PendingColourCommand(), 11);
   EXPECT_TRUE(toolBar.Palette()->isVisible());
   platform::SendMessage(toolBar.Handle(), controls::kMsgPaletteColorChosen, 0x0000FF, 0);
+  Settle();
   EXPECT_EQ(Js("return document.body.getAttribute('bgcolor');"), "#FF0000");
   EXPECT_EQ(toolBar.ColourText(CHyperToolBar::kPageSlot), "#FF0000");
   EXPECT_EQ(toolBar.ColourValue(CHyperToolBar::kPageSlot), 0x0000FFu);
@@ -433,11 +437,13 @@ TEST_F(HtmlEditorToolBar, ColoursComeFromThePaletteOrTheColourDialog) {
   // "更多颜色...": the colour dialog opens on the palette's colour; a cancelled one changes nothing.
   toolBar.OnToolCommand(bar::kPageColour);
   platform::SendMessage(toolBar.Handle(), controls::kMsgPaletteMoreColors, 0x00FF00, 0);
+  Settle();
   ASSERT_EQ(toolBar.colourAsked.size(), 1u);
   EXPECT_EQ(toolBar.colourAsked.back(), 0x00FF00u);
   EXPECT_EQ(Js("return document.body.getAttribute('bgcolor');"), "#FF0000");
   toolBar.colourChoice = 0x123456;
   platform::SendMessage(toolBar.Handle(), controls::kMsgPaletteMoreColors, 0x00FF00, 0);
+  Settle();
   EXPECT_EQ(Js("return document.body.getAttribute('bgcolor');"), "#563412");
 
   // The text colour goes to the selection; the cell colour comes through the table menu.
@@ -445,6 +451,7 @@ TEST_F(HtmlEditorToolBar, ColoursComeFromThePaletteOrTheColourDialog) {
   toolBar.OnToolCommand(bar::kTextColour);
   EXPECT_EQ(toolBar.PendingColourCommand(), 9);
   platform::SendMessage(toolBar.Handle(), controls::kMsgPaletteColorChosen, 0xFF0000, 0);
+  Settle();
   EXPECT_EQ(toolBar.ColourText(CHyperToolBar::kTextColourSlot), "#0000FF");
   EXPECT_NE(Js("return document.body.innerHTML.toLowerCase();").find("#0000ff"), std::string::npos)
       << Js("return document.body.innerHTML;");
@@ -454,6 +461,7 @@ TEST_F(HtmlEditorToolBar, ColoursComeFromThePaletteOrTheColourDialog) {
   EXPECT_EQ(toolBar.PendingColourCommand(), htmleditor::barcmd::kCellColour);
   ASSERT_NE(toolBar.Palette(), nullptr);
   platform::SendMessage(toolBar.Handle(), controls::kMsgPaletteColorChosen, 0x00FF00, 0);
+  Settle();
   EXPECT_EQ(Js("return document.getElementById('c').getAttribute('bgColor').toUpperCase();"), "#00FF00");
 }
 
@@ -546,6 +554,7 @@ TEST_F(HtmlEditorToolBar, WritesTheDefaultsAndShowsTheAddressOnTheEditorsNotices
             "2,3");
   // 5004: the decoded address goes into the status window.
   toolBar.OnEditorNotify(htmleditor::kNotifyPolled);
+  ASSERT_TRUE(WaitFor([] { return !htmleditor::EditorTaskPending(); }));
   const std::string url = editor.GetDocument().GetUrl();
   EXPECT_EQ(controls::ItemText(placeholder), htmleditor::UrlDecode(url));
   // 5000 and 5002 change nothing.

@@ -28,6 +28,7 @@
 #include "htmleditor/CHtmlServerWnd.h"
 #include "htmleditor/CHtmlSourceEdit.h"
 #include "htmleditor/DomBridge.h"
+#include "htmleditor/EditorTask.h"
 #include "htmleditor/EditCommands.h"
 #include "htmleditor/TagFilter.h"
 #include "platform/FilePicker.h"
@@ -79,7 +80,7 @@ class HtmlEditorView : public ::testing::Test {
 
   void Create(bool bodyOnly = false) {
     ASSERT_TRUE(editor.CreateEditor(placeholder, owner.Handle(), &parent, bodyOnly, true, true));
-    ASSERT_TRUE(WaitUntil([&] { return editor.IsEditorReady() && editor.IsReady(); }));
+    ASSERT_TRUE(WaitUntil([&] { return editor.IsEditorReady() && editor.IsReady() && !htmleditor::EditorTaskPending(); }));
   }
 
   std::string Js(const std::string& body) {
@@ -91,7 +92,7 @@ class HtmlEditorView : public ::testing::Test {
   // Loads a body and waits until the poll after it has cleaned it.
   void LoadBody(const std::string& body) {
     ASSERT_TRUE(editor.GetDocument().LoadHtml("<HTML><HEAD></HEAD><BODY>" + body + "</BODY></HTML>"));
-    ASSERT_TRUE(WaitUntil([&] { return !editor.IsPollRunning(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !editor.IsPollRunning() && !htmleditor::EditorTaskPending(); }));
   }
 
   // Puts the cursor at the start of the element's first text, or selects the element's contents
@@ -111,6 +112,8 @@ class HtmlEditorView : public ::testing::Test {
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     QApplication::sendEvent(target, &press);
     QApplication::sendEvent(target, &release);
+    // The editor's keys run as tasks that go on in the page's answers.
+    ASSERT_TRUE(WaitUntil([] { return !htmleditor::EditorTaskPending(); }));
   }
 
   QWidget parent;
@@ -182,7 +185,7 @@ TEST_F(HtmlEditorView, TakesThePlaceholdersPlaceWithTheStartDocumentAndTellsTheO
   // Clearing loads the start document again.
   LoadBody("<P>x</P><P>y</P>");
   editor.WriteBlankDocument();
-  ASSERT_TRUE(WaitUntil([&] { return !editor.IsPollRunning(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !editor.IsPollRunning() && !htmleditor::EditorTaskPending(); }));
   EXPECT_EQ(Js("return document.body.children.length+document.body.textContent;"), "1");
 }
 
@@ -236,7 +239,7 @@ TEST_F(HtmlEditorView, ShortcutsEditAtTheCursorInDesignModeOnly) {
 
   // In browse mode no shortcut works.
   editor.SetViewMode(false, false);
-  ASSERT_TRUE(WaitUntil([&] { return !editor.IsPollRunning(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !editor.IsPollRunning() && !htmleditor::EditorTaskPending(); }));
   ASSERT_EQ(editor.GetEditMode(), cmd::kBrowseMode);
   EXPECT_EQ(editor.QueryCommandState(cmd::kBrowseMode), cmd::kStatusLatched);
   EXPECT_EQ(editor.QueryCommandState(cmd::kBold), 0);
@@ -247,7 +250,7 @@ TEST_F(HtmlEditorView, ShortcutsEditAtTheCursorInDesignModeOnly) {
   QCoreApplication::processEvents();
   EXPECT_EQ(Body(), browsed);
   editor.SetViewMode(false, true);
-  ASSERT_TRUE(WaitUntil([&] { return !editor.IsPollRunning(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !editor.IsPollRunning() && !htmleditor::EditorTaskPending(); }));
   EXPECT_EQ(editor.GetEditMode(), cmd::kEditMode);
   EXPECT_EQ(editor.QueryCommandState(cmd::kEditMode), cmd::kStatusLatched);
 }

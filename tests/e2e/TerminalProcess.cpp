@@ -86,8 +86,12 @@ TerminalProcess::TerminalProcess(std::string folder) : m_folder(std::move(folder
   if (std::FILE* file = std::fopen(suppressions.c_str(), "w")) {
     std::fputs("leak:libQt6WebEngineCore.so\nleak:libfontconfig.so\n", file);
     std::fclose(file);
+    // Matched by library name, the suppressed leaks need no symbols: without the symbolizer every
+    // exit of a terminal is spared reading the program's line tables (LSAN_OPTIONS given to the
+    // test comes last, so symbolize=1 there brings the names back into any report).
     environment.insert(QStringLiteral("LSAN_OPTIONS"),
-                       QStringLiteral("suppressions=") + QString::fromStdString(suppressions));
+                       QStringLiteral("suppressions=") + QString::fromStdString(suppressions) + QStringLiteral(":symbolize=0:") +
+                           environment.value(QStringLiteral("LSAN_OPTIONS")));
   }
   m_process.setProcessEnvironment(environment);
   m_process.setWorkingDirectory(QString::fromStdString(m_folder));

@@ -79,24 +79,30 @@ def placeholders(code):
             owner = enclosing_class(text, match.start())
             if owner:
                 found.setdefault("%s::%s" % (owner, match.group(1)), path)
+    # The headers that declare each class.
+    declaring = {}
+    for header in headers.values():
+        for head in CLASS_HEAD.finditer(header):
+            declaring.setdefault(head.group(1), []).append(header)
     for path, text in code.items():
         if not path.endswith(".cpp"):
             continue
         for match in MEMBER_DEFINITION.finditer(text):
-            if not is_placeholder(block(text, match.end() - 1)):
-                continue
             owner, name = match.group(1), match.group(2)
+            if owner not in declaring or not is_placeholder(block(text, match.end() - 1)):
+                continue
             declared = re.compile(r"\bvirtual\b[^;{}]*\b%s\s*\(" % re.escape(name))
-            for header in headers.values():
-                if re.search(r"\b(?:class|struct)\s+%s\b" % re.escape(owner), header) and declared.search(header):
-                    found.setdefault("%s::%s" % (owner, name), path)
-                    break
+            if any(declared.search(header) for header in declaring[owner]):
+                found.setdefault("%s::%s" % (owner, name), path)
     return found
 
 
-def overridden(name, code):
-    pattern = re.compile(r"\b%s\s*\([^;{}]*\)\s*(?:const\s*)?(?:noexcept\s*)?(?:override|final)\b" % re.escape(name))
-    return any(pattern.search(text) for text in code.values())
+OVERRIDE = re.compile(r"\b(\w+)\s*\([^;{}()]*(?:\([^;{}()]*\)[^;{}()]*)*\)\s*(?:const\s*)?(?:noexcept\s*)?(?:override|final)\b")
+
+
+def overridden_names(code):
+    """The names of the members that a class of the program overrides."""
+    return {name for text in code.values() for name in OVERRIDE.findall(text)}
 
 
 def read_exemptions(problems):
@@ -197,8 +203,8 @@ def main():
         if how is None:
             problems.append("%s (%s) is not installed at start-up and not listed in tools/uninstalled-hooks.txt "
                             "with the reason that no part of the system fills it" % (name, os.path.relpath(path, ROOT)))
-    unfilled = {member: path for member, path in placeholders(code).items()
-                if not overridden(member.split("::")[1], code)}
+    overrides = overridden_names(code)
+    unfilled = {member: path for member, path in placeholders(code).items() if member.split("::")[1] not in overrides}
     for member, path in sorted(unfilled.items()):
         key = "virtual " + member
         if key in listed:

@@ -102,8 +102,8 @@ void OpenDailyChart(e2e::TerminalProcess& terminal) {
 }
 
 // The bar's indicator-group button "趋势组合" loads that combination of 我的收藏夹 onto the K-line
-// page: the price pane and one pane per entry take the place of the page's panes. A group that is
-// not stored leaves the page as it is.
+// page: the price pane and one pane per entry (with the names drawn over it) take the place of the
+// page's panes. A group that is not stored leaves the page as it is.
 TEST_F(HtmlToolBarTest, AnIndicatorGroupButtonPutsTheGroupsPanesOnTheChart) {
   {
     e2e::TerminalProcess terminal(folder);
@@ -125,9 +125,8 @@ TEST_F(HtmlToolBarTest, AnIndicatorGroupButtonPutsTheGroupsPanesOnTheChart) {
   ASSERT_NO_FATAL_FAILURE(ClickButton(terminal, "趋势组合"));
   const std::string after = terminal.Ask("await klinepanes =KDJ", "klinepanes ");
   EXPECT_EQ(after.rfind("klinepanes KLINE", 0), 0u) << after;
-  EXPECT_NE(after.find(";KDJ"), std::string::npos) << after << terminal.StandardError();
-  EXPECT_NE(after.find(";RSI"), std::string::npos) << after;
-  EXPECT_LT(after.find(";KDJ"), after.find(";RSI")) << after;
+  // The entries in order, RSI with MA drawn over it in its pane.
+  EXPECT_NE(after.find(";KDJ;RSI,MA;"), std::string::npos) << after;
   Quit(terminal);
 }
 

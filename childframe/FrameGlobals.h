@@ -44,8 +44,8 @@ class CPageWindowMap {
 CPageWindowMap& GetPageWindowMap();
 
 // The notification-area icon as the frames reach it: shows whether any connection is up; false
-// when the icon cannot show it. The common controls' tray icon installs it once the main frame
-// shows one; until then the hook is empty and nothing is shown.
+// when the icon cannot show it. No operation of the system adds the notification-area entry, so
+// the program installs none and nothing is shown (tools/uninstalled-hooks.txt).
 using TrayIndicator = std::function<bool(bool connected)>;
 // Installs the icon (an empty one empties the slot); returns the one before.
 TrayIndicator InstallTrayIndicator(TrayIndicator tray);

@@ -33,7 +33,8 @@ void FillCombinationCombo(QComboBox& combo);
 // Adds every name to the list; without one, to the formula tree of the left tree bar (a branch
 // "我的收藏夹") when that tree is there.
 void FillCombinationList(QListWidget* list);
-// The left tree bar's formula tree installs how it shows the names; until then nothing is shown.
+// How a formula tree of the left tree bar would show the names. The bar has the tabs 资讯 and 选股
+// only, so the program installs none and nothing is shown (tools/uninstalled-hooks.txt).
 using CombinationTreeHook = std::function<void(const std::vector<std::string>& names)>;
 void InstallCombinationTree(CombinationTreeHook hook);
 // Writes the combination's text; with no text the key goes. False when the profile could not be

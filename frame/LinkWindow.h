@@ -19,7 +19,7 @@ inline constexpr int kLinkKindDetailCode = 34;
 
 // Passes the instrument with its link kind to the linked-quote window and lets the sending view
 // handle the same kind; the view's answer. The program has no linked-quote window and installs
-// none: announcing answers 0.
+// none: announcing answers 0 (tools/uninstalled-hooks.txt).
 using LinkWindowHook = std::function<int(platform::Window* view, int kind, const foundation::CStockRecord& stock)>;
 void InstallLinkWindow(LinkWindowHook hook);
 // 0 without a view, an instrument or a linked-quote window.

@@ -483,6 +483,22 @@ void CZQHtmlManView::SetRelation(const std::string& name, const std::string& tex
   m_relationString = text;
 }
 
+std::string RelationAddress(const std::string& relation, const foundation::StockCode& code) {
+  std::string text = code.GetCodeText();
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  std::string address = relation;
+  if (const std::size_t at = address.find("%s"); at != std::string::npos) address.replace(at, 2, text);
+  return address;
+}
+
+void CZQHtmlManView::ChangeCode(const settings::CodeRecord& record, bool lookup, bool notify, int value,
+                                bool forceIntraday) {
+  pages::CZQTabManagerView::ChangeCode(record, lookup, notify, value, forceIntraday);
+  // With an association the page follows the instrument: its string opens with the code.
+  if (m_relationString.empty() || record.code.IsNull()) return;
+  OpenUrl(RelationAddress(m_relationString, record.code));
+}
+
 void CZQHtmlManView::RenameUnitTab(const std::string& caption) {
   for (QWidget* parent = parentWidget(); parent != nullptr; parent = parent->parentWidget()) {
     if (auto* manager = qobject_cast<pages::CZQTabManagerView*>(parent)) {

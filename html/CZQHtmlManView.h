@@ -18,6 +18,7 @@
 #include <QPoint>
 
 #include "controls/dialogs/SearchDialogBar.h"
+#include "foundation/StockCode.h"
 #include "pages/CZQTabManagerView.h"
 
 class QMenu;
@@ -55,6 +56,10 @@ void WriteBrowserPageState(const BrowserPageState& state, std::span<std::byte, k
 // Reads the state from the bytes there are (a shorter part reads as far as it goes; the relation
 // texts lose white space at both ends).
 BrowserPageState ReadBrowserPageState(std::span<const std::byte> bytes);
+
+// The address of an association string for an instrument: the string with its first "%s" replaced
+// by the six characters of the code (a string without "%s" unchanged).
+std::string RelationAddress(const std::string& relation, const foundation::StockCode& code);
 
 // The menu's zoom levels (0 smallest to 4 largest) and the engine's zoom factors.
 double ZoomFactorOfLevel(int level);
@@ -126,6 +131,10 @@ class CZQHtmlManView : public pages::CZQTabManagerView, public controls::CAddres
   const std::string& GetRelationString() const { return m_relationString; }
   const std::string& GetRelationName() const { return m_relationName; }
   void SetRelation(const std::string& name, const std::string& text);
+  // The page takes a new instrument; with an association its string opens for the instrument's
+  // code (RelationAddress), so that the page follows the instruments its page hands it.
+  void ChangeCode(const settings::CodeRecord& record, bool lookup, bool notify, int value,
+                  bool forceIntraday) override;
   void SetHelpKey(const std::string& key) { m_helpKey = key; }
   void SaveBrowserState(pages::AnalysisUnitRecord& record, int skip) const;
   void RestoreBrowserState(const pages::AnalysisUnitRecord& record);

@@ -20,6 +20,7 @@
 #include "controls/OrvMenu.h"
 #include "foundation/ProgramPaths.h"
 #include "frame/CMainFrame.h"
+#include "frame/CombinationStore.h"
 #include "frame/CMainStatusWnd.h"
 #include "frame/RegisteredMessages.h"
 #include "html/CHtmlInfoDlg.h"
@@ -39,6 +40,7 @@ constexpr std::uint32_t kMenuFlags = 0xE86;
 constexpr std::uint32_t kSaveLayoutCommand = 40504;
 constexpr std::int32_t kTechPageCommand = 30012;
 constexpr platform::WParam kFormulaCode = 4101;
+constexpr platform::WParam kIndicatorGroupCode = 4105;
 constexpr int kServiceTextBytes = 128;
 
 // The tool-bar codes a page's buttons use.
@@ -162,8 +164,12 @@ InfoDlgActions DefaultActions() {
     }
     if (!IsKindOfName(target, "CViewCutPage")) return 0;
     if (kind == 1) {
-      platform::MessageBox(CMainFrame::Instance(), "「指标组」暂不可用");
-      return 0;
+      // The named combination of "我的收藏夹", one pane per entry.
+      std::vector<frame::CombinationEntry> entries;
+      if (frame::LoadCombination(name, entries) == 0) return 0;
+      platform::SendMessage(target->Handle(), frame::CompileDragDataMessage(), kIndicatorGroupCode,
+                            reinterpret_cast<platform::LParam>(&entries));
+      return 1;
     }
     if (kind != 2) return 0;
     void* formula = settings::FindFormula(name, 0);

@@ -40,8 +40,9 @@ inline constexpr const char* kFormulaTreeCaption = "公式树";
 // A tab that goes when its page closes (pages that are in no group).
 inline constexpr std::uint16_t kTabClosesWithPage = 0x0002;
 
-// The formula tree that the strip's formula-tree item opens; installed with the formula windows.
-// Until then the item says "「公式树」暂不可用".
+// What the strip's formula-tree item does: the left tree bar's start-up (info::InstallInfoTreeBar)
+// installs the toggle of that bar. Without one (only where the bar is not built) the item says
+// "「公式树」暂不可用".
 using FormulaTreeHook = std::function<void(QWidget* parent)>;
 void InstallFormulaTreeHook(FormulaTreeHook hook);
 

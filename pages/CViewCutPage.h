@@ -330,7 +330,8 @@ class CViewCutPage : public views::CZQBaseView, public grids::CGridPageHost, pub
   virtual int OnPanMode(platform::WParam wParam, const struct PageNotify* notify);
   // kMsgObjectMessage: the main object's answer, -1 without one.
   virtual int OnObjectMessage(platform::WParam wParam, platform::LParam lParam);
-  // "Compile Drag Data" sent to the page: what the frame's current page's main object answers.
+  // "Compile Drag Data" sent to the page: what the frame's current page's main object answers; an
+  // indicator group (4105, a list of combination entries) becomes the chart's panes.
   virtual int OnCompileDragData(int code, std::intptr_t data);
   // Whether the page is the right-hand page that takes part in the right-hand panel linkage.
   virtual bool IsRightHandPage() const { return GetPageType() == 10; }

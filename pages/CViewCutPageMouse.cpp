@@ -10,6 +10,7 @@
 
 #include "childframe/CZQChildFrame.h"
 #include "controls/dialogs/MessageBoxes.h"
+#include "frame/CombinationStore.h"
 #include "pages/CViewCutPage.h"
 #include "settings/CMainHost.h"
 #include "settings/CSysConfig.h"
@@ -40,6 +41,8 @@ constexpr int kDragPlainNotice = 0x1009;
 constexpr int kDragPlainNoticeCode = 0x1000;
 constexpr int kDragPassedA = 0x1016;
 constexpr int kDragPassedB = 0x1018;
+// An indicator group: a list of combination entries (frame::CombinationEntry), each a pane.
+constexpr int kDragIndicatorGroup = 4105;
 // The notice codes that name the pressed page; 1 and 2 name an instrument to show.
 constexpr std::int32_t kNoticePressedFirst = 11;
 constexpr std::int32_t kNoticePressedLast = 13;
@@ -290,6 +293,14 @@ int CViewCutPage::OnCompileDragData(int code, std::intptr_t data) {
     return 0;
   }
   if (code == kDragPassedA || code == kDragPassedB) return main->OnPageNotify(code, data);
+  if (code == kDragIndicatorGroup) {
+    // Each entry becomes a pane: its formula with the ones drawn over it.
+    std::vector<views::FormulaGroup> groups;
+    for (const frame::CombinationEntry& entry : *reinterpret_cast<const std::vector<frame::CombinationEntry>*>(data)) {
+      if (!entry.name.empty()) groups.push_back(views::FormulaGroup{entry.name, entry.further});
+    }
+    return ApplyPaneGroups(groups);
+  }
   PageObjectRequest request;
   request.page = this;
   request.data = data;

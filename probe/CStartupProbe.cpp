@@ -494,6 +494,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("popupmsg"), &PopupMessageReport},
       {QStringLiteral("favhis"), &FavouritesWindowReport},
       {QStringLiteral("relation"), &RelationReport},
+      {QStringLiteral("relationurl"), &RelationUrlReport},
       {QStringLiteral("infoprompt"), &InfoPromptReport},
       {QStringLiteral("notice"), &NoticeWindowReport},
       {QStringLiteral("downloadnotice"), &DownloadNoticeReport},

@@ -8,6 +8,7 @@
 
 #include "childframe/CZQChildFrame.h"
 #include "html/CZQHtmlManView.h"
+#include "html/CZQIEView.h"
 #include "html/ZQDialogFavHis.h"
 #include "pages/CZQTabManagerView.h"
 #include "probe/ProbeReports.h"
@@ -57,6 +58,17 @@ std::string RelationReport() {
     return "relation name=" + page->GetRelationName() + " string=" + page->GetRelationString() + " | tab=" + caption;
   }
   return "relation -";
+}
+
+std::string RelationUrlReport() {
+  const childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+  if (frame == nullptr) return "relationurl -";
+  for (const html::CZQHtmlManView* page : frame->findChildren<html::CZQHtmlManView*>()) {
+    if (!page->isVisibleTo(frame)) continue;
+    const html::CZQIEView* view = page->GetActiveIEView();
+    return "relationurl " + (view != nullptr && !view->LocationUrl().empty() ? view->LocationUrl() : std::string("-"));
+  }
+  return "relationurl -";
 }
 
 std::optional<QPoint> FavouriteItemPoint(const QString& text) {

@@ -1588,9 +1588,13 @@ std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame)
     }
     return std::nullopt;
   }
-  if ((what == QStringLiteral("bar") || what == QStringLiteral("memo") || what == QStringLiteral("barlow")) && kline != nullptr) {
+  if ((what == QStringLiteral("bar") || what == QStringLiteral("memo") || what == QStringLiteral("barlow") ||
+       what == QStringLiteral("infomark")) &&
+      kline != nullptr) {
     // The close of the bar BACK bars before the last one in view; "memo" the memo strip of the last
-    // bar in view marked from the memo book; "barlow" a point in the plot below the bar's low.
+    // bar in view marked from the memo book; "infomark" the information strip at the top of the
+    // plot over the last bar in view with information items; "barlow" a point in the plot below
+    // the bar's low.
     const charts::CDrawTechKLine* main = kline->GetMainPane();
     if (main == nullptr || kline->MainData() == nullptr) return std::nullopt;
     const auto bars = kline->MainData()->Bars();
@@ -1603,6 +1607,17 @@ std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame)
       const QRect area = main->GetPainterRect();
       // The memo strip: the second 17-pixel strip above the pane's bottom.
       return ScreenPoint(*page, QPoint(main->GetBarX(bar), area.top() + area.height() - 25));
+    }
+    if (what == QStringLiteral("infomark")) {
+      for (bar = main->GetEndIndex() - 1; bar >= main->GetStartIndex(); --bar) {
+        if (bar < static_cast<int>(bars.size()) &&
+            (bars[static_cast<std::size_t>(bar)].flags & charts::kMarkerInformation) != 0) {
+          break;
+        }
+      }
+      if (bar < main->GetStartIndex()) return std::nullopt;
+      // The information strip: the top 16 pixels of the plot.
+      return ScreenPoint(*page, QPoint(main->GetBarX(bar), main->GetPainterRect().top() + 8));
     }
     if (bar < 0 || bar >= static_cast<int>(bars.size())) return std::nullopt;
     const marketdata::DayRecord& record = bars[static_cast<std::size_t>(bar)];

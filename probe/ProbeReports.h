@@ -62,6 +62,8 @@ std::string FavouritesWindowReport();
 // "relation name=NAME string=TEXT | tab=CAPTION": the association of the browser page in the
 // active frame and the caption of its tab in the page around it; "relation -" without one.
 std::string RelationReport();
+// "relationurl ADDRESS": the address the browser page in the active frame shows now.
+std::string RelationUrlReport();
 // The middle of the item of that text in the favourites and history window's tree, while in view.
 std::optional<QPoint> FavouriteItemPoint(const QString& text);
 // "infoprompt server:shown:1 corner:DX,DY rect:X,Y,WxH main:X,Y,WxH header=H body=B | express:… |

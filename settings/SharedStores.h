@@ -7,7 +7,8 @@
 
 namespace settings {
 
-// The Gann square tool belongs to the quote panels; they install how it is made and freed.
+// The Gann square tool belongs to the chart panels: their start-up (charts::InstallGannTools)
+// installs how it is made and freed.
 void InstallGannSquareTool(std::function<void*()> create, std::function<void(void*)> destroy);
 // The one tool, made on first use; null when no maker is installed.
 void* GetGannSquareTool();

@@ -150,7 +150,9 @@ struct FormulaPaneNotice : DropItem {
 void CarryKindParameters(const ChartFormulaRecord& from, ChartFormulaRecord& to);
 
 // Hands an instrument's raw bars of a period to the host's local store (never adjusted or converted
-// bars); empty until the store side installs it: nothing is stored.
+// bars) when the page closes. The program installs none, so nothing is stored: the store's one
+// writer of bar files replaces a whole file, and a page may hold fewer bars than its file
+// (tools/uninstalled-hooks.txt).
 using RawBarStoreHook = std::function<void(const foundation::StockCode& code, std::span<const std::byte> periodBlock,
                                            std::span<const marketdata::DayRecord> rawBars)>;
 void InstallRawBarStore(RawBarStoreHook hook);
@@ -202,8 +204,8 @@ struct OutsideMarker {
   std::string text;
 };
 // The outside marker lists of an instrument and period: kind 0x10000 or 0x20000, variant 32 or 64,
-// from source 1 or, when that has none, source 2. Empty until the trading links install it: no
-// outside marks.
+// from source 1 or, when that has none, source 2. The system describes no source of these lists,
+// so the program installs none: no outside marks (tools/uninstalled-hooks.txt).
 using OutsideMarkerHook = std::function<std::vector<OutsideMarker>(
     const foundation::StockCode& code, const PeriodBlock& block, std::uint32_t kind, int variant, int source)>;
 void InstallOutsideMarkers(OutsideMarkerHook hook);
@@ -547,6 +549,8 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   void MarkBars(const std::vector<foundation::InfoRecordGroup>* list, std::span<marketdata::DayRecord> bars);
   // The titles of the information items of a bar's date.
   std::vector<std::string> InformationTitles(std::uint32_t date) const;
+  // The first information item of the list with the title; null when none has it.
+  const foundation::InfoRecord* FindInformationItem(const std::string& title) const;
   // An after-close information list of the page's instrument marks the bars; false for any other
   // answer (nothing changed).
   bool TakeInfoList(std::span<const std::byte> answer, views::CZQView* view);

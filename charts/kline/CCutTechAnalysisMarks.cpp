@@ -80,18 +80,32 @@ void CCutTechAnalysis::MarkBars(const std::vector<foundation::InfoRecordGroup>* 
   }
 }
 
+namespace {
+
+std::string InformationTitle(const foundation::InfoRecord& item) {
+  const char* text = reinterpret_cast<const char*>(item.data() + kInfoTitleAt);
+  return platform::GbkToUtf8(std::string(text, std::find(text, text + kInfoTitleBytes, '\0')));
+}
+
+}  // namespace
+
 std::vector<std::string> CCutTechAnalysis::InformationTitles(std::uint32_t date) const {
   std::vector<std::string> titles;
   const std::uint32_t day = marketdata::DayOfDateKey(date);
   for (const foundation::InfoRecordGroup& group : m_infoGroups) {
     if (group.date != day) continue;
-    for (const foundation::InfoRecord& item : group.items) {
-      const char* text = reinterpret_cast<const char*>(item.data() + kInfoTitleAt);
-      const std::string raw(text, std::find(text, text + kInfoTitleBytes, '\0'));
-      titles.push_back(platform::GbkToUtf8(raw));
-    }
+    for (const foundation::InfoRecord& item : group.items) titles.push_back(InformationTitle(item));
   }
   return titles;
+}
+
+const foundation::InfoRecord* CCutTechAnalysis::FindInformationItem(const std::string& title) const {
+  for (const foundation::InfoRecordGroup& group : m_infoGroups) {
+    for (const foundation::InfoRecord& item : group.items) {
+      if (InformationTitle(item) == title) return &item;
+    }
+  }
+  return nullptr;
 }
 
 bool CCutTechAnalysis::TakeInfoList(std::span<const std::byte> answer, views::CZQView* view) {

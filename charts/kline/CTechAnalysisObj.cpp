@@ -321,9 +321,13 @@ void CTechAnalysisObj::Calculate(std::span<const marketdata::DayRecord> bars, in
       record.outputIndex = static_cast<std::int32_t>(i);
       record.formula = &m_formula;
       record.bars = bars;
-      if ((m_formula.paneFlags & kPaneOwnDrawer) != 0) {
-        if (m_commandDrawer == nullptr && DrawerMaker()) m_commandDrawer = DrawerMaker()(figure, kCommandDrawerValue);
-        if (m_commandDrawer != nullptr) m_commandDrawer->Take(record);
+      if ((m_formula.paneFlags & kPaneOwnDrawer) != 0 && m_commandDrawer == nullptr && DrawerMaker()) {
+        m_commandDrawer = DrawerMaker()(figure, kCommandDrawerValue);
+      }
+      // Without a drawer of its own the formula's commands go to the figure's sink, so that they
+      // are drawn rather than lost.
+      if ((m_formula.paneFlags & kPaneOwnDrawer) != 0 && m_commandDrawer != nullptr) {
+        m_commandDrawer->Take(record);
       } else if (figure != nullptr) {
         figure->TakeDrawingCommand(record);
       }

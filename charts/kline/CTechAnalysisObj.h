@@ -101,13 +101,15 @@ class CommandDrawer {
   virtual void SetRect(const QRect& rect) = 0;
   virtual void Show(bool shown) = 0;
 };
-// Makes the command drawer of a figure; empty until the formula-output drawing installs it (no
-// drawer then: the commands go to the figure's own sink).
+// Makes the command drawer of a figure. No window of the system draws a formula's commands on its
+// own, so the program installs none: the commands go to the figure's own sink
+// (tools/uninstalled-hooks.txt).
 using CommandDrawerMaker = std::function<std::unique_ptr<CommandDrawer>(CDrawTechKLine* figure, int value)>;
 void InstallCommandDrawerMaker(CommandDrawerMaker maker);
 
-// The formula library's commands on a formula record (parameters, help, editing); empty until the
-// formula library's host side installs it: the commands answer 0 then.
+// The main host's formula commands on a formula record (parameters, usage notes, editing). The
+// system describes no answer of the host to them, so the program installs none and the commands
+// answer 0 (tools/uninstalled-hooks.txt).
 using FormulaCommandHook = std::function<int(int command, const ChartFormulaRecord& record)>;
 void InstallFormulaCommandHook(FormulaCommandHook hook);
 

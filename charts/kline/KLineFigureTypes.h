@@ -119,9 +119,9 @@ struct KLineMarkerSource {
 
 // What the figure's menus and double clicks ask of higher layers. The K-line cut makers install
 // the menu commands, the ex-rights commands and the settings dialogs the page commands, the memo
-// book the memo window; the information browser member is left empty, as the figure's
-// information markers come only from the information client's lists. An empty member leaves the
-// request undone (the figure still reports it handled, as the click was on a marker).
+// book the memo window and the information browser (info::InstallInfoBrowser) the browser on a
+// marker's item. An empty member leaves the request undone (the figure still reports it handled,
+// as the click was on a marker).
 struct KLineFigureHooks {
   // A command chosen in one of the figure's menus (menu number, command number), carried out by
   // the technical-analysis page.

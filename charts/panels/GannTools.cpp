@@ -2,6 +2,7 @@
 
 #include "charts/panels/CDrawGannHexagon.h"
 #include "charts/panels/CDrawGannSquare.h"
+#include "settings/SharedStores.h"
 
 namespace charts {
 
@@ -11,6 +12,9 @@ void InstallGannTools() {
     if (kind == kGannHexagonKind) return std::make_unique<CDrawGannHexagon>();
     return nullptr;
   });
+  // The one shared square of the page frames, made on first use and freed with their stores.
+  settings::InstallGannSquareTool([]() -> void* { return new CDrawGannSquare(); },
+                                  [](void* tool) { delete static_cast<CDrawGannSquare*>(tool); });
 }
 
 }  // namespace charts

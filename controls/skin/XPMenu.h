@@ -32,8 +32,9 @@ void PrepareXPMenu(QWidget* owner, QMenu* menu, bool on);
 bool IsXPMenu(const QMenu* menu);
 
 // The picture of a command for menu items that have none; an empty function gives no pictures. A
-// menu item's command id is its action's data. The program installs no source: its menus show
-// the pictures their actions carry.
+// menu item's command id is its action's data. The program installs no source (the main frame's
+// command bar answers no images): its menus show the pictures their actions carry
+// (tools/uninstalled-hooks.txt).
 using XPMenuImageSource = std::function<QIcon(std::uint32_t commandId)>;
 void InstallXPMenuImageSource(XPMenuImageSource source);
 

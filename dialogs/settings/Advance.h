@@ -91,8 +91,9 @@ class CDlgAgreement : public controls::COrvBaseDialog {
 // it is made and leaves when it goes.
 using InfoPromptMap = std::map<int, QWidget*>;
 // Makes a prompt window for the owner, which enters itself in the map; null when it cannot. The
-// information browsing installs it with its prompt window (CDlgAutoInfoPrompt); until then no
-// prompt window is made.
+// program installs none: its prompt windows are reached through the information prompt's own
+// registries (html::InstallAutoInfoPrompt), and nothing asks through a map
+// (tools/uninstalled-hooks.txt).
 using InfoPromptMaker = std::function<QWidget*(InfoPromptMap& map, QWidget* owner)>;
 void InstallInfoPromptMaker(InfoPromptMaker maker);
 // The first window the map holds (in its order); when it holds none and `create` is set, a new one

@@ -85,7 +85,8 @@ bool HasCompileErrors();
 const FormulaError* GetCompileError(std::int32_t index);
 
 // The observer of recorded errors. The program installs none: the errors are read from the list
-// (GetCompileError) by the formula windows that show them. An empty function stops the notices. Returns the observer in place before.
+// (GetCompileError) by the formula windows that show them (tools/uninstalled-hooks.txt). An empty
+// function stops the notices. Returns the observer in place before.
 using CompileErrorObserver = std::function<void(const FormulaError&)>;
 CompileErrorObserver InstallCompileErrorObserver(CompileErrorObserver observer);
 

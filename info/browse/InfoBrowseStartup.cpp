@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "charts/kline/CCutTechAnalysis.h"
+#include "charts/kline/CDrawTechKLine.h"
+#include "charts/kline/KLineFigureTypes.h"
 #include "charts/trend/CCutMajorIndexTrend.h"
 #include "charts/trend/CCutStockTrend.h"
 #include "charts/trend/TrendCutHooks.h"
@@ -86,6 +88,9 @@ void InstallInfoBrowser(bool on) {
   if (!on) {
     charts::InstallTrendInfoBrowser({});
     charts::InstallIndexInfoBrowser({});
+    charts::KLineFigureHooks hooks = charts::GetKLineFigureHooks();
+    hooks.informationBrowser = {};
+    charts::InstallKLineFigureHooks(hooks);
     commands::InstallCommandTarget(info_index::kCommandSearch, {});
     return;
   }
@@ -101,6 +106,16 @@ void InstallInfoBrowser(bool on) {
       [](const foundation::InfoRecord* item, const foundation::StockCode& code, views::CZQView* view) {
         return OpenChartInfoBrowser(view, item, code);
       });
+  // A double click on a K-line bar's information marker: the browser on the bar's first item.
+  charts::KLineFigureHooks hooks = charts::GetKLineFigureHooks();
+  hooks.informationBrowser = [](charts::CDrawTechKLine* figure, const std::string& title) {
+    views::CZQView* view = figure != nullptr ? figure->OwnView() : nullptr;
+    const auto* cut = view != nullptr ? dynamic_cast<const charts::CCutTechAnalysis*>(view->GetMainObject()) : nullptr;
+    const foundation::CStockRecord* stock = figure->GetStockRecord();
+    if (cut == nullptr || stock == nullptr) return;
+    OpenChartInfoBrowser(view, cut->FindInformationItem(title), stock->Code());
+  };
+  charts::InstallKLineFigureHooks(hooks);
 }
 
 }  // namespace info

@@ -1,7 +1,7 @@
 #pragma once
 // What the information browser installs into the layers below it at start-up: the chart pages'
-// ways into the browser (a double click on an intraday marker, Ctrl+Enter on a K-line bar with
-// items) and the sender of the reading reports.
+// ways into the browser (a double click on an intraday or K-line marker, Ctrl+Enter on a K-line
+// bar with items) and the sender of the reading reports.
 
 #include "foundation/InfoFiles.h"
 #include "foundation/StockCode.h"

@@ -23,6 +23,7 @@
 #include "foundation/ProgramPaths.h"
 #include "info/service/CViewInfo.h"
 #include "info/service/LeftBarPages.h"
+#include "pages/CTabManagerWnd.h"
 #include "foundation/OutsideRecords.h"
 #include "platform/AtomicFile.h"
 #include "platform/ByteReader.h"
@@ -327,6 +328,15 @@ void InstallInfoTreeBar() {
   childframe::InstallInfoModuleOperate(&AnswerInfoModuleOperation);
   commands::InstallCommandTarget(kCommandToggleInfoTreeBar, [](childframe::CZQChildFrame&, std::uint32_t) {
     return ShowLeftTreeBar(-1) != nullptr;
+  });
+  // The page tab bar's formula-tree item shows or hides this bar, through the active page frame's
+  // command as the tab strips' "左" item does; without a page frame the bar itself.
+  pages::InstallFormulaTreeHook([](QWidget*) {
+    if (childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame()) {
+      platform::SendMessage(frame->Handle(), platform::kMsgCommand, kCommandToggleInfoTreeBar, 0);
+    } else {
+      ShowLeftTreeBar(-1);
+    }
   });
   childframe::FrameAnswerWindows windows = childframe::GetFrameAnswerWindows();
   windows.reloadInfoTree = [](const std::string& treeFile) {

@@ -71,8 +71,9 @@ CDlgToolBarInfoTree* ShowLeftTreeBar(int show);
 void SendInfoModuleRemoval(childframe::CZQChildFrame& frame, std::uint32_t operation, const std::string& group,
                            const std::string& label);
 
-// The page frame's answers to "Info Module Operate Message", the left bar's command (29251) and
-// its hooks in the frame's program-wide answers; called once by the start-up.
+// The page frame's answers to "Info Module Operate Message", the left bar's command (29251), the
+// page tab bar's formula-tree item (which toggles the bar) and its hooks in the frame's
+// program-wide answers; called once by the start-up.
 void InstallInfoTreeBar();
 
 }  // namespace info

@@ -3,11 +3,13 @@
 // favourites, where a folder opens and a shortcut opens in the browser page; 历史 lists the pages
 // visited, the newest first, and a choice opens it again. In the sample folder's split page with a
 // browser unit, the page menu's 设置关联字串... edits the unit's association: OK renames its tab
-// and keeps the string in the library, Cancel keeps everything as it was.
+// and keeps the string in the library, Cancel keeps everything as it was; the unit follows the
+// instrument of the chart in the unit linked to it, opening its association for that code.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/Profile.h"
 #include "tests/e2e/TerminalTest.h"
@@ -112,6 +114,44 @@ TEST_F(TerminalTest, TheAssociationOfABrowserUnitIsSetFromItsPageMenu) {
   ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 2"));
   terminal.Ask("await window 设置 !1", "window ");
   EXPECT_EQ(terminal.Ask("relation"), "relation name=F10 string=http://127.0.0.1:9/f10?code=%s | tab=F10");
+  Quit(terminal);
+}
+
+// On the sample page "浏览器关联" the browser unit is linked to the empty unit beside it: with an
+// intraday chart put there (插入内容 → 走势图, of the instrument shown last), each step of the chart
+// to another instrument (PageDown, PageUp) moves the browser to its association string with that
+// instrument's code in place of "%s".
+TEST_F(TerminalTest, ABrowserUnitWithAnAssociationFollowsTheLinkedChartsInstrument) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NE(e2e::OpenInstrument(terminal, "600000"), "");
+  // 系统 → 打开页面 opens the page by its name, with its record and the links it keeps.
+  ASSERT_TRUE(terminal.Do("menu 系统>打开页面"));
+  EXPECT_EQ(terminal.Ask("await window 打开版面", "window "), "window 打开版面 1");
+  // The user pages by name: 板块首页, then this one.
+  ASSERT_TRUE(terminal.Do("key Down"));
+  ASSERT_TRUE(terminal.Do("key Return"));
+  EXPECT_EQ(terminal.Ask("await pagetabsel =浏览器关联", "pagetabsel "), "pagetabsel 浏览器关联");
+  terminal.Ask("await relation =tab=", "relation ");
+  ASSERT_EQ(terminal.Ask("units"), "units 2");
+  EXPECT_EQ(terminal.Ask("relationurl"), "relationurl about:blank");
+  // The frame lists the browser's unit first, then the empty one left of it.
+  ASSERT_TRUE(terminal.Do("pick 插入内容>走势图"));
+  ASSERT_TRUE(e2e::ClickAt(terminal, "right", "unit 1"));
+  ASSERT_EQ(terminal.WaitForLine("chose ").value_or(""), "chose 插入内容>走势图");
+  for (const char* key : {"PageDown", "PageUp"}) {
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(e2e::ClickAt(terminal, "left", "unit 1"));
+    const std::string before = terminal.Ask("page");
+    ASSERT_TRUE(terminal.Do(std::string("key ") + key));
+    const std::string page = e2e::AwaitPageReport(terminal, " 96 ");
+    const std::vector<std::string> words = e2e::Words(page);
+    ASSERT_GE(words.size(), 5u) << page;
+    EXPECT_NE(page, before);
+    const std::string code = words[4];
+    const std::string shown = terminal.Ask("await relationurl =code=" + code, "relationurl ");
+    EXPECT_TRUE(shown.ends_with("/SelfMenu/browser.htm?code=" + code)) << shown << "\n" << page;
+  }
   Quit(terminal);
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/Profile.h"
 #include "tests/e2e/TerminalTest.h"
 
 namespace {
@@ -90,6 +91,42 @@ TEST_F(HtmlToolBarTest, ItsButtonsPopUpTheirMenusAndRunTheChoices) {
   ASSERT_NO_FATAL_FAILURE(ClickButton(terminal, "服务中心"));
   EXPECT_EQ(terminal.WaitForLine("box "), "box 服务中心没有启动，请先启动服务中心！");
 
+  Quit(terminal);
+}
+
+// The daily K-line page of 600000, opened with the bar's 日线 button.
+void OpenDailyChart(e2e::TerminalProcess& terminal) {
+  ASSERT_NE(e2e::OpenInstrument(terminal, "600000").find(" 600000 "), std::string::npos);
+  ASSERT_NO_FATAL_FAILURE(ClickButton(terminal, "日线"));
+  ASSERT_NE(e2e::AwaitPageReport(terminal, " 105 6 600000 ").find(" 105 6 600000 "), std::string::npos);
+}
+
+// The bar's indicator-group button "趋势组合" loads that combination of 我的收藏夹 onto the K-line
+// page: the price pane and one pane per entry (with the names drawn over it) take the place of the
+// page's panes. A group that is not stored leaves the page as it is.
+TEST_F(HtmlToolBarTest, AnIndicatorGroupButtonPutsTheGroupsPanesOnTheChart) {
+  {
+    e2e::TerminalProcess terminal(folder);
+    ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+    terminal.Ask("await htmlbar =loaded:1", "htmlbar ");
+    ASSERT_NO_FATAL_FAILURE(OpenDailyChart(terminal));
+    const std::string before = terminal.Ask("klinepanes");
+    ASSERT_NO_FATAL_FAILURE(ClickButton(terminal, "趋势组合"));
+    EXPECT_EQ(terminal.Ask("klinepanes"), before);
+    Quit(terminal);
+  }
+  ASSERT_TRUE(platform::WriteProfileString(folder + "Setting/FennoStar.ini", "我的收藏夹", "趋势组合", "KDJ;RSI,MA"));
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  terminal.Ask("await htmlbar =loaded:1", "htmlbar ");
+  ASSERT_NO_FATAL_FAILURE(OpenDailyChart(terminal));
+  const std::string before = terminal.Ask("klinepanes");
+  EXPECT_EQ(before.find("KDJ"), std::string::npos) << before;
+  ASSERT_NO_FATAL_FAILURE(ClickButton(terminal, "趋势组合"));
+  const std::string after = terminal.Ask("await klinepanes =KDJ", "klinepanes ");
+  EXPECT_EQ(after.rfind("klinepanes KLINE", 0), 0u) << after;
+  // The entries in order, RSI with MA drawn over it in its pane.
+  EXPECT_NE(after.find(";KDJ;RSI,MA;"), std::string::npos) << after;
   Quit(terminal);
 }
 

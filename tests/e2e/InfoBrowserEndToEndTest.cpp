@@ -3,8 +3,9 @@
 // items) opens the browser with the instrument's items, newest first, with author and source, the
 // bar's first item selected and its text stored as a page and shown below; a click on another row
 // shows that item's page and marks it read; a click on 来源 sorts by source (GBK order), a second
-// click reverses; a double click on an intraday marker opens it on that minute's item; dragging the
-// divider makes the list higher and is kept when the browser closes.
+// click reverses; a double click on an intraday marker opens it on that minute's item, one on a
+// K-line marker on the bar's first item; dragging the divider makes the list higher and is kept
+// when the browser closes.
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,23 @@ TEST_F(InfoBrowserEndToEnd, ADoubleClickOnAnIntradayMarkerOpensTheBrowserOnItsIt
   EXPECT_NE(shown.find("caption=浦发银行-信息地雷 list:1 rows:2 sel:1 "), std::string::npos) << shown;
   EXPECT_EQ(Rows(shown).find("2024年12月31日13:30:00  大宗交易信息:吴刚:上交所:"), 0u) << shown;
   EXPECT_NE(shown.find("text=【盘中异动提示】"), std::string::npos) << "the marker's item is shown" << shown;
+  Quit(terminal);
+}
+
+// A double click on the information strip over the last marked K-line bar opens the browser on the
+// instrument's items with that bar's first item shown, as Ctrl+Enter on the bar does.
+TEST_F(InfoBrowserEndToEnd, ADoubleClickOnAKLineMarkerOpensTheBrowserOnTheBarsFirstItem) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
+  ASSERT_NO_FATAL_FAILURE(OpenMarkedKLine(terminal));
+  const std::string where = terminal.Ask("await where infomark", "where ");
+  int x = 0, y = 0;
+  ASSERT_EQ(std::sscanf(where.c_str(), "where infomark %d %d", &x, &y), 2) << where;
+  ASSERT_TRUE(terminal.Do("click double " + std::to_string(x) + " " + std::to_string(y)));
+  const std::string shown = terminal.Ask("await infobrowser =page=/", "infobrowser ");
+  EXPECT_NE(shown.find("caption=浦发银行-信息地雷 list:1 rows:5 "), std::string::npos) << shown;
+  EXPECT_NE(shown.find("text=【年度业绩快报】"), std::string::npos) << "the bar's first item is shown" << shown;
   Quit(terminal);
 }
 

@@ -1,7 +1,8 @@
 // The page tab bar and a page's own tab strip as a user works them: a click on a tab shows its
 // page, a tab dragged onto another takes its place in the work space of "WindowTab.ini", the list
 // button at the bar's end offers every page, a tab's close box closes its page and takes it out of
-// the work space; the star field shows the page's strip of markets until another chart replaces it.
+// the work space; the star field shows the page's strip of markets until another chart replaces it;
+// the bar's formula-tree item shows and hides the left tree bar.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "platform/Gbk.h"
+#include "platform/Profile.h"
 #include "tests/e2e/TerminalTest.h"
 #include "tests/support/TestFolder.h"
 
@@ -139,6 +141,24 @@ TEST_F(TerminalTest, StarFieldShowsThePageStripOfMarkets) {
   ASSERT_NE(e2e::OpenInstrument(terminal, "600000"), "");
   const std::string again = terminal.Ask("await pagestrip =指标", "pagestrip ");
   EXPECT_EQ(again.find("沪深"), std::string::npos) << again;
+  Quit(terminal);
+}
+
+}  // namespace
+
+namespace {
+
+// With "是否显示公式树项" set the page tab bar starts with its formula-tree item; a click on it shows
+// the left tree bar and a second click hides it again.
+TEST_F(TerminalTest, TheFormulaTreeItemShowsAndHidesTheLeftTreeBar) {
+  ASSERT_TRUE(platform::WriteProfileString(folder + "Setting/AdvanceFile.cfg", "Tab设置", "是否显示公式树项", "1"));
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  EXPECT_EQ(terminal.Ask("infotree", "infotree "), "infotree -");
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "pagetab 公式树")) << terminal.Ask("pagetabs");
+  EXPECT_NE(terminal.Ask("await infotree =shown:1", "infotree ").find("infotree shown:1 "), std::string::npos);
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "pagetab 公式树"));
+  EXPECT_NE(terminal.Ask("await infotree =shown:0", "infotree ").find("infotree shown:0 "), std::string::npos);
   Quit(terminal);
 }
 

@@ -393,6 +393,29 @@ TEST_F(BrowserPage, ReportLinksDownloadOnlyWhatTheUserClicksOnTheTerminalsOwnPag
   html::InstallReportLinkHandler({});
 }
 
+// A page bound to an association follows the instrument it is handed: its string opens with the
+// code in place of "%s" (a string without one opens as it is); an unbound page stays where it is.
+TEST_F(BrowserPage, AnAssociationStringFollowsTheInstrumentsCode) {
+  settings::CodeRecord record;
+  record.code = foundation::StockCode(0x1101, "600000");
+  page.NavigateCurrent("http://start.example/");
+  html_test::FakeHtmlHost* host = HostOf(Tab(0));
+  page.ChangeCode(record, false, true, 0, false);
+  EXPECT_EQ(host->navigations.size(), 1U);
+  page.SetRelation("资料", "http://r.example/f10?code=%s");
+  page.ChangeCode(record, false, true, 0, false);
+  ASSERT_EQ(host->navigations.size(), 2U);
+  EXPECT_EQ(Tab(0)->LocationUrl(), "http://r.example/f10?code=600000");
+  record.code = foundation::StockCode(0x1201, "000001");
+  page.ChangeCode(record, false, true, 0, false);
+  EXPECT_EQ(Tab(0)->LocationUrl(), "http://r.example/f10?code=000001");
+  page.SetRelation("固定", "http://fixed.example/");
+  page.ChangeCode(record, false, true, 0, false);
+  EXPECT_EQ(Tab(0)->LocationUrl(), "http://fixed.example/");
+  EXPECT_EQ(page.TabCount(), 1);
+  EXPECT_EQ(html::RelationAddress("a%sb%s", foundation::StockCode(0x1101, "60")), "a60b%s");
+}
+
 TEST_F(BrowserPage, UnitRecordsAddressBarAndHelpMode) {
   page.NavigateCurrent("http://unit.example/");
   page.SetRelation("关联", "http://r/%s");

@@ -102,7 +102,7 @@ span.gap{display:inline-block;width:14px}
 </style></head>
 <body>
 <a href="bar&amp;工具条&amp;-103&amp;0">系统</a><a href="bar&amp;工具条&amp;-105">刷新</a><a href="bar&amp;工具条&amp;-104&amp;600000">浦发银行</a><a href="bar&amp;工具条&amp;29849">日线</a><span class="gap"></span><a href="bar&amp;工具条&amp;-106&amp;0&amp;-1&amp;-1&amp;0">多图组合</a><a href="bar&amp;工具条&amp;-111&amp;0&amp;-1&amp;-1&amp;0">画线工具</a><a href="bar&amp;工具条&amp;-112&amp;0&amp;-1&amp;-1&amp;0">多周期</a><span class="gap"></span><a href="bar&amp;工具条&amp;-115">用户信息</a><a href="bar&amp;工具条&amp;-113&amp;1&amp;服务中心">服务中心</a><a href="bar&amp;工具条&amp;-108">连接</a><a href="bar&amp;工具条&amp;-107">指数条</a><span class="gap"></span><a href="bar&amp;OpenTechSys&amp;tech&amp;MACD">MACD</a><a href="bar&amp;x&amp;page&amp;webmenu.htm">主菜单页</a><a href="bar&amp;x&amp;url&amp;127.0.0.1|news.htm">资讯网页</a><a href="bar&amp;E5B7A5E585B7E69DA1262D313035">刷新(编码)</a>
-<div id="right"><a href="bar&amp;工具条&amp;-102">最小化</a><a href="bar&amp;工具条&amp;-101">最大化</a></div>
+<div id="right"><a href="bar&amp;OpenTechSys&amp;group&amp;趋势组合">趋势组合</a><a href="bar&amp;工具条&amp;-102">最小化</a><a href="bar&amp;工具条&amp;-101">最大化</a></div>
 </body></html>
 )";
 

@@ -1,5 +1,6 @@
 #include "tools/sampledata/SampleBrowserUnitPage.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -19,7 +20,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool WriteBrowserUnitPageFile(const std::string& path, std::string* error) {
+// The unit numbers of the page's two units, which the page record links.
+struct UnitNumbers {
+  int content = 0;
+  int browser = 0;
+};
+
+bool WriteBrowserUnitPageFile(const std::string& path, UnitNumbers& numbers, std::string* error) {
   pages::RegisterSplitPageViews();
   html::RegisterHtmlManView();
   const pages::PageKind* splitKind = nullptr;
@@ -39,8 +46,17 @@ bool WriteBrowserUnitPageFile(const std::string& path, std::string* error) {
   }
   // The frame owns the document and its views.
   std::unique_ptr<childframe::CZQChildFrame> frame(document->Frame());
-  auto* unit = dynamic_cast<pages::CZQSplitViewBase*>(document->Views().front());
-  views::CZQBaseView* view = unit != nullptr ? unit->AddTab("CZQHtmlManView", kSampleRelationName, 0) : nullptr;
+  auto* top = dynamic_cast<pages::CZQSplitViewBase*>(document->Views().front());
+  // Two units side by side: an empty one on the left for the user's content, the browser on the
+  // right.
+  if (top == nullptr || !top->InsertUnit(pages::UnitSplit::kColumns, false) || top->LeafUnits().size() != 2) {
+    *error = "cannot split the page";
+    return false;
+  }
+  pages::CZQSplitViewBase* unit = top->LeafUnits()[1];
+  numbers.content = top->LeafUnits()[0]->GetUnitNumber();
+  numbers.browser = unit->GetUnitNumber();
+  views::CZQBaseView* view = unit->AddTab("CZQHtmlManView", kSampleRelationName, 0);
   auto* browser = dynamic_cast<html::CZQHtmlManView*>(view);
   if (browser == nullptr) {
     *error = "no browser page";
@@ -65,12 +81,18 @@ bool WriteSampleBrowserUnitPage(bool force, std::string* error) {
   std::error_code ec;
   if (!force && fs::exists(path, ec)) return true;
   fs::create_directories(fs::path(path).parent_path(), ec);
-  if (!WriteBrowserUnitPageFile(path, error)) return false;
+  UnitNumbers numbers;
+  if (!WriteBrowserUnitPageFile(path, numbers, error)) return false;
   settings::CPageInfo record;
   record.m_pageName = kSampleBrowserUnitPageName;
   record.m_pageId = pages::kSplitPageCommand;
   record.m_description = "浏览器单元与关联字串";
-  if (pages::GetPageConfigStore().WritePageRecord(&record, 1) == 0) {
+  // The units are linked both ways (the page numbers its units anew when it opens, in an order of
+  // its own): the left unit's instrument goes on to the browser.
+  pages::CPageConfigStore& store = pages::GetPageConfigStore();
+  if (store.WritePageRecord(&record, 1) == 0 ||
+      store.WriteLinkedUnits(static_cast<std::uint16_t>(numbers.content), {numbers.browser}, &record) == 0 ||
+      store.WriteLinkedUnits(static_cast<std::uint16_t>(numbers.browser), {numbers.content}, &record) == 0) {
     *error = "cannot write the record of " + std::string(kSampleBrowserUnitPageName);
     return false;
   }

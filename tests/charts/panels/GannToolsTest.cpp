@@ -16,6 +16,8 @@
 #include "charts/model/ChartTipInfo.h"
 #include "charts/panels/CDrawGannHexagon.h"
 #include "charts/panels/CDrawGannSquare.h"
+#include "charts/panels/GannTools.h"
+#include "settings/SharedStores.h"
 #include "views/CZQBaseView.h"
 
 namespace {
@@ -500,6 +502,22 @@ TEST_F(GannToolsTest, NonsenseParametersStillDraw) {
       EXPECT_FALSE(square.GetTitleText().empty());
     }
   }
+}
+
+// The start-up's Gann tools make the page frames' one shared square on first use, hand out the same
+// one until the frames release their stores, and free it then.
+TEST_F(GannToolsTest, TheSharedSquareIsMadeOnceAndFreedWithTheStores) {
+  charts::InstallGannTools();
+  void* first = settings::GetGannSquareTool();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(static_cast<CDrawGannSquare*>(first)->CellCount(), CDrawGannSquare().CellCount());
+  EXPECT_EQ(settings::GetGannSquareTool(), first);
+  settings::ReleaseSharedStores();
+  void* again = settings::GetGannSquareTool();
+  ASSERT_NE(again, nullptr);
+  settings::ReleaseSharedStores();
+  settings::InstallGannSquareTool({}, {});
+  EXPECT_EQ(settings::GetGannSquareTool(), nullptr);
 }
 
 }  // namespace

@@ -147,6 +147,7 @@
 #include "pages/CommandPageNames.h"
 #include "pages/PageViewServices.h"
 #include "pages/CZQDoc.h"
+#include "pages/BlockMenu.h"
 #include "pages/CZQSplitViewBase.h"
 #include "pages/PageLayoutMenus.h"
 #include "pages/LabelSettingDialogs.h"
@@ -605,6 +606,12 @@ void CTerminalStartup::CreateMainFrame() {
   // The page store: user pages by name, the frames' page switch, the linked units and the page
   // for an instrument; the page tab bar below resolves the work space's pages through it.
   pages::InstallPageStoreServices();
+  // A sector chosen from a sector menu takes its market type from the report tabs the active page
+  // frame shows (the section its strip was set to), else from those of its market.
+  pages::InstallCurrentReportTab([] {
+    const childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+    return frame != nullptr ? frame->ReportTabSection() : std::string();
+  });
   pages::InstallSplitPages();
   // The report, detail and analysis pages that host the table windows.
   pages::RegisterTablePageViews(true);

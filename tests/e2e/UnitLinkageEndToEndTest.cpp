@@ -2,7 +2,8 @@
 // 单元操作 → 右插入, the list (插入内容 → 行情报价表 → 沪深报价) in one unit and the intraday chart
 // (插入内容 → 走势图) in the other. With 点击联动 and 最后页随报价列表联动 on the list's unit, a
 // click on a row and a move of the focus row with the arrow keys show the row's instrument in the
-// chart's unit while the list keeps its place; without them a click leaves the chart alone.
+// chart's unit while the list keeps its place; with 点击联动 and the chart's unit chosen in the list
+// unit's 联动设置..., a click shows the row in that unit; without them a click leaves the chart alone.
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,39 @@ TEST_F(TerminalTest, TheLastUnitFollowsTheQuoteListsClickedAndFocusedRow) {
   // A double click keeps the page as it is: the chart shows the row, the list stays.
   ASSERT_TRUE(Click(terminal, "double", list.rows[1]));
   EXPECT_EQ(terminal.Ask("await unitcodes =" + codes[1], "unitcodes "), "unitcodes list " + codes[1]);
+  Quit(terminal);
+}
+
+TEST_F(TerminalTest, TheUnitLinkedInTheLinkageSettingsFollowsTheListsClickedRow) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
+  ASSERT_TRUE(terminal.Do("menu 系统>拆分页面"));
+  ASSERT_NO_FATAL_FAILURE(PickOnUnit(terminal, "单元操作>右插入", 0));
+  // The chart first: the linkage settings list the units that show something.
+  ASSERT_NO_FATAL_FAILURE(PickOnUnit(terminal, "插入内容>走势图", 1));
+  ASSERT_NO_FATAL_FAILURE(PickOnUnit(terminal, "单元操作>点击联动", 0));
+  ASSERT_TRUE(terminal.Do("pick 单元操作>联动设置..."));
+  ASSERT_TRUE(ClickAt(terminal, "right", "unit 0"));
+  const std::string windows = terminal.Ask("await windows =联动设置", "windows ");
+  const std::size_t at = windows.find("联动设置 - 分析单元：");
+  ASSERT_NE(at, std::string::npos) << windows;
+  const std::string title = windows.substr(at, windows.find('|', at) == std::string::npos ? std::string::npos
+                                                                                             : windows.find('|', at) - at);
+  const std::vector<std::string> available = Words(terminal.Ask("await listrowsof 10004 " + title, "listrowsof "));
+  ASSERT_GE(available.size(), 5u) << title;
+  const std::string row = available.back().substr(0, available.back().find('|'));
+  ASSERT_TRUE(ClickAt(terminal, "left", "listrow " + row)) << row;
+  ASSERT_TRUE(ClickAt(terminal, "left", "control 10009"));
+  ASSERT_TRUE(ClickAt(terminal, "left", "control 1"));
+  EXPECT_EQ(terminal.Ask("await windows !联动设置", "windows ").find("联动设置"), std::string::npos);
+
+  ASSERT_NO_FATAL_FAILURE(PickOnUnit(terminal, "插入内容>行情报价表>沪深报价", 0));
+  ASSERT_NE(terminal.Ask("await quotelist", "quotelist "), "");
+  const std::vector<std::string> codes = ListedCodes(terminal);
+  ASSERT_GE(codes.size(), 3u);
+  ASSERT_TRUE(ClickAt(terminal, "left", "quoterow 2"));
+  EXPECT_EQ(terminal.Ask("await unitcodes =" + codes[2], "unitcodes "), "unitcodes list " + codes[2]);
   Quit(terminal);
 }
 

@@ -69,7 +69,8 @@ struct FrameAnswerWindows {
   std::function<bool(const CommEvent* event, std::vector<std::string>& entries)> reportPathEntries;
   // The information text page (command 28496) with the first entry's fields and the code.
   std::function<void(const std::vector<std::string>& fields, const foundation::StockCode& code)> showInfoText;
-  // The report-information table from the answer's data, its page (26201) opened and reloaded.
+  // The report information came (its codes are the set the report tables mark): the open
+  // quote-report page (26201) refills the marks of the rows it shows (pages/CViewReport.cpp).
   std::function<void(std::span<const std::byte> data)> showReportInformation;
 
   // The information-grade component: the grade prefix (empty without a grade), the window that

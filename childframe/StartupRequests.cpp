@@ -232,10 +232,12 @@ RequestBuffer BuildLoginReplyRequest() {
   return request;
 }
 
+// The report information covers every market: the key format itself names its key in the file
+// (a request without an instrument has no market to put in it).
 RequestBuffer BuildReportInfoRequest(std::int8_t tag) {
   RequestBuffer request = foundation::BuildInfoFileRequest(
-      nullptr, static_cast<std::uint8_t>(tag), 0x0502, foundation::kInfoKeyReports, 0, nullptr, {}, {},
-      foundation::kInfoPathFile);
+      nullptr, static_cast<std::uint8_t>(tag), 0x0502, foundation::kInfoKeyReports, 0, nullptr, {},
+      foundation::kInfoKeyReports, foundation::kInfoPathFile);
   if (request.size() >= 36) std::fill(request.begin() + 20, request.begin() + 36, std::byte{0});
   return request;
 }

@@ -90,6 +90,8 @@ bool RouteProgramCommand(childframe::CZQChildFrame& frame, std::uint32_t command
     case kCommandUserFeedback: RunCommandTarget(frame, command, "用户反馈"); return true;
     // The left tree bar, shown or hidden (the 窗口 menu and the quote list strip's "左").
     case kCommandLeftTreeBar: RunCommandTarget(frame, command, "资讯树"); return true;
+    // The layout commands of the window tab bar's layout menus.
+    case 40501: case 40502: case 40504: case 40505: case 40506: RunCommandTarget(frame, command, "版面设计"); return true;
     // The information entry dialog of the service's operators.
     case kCommandInfoEntry: RunCommandTarget(frame, command, "资讯录入"); return true;
     case kCommandInfoSearch: RunCommandTarget(frame, command, "资讯检索"); return true;

@@ -332,16 +332,32 @@ QRect CZQHtmlView::TopStrip() const {
   return QRect(0, 0, std::max(0, width() - kRightButtonsWidth), std::max(0, height));
 }
 
+void CZQHtmlView::PassFunctionKey(int key) {
+  childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+  if (frame == nullptr) return;
+  platform::Window* view = platform::Window::FromHandle(frame->ActiveView());
+  if (view == this) {
+    // The menu page is the page itself: the default page (a chart page) opens and takes the key.
+    frame = childframe::OpenPageByCommand(-1);
+    view = frame != nullptr ? platform::Window::FromHandle(frame->ActiveView()) : nullptr;
+  }
+  if (frame == nullptr || view == nullptr || view == this || view->IsDestroyed()) return;
+  frame->SetActiveView(view);
+  view->setFocus();
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QCoreApplication::sendEvent(view, &press);
+}
+
 bool CZQHtmlView::PreTranslateMessage(const HtmlMessage& message) {
   using Kind = HtmlMessage::Kind;
-  if (m_bPassFunctionKeys != 0 && message.kind == Kind::kKeyDown) {
-    if (message.key >= Qt::Key_F1 && message.key <= Qt::Key_F12) {
-      if (childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame()) {
-        frame->HandleKeyDown(message.key, Qt::NoModifier);
-      }
-    }
+  const bool functionKey = message.kind == Kind::kKeyDown && message.key >= Qt::Key_F1 && message.key <= Qt::Key_F12;
+  // The main menu page passes the function keys to the chart pages and keeps its other keys.
+  const bool menuPage = m_pOwner == nullptr && childframe::FindParentChildFrame(this) != nullptr;
+  if (functionKey && (m_bPassFunctionKeys != 0 || menuPage)) {
+    PassFunctionKey(message.key);
     return false;
   }
+  if (m_bPassFunctionKeys != 0 && message.kind == Kind::kKeyDown) return false;
   if (m_pOwner == nullptr && message.kind == Kind::kKeyDown) {
     switch (message.key) {
       case Qt::Key_Escape:

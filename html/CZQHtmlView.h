@@ -73,6 +73,9 @@ class CZQHtmlView : public CMoreHtmlView {
   void OnDocumentComplete(const std::string& url) override;
   // true: the message was taken and the page does not see it.
   virtual bool PreTranslateMessage(const HtmlMessage& message);
+  // A function key for the chart pages: the active page view takes it, or the default page when
+  // the active view is this page (the main menu page).
+  void PassFunctionKey(int key);
 
   bool BuildMarqueeNews();
   int FillIndexCell(std::span<const StatusIndexItem> items);

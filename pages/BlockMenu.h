@@ -67,8 +67,9 @@ int BuildBlockMenu(settings::CodeRecord* record, std::vector<controls::BuiltMenu
 // empty outside the list.
 std::string UserSectorAt(std::size_t index);
 
-// The name of the report tab the active page frame shows; empty for none. Installed by the report
-// tables with their tab strips; until then a sector's report tab is looked up by market.
+// The report-tab section the active page frame shows (the section its quote list's strip was set
+// to); empty for none, and then a sector's report tab is looked up by market. The start-up installs
+// the one that asks the active page frame.
 using CurrentReportTabHook = std::function<std::string()>;
 void InstallCurrentReportTab(CurrentReportTabHook hook);
 

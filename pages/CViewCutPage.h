@@ -135,6 +135,12 @@ class CViewCutPage : public views::CZQBaseView, public grids::CGridPageHost, pub
   void ActivateGridPage() override;
   bool ShowsGridTable() const override { return IsTableMode(); }
   void ShowGridContextMenu(int menuId, QPoint screen) override;
+  // The units of a split page around a page that shows a list (pages/CViewCutPageSplit.cpp): the
+  // unit's click linkage, its enlarged layout, the units that show the list's rows.
+  bool FollowsTableFocus() const override;
+  void RestoreEnlargedUnit() override;
+  bool ShowStockInUnits(const foundation::CStockRecord* stock) override;
+  void RunGridPageCommand(std::uint32_t command) override;
   CPageTableWindow* GetTableWindow() const { return IsTableMode() ? m_table : nullptr; }
   // The instrument of the shown table's focus row; null outside table mode.
   const foundation::CStockRecord* GetTableStock() override;

@@ -307,6 +307,46 @@ views::CZQBaseView* CViewCutPage::FindUnitView(const std::string& idText) const 
   return nullptr;
 }
 
+bool CViewCutPage::FollowsTableFocus() const {
+  const CZQSplitViewBase* unit = EnclosingUnit(this);
+  return unit != nullptr && unit->HasViewFlag(kUnitClickLinkage) != 0;
+}
+
+void CViewCutPage::RestoreEnlargedUnit() {
+  if (CZQSplitViewBase* unit = EnclosingUnit(this)) unit->RestoreEnlargedUnit();
+}
+
+bool CViewCutPage::ShowStockInUnits(const foundation::CStockRecord* stock) {
+  CZQSplitViewBase* unit = EnclosingUnit(this);
+  if (stock == nullptr || unit == nullptr || GetPageFrame() == nullptr) return false;
+  std::vector<views::CZQBaseView*> shown;
+  if (unit->HasViewFlag(kUnitFollowsList) != 0) {
+    // The page's last unit that shows something follows the list.
+    CZQSplitViewBase* top = unit;
+    while (CZQSplitViewBase* parent = top->ParentUnit()) top = parent;
+    const std::vector<CZQSplitViewBase*> leaves = top->LeafUnits();
+    for (auto it = leaves.rbegin(); it != leaves.rend(); ++it) {
+      if (*it == unit || (*it)->CurrentView() == nullptr) continue;
+      shown.push_back(*it);
+      break;
+    }
+  } else {
+    for (const std::string& id : CollectLinkedUnitIds(false)) {
+      views::CZQBaseView* view = FindUnitView(id);
+      if (view != nullptr && UnitOf(view) != unit) shown.push_back(view);
+    }
+  }
+  if (shown.empty()) return false;
+  SetLastLinkedStock(stock->Code());
+  SendUnitRequests(kReasonChangeStock, stock, true, shown, false);
+  RefreshMainTitle();
+  return true;
+}
+
+void CViewCutPage::RunGridPageCommand(std::uint32_t command) {
+  DispatchMessage(platform::kMsgCommand, command, 0);
+}
+
 int CViewCutPage::RequestPageData(int reason, const foundation::CStockRecord* stock, bool send, bool frameViews) {
   if (GetPageFrame() == nullptr) return 0;
   const std::vector<std::string> ids = CollectLinkedUnitIds(reason == kReasonFullRequest);

@@ -2,11 +2,17 @@
 
 #include <QtGui/QPainter>
 
+#include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "childframe/CZQChildFrame.h"
+#include "childframe/FrameAnswerWindows.h"
 #include "childframe/FrameKeys.h"
 #include "foundation/MarketType.h"
+#include "grids/framework/CZQGridTable.h"
+#include "pages/CZQDocManager.h"
+#include "pages/CZQMultiDocTemplate.h"
 #include "pages/CViewDetail.h"
 #include "pages/CViewReportAnalysis.h"
 #include "platform/VirtualKeys.h"
@@ -100,6 +106,31 @@ void RegisterTablePageViews(bool withReportPage) {
     if (record == &CViewReport::kRuntimeClass && !withReportPage) continue;
     if (platform::FindRuntimeClass(record->className) == nullptr) platform::RegisterRuntimeClass(record);
   }
+}
+
+void InstallReportInformationRefill() {
+  childframe::FrameAnswerWindows windows = childframe::GetFrameAnswerWindows();
+  windows.showReportInformation = [](std::span<const std::byte>) {
+    // Only a quote-report page that is open already: the answer comes at start-up and opens none.
+    childframe::CZQChildFrame* frame = OpenPageByCommand(kQuoteBoardCommand, false, 0, nullptr);
+    if (frame == nullptr) return;
+    auto* view = dynamic_cast<CViewCutPage*>(platform::Window::FromHandle(frame->ActiveView()));
+    if (view == nullptr) return;
+    for (grids::CZQGridTable* table : view->findChildren<grids::CZQGridTable*>()) {
+      if (const grids::PageEntry* page = table->GetCurrentPage()) {
+        table->RefillInfoMarkColumn(page);
+        continue;
+      }
+      // A list without pages shows all its rows: they are its page.
+      const int rows = table->GetRowCount() - table->GetFixedRowCount();
+      if (rows <= 0) continue;
+      grids::PageEntry all;
+      all.first = 0;
+      all.last = static_cast<std::int16_t>(std::min(rows, 0x7FFF) - 1);
+      table->RefillInfoMarkColumn(&all);
+    }
+  };
+  childframe::InstallFrameAnswerWindows(std::move(windows));
 }
 
 }  // namespace pages

@@ -60,5 +60,8 @@ bool SameMarketClassAsPage(const foundation::StockCode& current, const foundatio
 // the quote board is the start page, and an empty board would stand where the start page's empty
 // chart page stands now; the quote list's start-up registers it.
 void RegisterTablePageViews(bool withReportPage = true);
+// When the report information (the codes that have a report) comes again, the open quote-report
+// page's list marks them anew in its 雷 column, on the rows it shows.
+void InstallReportInformationRefill();
 
 }  // namespace pages

@@ -400,6 +400,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("fundflow"), &FundFlowReport},
       {QStringLiteral("smallpages"), &SmallPagesReport},
       {QStringLiteral("unitroom"), &UnitRoomReport},
+      {QStringLiteral("unitcodes"), &UnitCodesReport},
       {QStringLiteral("pvlink"), &PageLinksReport},
       {QStringLiteral("trend"), &TrendReport},
       {QStringLiteral("trendformulas"), &TrendFormulasReport},

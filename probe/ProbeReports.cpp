@@ -230,6 +230,25 @@ std::string UnitsReport() {
   return "units " + std::to_string(units);
 }
 
+std::string UnitCodesReport() {
+  std::string text = "unitcodes";
+  if (const childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame()) {
+    for (const pages::CZQSplitViewBase* unit : frame->findChildren<pages::CZQSplitViewBase*>()) {
+      if (unit->IsSplit()) continue;
+      const auto* page = qobject_cast<const pages::CViewCutPage*>(unit->CurrentView());
+      if (page == nullptr) {
+        text += " -";
+      } else if (page->IsTableMode()) {
+        text += " list";
+      } else {
+        const views::CViewObject* main = page->GetMainObject();
+        text += " " + CodeText(main != nullptr ? main->GetStockRecord() : nullptr);
+      }
+    }
+  }
+  return text;
+}
+
 std::string FundFlowReport() {
   const childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
   if (frame == nullptr) return "fundflow none";

@@ -123,6 +123,9 @@ std::string UnitsReport();
 std::string FundFlowReport();
 std::string SmallPagesReport();
 std::string UnitRoomReport();
+// "unitcodes A B …": what each unit of the active split page shows, in the page's order: "list" for a
+// table, the code of a chart's instrument, "-" for an empty unit.
+std::string UnitCodesReport();
 // "pvlink CURRENT nonchart N nochart N linked CLASS panel CODE".
 std::string PageLinksReport();
 

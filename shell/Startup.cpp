@@ -147,7 +147,9 @@
 #include "pages/CommandPageNames.h"
 #include "pages/PageViewServices.h"
 #include "pages/CZQDoc.h"
+#include "pages/BlockMenu.h"
 #include "pages/CZQSplitViewBase.h"
+#include "pages/PageLayoutMenus.h"
 #include "pages/LabelSettingDialogs.h"
 #include "pages/PageStoreCommands.h"
 #include "pages/SessionPage.h"
@@ -604,9 +606,16 @@ void CTerminalStartup::CreateMainFrame() {
   // The page store: user pages by name, the frames' page switch, the linked units and the page
   // for an instrument; the page tab bar below resolves the work space's pages through it.
   pages::InstallPageStoreServices();
+  // A sector chosen from a sector menu takes its market type from the report tabs the active page
+  // frame shows (the section its strip was set to), else from those of its market.
+  pages::InstallCurrentReportTab([] {
+    const childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+    return frame != nullptr ? frame->ReportTabSection() : std::string();
+  });
   pages::InstallSplitPages();
   // The report, detail and analysis pages that host the table windows.
   pages::RegisterTablePageViews(true);
+  pages::InstallReportInformationRefill();
   // The quote page of an instrument (the default page), the Level-2 quote page and the analysis pages.
   pages::RegisterQuotePageViews();
   // The ranking pages: the sort report page and the multi-chart page with its grids.
@@ -712,6 +721,12 @@ void CTerminalStartup::CreateMainFrame() {
   }
   for (std::uint32_t command : {pages::kCommandTopLabelSettings, pages::kCommandIndicatorLabelSettings}) {
     commands::InstallCommandTarget(command, &pages::RunLabelSettingCommand);
+  }
+  // The layout menus of the window tab bar's 版面 button and add area, and their commands.
+  pages::InstallPageLayoutMenus();
+  for (std::uint32_t command : {pages::kCommandLayoutDesign, pages::kCommandLayoutNew, pages::kCommandLayoutSave,
+                                pages::kCommandLayoutSaveAs, pages::kCommandLayoutOpen}) {
+    commands::InstallCommandTarget(command, &pages::RunLayoutCommand);
   }
   // The page views' own commands, and the text export of their charts.
   for (std::uint32_t command : {pages::kCommandAutoPageChange, pages::kCommandMaximizeUnit, pages::kCommandSplitColumns,

@@ -442,7 +442,11 @@ void COrvCoolTab::ShowSubStrip(bool show, QWidget* layoutOwner) {
 }
 
 void COrvCoolTab::ShowLayoutButton(bool show) {
-  if (CTabAddButton* button = FindButton(1211)) button->setVisible(show);
+  CTabAddButton* button = FindButton(1211);
+  if (button == nullptr || button->isVisibleTo(this) == show) return;
+  button->setVisible(show);
+  // The buttons move up or make room for it.
+  LayoutButtons();
 }
 
 CTabAddButton* COrvCoolTab::FindButton(int id) const {

@@ -21,9 +21,14 @@
 #include "settings/BlockStore.h"
 #include "settings/CSysConfig.h"
 #include "frame/AppProfile.h"
+#include "frame/CMainFrame.h"
 
 namespace grids {
 namespace {
+
+// The page store's new-page and open-page commands.
+constexpr std::uint32_t kCommandNewPage = 57600;
+constexpr std::uint32_t kCommandOpenPage = 57601;
 
 struct StandardTab {
   std::uint32_t flag;
@@ -341,7 +346,10 @@ void COrvCoolTab::OnTabCommand(int id) {
       menu.CreatePopupMenu();
       menu.AppendMenu(controls::mf::kString, 40502, "新建");
       menu.AppendMenu(controls::mf::kString, 40506, "打开");
-      if (TrackReturning(menu, at, this) != 0) SayNotAvailable(window(), "版面设计");
+      // Without a page frame the page store makes the new layout or opens one.
+      const int choice = TrackReturning(menu, at, this);
+      if (choice == 40502) frame::RunPageCommand(kCommandNewPage, window());
+      if (choice == 40506) frame::RunPageCommand(kCommandOpenPage, window());
       return;
     }
     case 1205:

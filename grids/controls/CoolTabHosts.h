@@ -107,8 +107,8 @@ void InstallHtmlPageOpener(HtmlPageOpener opener);
 // page's.
 using InfoPageOpener = std::function<bool(const std::string& address)>;
 void InstallInfoPageOpener(InfoPageOpener opener);
-// The main frame's layout menu for the selected page at a screen point. The program installs none:
-// the strip shows no layout menu.
+// The main frame's layout menu for the selected page at a screen point; false when there is no
+// page. The page layout menus install it (pages/PageLayoutMenus.cpp).
 using PageLayoutMenu = std::function<bool(QPoint screen)>;
 void InstallPageLayoutMenu(PageLayoutMenu menu);
 // The page frame's link opener for an outside order program (section "外部委托设置"); the start-up

@@ -6,10 +6,16 @@
 
 #include <QtCore/QRect>
 
+#include <cstdint>
+
 class QWidget;
 
 namespace controls {
 class CSkinScrollBar;
+}
+
+namespace foundation {
+class CStockRecord;
 }
 
 namespace grids {
@@ -46,6 +52,19 @@ class CGridPageHost {
   // The page's context menu for its table at a screen point: `menuId` is the menu of an empty table
   // (31906) or 0.
   virtual void ShowGridContextMenu(int menuId, QPoint screen) {}
+
+  // --- The units of a split page around the page that shows a table ---
+  // True when the unit around the page follows its table: a click or a focus move in the table
+  // opens the row's instrument (the unit's click linkage).
+  virtual bool FollowsTableFocus() const { return false; }
+  // The unit around the page shows the whole layout again when one unit is enlarged.
+  virtual void RestoreEnlargedUnit() {}
+  // Shows an instrument of the table in the page's other units: in the last unit of the page when
+  // the table's unit lets the last page follow the list, else in the units linked to the table's
+  // unit. False when no unit showed it.
+  virtual bool ShowStockInUnits(const foundation::CStockRecord* stock) { return false; }
+  // The page runs one of its own commands (30013: the intraday page of its instrument).
+  virtual void RunGridPageCommand(std::uint32_t command) {}
 };
 
 }  // namespace grids

@@ -408,6 +408,8 @@ class CZQGridTable : public CZQGridCtrl {
   std::string m_columnSetName;
   int m_extraSortField = -1;
   platform::WindowHandle m_linkedWindow = 0;
+  // Set while a focus move opens the row's instrument in the units that follow the table.
+  bool m_followingFocus = false;
   int m_headerMenuColumn = -1;
   int m_requestedFirst = 0;
   int m_requestedCount = 0;

@@ -13,9 +13,11 @@
 #include "childframe/FrameHooks.h"
 #include "childframe/FrameKeys.h"
 #include "childframe/KeyboardWizard.h"
+#include "childframe/PageHooks.h"
 #include "foundation/ProgramPaths.h"
 #include "frame/RegisteredMessages.h"
 #include "grids/framework/CZQGridTable.h"
+#include "grids/controls/GridHosts.h"
 #include "grids/framework/LinkedPagesHost.h"
 #include "platform/ByteWriter.h"
 #include "platform/Messages.h"
@@ -192,9 +194,13 @@ void CZQGridTable::OnLButtonDblClk(std::uint32_t flags, QPoint point) {
 }
 
 void CZQGridTable::OnFocusRowMoved(int flags, int) {
-  // Only a table inside a page that follows it opens the row's instrument as the focus moves;
-  // the split views that follow a table come with the page layouts.
-  (void)flags;
+  // A table shown in a page whose unit follows it opens the row's instrument as the focus moves.
+  if (!IsInPageView() || GetStockRowCount() < 1) return;
+  CGridPageHost* page = GetOwnerPage();
+  if (page == nullptr || !page->FollowsTableFocus()) return;
+  m_followingFocus = true;
+  OpenRowStock(static_cast<std::uint32_t>(flags));
+  m_followingFocus = false;
 }
 
 int CZQGridTable::NotifyLinkedTable(bool onlyWhenChanged) {
@@ -230,7 +236,9 @@ int CZQGridTable::NotifyLinkedViews(const foundation::CStockRecord* stock, bool 
 int CZQGridTable::OpenRowStock(std::uint32_t key) {
   const foundation::CStockRecord* stock = GetFocusStock();
   if (stock == nullptr) return 0;
-  if (!IsInPageView() && TechnicalFirst()) {
+  const bool inPage = IsInPageView();
+  if (CGridPageHost* page = GetOwnerPage(); page != nullptr && inPage) page->RestoreEnlargedUnit();
+  if (!inPage && TechnicalFirst()) {
     settings::SetCurrentRequestCode(stock->Code());
     childframe::GetKeyboardEntryResult().code = stock->Code();
     PostFrameCommand(kCommandTechnical);
@@ -256,11 +264,36 @@ void CZQGridTable::OpenStockPage(const foundation::CStockRecord* stock, std::uin
                           reinterpret_cast<platform::LParam>(&block));
     return;
   }
-  if (frame == nullptr) return;
-  // The intraday page of the instrument, which then steps through the table's list.
+  const settings::CSysConfig* config = settings::GetSysConfig();
+  const bool pageStyleOpens = config != nullptr && config->TestModeBits(1) != 0;
+  CGridPageHost* page = GetOwnerPage();
+  if (page != nullptr && IsInPageView() && key != kKeyF5) {
+    if (GetStockRowCount() > 1) {
+      // A list in a unit of a split page shows its rows in the page's other units and keeps the keys.
+      if (page->ShowStockInUnits(stock)) {
+        setFocus();
+        return;
+      }
+      // A focus move opens nothing else; a double click or Enter opens the row's page below.
+      if (m_followingFocus) return;
+    } else if (pageStyleOpens) {
+      page->RunGridPageCommand(kCommandTrend);
+      return;
+    }
+  }
+  if (m_followingFocus || frame == nullptr) return;
   childframe::KeyboardEntryResult entry;
   entry.code = stock->Code();
   settings::SetCurrentRequestCode(stock->Code());
+  if (pageStyleOpens) {
+    // The page style opens the page the page store gives the instrument, when it has one.
+    if (childframe::CZQChildFrame* opened = childframe::OpenPageForStock(*frame, stock->Code())) {
+      std::int32_t command = kCommandTrend;
+      opened->OpenPageWithCode(&command, nullptr, 0, &entry);
+      return;
+    }
+  }
+  // The intraday page of the instrument, which then steps through the table's list.
   std::int32_t command = kCommandTrend;
   frame->OpenPageWithCode(&command, nullptr, 0, &entry);
 }

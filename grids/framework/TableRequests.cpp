@@ -130,11 +130,11 @@ bool CZQGridTable::GetRequestKind(settings::CodeRecord& record, int fieldId, int
 
 RequestBuffer CZQGridTable::MakeDataRequest(std::int8_t tag, int pageMode, childframe::StockItemList* stockList,
                                             childframe::RequestList* requests) {
-  // 1. The report information of the table.
+  // 1. The report information of the table (every market's: its key is the key format itself).
   if (pageMode != -1 && pageMode != -2 && requests != nullptr && stockList != nullptr) {
     RequestBuffer info = foundation::BuildInfoFileRequest(nullptr, static_cast<std::uint8_t>(tag), kReportInfoType,
-                                                          foundation::kInfoKeyReports, 0, nullptr, {}, {},
-                                                          foundation::kInfoPathFile);
+                                                          foundation::kInfoKeyReports, 0, nullptr, {},
+                                                          foundation::kInfoKeyReports, foundation::kInfoPathFile);
     if (info.size() >= kRequestHeadBytes + 16) {
       PutI32(info, kRequestHeadBytes + 4, 0);
       PutI32(info, kRequestHeadBytes + 8, 0);

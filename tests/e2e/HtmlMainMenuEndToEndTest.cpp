@@ -193,6 +193,26 @@ TEST_F(HtmlMainMenuTest, ItsLinksOpenTheChartsAndTheReportOfTheirInstrumentAndMa
   Quit(terminal);
 }
 
+// The function keys pressed over the menu page reach the chart pages: F3 opens the Shanghai
+// composite's index page and F4 the Shenzhen one's, as over a chart.
+TEST_F(HtmlMainMenuTest, FunctionKeysOverItReachTheChartPages) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  std::vector<std::string> shown;
+  for (const char* key : {"F3", "F4"}) {
+    ASSERT_NO_FATAL_FAILURE(OpenHtmlMenu(terminal));
+    ASSERT_TRUE(terminal.Do(std::string("key ") + key));
+    const std::string page = e2e::PageKind(terminal.Ask("await page =CCutMajorIndexTrend", "page "));
+    EXPECT_NE(page.find(" CCutMajorIndexTrend"), std::string::npos) << key << ": " << page;
+    EXPECT_EQ(terminal.Ask("htmlview"), "htmlview -") << key;
+    shown.push_back(page);
+  }
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_NE(shown[0].find(" 000001 "), std::string::npos) << shown[0];
+  EXPECT_NE(shown[0], shown[1]) << "F4 shows the other index";
+  Quit(terminal);
+}
+
 TEST_F(HtmlMainMenuTest, ItsLinksShowAMenuOfTheMainWindowAndOpenASavedPage) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));

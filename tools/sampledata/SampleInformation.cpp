@@ -1,5 +1,7 @@
 #include "tools/sampledata/SampleInformation.h"
 
+#include <QtCore/QDir>
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -7,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/InfoSites.h"
 #include "foundation/ProgramPaths.h"
 #include "platform/AtomicFile.h"
 #include "platform/ByteWriter.h"
@@ -16,6 +19,10 @@
 
 namespace sampledata {
 namespace {
+
+// The report information of the sample: the codes that have a report ("雷" in the quote lists).
+constexpr const char* kReportInfoFile = "reportinfo.txt";
+constexpr const char* kReportInfoCodes = "600003\r\n";
 
 struct SampleTitle {
   std::uint32_t date;
@@ -347,8 +354,19 @@ bool WriteSampleInformation(bool replace, std::string* error) {
         return false;
       }
     }
+    // The report information: the codes that have a report, one file for every market.
+    if (!platform::WriteProfileString(infoPath, kLocalInfoProvider, foundation::kInfoKeyReports, kReportInfoFile)) {
+      if (error) *error = "cannot write " + infoPath;
+      return false;
+    }
   }
   const std::string infoData = foundation::GetPathByKind(foundation::path_kind::kInfoData);
+  const std::string reportFolder = infoData + kLocalInfoProvider + "/" + foundation::kInfoKeyReports + "/";
+  if (!QDir().mkpath(QString::fromStdString(reportFolder)) ||
+      !WriteFileIfNeeded(reportFolder + kReportInfoFile, kReportInfoCodes, replace, error)) {
+    if (error && error->empty()) *error = "cannot write " + reportFolder;
+    return false;
+  }
   for (const SampleStockInfo& stock : SampleStocks()) {
     for (const char* kind : {"F10资讯路径/", "盘后资讯路径/"}) {
       // 600000's after-close items are the server items written below.

@@ -482,4 +482,25 @@ TEST(CoolTabButtons, ButtonsByStyleAndTheirActions) {
   EXPECT_GT(strip->GetReservedWidth(), strip->FindButton(1206)->ButtonSize().width());
 }
 
+// The 版面 button hidden while no page is active and shown again takes its place among the buttons
+// laid out without it, instead of keeping the place it had before.
+TEST(CoolTabButtons, TheLayoutButtonShownAgainStandsBesideTheOthers) {
+  NoticeWindow parent;
+  COrvCoolTab* strip = cooltabtest::MakeStrip(parent, ct::kTop | ct::kCloseButton | ct::kLayoutButton | ct::kSettingsButton);
+  ASSERT_NE(strip, nullptr);
+  parent.show();
+  strip->ShowLayoutButton(false);
+  // The narrower strip lays its other buttons out while the button is hidden.
+  strip->setGeometry(0, 0, 600, strip->height());
+  strip->ShowLayoutButton(true);
+  const QRect layout = strip->FindButton(1211)->geometry();
+  const QRect close = strip->FindButton(1203)->geometry();
+  const QRect settings = strip->FindButton(1208)->geometry();
+  EXPECT_TRUE(strip->FindButton(1211)->isVisibleTo(strip));
+  EXPECT_GT(layout.left(), 300) << "at the strip's far end, not where the wider strip had it";
+  EXPECT_FALSE(layout.intersects(close));
+  EXPECT_FALSE(layout.intersects(settings));
+  EXPECT_LE(layout.right(), 600);
+}
+
 }  // namespace

@@ -1055,7 +1055,7 @@ std::string QuoteOrderReport() {
 
 // The shown list's pages: "quotepage TURN PAGE PAGES FOCUS TOTAL SORT" with TURN the mode of its
 // 自动换页 (-1: off), PAGE its page index of PAGES, FOCUS the focused row within the whole list of
-// TOTAL rows and SORT its sort column's caption with + or - (or -); "quotepage -" without a list.
+// TOTAL rows (both without the title rows) and SORT its sort column's caption with + or - (or -); "quotepage -" without a list.
 std::string QuotePageReport() {
   const grids::CTableBaseWnd* window = ShownTableWindow();
   const grids::CZQGridTable* table = window != nullptr ? window->GetGrid() : nullptr;
@@ -1067,8 +1067,8 @@ std::string QuotePageReport() {
     std::replace(sort.begin(), sort.end(), ' ', '_');
   }
   return "quotepage " + std::to_string(table->GetAutoPageTurn()) + " " + std::to_string(table->GetCurrentPageIndex()) + " " +
-         std::to_string(table->GetPageCount()) + " " + std::to_string(table->GetFocusRowAbsolute()) + " " +
-         std::to_string(table->GetTotalRows()) + " " + sort;
+         std::to_string(table->GetPageCount()) + " " + std::to_string(table->GetFocusRowAbsolute() - table->GetFixedRowCount()) +
+         " " + std::to_string(table->GetTotalRows() - table->GetFixedRowCount()) + " " + sort;
 }
 
 // The indicator columns of the shown list (the custom fields the indicator calculator adds):

@@ -4,6 +4,7 @@
 
 #include <QtWidgets/QBoxLayout>
 #include "childframe/FrameHooks.h"
+#include "childframe/FrameKeys.h"
 
 #include <QtCore/QString>
 #include <QtGui/QGuiApplication>
@@ -101,6 +102,15 @@ void LoadKeyboardOrder() {
     if (ok && market != 0 && market <= 0xFFFF) order.push_back(static_cast<foundation::MarketType>(market));
   }
   marketdata::SetKeyboardMarketOrder(std::move(order));
+}
+
+void OnCodeTablesBuilt() {
+  LoadKeyboardOrder();
+  if (CZQChildFrame* active = GetActiveChildFrame()) {
+    for (const platform::WindowHandle view : active->ViewHandles()) {
+      if (platform::IsWindowAlive(view)) platform::PostMessage(view, CodeTablesBuiltMessage(), 0, 0);
+    }
+  }
 }
 
 void CZQChildFrame::AddView(platform::Window* view) {

@@ -446,6 +446,9 @@ std::string GetKeyboardOrderPath();
 // Reads "KeyboardOrder.ini" into the keyboard search of the code tables (run at start-up, after
 // each code-table packet and after the sectors are reloaded).
 void LoadKeyboardOrder();
+// After each code-table packet: the keyboard order read again, and the views of the active page
+// frame told (CodeTablesBuiltMessage).
+void OnCodeTablesBuilt();
 
 // Answers that the local store keeps whatever the options say.
 bool IsAlwaysStoredAnswer(std::uint16_t type);

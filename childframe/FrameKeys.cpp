@@ -125,6 +125,11 @@ KeyboardEntryRequest::KeyboardEntryRequest(std::string_view text, const QRect& f
   m_request.code = kKeyboardEntryRequest;
 }
 
+platform::MessageId CodeTablesBuiltMessage() {
+  static const platform::MessageId message = platform::RegisterMessage("ORV_CODE_TABLES_BUILT");
+  return message;
+}
+
 platform::MessageId QuoteLoginMessage() {
   static const platform::MessageId message = platform::RegisterMessage("ORV_QUOTE_LOGIN_ANSWERED");
   return message;

@@ -60,6 +60,9 @@ inline constexpr platform::MessageId kMsgTypedCodeCommand = platform::kMsgUser +
 // Posted to the views of the active page frame once the quote server has answered the login: a
 // page shown before the connection came up asks for its data again, now from the server.
 platform::MessageId QuoteLoginMessage();
+// Posted to the views of the active page frame once new code tables are built: a chart that holds
+// the trading day the tables named before turns to theirs.
+platform::MessageId CodeTablesBuiltMessage();
 
 // The switch that makes the next character reaching a page frame be swallowed (the keyboard entry
 // handling sets it when it opened the entry window for the key press of that character).

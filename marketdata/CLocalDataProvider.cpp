@@ -1,4 +1,5 @@
 #include "marketdata/CLocalDataProvider.h"
+#include "marketdata/OrderFlowAnswers.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -173,6 +174,7 @@ std::vector<std::byte> CLocalDataProvider::BuildAnswer(std::span<const std::byte
   if (type == ToWord(PacketType::RealTimeEx)) return local_answers::AnswerRealTime(packet);
   if (type == 0x0F06 || type == 0x0E06) return AnswerTrendGroup(packet, type);
   if (type == 0x0F07 || type == 0x0E07 || type == 0x1402) return local_answers::AnswerBars(packet);
+  if (type == kOrderFlowType || type == kOrderFlowListType) return local_answers::AnswerOrderFlow(packet);
   switch (type & 0x1F00) {
     case 0x0100: return local_answers::AnswerIndexOverview(packet);
     case 0x0200:

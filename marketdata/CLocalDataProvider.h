@@ -110,6 +110,10 @@ std::vector<Answer> AnswerMonitorQuotes(std::span<const std::byte> packet);
 // Either of the two by the request's type; empty for any other type.
 std::vector<Answer> AnswerMonitorRequest(std::span<const std::byte> packet);
 Answer AnswerTicks(std::span<const std::byte> packet);
+// The order-size flow of the day (0x0B07 for the instrument at byte 8, 0x0A0E for the count at 16
+// of instruments from byte 20) from the stored trades of the table's day: an instrument without
+// trades has a record of zeros, one the code tables lack none.
+Answer AnswerOrderFlow(std::span<const std::byte> packet);
 // The bid/ask trades of a day from the instrument's stored book records ("tend/" ".bso", the
 // 0x0602 record of 96 bytes: time, shares per lot, the day's volume, price, a futures record's
 // open interest in bytes 12-15, five bid and five ask levels): 0x0602 as stored, 0x0607 as the

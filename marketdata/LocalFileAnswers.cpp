@@ -16,8 +16,10 @@
 #include "marketdata/LocalDataPaths.h"
 #include "marketdata/MarketStores.h"
 #include "marketdata/MarketTables.h"
+#include "marketdata/OrderFlowAnswers.h"
 #include "marketdata/QuoteHelpers.h"
 #include "marketdata/StockLookup.h"
+#include "marketdata/TradingSessions.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 
@@ -94,6 +96,54 @@ Answer AnswerBars(std::span<const std::byte> packet) {
     writer.WriteBytes(full.Bytes().first(kBarBytes));
   }
   return writer.Ok() ? answer : Answer{};
+}
+
+Answer AnswerOrderFlow(std::span<const std::byte> packet) {
+  // At most this many instruments in one list.
+  constexpr std::size_t kMaxListed = 1024;
+  platform::ByteReader headReader(packet);
+  foundation::RequestHeader head;
+  if (!head.Read(headReader) || (head.type != kOrderFlowType && head.type != kOrderFlowListType)) return {};
+  std::vector<foundation::StockCode> codes;
+  if (head.type == kOrderFlowType) {
+    if (!ValidateRequest(packet, 0, 0)) return {};
+    codes.push_back(HeadCode(packet));
+  } else {
+    if (!ValidateRequest(packet, 8, 0)) return {};
+    platform::ByteReader body(RequestBody(packet));
+    const std::size_t stated = static_cast<std::size_t>(std::max<std::int16_t>(head.count, 0));
+    for (std::size_t n = 0; n < std::min(stated, kMaxListed); ++n) {
+      foundation::StockCode code;
+      if (!foundation::ReadStockCode(body, code)) break;
+      codes.push_back(code);
+    }
+  }
+  std::vector<std::pair<foundation::StockCode, OrderFlow>> flows;
+  for (const foundation::StockCode& code : codes) {
+    if (!TableExists(code.marketType) || FindStock(&code, false) == nullptr) continue;
+    const std::uint32_t today = TableDate(code.marketType);
+    CByteBlock trades;
+    OrderFlow flow;
+    if (ReadDayItems(GetDataFilePath(&code, kKindTicks), kDayFileTagTicks, static_cast<int>(today), -1, 0, today, trades,
+                     nullptr)) {
+      flow = OrderFlowOfTrades(trades.Bytes(), code.marketType, GetPriceUnitOfCode(&code));
+    }
+    flows.emplace_back(code, flow);
+  }
+  if (flows.empty()) return {};
+  const std::size_t recordsAt = head.type == kOrderFlowType ? 20 : 24;
+  const std::size_t records = head.type == kOrderFlowType ? 1 : flows.size();
+  Answer answer = EchoedAnswer(packet, recordsAt + records * kOrderFlowRecordBytes);
+  platform::ByteWriter writer(answer);
+  if (head.type == kOrderFlowListType) {
+    writer.Seek(20);
+    writer.WriteI32LE(static_cast<std::int32_t>(records));
+  }
+  for (std::size_t n = 0; n < records; ++n) {
+    WriteOrderFlowRecord(flows[n].first, flows[n].second,
+                         std::span<std::byte>(answer).subspan(recordsAt + n * kOrderFlowRecordBytes).first<kOrderFlowRecordBytes>());
+  }
+  return answer;
 }
 
 Answer AnswerTicks(std::span<const std::byte> packet) {

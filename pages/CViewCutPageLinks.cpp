@@ -8,6 +8,7 @@
 
 #include <unordered_set>
 
+#include "charts/model/CZQBase.h"
 #include "childframe/CZQChildFrame.h"
 #include "childframe/FrameKeys.h"
 #include "childframe/RequestBatch.h"
@@ -245,7 +246,21 @@ bool CViewCutPage::OnPageLinkMessage(platform::MessageId message, platform::LRes
     CloseSplit();
     return true;
   }
-  if (message == kMsgRequestData || message == childframe::QuoteLoginMessage()) {
+  if (message == childframe::QuoteLoginMessage()) {
+    // The quote server came up: a chart page asks its chart anew (the page's own request covers
+    // its table only), so that the chart shows the server's day instead of the local store's.
+    if (auto* cut = dynamic_cast<charts::CZQBase*>(GetMainObject())) {
+      cut->RequestData();
+    } else {
+      RequestData();
+    }
+    return true;
+  }
+  if (message == childframe::CodeTablesBuiltMessage()) {
+    if (auto* cut = dynamic_cast<charts::CZQBase*>(GetMainObject())) cut->OnCodeTablesBuilt();
+    return true;
+  }
+  if (message == kMsgRequestData) {
     RequestData();
     return true;
   }

@@ -1,8 +1,10 @@
 // The probe's reports and points of the Level-2 page's bars.
 
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QStyle>
 
+#include "charts/panels/COrderFlowPie.h"
 #include "childframe/CZQChildFrame.h"
 #include "pages/CViewRight.h"
 #include "pages/FrameBarHost.h"
@@ -66,6 +68,22 @@ std::string Level2BarsReport() {
   line += " picture:" + (view != nullptr ? std::to_string(view->CurrentPicture()) : std::string("-"));
   line += std::string(" host:") + (pages::FrameBarHost(*frame, false) != nullptr ? "1" : "0");
   return "lvl2bars" + line;
+}
+
+std::string OrderFlowReport() {
+  childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+  if (frame == nullptr) return "orderflow -";
+  // The pie lies in the frame's page or in a bar of the frame docked beside it.
+  for (QWidget* widget : QApplication::allWidgets()) {
+    const auto* pie = dynamic_cast<charts::COrderFlowPieWindow*>(widget);
+    if (pie == nullptr || !pie->isVisible()) continue;
+    const charts::OrderFlowData& data = pie->Data();
+    std::string line = "orderflow " + std::to_string(pie->LastType());
+    for (std::int32_t value : data.buy) line += " " + std::to_string(value);
+    for (std::int32_t value : data.sell) line += " " + std::to_string(value);
+    return line;
+  }
+  return "orderflow -";
 }
 
 std::optional<QPoint> Level2EdgePoint(int id) {

@@ -1072,6 +1072,24 @@ std::string QuoteOrderReport() {
   return "quoteorder " + sort + " " + (codes.empty() ? std::string("-") : codes);
 }
 
+// The shown list's pages: "quotepage TURN PAGE PAGES FOCUS TOTAL SORT" with TURN the mode of its
+// 自动换页 (-1: off), PAGE its page index of PAGES, FOCUS the focused row within the whole list of
+// TOTAL rows (both without the title rows) and SORT its sort column's caption with + or - (or -); "quotepage -" without a list.
+std::string QuotePageReport() {
+  const grids::CTableBaseWnd* window = ShownTableWindow();
+  const grids::CZQGridTable* table = window != nullptr ? window->GetGrid() : nullptr;
+  if (table == nullptr) return "quotepage -";
+  std::string sort = "-";
+  const int column = table->GetSortColumn();
+  if (column >= 0 && column < table->GetColumnCount()) {
+    sort = ShownColumnTitle(*table, column) + (table->GetSortAscending() ? "+" : "-");
+    std::replace(sort.begin(), sort.end(), ' ', '_');
+  }
+  return "quotepage " + std::to_string(table->GetAutoPageTurn()) + " " + std::to_string(table->GetCurrentPageIndex()) + " " +
+         std::to_string(table->GetPageCount()) + " " + std::to_string(table->GetFocusRowAbsolute() - table->GetFixedRowCount()) +
+         " " + std::to_string(table->GetTotalRows() - table->GetFixedRowCount()) + " " + sort;
+}
+
 // The indicator columns of the shown list (the custom fields the indicator calculator adds):
 // "indicatorcolumns RUNNING ROWS FILLED CAPTION|CAPTION CODE=VALUE/VALUE,…" with RUNNING 1 while
 // the calculator runs, ROWS the rows that show an instrument and FILLED those with every indicator

@@ -246,6 +246,9 @@ std::string QuoteListReport();
 std::string QuoteRowsReport();
 // "quoteorder <caption>+|-|- <code>[=<text>],…": the shown list's sort column and its rows in order.
 std::string QuoteOrderReport();
+// "quotepage TURN PAGE PAGES FOCUS TOTAL SORT": the shown list's 自动换页 mode, page, focused row
+// and sort column ("quotepage -" without a list).
+std::string QuotePageReport();
 // "quotetitles <caption>|<caption>|…": the column titles of the shown quote list, in order.
 std::string QuoteTitlesReport();
 // "detailtable CLASS RECORDS TABS CELLS": the detail table of the active page (its class, its
@@ -355,6 +358,10 @@ std::optional<QPoint> MenuPagePoint(const QStringList& words);
 // flag80:0|1 tabs:TAB|TAB… (the chosen one marked "*") picture:ID host:0|1", "lvl2bars -" without
 // them. SIDE is L, T, R, B or F (floating).
 std::string Level2BarsReport();
+// The order-size pie shown in the active frame: "orderflow TYPE B1 B2 B3 B4 S1 S2 S3 S4" (the answer
+// type it last took, 0 after a change of instrument, and its super-large to small buy and sell
+// amounts), "orderflow -" when none is shown.
+std::string OrderFlowReport();
 // The middle of the sizing edge of the active frame's Level-2 bar of the id (its edge facing the
 // page, between it and its neighbour).
 std::optional<QPoint> Level2EdgePoint(int id);

@@ -419,8 +419,8 @@ void CTerminalStartup::LoadConfiguration() {
 
 void CTerminalStartup::InstallDataHooks() {
   // The code-table worker opens each new market's snapshot store and then has the keyboard
-  // search rebuilt.
-  marketdata::InstallMarketStoreHook(&childframe::LoadKeyboardOrder);
+  // search rebuilt and the charts of the active frame told.
+  marketdata::InstallMarketStoreHook(&childframe::OnCodeTablesBuilt);
   marketdata::InstallBarCache();
   marketdata::InstallReceivedFileHook(&OnReceivedFile);
   marketdata::InstallCommentaryHook(&marketdata::StoreCommentaryItems);

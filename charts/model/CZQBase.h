@@ -234,6 +234,9 @@ class CZQBase : public platform::CObject, public views::CViewObject, public CNam
 
   // --- Requests and answers ---
   virtual void RequestData() {}
+  // New code tables were built (a server's after the local store's): an object whose data belong
+  // to the trading day the tables named before takes the instrument's new record and asks again.
+  virtual void OnCodeTablesBuilt() {}
   // Builds the object's request; the plain object asks nothing (empty buffer).
   childframe::RequestBuffer BuildRequest(const foundation::CStockRecord* stock, std::int8_t tag,
                                          int mode, childframe::StockItemList& items) override {

@@ -144,6 +144,9 @@ class CCutStockTrend : public CCutBase, public CTrendTitleSource {
 
   // --- Requests ---
   void RequestData() override;
+  // Asked while the code tables named another trading day, the chart takes the instrument's
+  // record of the new tables (its previous close) and asks for the new day.
+  void OnCodeTablesBuilt() override;
   // The mode's main request for `mode` 0, else the 28-byte request of that type.
   childframe::RequestBuffer BuildRequest(const foundation::CStockRecord* stock, std::int8_t tag, int mode,
                                          childframe::StockItemList& items) override;
@@ -494,6 +497,8 @@ class CCutStockTrend : public CCutBase, public CTrendTitleSource {
   formula::CZQDataSource m_dataSource;
   std::uint8_t m_bAverageFromRatio = 0;
   int m_updatesTaken = 0;
+  // The trading day the code tables named at the last request (0: none yet).
+  std::int32_t m_requestedDate = 0;
   int m_nTitleRight = 0;
   std::array<std::string, kSavedPaneCount> m_paneFormulas;
   std::array<std::uint8_t, kSavedPaneCount> m_paneFormulaKinds{};

@@ -12,6 +12,7 @@
 #include "childframe/RequestTag.h"
 #include "foundation/PacketTypes.h"
 #include "foundation/ServerCapabilities.h"
+#include "marketdata/StockLookup.h"
 #include "marketdata/TradingSessions.h"
 #include "platform/LiveTokens.h"
 #include "settings/CMainHost.h"
@@ -122,6 +123,7 @@ void CCutStockTrend::RequestData() {
   views::CZQView* view = OwnView();
   if (view == nullptr || m_stockRecord == nullptr || settings::GetMainHost() == nullptr) return;
   const std::int8_t tag = childframe::AdvanceRequestTag(1);
+  m_requestedDate = MarketDate();
   childframe::RequestList requests;
   childframe::StockItemList items;
   const bool history = HasStyle(kTrendStyleHistory);
@@ -142,6 +144,17 @@ void CCutStockTrend::RequestData() {
   else if (!childframe::ContainsStockCode(m_stockRecord.get(), items)) items.push_back(m_stockRecord.get());
   if (requests.empty()) return;
   childframe::SendRequestBatch(tag, requests, items, flags, this);
+}
+
+void CCutStockTrend::OnCodeTablesBuilt() {
+  if (m_stockRecord == nullptr || HasStyle(kTrendStyleHistory | kTrendStyleMultiDay)) return;
+  const std::int32_t date = MarketDate();
+  if (date <= 0 || m_requestedDate <= 0 || date == m_requestedDate) return;
+  const foundation::CStockRecord* listed = marketdata::FindStock(&m_stockRecord->Code(), false);
+  if (listed == nullptr) return;
+  // The series of the day before goes; the new day's previous close is the tables' own.
+  m_stockRecord->SetPreviousClose(listed->PreviousClose());
+  if (ResetForStock(m_stockRecord.get()) == 1) RequestData();
 }
 
 void CCutStockTrend::RequestDataLater() {

@@ -10,7 +10,6 @@
 #include "foundation/MarketType.h"
 #include "grids/controls/CGridColumn.h"
 #include "grids/framework/CZQGridTable.h"
-#include "platform/VirtualKeys.h"
 #include "settings/CSysConfig.h"
 
 namespace grids {
@@ -154,15 +153,17 @@ void CZQGridTable::OnAutoPageTurnTick() {
   if (IsVirtualMode()) {
     const bool up = mode == 0 || mode == 2;
     if (mode == 0 || mode == 1) {
-      // Row steps wrap only at the first and the last row of the list, to its other end; the
-      // page index stays within the pages.
+      // Row steps wrap only at the first and the last row of the list, to its other end (the
+      // focus on that row, its page shown); the page index stays within the pages. The rows
+      // count from the fixed ones at the top.
       const int row = GetFocusRowAbsolute();
-      if (up && row <= 0) {
-        OnPagedKey(platform::vk::kEnd);
-        return;
-      }
-      if (!up && row >= GetTotalRows() - 1) {
-        OnPagedKey(platform::vk::kHome);
+      const int first = GetFixedRowCount();
+      const int last = GetTotalRows() - 1;
+      if (up ? row <= first : row >= last) {
+        if (last >= first) {
+          ShowRow(up ? last : first, true);
+          Redraw();
+        }
         return;
       }
     } else if (up && GetCurrentPageIndex() <= 0) {

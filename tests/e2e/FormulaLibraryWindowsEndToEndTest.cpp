@@ -8,11 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <QtCore/QString>
+
+#include "foundation/CStockRecord.h"
+#include "marketdata/StockLookup.h"
 #include "platform/Profile.h"
 #include "tests/e2e/TerminalTest.h"
 
@@ -219,6 +224,67 @@ TEST_F(TerminalTest, TheScreeningMonitorFillsTheSelectionPanel) {
   EXPECT_GE(std::stoi(listedWords[2]), std::stoi(panel[2])) << signalRows;
   EXPECT_NE(signalRows.find(":MACD.DIF大于DEA:"), std::string::npos) << signalRows;
   ASSERT_TRUE(terminal.Do("key Escape"));
+  Quit(terminal);
+}
+
+// A signal of the screening monitor pops up its prompt ("[选股：NAME]…"); a click on the prompt's
+// text shows the signal's instrument on the page.
+TEST_F(TerminalTest, AClickOnASignalPromptShowsItsInstrument) {
+  // The A shares' names and codes.
+  std::vector<std::pair<std::string, std::string>> shares;
+  {
+    e2e::FolderData data;
+    for (const foundation::MarketType type : {0x1101, 0x1201}) {
+      std::vector<foundation::CStockRecord*> stocks;
+      marketdata::GetStocksOfType(type, stocks);
+      for (const foundation::CStockRecord* stock : stocks) {
+        shares.emplace_back(QString::fromStdString(stock->GetName()).trimmed().toStdString(), stock->GetCodeText());
+      }
+    }
+  }
+  ASSERT_GT(shares.size(), 2u);
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NE(e2e::OpenInstrument(terminal, "600000"), "");
+  ASSERT_TRUE(terminal.Do("menu 功能>新版预警系统..."));
+  ASSERT_EQ(terminal.Ask("await window 新版预警系统", "window "), "window 新版预警系统 1");
+  ASSERT_TRUE(ClickAt(terminal, "left", "dialogtab 条件选股监控"));
+  ASSERT_TRUE(ClickAt(terminal, "left", "widget MonitorSelectionAdd"));
+  ASSERT_TRUE(ClickAt(terminal, "left", "widget MonitorSelectionStart"));
+  ASSERT_TRUE(terminal.Do("key Escape"));
+  const auto signalled = [&shares](const std::string& report) -> std::string {
+    const std::size_t at = report.find("signal:shown:1");
+    if (at == std::string::npos) return "";
+    for (const auto& [name, code] : shares) {
+      if (report.find("header=选股：" + name + " ", at) != std::string::npos) return code;
+    }
+    return "";
+  };
+  std::string prompt = terminal.Ask("infoprompt", "infoprompt ");
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kWaitMs);
+       signalled(prompt).empty() && std::chrono::steady_clock::now() < until;) {
+    prompt = terminal.Ask("infoprompt", "infoprompt ");
+  }
+  ASSERT_FALSE(signalled(prompt).empty()) << prompt;
+  // The page first shows another instrument, so that the click has something to change.
+  // The monitor runs on and each new signal takes the prompt: the instrument is the one the prompt
+  // names when it is clicked, read just before and just after the click.
+  const std::string other = signalled(prompt) == "600000" ? "600001" : "600000";
+  ASSERT_NE(e2e::OpenInstrument(terminal, other), "");
+  const std::string shownBefore = e2e::PageKind(terminal.Ask("page"));
+  ASSERT_NE(shownBefore.find(" " + other + " "), std::string::npos) << shownBefore;
+  const std::string before = signalled(terminal.Ask("infoprompt", "infoprompt "));
+  ASSERT_TRUE(ClickAt(terminal, "left", "infoprompt signal text"));
+  const std::string after = signalled(terminal.Ask("infoprompt", "infoprompt "));
+  ASSERT_FALSE(before.empty());
+  std::string page = terminal.Ask("page");
+  const auto shows = [&page](const std::string& code) { return !code.empty() && e2e::PageKind(page).find(" " + code + " ") != std::string::npos; };
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kWaitMs);
+       !shows(before) && !shows(after) && std::chrono::steady_clock::now() < until;) {
+    page = terminal.Ask("page");
+  }
+  EXPECT_TRUE(shows(before) || shows(after)) << page << "\n" << before << " or " << after;
+  EXPECT_NE(e2e::PageKind(page), shownBefore) << "the click showed a chart";
   Quit(terminal);
 }
 

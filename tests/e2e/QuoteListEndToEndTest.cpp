@@ -8,6 +8,7 @@
 #include <QtCore/QStringList>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -189,6 +190,65 @@ TEST_F(TerminalTest, EscapeReturnsFromAnOpenedInstrumentAndTheListHasItsMenu) {
   for (int tries = 0; page.find("CCutStarField") == std::string::npos && tries < 2000; ++tries) page = terminal.Ask("page");
   EXPECT_NE(page.find(" 114 "), std::string::npos) << page;
   EXPECT_EQ(terminal.Ask("quotelist"), "quotelist -");
+  Quit(terminal);
+}
+
+// "quotepage TURN PAGE PAGES FOCUS TOTAL SORT" as words.
+std::vector<std::string> QuotePage(e2e::TerminalProcess& terminal) { return Words(terminal.Ask("quotepage", "quotepage ")); }
+
+// 自动换页 → 逐行向上 on a sorted list: each second the focus steps a row up, from the first row to
+// the last; the page stays one of the list's pages and the list its sort; stopped, Home and Page
+// Down move through the pages again.
+TEST_F(TerminalTest, RowStepsUpOfTheAutomaticPageTurnStayWithinTheSortedList) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_TRUE(ClickAt(terminal, "left", "quotetab Ａ股"));
+  ASSERT_EQ(QuoteList(terminal, "await quotelist =1101").size(), 6u);
+  ASSERT_TRUE(ClickAt(terminal, "left", "quotetitle 涨跌幅%"));
+  std::vector<std::string> page = QuotePage(terminal);
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kWaitMs);
+       (page.size() != 7 || page[6] == "-") && std::chrono::steady_clock::now() < until;) {
+    page = QuotePage(terminal);
+  }
+  ASSERT_EQ(page.size(), 7u) << terminal.Ask("quotepage");
+  const std::string sort = page[6];
+  ASSERT_NE(sort, "-");
+  const int total = std::stoi(page[5]);
+  ASSERT_GT(total, 2);
+  ASSERT_TRUE(terminal.Do("key Home"));
+  ASSERT_TRUE(terminal.Do("pick 自动换页>逐行向上"));
+  ASSERT_TRUE(ClickAt(terminal, "right", "quoterow 0"));
+  EXPECT_EQ(terminal.WaitForLine("chose "), "chose 自动换页>逐行向上");
+  // From the first row to the last, then a row up.
+  std::vector<int> focused;
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kWaitMs);
+       (focused.empty() || focused.back() != total - 2) && std::chrono::steady_clock::now() < until;) {
+    page = QuotePage(terminal);
+    ASSERT_EQ(page.size(), 7u) << terminal.Ask("quotepage");
+    EXPECT_EQ(page[1], "0") << "逐行向上 runs";
+    EXPECT_GE(std::stoi(page[2]), 0) << terminal.Ask("quotepage");
+    EXPECT_LT(std::stoi(page[2]), std::stoi(page[3])) << terminal.Ask("quotepage");
+    EXPECT_EQ(page[6], sort) << "the list keeps its sort";
+    if (focused.empty() || focused.back() != std::stoi(page[4])) focused.push_back(std::stoi(page[4]));
+  }
+  if (!focused.empty() && focused.front() == 0) focused.erase(focused.begin());
+  EXPECT_EQ(focused, (std::vector<int>{total - 1, total - 2})) << "from the first row";
+  // Stopped, the keys page again: Home to the first page, Page Down to the next where there is one.
+  ASSERT_TRUE(terminal.Do("pick 自动换页>停止自动换页"));
+  ASSERT_TRUE(ClickAt(terminal, "right", "quoterow 0"));
+  EXPECT_EQ(terminal.WaitForLine("chose "), "chose 自动换页>停止自动换页");
+  ASSERT_TRUE(terminal.Do("key Home"));
+  page = QuotePage(terminal);
+  ASSERT_EQ(page.size(), 7u);
+  EXPECT_EQ(page[1], "-1");
+  EXPECT_EQ(page[2], "0");
+  EXPECT_EQ(page[4], "0");
+  const int pages = std::stoi(page[3]);
+  ASSERT_TRUE(terminal.Do("key PageDown"));
+  page = QuotePage(terminal);
+  ASSERT_EQ(page.size(), 7u);
+  EXPECT_EQ(std::stoi(page[2]), pages > 1 ? 1 : 0) << terminal.Ask("quotepage");
+  EXPECT_EQ(page[6], sort);
   Quit(terminal);
 }
 

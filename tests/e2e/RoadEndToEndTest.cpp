@@ -450,6 +450,42 @@ TEST_F(TerminalTest, TheNewcomersRoadByKeysClicksAndMenus) {
   Quit(terminal);
 }
 
+// 600000's intraday page opened at once at start-up, before the server's code table has named its
+// trading day: once it has, the page shows the server's day (the data window's date) and its trend
+// (every point of the server's day, from its first price, about the store's last close).
+TEST_F(TerminalTest, AnIntradayPageOpenedBeforeTheCodeTableTurnsToTheServersDay) {
+  const std::string served = folder + "server/";
+  std::string error;
+  ASSERT_TRUE(e2e::PrepareProgramFolder(served, e2e::kTerminalSeed, &error, e2e::kServerMarketOptions)) << error;
+  const foundation::StockCode share(0x1101, "600000");
+  const std::vector<marketdata::DayRecord> stored = DayBarsOf(folder, share);
+  const std::vector<std::int32_t> servedTrend = TrendPricesOf(served, share);
+  platform::SetProgramFolder(folder);
+  ASSERT_FALSE(stored.empty());
+  ASSERT_FALSE(servedTrend.empty());
+
+  e2e::QuoteServerProcess server;
+  ASSERT_GT(server.Start(served, folder), 0);
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_TRUE(terminal.Start());
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  ASSERT_NE(e2e::OpenInstrument(terminal, "600000"), "");
+  ASSERT_NE(terminal.Ask("await marketdate 600000 =20250102", "marketdate ").find(" 20250102 "), std::string::npos);
+  const auto trendHolds = [&](const std::vector<std::string>& words) {
+    return words.size() == 11 && words[1] == "600000" && std::stoi(words[2]) == static_cast<int>(servedTrend.size()) &&
+           std::stoi(words[5]) == stored.back().close && std::stoi(words[9]) == servedTrend.front() &&
+           std::stoi(words[10]) == servedTrend.back();
+  };
+  std::vector<std::string> trend = Words(terminal.Ask("trendline"));
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kWaitMs); !trendHolds(trend) && std::chrono::steady_clock::now() < until;) trend = Words(terminal.Ask("trendline"));
+  EXPECT_TRUE(trendHolds(trend)) << terminal.Ask("trendline") << " against " << servedTrend.size() << " points from "
+                                 << servedTrend.front() << " to " << servedTrend.back() << " about " << stored.back().close;
+  ASSERT_TRUE(terminal.Do("key Left"));
+  const std::string cursor = terminal.Ask("datawindow");
+  EXPECT_EQ(cursor.rfind("datawindow 2 日期=0102|", 0), 0u) << cursor;
+  Quit(terminal);
+}
+
 // With its engine's helper process missing (the engine would abort the program when the first
 // page is made), the terminal starts all the same, without its HTML pages, and says why once: a
 // message box and a line of the run log.

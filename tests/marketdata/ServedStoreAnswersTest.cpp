@@ -11,6 +11,7 @@
 #include "foundation/PacketTypes.h"
 #include "marketdata/CMarketStore.h"
 #include "marketdata/MarketStores.h"
+#include "marketdata/OrderFlowAnswers.h"
 #include "marketdata/RankingAnswers.h"
 #include "marketdata/StockFiles.h"
 #include "platform/ByteReader.h"
@@ -429,6 +430,103 @@ TEST_F(ServedStoreAnswers, TheStoreRanksAMarketsStocksAtTheirRowsPrices) {
     EXPECT_LE(rise, before) << "the largest rise first";
     before = rise;
   }
+}
+
+// A day's trades split by side and order size: at or above the ask a buy, at or below the bid a
+// sell, between them the side of the price's move (or of the trade before); the size by the
+// amount of one order of the trade; a trade that adds no volume counts nothing.
+TEST(OrderFlowOfTrades, EachTradeGoesToItsSideAndSize) {
+  struct Trade {
+    std::int32_t price, volume, bid, ask, orders;  // volume and orders: the day's so far
+  };
+  struct Case {
+    const char* what;
+    std::vector<Trade> trades;
+    std::array<std::int32_t, 4> buy, sell;
+  };
+  const Case cases[] = {
+      {"at the ask, one order of 30,000 yuan: small",
+       {{10000, 3000, 9990, 10000, 1}}, {30000, 0, 0, 0}, {0, 0, 0, 0}},
+      {"at the bid, 500,000 yuan in two orders: large",
+       {{10000, 50000, 10000, 10010, 2}}, {0, 0, 0, 0}, {0, 0, 500000, 0}},
+      {"10 orders of 2,000,000 yuan: super-large buy",
+       {{20000, 1000000, 19990, 20000, 10}}, {0, 0, 0, 20000000}, {0, 0, 0, 0}},
+      {"between bid and ask: up a buy, down a sell, level as before",
+       {{10000, 10000, 9990, 10010, 1}, {10005, 20000, 9990, 10010, 2}, {10000, 30000, 9990, 10010, 3},
+        {10000, 40000, 9990, 10010, 4}},
+       {0, 200050, 0, 0}, {0, 200000, 0, 0}},
+      {"a trade without volume or price counts nothing",
+       {{10000, 10000, 9990, 10000, 1}, {10000, 10000, 9990, 10000, 2}, {0, 20000, 0, 0, 3}},
+       {0, 100000, 0, 0}, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::ByteWriter writer;
+    for (const Trade& trade : c.trades) {
+      writer.WriteZeros(4);
+      writer.WriteI32LE(trade.price);
+      writer.WriteI32LE(trade.volume);
+      writer.WriteI32LE(trade.bid);
+      writer.WriteI32LE(trade.ask);
+      writer.WriteI32LE(trade.orders);
+    }
+    const std::vector<std::byte> bytes = writer.TakeBytes();
+    const OrderFlow flow = OrderFlowOfTrades(bytes, 0x1101, 1000);
+    EXPECT_EQ(flow.buyAmount, c.buy);
+    EXPECT_EQ(flow.sellAmount, c.sell);
+  }
+}
+
+// The order-size requests of the pie are answered from the served day's trades: 0x0B07 with the
+// instrument's record at 20, 0x0A0E with the count at 20 and the records of the instruments the
+// code tables know from 24.
+TEST_F(ServedStoreAnswers, TheOrderSizeRequestsAreAnsweredFromTheDaysTrades) {
+  const quoteserver::RequestAnswerer store = quoteserver::LocalStoreAnswerer();
+  const foundation::StockCode share(0x1101, "600000");
+  const foundation::StockCode unknown(0x1101, "699999");
+  const auto request = [](std::uint16_t type, const foundation::StockCode& code, const std::vector<foundation::StockCode>& listed) {
+    platform::ByteWriter writer;
+    foundation::RequestHeader head;
+    head.type = type;
+    head.tag = 5;
+    head.key = 0x01020304;
+    head.code = code;
+    head.count = static_cast<std::int16_t>(listed.size());
+    head.Write(writer);
+    for (const foundation::StockCode& item : listed) foundation::WriteStockCode(writer, item);
+    return writer.TakeBytes();
+  };
+  const std::vector<std::string> one = store(request(kOrderFlowType, share, {share}));
+  ASSERT_EQ(one.size(), 1u);
+  ASSERT_EQ(one[0].size(), 20u + kOrderFlowRecordBytes);
+  EXPECT_EQ(I32(one[0], 0) & 0xFFFF, kOrderFlowType);
+  EXPECT_EQ(I32(one[0], 4), 0x01020304) << "the request's key";
+  const auto codeAt = [](const std::string& answer, std::size_t at) {
+    return foundation::StockCode::FromBytes(
+        std::span<const std::byte>(reinterpret_cast<const std::byte*>(answer.data()) + at, 8).first<8>());
+  };
+  EXPECT_EQ(codeAt(one[0], 20), share);
+  std::int64_t total = 0;
+  for (std::size_t at : {52, 56, 60, 64, 108, 112, 116, 120}) {
+    EXPECT_GE(I32(one[0], at), 0);
+    total += I32(one[0], at);
+  }
+  EXPECT_GT(total, 0) << "the day's trades have amounts";
+
+  const std::vector<std::string> list = store(request(kOrderFlowListType, share, {unknown, share}));
+  ASSERT_EQ(list.size(), 1u);
+  ASSERT_EQ(list[0].size(), 24u + kOrderFlowRecordBytes);
+  EXPECT_EQ(I32(list[0], 0) & 0xFFFF, kOrderFlowListType);
+  EXPECT_EQ(I32(list[0], 20), 1) << "the unknown code has no record";
+  EXPECT_EQ(codeAt(list[0], 24), share);
+  EXPECT_EQ(list[0].substr(24), one[0].substr(20)) << "the same record";
+  // A list stating more codes than it holds is read within its bytes.
+  std::vector<std::byte> cut = request(kOrderFlowListType, share, {share});
+  platform::ByteWriter count{std::span<std::byte>(cut)};
+  count.Seek(16);
+  count.WriteI16LE(40);
+  const std::vector<std::string> held = store(cut);
+  EXPECT_TRUE(held.empty() || (held.size() == 1 && held[0].size() <= 24u + kOrderFlowRecordBytes));
 }
 
 // An instrument served without a price (before its open) has its rows' prices, volume and amount

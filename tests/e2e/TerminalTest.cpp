@@ -1364,19 +1364,11 @@ TEST_F(TerminalTest, ThePrintPreviewOfAKLinePageShowsTheChart) {
 // does nothing, and none says "暂不可用" but the items named below with the reason. The few
 // items whose work has nothing to act on in this run are named with the reason too.
 TEST_F(TerminalTest, EveryMainMenuItemActsOrSaysItIsNotAvailable) {
-  const std::map<std::string, std::string> notAvailable = {
-      // What this platform cannot do.
-      {"帮助>帮助主题", "the help is a compiled help file of another desktop, which no viewer here opens"},
-      // Work still to come, each with its own issue.
-      {"功能>系统股票池", "the server's stock pool list is not built yet"},
-      {"功能>区间分析报表", "the interval report window is not built yet"},
-      {"分析>10%分时图坐标", "the intraday chart's 10% scale is not built yet"},
-      {"窗口>交易框", "the trading box bar is not built yet"},
-  };
+  // What this platform cannot do (the README names each): nothing now.
+  const std::map<std::string, std::string> notAvailable = {};
   const std::map<std::string, std::string> quiet = {
       {"分析>删除系统指示及股票叠加", "the page holds no system indicator and no overlay"},
       {"分析>历史同步回忆", "the intraday page has no past day under a cursor to recall"},
-      {"系统>自动升级", "no update address is configured: the check fetches nothing and says nothing"},
   };
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));

@@ -400,8 +400,7 @@ bool RunChartToolOfFinancePage(views::CZQBaseView* view, std::uint32_t command) 
   childframe::CZQChildFrame* opened = childframe::OpenPageByCommand(-1);
   auto* page = opened != nullptr ? dynamic_cast<pages::CViewCutPage*>(GetActiveZQView(*opened)) : nullptr;
   if (page == nullptr || IsViewOfClass(page, pages::kFinanceGraphicsPageClass)) return true;
-  page->ChangeStock(stock, 1, nullptr);
-  opened->DispatchMessage(platform::kMsgCommand, command, 0);
+  page->SwitchChartKind(stock, static_cast<int>(command), opened);
   return true;
 }
 

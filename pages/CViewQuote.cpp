@@ -396,6 +396,8 @@ bool RunTenPercentScaleCommand(childframe::CZQChildFrame& frame) {
 void UpdateTenPercentScaleCommand(childframe::CZQChildFrame& frame, frame::CommandUi& ui) {
   CViewCutPage* page = TenPercentScalePage(frame);
   auto* trend = page != nullptr ? dynamic_cast<charts::CCutStockTrend*>(page->GetMainObject()) : nullptr;
+  // Only an intraday chart has the scale.
+  ui.enabled = trend != nullptr;
   ui.checked = trend != nullptr && trend->OnCommand(kCommandTenPercentScale, kCommandTenPercentScale) == 1;
 }
 

@@ -124,7 +124,8 @@ inline constexpr std::uint32_t kCommandTenPercentScale = 29881;
 // Its main chart switches the fixed 10 % scale of the intraday chart on or off and the page
 // redraws; false without a quote page.
 bool RunTenPercentScaleCommand(childframe::CZQChildFrame& frame);
-// The item is checked while that chart shows the fixed 10 % scale.
+// The item is checked while that chart shows the fixed 10 % scale, greyed where no page shows an
+// intraday chart.
 void UpdateTenPercentScaleCommand(childframe::CZQChildFrame& frame, frame::CommandUi& ui);
 
 // The quote page of Level-2 quotes: F5 opens the technical-analysis page (30012) whatever it shows.

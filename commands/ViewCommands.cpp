@@ -417,7 +417,7 @@ bool RouteViewCommand(childframe::CZQChildFrame& frame, std::uint32_t command) {
     return true;
   }
   if (command == 30016 || command == 30021) {  // "自动升级"
-    if (!childframe::StartUpdateProgram()) SayNotAvailable("自动升级");
+    if (!childframe::StartUpdateProgram(true)) SayNotAvailable("自动升级");
     return true;
   }
   if (command == 30121) {

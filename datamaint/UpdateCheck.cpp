@@ -202,7 +202,7 @@ bool StartUpdateCheck(bool tell) {
 void InstallUpdateCheck() {
   // The page frame starts the check through the launcher, which starts it here.
   html::InstallUpdateCheckStarter([] { return StartUpdateCheck(); });
-  childframe::InstallUpdateProgramHook([] { StartUpdateCheck(true); });
+  childframe::InstallUpdateProgramHook([](bool tell) { StartUpdateCheck(tell); });
 }
 
 }  // namespace datamaint

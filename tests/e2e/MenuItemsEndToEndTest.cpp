@@ -6,7 +6,7 @@
 // switch; 功能 → 系统股票池 lists the server's stock pool; 帮助 → 帮助主题 offers to fetch the missing
 // help file; 网上帮助 and 客服中心 open their pages in the browser page; 系统 → 自动升级 says what it
 // found; 大盘分析 offers the index pages of the indices the code tables hold; the chart tools of the
-// finance graphics page act on its instrument.
+// finance graphics page act on its instrument; 系统 → 页面布局 opens the sample's page layout.
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,7 @@ TEST_F(TerminalTest, TheTenPercentScaleItemSwitchesTheIntradayScale) {
   const std::string before = MenuItems(terminal, "分析");
   ASSERT_NE(before.find("|10%分时图坐标|"), std::string::npos) << before;
   ASSERT_TRUE(terminal.Do("menu 分析>10%分时图坐标"));
-  EXPECT_NE(MenuItems(terminal, "分析").find("|10%分时图坐标*|"), std::string::npos) << terminal.Ask("page") << MenuItems(terminal, "分析");
+  EXPECT_NE(MenuItems(terminal, "分析").find("|10%分时图坐标*|"), std::string::npos) << MenuItems(terminal, "分析");
   ASSERT_TRUE(terminal.Do("menu 分析>10%分时图坐标"));
   EXPECT_EQ(MenuItems(terminal, "分析"), before);
   Quit(terminal);

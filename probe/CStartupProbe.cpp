@@ -414,6 +414,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("gann"), &GannReport},
       {QStringLiteral("ganntip"), &GannTipReport},
       {QStringLiteral("rpanel"), &RightPanelReport},
+      {QStringLiteral("strayobjects"), &StrayObjectsReport},
       {QStringLiteral("pricechart"), &PriceChartReport},
       {QStringLiteral("cursorlabels"), &CursorLabelsReport},
       {QStringLiteral("rtabs"), &RightTabsReport},

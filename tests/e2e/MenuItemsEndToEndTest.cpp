@@ -190,4 +190,20 @@ TEST_F(TerminalTest, ThePageLayoutItemOpensTheSamplesLayout) {
   Quit(terminal);
 }
 
+// The right-hand panel's 势 and 指 tabs show their small charts under the panel's quote; the chart's
+// lower panes that its kind does not show stay hidden, instead of painting their titles over the
+// panel's title at the corner.
+TEST_F(TerminalTest, TheTrendAndIndexTabsPaintNothingOverThePanelsTitle) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NE(OpenInstrument(terminal, "600000"), "");
+  for (const char* tab : {"势", "指", "报"}) {
+    SCOPED_TRACE(tab);
+    ASSERT_TRUE(ClickAt(terminal, "left", std::string("tab ") + tab));
+    EXPECT_NE(terminal.Ask("rtabs", "rtabs ").find(std::string(tab) + "*"), std::string::npos);
+    EXPECT_EQ(terminal.Ask("strayobjects", "strayobjects "), "strayobjects 0");
+  }
+  Quit(terminal);
+}
+
 }  // namespace

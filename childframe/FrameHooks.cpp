@@ -109,9 +109,9 @@ bool ShowInBrowserPage(CZQChildFrame& browserFrame, const std::string& text) {
   return Hooks().browserPage ? Hooks().browserPage(browserFrame, text) : false;
 }
 
-bool StartUpdateProgram() {
+bool StartUpdateProgram(bool tell) {
   if (!Hooks().updateProgram) return false;
-  Hooks().updateProgram();
+  Hooks().updateProgram(tell);
   return true;
 }
 

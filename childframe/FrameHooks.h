@@ -81,9 +81,10 @@ using BrowserPageHook = std::function<bool(CZQChildFrame& browserFrame, const st
 BrowserPageHook InstallBrowserPageHook(BrowserPageHook hook);
 bool ShowInBrowserPage(CZQChildFrame& browserFrame, const std::string& text);
 
-// Starts the update-program thread (the delayed update check); the data maintenance installs it.
-// Without it "自动升级" says it is not available.
-using UpdateProgramHook = std::function<void()>;
+// Starts the update-program thread (the delayed update check; with `tell`, 自动升级's check, which
+// says what it found); the data maintenance installs it. Without it "自动升级" says it is not
+// available.
+using UpdateProgramHook = std::function<void(bool tell)>;
 UpdateProgramHook InstallUpdateProgramHook(UpdateProgramHook hook);
 
 // Told of every login answer that a connection of the global manager reports, with the
@@ -104,7 +105,7 @@ using GradeDialogHook = std::function<void(int mode, int value)>;
 GradeDialogHook InstallGradeDialogHook(GradeDialogHook hook);
 
 // Runs the installed hooks; false when none is installed.
-bool StartUpdateProgram();
+bool StartUpdateProgram(bool tell = false);
 bool ShowInfoPromptWindow(const std::string& description, const std::string& address, int value);
 bool RunGradeDialog(int mode, int value);
 

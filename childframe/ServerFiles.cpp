@@ -17,6 +17,7 @@
 #include "marketdata/ExRightsData.h"
 #include "marketdata/FinanceData.h"
 #include "marketdata/MarketTables.h"
+#include "settings/BlockStore.h"
 #include "platform/AtomicFile.h"
 #include "platform/ByteReader.h"
 #include "settings/CSysConfig.h"
@@ -211,7 +212,10 @@ std::string WriteSectorFile(std::span<const std::byte> answer) {
   const std::string sector = PlainNameAt(reader, kSectorNameOffset, kSectorNameBytes);
   std::span<const std::byte> data;
   if (sector.empty() || !ReadLengthAndData(answer, kSectorLengthOffset, data)) return {};
-  const std::string path = foundation::GetPathByKind(foundation::path_kind::kBlock) + sector + ".BLK";
+  // The member file the sector store reads (its extension in the store's own case: the file
+  // system tells cases apart).
+  const std::string path = settings::GetBlockFilePath(sector);
+  if (path.empty()) return {};
   return platform::WriteFileAtomically(path, data) ? path : std::string();
 }
 

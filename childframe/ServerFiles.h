@@ -67,7 +67,7 @@ bool IsUserDataArchivePair(std::string_view name, foundation::PathKind kind);
 // ".so" or ".dll" file): such files received from a server are never written where they load.
 bool IsLoadableLibrary(std::string_view name, std::span<const std::byte> contents);
 
-// 0x0408: the sector member file "<name>.BLK" in the sector folder; the full path written, or
+// 0x0408: the sector member file "<name>.blk" in the sector folder (where the sector store reads it); the full path written, or
 // empty when the sector name is not a plain name or the file cannot be written.
 std::string WriteSectorFile(std::span<const std::byte> answer);
 // 0x0708: a formula file. A ".fun" file is written to the outside-function folder, handed to the

@@ -11,6 +11,7 @@
 #include "grids/framework/CZQGridTable.h"
 #include "pages/CViewCutPage.h"
 #include "pages/CViewMenuPage.h"
+#include "pages/CViewQuote.h"
 #include "settings/CSysConfig.h"
 #include "frame/CMainFrame.h"
 #include "views/CZQBaseView.h"
@@ -232,6 +233,10 @@ bool UpdateViewCommand(childframe::CZQChildFrame& frame, frame::CommandUi& ui) {
     return true;
   }
   if (DecideAlways(frame, ui)) return true;
+  if (command == pages::kCommandTenPercentScale) {
+    pages::UpdateTenPercentScaleCommand(frame, ui);
+    return true;
+  }
   if (pages::UpdatePageViewCommand(frame, ui)) return true;
   if (view == nullptr) return false;
   if (pages::CViewCutPage* page = pages::FramePageView(frame); page != nullptr && page->UpdatePageCommand(ui)) return true;

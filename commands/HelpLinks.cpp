@@ -2,10 +2,16 @@
 
 #include <QtCore/QUrl>
 #include <QtGui/QCursor>
+#include <QtGui/QDesktopServices>
 #include <QtGui/QGuiApplication>
+#include <vector>
 
 #include "childframe/CZQChildFrame.h"
 #include "childframe/FrameAnswerWindows.h"
+#include "childframe/FrameHooks.h"
+#include "childframe/ProgressPrompt.h"
+#include "childframe/RequestTag.h"
+#include "foundation/InfoSites.h"
 #include "commands/CommandTargets.h"
 #include "commands/ViewCommands.h"
 #include "foundation/ProgramPaths.h"
@@ -25,12 +31,52 @@ constexpr std::string_view kBuiltinOnlineHelp = "https://help.fennostar.example/
 constexpr std::string_view kBuiltinForum = "https://forum.fennostar.example/";
 constexpr std::uint32_t kContextHelpBit = 0x10000000;
 
-// Opens the address in the desktop's browser; a desktop without one, or an address it cannot
-// open, is said in a box.
+constexpr std::int32_t kBrowserPage = 28691;
+constexpr char kHelpFileName[] = "help.chm";
+
+// Opens the address in the terminal's browser page, else in the desktop's browser; when neither
+// can, a box says so with the address.
 void OpenAddress(const std::string& address) {
-  if (!address.empty() && platform::OpenWebLink(address)) return;
-  platform::MessageBox(nullptr, "无法打开网页" + (address.empty() ? std::string() : "：" + address),
+  if (address.empty()) return;
+  if (childframe::CZQChildFrame* browser = childframe::OpenPageByCommand(kBrowserPage)) {
+    if (childframe::ShowInBrowserPage(*browser, address)) return;
+  }
+  if (platform::OpenWebLink(address)) return;
+  platform::MessageBox(nullptr, "无法打开网页：" + address + "\n浏览器页面和桌面的浏览器都不能打开这个地址。",
                        {platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Information});
+}
+
+// 帮助主题: the help file of the settings folder in the desktop's viewer; a missing one is asked
+// for from the quote server.
+void OpenHelpTopics(childframe::CZQChildFrame& frame) {
+  const std::string path = foundation::GetPathByKind(foundation::path_kind::kSetting) + kHelpFileName;
+  if (platform::IsRegularFile(path)) {
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)))) {
+      platform::MessageBox(&frame, "这个桌面没有能打开帮助文件的程序：" + path,
+                           {platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Information});
+    }
+    return;
+  }
+  if (platform::MessageBox(&frame, "帮助文件不存在，是否下载？",
+                           {platform::MessageBoxButtons::YesNo, platform::MessageBoxIcon::Warning}) !=
+      platform::MessageBoxAnswer::Yes) {
+    return;
+  }
+  if (childframe::CZQChildFrame::IsServerConnected() == 0) {
+    platform::MessageBox(&frame, "由于没有连接服务器，无法完成此功能。\n请在保持连接的情况下使用此功能！",
+                         {platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Warning});
+    return;
+  }
+  const auto tag = static_cast<std::uint8_t>(childframe::AdvanceRequestTag(1));
+  const std::vector<std::byte> request = foundation::BuildFileDownloadRequest(path, tag, false, 0, 0);
+  if (request.empty()) return;
+  frame.SendRequestAutoKind(request, 1, 0);
+  childframe::DestroyProgressPrompt();
+  if (childframe::CProgressPrompt* prompt = childframe::EnsureProgressPrompt(&frame)) {
+    prompt->SetText("正在下载帮助，正常情况下请别退出...");
+    prompt->SetMode(childframe::kPromptModeTask);
+    prompt->Show();
+  }
 }
 
 std::string SettingsFile(std::string_view file) {
@@ -149,11 +195,7 @@ bool UpdateHelpCommand(frame::CommandUi& ui) {
 
 bool RouteHelpCommand(childframe::CZQChildFrame& frame, std::uint32_t command) {
   switch (command) {
-    case kCommandHelpTopics: {
-      // Help files are not opened here (no help viewer on this desktop); the user is told.
-      SayNotAvailable("帮助主题");
-      return true;
-    }
+    case kCommandHelpTopics: OpenHelpTopics(frame); return true;
     case kCommandOnlineHelp: OpenAddress(AddressPart(OnlineHelpAddress())); return true;
     case kCommandForum: OpenAddress(AddressPart(ForumAddress())); return true;
     case kCommandServicePage: {

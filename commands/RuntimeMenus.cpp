@@ -161,10 +161,16 @@ std::vector<BuiltMenuItem> BuildMarketClassMenus() {
     } else if (marketClass == foundation::kMarketClassForeign) {
       newColumn = !previousAdded;
     }
-    // The market-class menu of the report tables serves here too.
+    // The market-class menu of the report tables serves here too; a class the store holds no
+    // market of is left out (that menu's "无").
+    const std::vector<grids::MarketMenuEntry> entries =
+        grids::MarketClassMenuEntries(marketClass, newColumn, marketClass != foundation::kMarketClassForeign, true);
+    if (entries.size() == 1 && entries.front().command == 0 && !entries.front().separator) {
+      previousAdded = false;
+      continue;
+    }
     bool classAdded = false;
-    for (const grids::MarketMenuEntry& entry : grids::MarketClassMenuEntries(
-             marketClass, newColumn, marketClass != foundation::kMarketClassForeign, true)) {
+    for (const grids::MarketMenuEntry& entry : entries) {
       if (entry.separator) {
         items.push_back(BuiltMenuItem::Separator());
         continue;

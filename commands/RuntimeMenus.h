@@ -46,7 +46,7 @@ std::vector<BuiltMenuItem> BuildFuturesMenu();
 
 // The market-class menu after its first three items: the types of every market of the stock,
 // Hong Kong, futures, foreign-market and foreign-exchange classes with their page commands, a
-// class starting a new column where the one before it filled one; "无" for a class without markets.
+// class starting a new column where the one before it filled one; a class without markets is left out.
 std::vector<BuiltMenuItem> BuildMarketClassMenus();
 
 // The user pages of the page store that show in the main menu, in the store's order:

@@ -11,6 +11,7 @@
 #include "childframe/CommWindows.h"
 #include "childframe/FrameGlobals.h"
 #include "childframe/FrameHooks.h"
+#include "foundation/CStockRecord.h"
 #include "commands/CommandTargets.h"
 #include "commands/CompoundCommands.h"
 #include "commands/MenuFilling.h"
@@ -18,6 +19,7 @@
 #include "commands/SystemSettings.h"
 #include "controls/AboutDialogs.h"
 #include "pages/CViewCutPage.h"
+#include "pages/CViewQuote.h"
 #include "pages/CZQMultiDocTemplate.h"
 #include "platform/Messages.h"
 #include "platform/VirtualKeys.h"
@@ -95,7 +97,6 @@ constexpr std::array kViewCommandRows = {
     ViewCommandRow{29877, 29877, ViewAction::kNothing, 0, ""},
     ViewCommandRow{29878, 29879, ViewAction::kTarget, 0, "选择股票"},
     ViewCommandRow{29880, 29880, ViewAction::kFormula, 0x0711, "请选择技术指标"},
-    ViewCommandRow{29881, 29881, ViewAction::kTarget, 0, "10%分时图坐标"},
     ViewCommandRow{29883, 29883, ViewAction::kSettings, 10091, ""},
     ViewCommandRow{29884, 29884, ViewAction::kTarget, 0, "收藏"},
     ViewCommandRow{29885, 29885, ViewAction::kSettings, 10021, ""},
@@ -264,6 +265,7 @@ bool RunTableCommand(childframe::CZQChildFrame& frame, views::CZQBaseView* view,
       OpenAnalysisReport(frame, command);
       return true;
     case 29894: ReinitialiseData(frame); return true;
+    case pages::kCommandTenPercentScale: pages::RunTenPercentScaleCommand(frame); return true;
     case 29925: case 29926: case 29927: case 29928: case 29929:
       RunExRightsCommand(frame, command);
       return true;
@@ -387,11 +389,27 @@ void OpenLevel2Page(views::CZQBaseView* from) {
   page->ChangeStock(stock, 1, nullptr);
 }
 
+// 星空图, 江恩正方 and 江恩六角 of the finance graphics page: the page's instrument opens in its
+// intraday page, which then takes the command. true when the command went there.
+bool RunChartToolOfFinancePage(views::CZQBaseView* view, std::uint32_t command) {
+  if (command != 30024 && command != 30074 && command != 30075) return false;
+  if (view == nullptr || !IsViewOfClass(view, pages::kFinanceGraphicsPageClass)) return false;
+  const foundation::CStockRecord* stock = view->GetStockForMode();
+  if (stock == nullptr) return true;
+  // The default page kind: the quote page.
+  childframe::CZQChildFrame* opened = childframe::OpenPageByCommand(-1);
+  auto* page = opened != nullptr ? dynamic_cast<pages::CViewCutPage*>(GetActiveZQView(*opened)) : nullptr;
+  if (page == nullptr || IsViewOfClass(page, pages::kFinanceGraphicsPageClass)) return true;
+  page->SwitchChartKind(stock, static_cast<int>(command), opened);
+  return true;
+}
+
 }  // namespace
 
 bool RouteViewCommand(childframe::CZQChildFrame& frame, std::uint32_t command) {
   if (command < kFirstViewCommand || command > kLastViewCommand) return false;
   views::CZQBaseView* view = GetActiveZQView(frame);
+  if (RunChartToolOfFinancePage(view, command)) return true;
   const bool cutPage = IsCutPage(view);
   if (command == 30018) return true;
   if (command == 29882) {  // "删除叠加"
@@ -399,7 +417,7 @@ bool RouteViewCommand(childframe::CZQChildFrame& frame, std::uint32_t command) {
     return true;
   }
   if (command == 30016 || command == 30021) {  // "自动升级"
-    if (!childframe::StartUpdateProgram()) SayNotAvailable("自动升级");
+    if (!childframe::StartUpdateProgram(true)) SayNotAvailable("自动升级");
     return true;
   }
   if (command == 30121) {

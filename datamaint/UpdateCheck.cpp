@@ -127,10 +127,24 @@ ProgramStarter InstallProgramStarter(ProgramStarter starter) {
   return before;
 }
 
+std::string UpdateFindingText(UpdateFinding finding, const std::string& address) {
+  switch (finding) {
+    case UpdateFinding::kNoAddress: return kNoUpdateAddress;
+    case UpdateFinding::kNoVersionFile: return kUpdateFileMissing + address;
+    case UpdateFinding::kNewest: return kUpdateIsNewest;
+    case UpdateFinding::kOffered: break;
+  }
+  return {};
+}
+
 int CUpdateProgramThread::CheckUpdate(const std::string& programName, const std::string& localVersion,
-                                      const std::string& configured) {
+                                      const std::string& configured, UpdateFinding* finding) {
+  UpdateFinding found = UpdateFinding::kNoAddress;
+  UpdateFinding& out = finding != nullptr ? *finding : found;
+  out = UpdateFinding::kNoAddress;
   std::string address = Replaced(configured, "#LocVersion#", localVersion);
   if (address.empty()) return 1;
+  out = UpdateFinding::kNoVersionFile;
   const std::string localFile = foundation::GetPathByKind(foundation::path_kind::kSetting) + "UpdateConfig.ini";
   std::vector<char> body;
   {
@@ -142,9 +156,11 @@ int CUpdateProgramThread::CheckUpdate(const std::string& programName, const std:
   if (!platform::WriteFileAtomically(localFile, std::string_view(body.data(), body.size()))) return 0;
   const PublishedVersion published = ReadPublishedVersion(std::string_view(body.data(), body.size()));
   if (CompareVersions(localVersion, published.version) >= 0) {
+    out = UpdateFinding::kNewest;
     if (published.hasFileConfig) StartProgram(kConfigUpdateProgram, {});
     return 1;
   }
+  out = UpdateFinding::kOffered;
   // The question belongs to the user-interface thread; the worker does not wait for it. One
   // question open is enough.
   if (g_asking.exchange(true)) return 1;
@@ -154,17 +170,30 @@ int CUpdateProgramThread::CheckUpdate(const std::string& programName, const std:
 
 bool IsUpdateCheckRunning() { return g_running.load(); }
 
-bool StartUpdateCheck() {
+bool StartUpdateCheck(bool tell) {
   bool expected = false;
-  if (g_asking.load() || !g_running.compare_exchange_strong(expected, true)) return false;
+  if (g_asking.load() || !g_running.compare_exchange_strong(expected, true)) {
+    if (tell) platform::MessageBox(CMainFrame::Instance(), kUpdateCheckRunning);
+    return false;
+  }
   // What the check needs of the user-interface thread's world is read here, before the worker.
   const std::string programName = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
   const std::string localVersion = settings::LoadProgramString(kLocalVersionString).value_or("");
   const std::string configured = platform::ReadProfileString(
       foundation::GetPathByKind(foundation::path_kind::kSetting) + "FilterMenu.cfg", "VersionInfo", "VerURL", "");
-  const bool started = platform::StartDetachedThread([programName, localVersion, configured] {
-    CUpdateProgramThread::CheckUpdate(programName, localVersion, configured);
+  // Without an address there is nothing to fetch: said at once.
+  if (tell && configured.empty()) {
     g_running.store(false);
+    platform::MessageBox(CMainFrame::Instance(), kNoUpdateAddress);
+    return false;
+  }
+  const bool started = platform::StartDetachedThread([programName, localVersion, configured, tell] {
+    UpdateFinding finding = UpdateFinding::kNoAddress;
+    CUpdateProgramThread::CheckUpdate(programName, localVersion, configured, &finding);
+    g_running.store(false);
+    const std::string text =
+        tell ? UpdateFindingText(finding, Replaced(configured, "#LocVersion#", localVersion)) : std::string();
+    if (!text.empty()) platform::PostToUiThread([text] { platform::MessageBox(CMainFrame::Instance(), text); });
   });
   if (!started) g_running.store(false);
   return started;
@@ -173,7 +202,7 @@ bool StartUpdateCheck() {
 void InstallUpdateCheck() {
   // The page frame starts the check through the launcher, which starts it here.
   html::InstallUpdateCheckStarter([] { return StartUpdateCheck(); });
-  childframe::InstallUpdateProgramHook([] { html::StartUpdateProgramThread(); });
+  childframe::InstallUpdateProgramHook([](bool tell) { StartUpdateCheck(tell); });
 }
 
 }  // namespace datamaint

@@ -8,6 +8,8 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "controls/AboutDialogs.h"
 #include "frame/CMainFrame.h"
@@ -274,11 +276,25 @@ void CMainFrame::BuildMenus() {
   const std::pair<const char*, std::uint32_t> builtMenus[] = {{"沪深综合排名", kShanghaiShenzhenRankingPlaceholder},
                                                               {"港股综合排名", kHongKongRankingPlaceholder},
                                                               {"期货", kFuturesMenuPlaceholder}};
+  std::vector<std::pair<QMenu*, std::uint32_t>> rankingMenus;
   for (const auto& [title, placeholder] : builtMenus) {
     QMenu* built = quotes->addMenu(QString::fromUtf8(title));
     AddCommandItems(built, {});
     AddPlaceholders(built, std::array{placeholder});
+    rankingMenus.emplace_back(built, placeholder);
   }
+  // A ranking or futures menu of markets the store does not hold (nothing in it but its "无") is
+  // not listed.
+  connect(quotes, &QMenu::aboutToShow, quotes, [rankingMenus] {
+    for (const auto& [built, placeholder] : rankingMenus) {
+      frame::FillMenu(placeholder, *built);
+      bool holds = false;
+      for (const QAction* action : built->actions()) {
+        holds = holds || (action->isVisible() && !action->isSeparator() && action->text() != QStringLiteral("无"));
+      }
+      built->menuAction()->setVisible(holds);
+    }
+  });
   QMenu* sectors = quotes->addMenu(QStringLiteral("板块分类"));
   AddCommandItems(sectors, {});
   AddPlaceholders(sectors, kSectorPlaceholders);

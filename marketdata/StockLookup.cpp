@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <mutex>
+#include <string_view>
+#include <utility>
 
 #include "foundation/DefaultStock.h"
 #include "foundation/MarketAccess.h"
@@ -385,9 +387,16 @@ CStockRecord* GetIndexStock(int kind) {
   if (CStockRecord* found = FindStockByText(codeText, static_cast<MarketType>(marketType), kFindByCode | kFindNoDefault, false)) {
     return found;
   }
-  // A code table that lists the two composite indices under their exchange codes (000001 for
-  // 1A0001, 399001 for 2A01) has them all the same.
-  const std::string_view exchange = codeText.starts_with("1A0001") ? "000001" : codeText.starts_with("2A01") ? "399001" : "";
+  // A code table that lists the built-in indices under their exchange codes (000001 for 1A0001,
+  // 399001 for 2A01 and so on) has them all the same.
+  static constexpr std::pair<std::string_view, std::string_view> kExchangeCodes[] = {
+      {"1A0001", "000001"}, {"1A0002", "000002"}, {"1A0003", "000003"}, {"1B0001", "000004"}, {"1B0007", "000010"},
+      {"2A01", "399001"},   {"2A02", "399002"},   {"2A03", "399003"},   {"2C01", "399106"},
+  };
+  std::string_view exchange;
+  for (const auto& [builtIn, listed] : kExchangeCodes) {
+    if (codeText.starts_with(builtIn)) exchange = listed;
+  }
   if (!exchange.empty()) {
     if (CStockRecord* found = FindStockByText(exchange, static_cast<MarketType>(marketType), kFindByCode | kFindNoDefault, false)) {
       return found;

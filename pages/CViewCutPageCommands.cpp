@@ -196,12 +196,7 @@ bool CViewCutPage::UpdatePageCommand(frame::CommandUi& ui) {
   }
   // An index page is offered for an index the code tables hold.
   if (InRange(ui.command, kIndexPageCommandFirst, kIndexPageCommandLast)) {
-    std::string code;
-    int type = 0;
-    marketdata::GetIndexStockCode(kIndexPageKindFirst + static_cast<int>(ui.command - kIndexPageCommandFirst), code, type);
-    ui.enabled = type != -1 && marketdata::FindStockByText(code, static_cast<foundation::MarketType>(type),
-                                                           marketdata::kFindByCode | marketdata::kFindNoDefault,
-                                                           false) != nullptr;
+    ui.enabled = marketdata::GetIndexStock(kIndexPageKindFirst + static_cast<int>(ui.command - kIndexPageCommandFirst)) != nullptr;
     return true;
   }
   // The hot-sector report has no detail tables.

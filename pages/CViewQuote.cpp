@@ -4,9 +4,11 @@
 #include <array>
 
 #include "charts/kline/CCutTechAnalysis.h"
+#include "charts/trend/CCutStockTrend.h"
 #include "childframe/CZQChildFrame.h"
 #include "childframe/FrameKeys.h"
 #include "foundation/CStockRecord.h"
+#include "frame/CommandUi.h"
 #include "foundation/IniFile.h"
 #include "foundation/MarketType.h"
 #include "foundation/ProgramPaths.h"
@@ -364,6 +366,39 @@ int CViewLevel2Quote::OnPageKeyDown(int key, int repeat, std::uint32_t modifiers
     return 1;
   }
   return CViewQuote::OnPageKeyDown(key, repeat, modifiers);
+}
+
+namespace {
+
+bool ShowsQuote(const CViewCutPage* page) {
+  return page != nullptr && (qobject_cast<const CViewQuote*>(page) != nullptr ||
+                             dynamic_cast<const charts::CCutStockTrend*>(page->GetMainObject()) != nullptr);
+}
+
+}  // namespace
+
+CViewCutPage* TenPercentScalePage(childframe::CZQChildFrame& frame) {
+  if (CViewCutPage* active = FramePageView(frame); ShowsQuote(active)) return active;
+  for (CViewCutPage* page : frame.findChildren<CViewCutPage*>()) {
+    if (ShowsQuote(page)) return page;
+  }
+  return nullptr;
+}
+
+bool RunTenPercentScaleCommand(childframe::CZQChildFrame& frame) {
+  CViewCutPage* page = TenPercentScalePage(frame);
+  if (page == nullptr) return false;
+  page->OnMainObjectCommand(kCommandTenPercentScale);
+  page->InvalidateObject(nullptr);
+  return true;
+}
+
+void UpdateTenPercentScaleCommand(childframe::CZQChildFrame& frame, frame::CommandUi& ui) {
+  CViewCutPage* page = TenPercentScalePage(frame);
+  auto* trend = page != nullptr ? dynamic_cast<charts::CCutStockTrend*>(page->GetMainObject()) : nullptr;
+  // Only an intraday chart has the scale.
+  ui.enabled = trend != nullptr;
+  ui.checked = trend != nullptr && trend->OnCommand(kCommandTenPercentScale, kCommandTenPercentScale) == 1;
 }
 
 }  // namespace pages

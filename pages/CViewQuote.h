@@ -116,6 +116,18 @@ class CViewQuote : public CViewCutPage {
   QPointer<grids::COrvCoolTab> m_lastFilled;
 };
 
+// 29881 "10%分时图坐标": the quote page that the command acts on, the frame's page view when it is a
+// quote page or shows an intraday chart, else the first of the frame's page views that does; null
+// for none.
+CViewCutPage* TenPercentScalePage(childframe::CZQChildFrame& frame);
+inline constexpr std::uint32_t kCommandTenPercentScale = 29881;
+// Its main chart switches the fixed 10 % scale of the intraday chart on or off and the page
+// redraws; false without a quote page.
+bool RunTenPercentScaleCommand(childframe::CZQChildFrame& frame);
+// The item is checked while that chart shows the fixed 10 % scale, greyed where no page shows an
+// intraday chart.
+void UpdateTenPercentScaleCommand(childframe::CZQChildFrame& frame, frame::CommandUi& ui);
+
 // The quote page of Level-2 quotes: F5 opens the technical-analysis page (30012) whatever it shows.
 class CViewLevel2Quote : public CViewQuote {
   Q_OBJECT

@@ -432,6 +432,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("gann"), &GannReport},
       {QStringLiteral("ganntip"), &GannTipReport},
       {QStringLiteral("rpanel"), &RightPanelReport},
+      {QStringLiteral("strayobjects"), &StrayObjectsReport},
       {QStringLiteral("pricechart"), &PriceChartReport},
       {QStringLiteral("cursorlabels"), &CursorLabelsReport},
       {QStringLiteral("rtabs"), &RightTabsReport},
@@ -596,13 +597,14 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
     return "menuitems " + path.toStdString() + " " + items;
   }
   if (verb == QStringLiteral("state") && words.size() == 1) {
-    // What a user can see change after a menu item: the windows, the page, its chart and its units, the bars,
-    // the window's state, the display scale and every item of the menus with its marks.
+    // What a user can see change after a menu item: the windows, the page, its chart and its units, the bars, the
+    // browser page, the window's state, the display scale and every item of the menus with its marks.
     const settings::CSysConfig* config = settings::GetSysConfig();
     // The shown table's column titles tell a re-laid-out report from an unchanged one.
     return "state " + WindowsReport() + " ; " + PageReport() + " ; " + PageViewReport() + " ; " + QuoteTitlesReport() +
            " ; " + ChartStateReport() + " ; " + UnitsReport() +
-           " ; " + UnitRoomReport() + " ; " + ToolBarsReport(m_frame) + " ; " + StatusReport(m_frame) +
+           " ; " + UnitRoomReport() + " ; " + ToolBarsReport(m_frame) + " ; " + StatusReport(m_frame) + " ; " +
+           BrowserReport() +
            " ; statusbar " + (m_frame.statusBar()->isVisible() ? "1" : "0") + " ; pagetabbar " +
            (m_frame.findChild<QWidget*>(QStringLiteral("PageTabBar")) != nullptr &&
                     m_frame.findChild<QWidget*>(QStringLiteral("PageTabBar"))->isVisible()

@@ -30,6 +30,7 @@
 #include <cstring>
 #include <set>
 
+#include "charts/draw/CZQDrawObj.h"
 #include "charts/cuts/CButtonStrip.h"
 #include "charts/cuts/CCutBase.h"
 #include "charts/cuts/CDrawHorzSplitter.h"
@@ -825,6 +826,19 @@ std::string RightPanelReport() {
          std::to_string(bottom->Mode()) + " " + (top != nullptr ? top->GetRuntimeClass()->className : std::string("-")) + " " +
          std::to_string(top != nullptr ? ValueCells(*top) : 0) + " " + std::to_string(detailShown ? detail->FilledRows() : 0) +
          " " + std::to_string(points);
+}
+
+// The drawn objects of the right-hand panel's page that are shown without a place of their own
+// (they would paint at the page's corner): "strayobjects N".
+std::string StrayObjectsReport() {
+  const pages::CViewCutPage* side = SidePage();
+  if (side == nullptr) return "strayobjects -";
+  int stray = 0;
+  for (const views::CViewObject* object : side->GetObjectList()) {
+    const auto* drawn = dynamic_cast<const charts::CZQDrawObj*>(object);
+    if (drawn != nullptr && views::CViewObject::IsLive(object) && drawn->IsVisible() && drawn->GetObjectRect().isEmpty()) ++stray;
+  }
+  return "strayobjects " + std::to_string(stray);
 }
 
 std::string TopButtonsReport() {

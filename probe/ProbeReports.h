@@ -189,6 +189,7 @@ std::string GannReport();
 std::string GannTipReport();
 // "rpanel KIND MODE TOP VALUES ROWS POINTS": the right-hand panel beside the chart.
 std::string RightPanelReport();
+std::string StrayObjectsReport();
 // "pricechart CODE ENTRIES BUY SELL CURSOR ENTRY": the volume-at-price chart of the bottom panel
 // (mode 40002): its price entries, the booked buy and sell volume, whether the cursor shows and
 // its entry; "-" in another mode.

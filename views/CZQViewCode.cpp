@@ -214,6 +214,9 @@ bool CZQView::ShowStarFieldCut(const foundation::CStockRecord* stock) {
   AttachMain(panel.get());
   if (m_record.flags == 0) m_record.flags = 0x8100;
   panel->SetCutRecord(m_record);
+  // The instrument the field was opened for stays its current one until a star is chosen, also
+  // when the field was made for another before.
+  panel->SetCutStock(stock);
   return true;
 }
 

@@ -209,8 +209,10 @@ int CCutRBottom::RecalcLayout(const QRect& r0, views::CZQView* view, int) {
     QRect area = expanded ? expandedArea : margined;
     if (expanded && (expandMode == kModeTrend || expandMode == kModeIndex)) area.setLeft(area.left() + 1);
     object->SetRectInView(area, view);
-    if (m_modeCut == object) static_cast<CCutBase*>(m_modeCut)->RecalcLayout(area, view, 0);
+    // Shown first, its own layout after: showing a chart shows all its panes, and the layout hides
+    // the lower panes its kind does not show again (they would paint at the panel's corner).
     PlaceObject(expanded ? nullptr : quote, object);
+    if (m_modeCut == object) static_cast<CCutBase*>(m_modeCut)->RecalcLayout(area, view, 0);
   } else {
     PlaceObject(quote, nullptr);
   }

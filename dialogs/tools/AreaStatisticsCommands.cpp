@@ -1,5 +1,6 @@
 #include "dialogs/tools/AreaStatisticsCommands.h"
 
+#include <QtCore/QDate>
 #include <ctime>
 
 #include "charts/kline/CCutTechAnalysis.h"
@@ -11,6 +12,8 @@
 #include "dialogs/tools/DateRangeDlg.h"
 #include "dialogs/tools/ProcessingPromptDlg.h"
 #include "foundation/PackedDate.h"
+#include "grids/framework/TableCommands.h"
+#include "grids/reports/AnalysisReports.h"
 #include "pages/CViewCutPage.h"
 
 namespace dialogs {
@@ -43,7 +46,35 @@ bool RunDateRangeTarget(childframe::CZQChildFrame& frame, std::uint32_t) {
   return true;
 }
 
+// 区间分析报表: the date-range dialog over the last month up to the weekday before today, with the
+// instrument range of the interval report the active page shows, when it shows one.
+bool RunIntervalReportTarget(childframe::CZQChildFrame& frame, std::uint32_t) {
+  int start = 0;
+  int end = 0;
+  if (!IntervalReportDates(foundation::GetTodayNumber(), start, end)) start = end = 0;
+  CDateRangeDlg dialog(&frame);
+  dialog.SetDates(start, end);
+  if (auto* report = dynamic_cast<grids::CGridPhaseReport*>(grids::FindPageTable(pages::FramePageView(frame)))) {
+    const auto* range = reinterpret_cast<const std::vector<settings::ObjectPair>*>(
+        report->OnCompileData(grids::analysis_code::kGetRange, 0));
+    if (range != nullptr) PhaseSortRange() = *range;
+  }
+  dialog.DoModal();
+  return true;
+}
+
 }  // namespace
+
+bool IntervalReportDates(int today, int& start, int& end) {
+  const int previous = foundation::GetPreviousWeekday(today);
+  if (previous <= 0) return false;
+  const QDate last(previous / 10000, previous / 100 % 100, previous % 100);
+  if (!last.isValid()) return false;
+  const QDate first = last.addDays(-30);
+  end = previous;
+  start = first.year() * 10000 + first.month() * 100 + first.day();
+  return true;
+}
 
 void RunIntervalStatistics(pages::CViewCutPage& page, const foundation::CStockRecord* stock, views::CViewObject* object,
                            int mode, const pages::IntervalRecord& record) {
@@ -92,6 +123,7 @@ void InstallAreaStatistics() {
   pages::InstallIntervalStatistics(&RunIntervalStatistics);
   commands::InstallCommandTarget(kCommandIntervalStatistics, &RunIntervalTarget);
   commands::InstallCommandTarget(kCommandPhaseSortDates, &RunDateRangeTarget);
+  commands::InstallCommandTarget(kCommandIntervalReport, &RunIntervalReportTarget);
   InstallProcessingPrompt();
 }
 
@@ -99,6 +131,7 @@ void RemoveAreaStatistics() {
   pages::InstallIntervalStatistics({});
   commands::InstallCommandTarget(kCommandIntervalStatistics, {});
   commands::InstallCommandTarget(kCommandPhaseSortDates, {});
+  commands::InstallCommandTarget(kCommandIntervalReport, {});
   RemoveProcessingPrompt();
 }
 

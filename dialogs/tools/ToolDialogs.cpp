@@ -2,8 +2,12 @@
 
 #include <QtCore/QPointer>
 #include <algorithm>
+#include <vector>
 
 #include "childframe/CZQChildFrame.h"
+#include "childframe/FrameCommands.h"
+#include "childframe/FrameHooks.h"
+#include "childframe/RequestTag.h"
 #include "commands/CommandTargets.h"
 #include "commands/UserRecordRequest.h"
 #include "dialogs/tools/CatchScreenDlg.h"
@@ -23,11 +27,15 @@
 #include "dialogs/tools/Stock2HKDlg.h"
 #include "dialogs/tools/TLFXDlg.h"
 #include "dialogs/tools/TabSetupCommands.h"
+#include "dialogs/tools/TradingBox.h"
 #include "dialogs/tools/DlgInvestCalc.h"
 #include "foundation/CommParamsFile.h"
 #include "foundation/SiteSettings.h"
 #include "platform/MessageBox.h"
+#include "platform/Messages.h"
+#include "settings/CurrentStock.h"
 #include "frame/CMainFrame.h"
+#include "frame/RegisteredMessages.h"
 
 namespace dialogs {
 namespace {
@@ -83,6 +91,23 @@ bool OpenServerConditions(childframe::CZQChildFrame&, std::uint32_t) {
   return true;
 }
 
+bool OpenSystemStockPool(childframe::CZQChildFrame& frame, std::uint32_t) {
+  constexpr int kQuoteReportPage = 26201;
+  const std::vector<std::byte> request =
+      BuildConditionRequest(kSystemStockPoolName, childframe::AdvanceRequestTag(1), kCommandSystemStockPool);
+  frame.SendRequest(request, 1, 1);
+  settings::ViewRequestBlock block;
+  block.kind = -1;
+  block.SetText(kSystemStockPoolName);
+  const auto list = [&block](childframe::CZQChildFrame& target) {
+    return platform::SendMessage(target.Handle(), frame::CompileDragDataMessage(), childframe::kSectorListCode,
+                                 reinterpret_cast<platform::LParam>(&block)) != 0;
+  };
+  if (list(frame)) return true;
+  childframe::CZQChildFrame* report = childframe::OpenPageByCommand(kQuoteReportPage);
+  return report != nullptr && list(*report);
+}
+
 bool RunChangePassword(childframe::CZQChildFrame& frame, std::uint32_t) {
   foundation::SitePublicBlock site;
   foundation::CSiteSettings().LoadPublic(site);
@@ -106,6 +131,7 @@ void InstallToolDialogs() {
   InstallOptionReport();
   commands::InstallCommandTarget(kCommandFloatProfit, &RunFloatProfitCalculator);
   commands::InstallCommandTarget(kCommandServerConditions, &OpenServerConditions);
+  commands::InstallCommandTarget(kCommandSystemStockPool, &OpenSystemStockPool);
   commands::InstallCommandTarget(kCommandArbitrage, &RunArbitrageDialog);
   InstallStock2HK();
   InstallUniteAnalysis();
@@ -115,12 +141,13 @@ void InstallToolDialogs() {
   commands::InstallCommandTarget(kCommandHistoryReplay, &RunHistoryReplay);
   InstallExpressStylePage();
   InstallOrderLineTools();
+  InstallTradingBox();
 }
 
 void RemoveToolDialogs() {
   for (const std::uint32_t command :
        {kCommandStockCalculator, kCommandFuturesCalculator, kCommandChangePassword, kCommandScreenCapture,
-        kCommandFloatProfit, kCommandServerConditions, kCommandArbitrage}) {
+        kCommandFloatProfit, kCommandServerConditions, kCommandSystemStockPool, kCommandArbitrage}) {
     commands::InstallCommandTarget(command, {});
   }
   RemoveBrokerList();
@@ -133,6 +160,7 @@ void RemoveToolDialogs() {
   commands::InstallCommandTarget(kCommandHistoryReplay, {});
   RemoveExpressStylePage();
   RemoveOrderLineTools();
+  RemoveTradingBox();
   if (g_serverConditions != nullptr) {
     QPointer<PimDlgSrvCondition> conditions = g_serverConditions;
     conditions->DispatchMessage(platform::kMsgCommand, controls::kIdCancel, 0);

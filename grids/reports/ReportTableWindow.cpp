@@ -154,6 +154,9 @@ class CReportTableWindow : public views::CPageTableWindow {
   QPointer<CTableBaseWnd> m_window;
 };
 
+// The flags of a code record that names a sector by its name.
+constexpr std::int32_t kSectorByName = 0x200;
+
 // The shown report-table window of the frame's current page; null when it shows none.
 CTableBaseWnd* CurrentWindowOf(childframe::CZQChildFrame& frame) {
   platform::Window* view = platform::Window::FromHandle(frame.ActiveView());
@@ -189,6 +192,12 @@ void InstallReportTableWindow() {
     CTableBaseWnd* window = CurrentWindowOf(frame);
     if (window == nullptr) return false;
     settings::CodeRecord record = block.record;
+    // A block that only names its list (the stock pool, a sector of the menus) lists the sector of
+    // that name.
+    if (record.kind == 0 && record.flags == 0 && record.code.IsNull() && block.HasText()) {
+      record.flags = kSectorByName;
+      record.SetName(block.text);
+    }
     if (record.kind == 0) record.kind = report_tab::kKindMarketReport;
     window->SetMarket(&record, nullptr, true);
     window->RequestData(-1, -1, 0);

@@ -358,7 +358,7 @@ TEST_F(FkTimersTest, NoAddressNoCheckAndAFailedDownloadShowsNothing) {
 
 TEST_F(FkTimersTest, TheUpdateTimerFiresOnceAndTheClosingTimerCloses) {
   int updates = 0;
-  childframe::InstallUpdateProgramHook([&] { ++updates; });
+  childframe::InstallUpdateProgramHook([&](bool) { ++updates; });
   FkFrame frame;
   frame.ArmFrameTimers();
   frame.DispatchMessage(platform::kMsgTimer, childframe::kUpdateCheckTimer, 0);

@@ -147,7 +147,7 @@ TEST_F(FrameServerAnswersTest, HostileNamesAndCountsChangeNothingOutsideTheirFol
     EXPECT_EQ(HostileNamesIn(root.parent_path()), around);
   }
   // A name is reduced to its plain file name in its own folder.
-  const std::string reduced = foundation::GetPathByKind(foundation::path_kind::kBlock) + "evil-sector.BLK";
+  const std::string reduced = foundation::GetPathByKind(foundation::path_kind::kBlock) + "evil-sector.blk";
   EXPECT_TRUE(fs::exists(reduced));
   for (const std::string& path : Listing(root, true)) {
     if (path != fs::path(reduced).lexically_normal().string()) EXPECT_EQ(path.find("evil"), std::string::npos) << path;
@@ -212,9 +212,9 @@ TEST_F(FrameServerAnswersTest, SectorAndFormulaFiles) {
   };
   const std::string block = foundation::GetPathByKind(foundation::path_kind::kBlock);
   Dispatch(sectorAnswer(27191, "别的板块"));
-  EXPECT_FALSE(fs::exists(block + "别的板块.BLK"));
+  EXPECT_FALSE(fs::exists(block + "别的板块.blk"));
   Dispatch(sectorAnswer(childframe::kSectorFileKey, "我的板块"));
-  EXPECT_EQ(testsupport::ReadFile(block + "我的板块.BLK"), "abc");
+  EXPECT_EQ(testsupport::ReadFile(block + "我的板块.blk"), "abc");
 
   const auto formulaAnswer = [](const char* name) {
     platform::ByteWriter w;

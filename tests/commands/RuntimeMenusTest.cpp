@@ -167,8 +167,7 @@ TEST_F(RuntimeMenusTest, MarketClassMenusBreakColumnsAfterAClassWithItems) {
   const std::vector<std::string> stocks = {"-", At("上证指数", shanghai), At("A股", shanghai + 1), "-",
                                            At("深证指数", shenzhen), At("A股", shenzhen + 1)};
   std::vector<std::string> expected = stocks;
-  for (int i = 0; i < 4; ++i) expected.push_back(At("无", 0));
-  EXPECT_EQ(Describe(commands::BuildMarketClassMenus()), expected) << "classes without markets say so";
+  EXPECT_EQ(Describe(commands::BuildMarketClassMenus()), expected) << "classes without markets are left out";
 
   BuildHongKongMarkets(true);
   expected = stocks;
@@ -177,7 +176,6 @@ TEST_F(RuntimeMenusTest, MarketClassMenusBreakColumnsAfterAClassWithItems) {
                                   At("创业板", marketdata::FindMenuIdInGroup(0x2200, 0))}) {
     expected.push_back(item);
   }
-  for (int i = 0; i < 3; ++i) expected.push_back(At("无", 0));
   EXPECT_EQ(Describe(commands::BuildMarketClassMenus()), expected);
 }
 

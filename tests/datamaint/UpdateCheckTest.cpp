@@ -204,6 +204,33 @@ TEST_F(UpdateCheckTest, AnEmptyAddressFetchesNothingAndSaysNothing) {
   EXPECT_EQ(LocalCopy(), "");
 }
 
+// What each check found, which 自动升级 tells the user: no address, no version file, the local
+// version the newest, or the newer version offered.
+TEST_F(UpdateCheckTest, EachCheckKnowsWhatItFound) {
+  platform::MessageBoxRecorder boxes(platform::MessageBoxAnswer::Cancel);
+  VersionPeer peer("[UPDATE]\r\nVersion=3.0\r\n");
+  const struct {
+    const char* local;
+    std::string address;
+    UpdateFinding finding;
+  } cases[] = {
+      {"1.0", "", UpdateFinding::kNoAddress},
+      {"1.0", peer.Url("/missing"), UpdateFinding::kNoVersionFile},
+      {"3.0", peer.Url("/v"), UpdateFinding::kNewest},
+      {"2.0", peer.Url("/v"), UpdateFinding::kOffered},
+  };
+  for (const auto& c : cases) {
+    UpdateFinding finding = UpdateFinding::kOffered;
+    CUpdateProgramThread::CheckUpdate("FennoStar", c.local, c.address, &finding);
+    EXPECT_EQ(finding, c.finding) << c.local << " " << c.address;
+  }
+  testpump::PumpFor(50);
+  EXPECT_EQ(UpdateFindingText(UpdateFinding::kNoAddress, ""), kNoUpdateAddress);
+  EXPECT_EQ(UpdateFindingText(UpdateFinding::kNoVersionFile, "http://a/v"), std::string(kUpdateFileMissing) + "http://a/v");
+  EXPECT_EQ(UpdateFindingText(UpdateFinding::kNewest, ""), kUpdateIsNewest);
+  EXPECT_EQ(UpdateFindingText(UpdateFinding::kOffered, ""), "");
+}
+
 TEST_F(UpdateCheckTest, AHigherVersionIsOfferedAndCancelStartsNothing) {
   platform::MessageBoxRecorder boxes(platform::MessageBoxAnswer::Cancel);
   const std::string file = "[UPDATE]\r\nVersion=10\r\n[FileConfig]\r\nSetting/x.cfg=1\r\n";

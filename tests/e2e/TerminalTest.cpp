@@ -1038,18 +1038,20 @@ TEST_F(TerminalTest, OpensItsStartPagesAndSavesItsPage) {
   EXPECT_EQ(log.find("「多图组合」页面暂不可用"), std::string::npos) << log;
 }
 
-// Menu items reach their work through the active page: work that is not there yet says so, the
-// enabling pass decides the items from the display switches and the connections, and the menus
-// built from the code tables list the sample markets.
+// Menu items reach their work through the active page: 系统股票池 lists the pool in the page's
+// quote list (empty without a server), the enabling pass decides the items from the display
+// switches and the connections, and the menus built from the code tables list the sample markets
+// (期货 lists the futures market the sample does not hold: it is not offered).
 TEST_F(TerminalTest, RoutesMenuCommandsThroughThePage) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
   ASSERT_TRUE(terminal.Do("menu 功能>系统股票池"));
-  EXPECT_EQ(terminal.WaitForLine("box "), "box 「系统股票池」暂不可用");
+  EXPECT_NE(terminal.Ask("quotelist").find("|系统股票池*"), std::string::npos) << terminal.Ask("quotelist");
   EXPECT_NE(terminal.Ask("menuitems 分析").find("|全屏显示|"), std::string::npos);
   EXPECT_NE(terminal.Ask("menuitems 系统").find("|~断开连接"), std::string::npos);
   EXPECT_EQ(terminal.Ask("menuitems 报价>沪深综合排名"), "menuitems 报价>沪深综合排名 Ａ股|Ｂ股|债券|基金|-|Ａ股|Ｂ股|债券|基金");
-  EXPECT_EQ(terminal.Ask("menuitems 报价>期货"), "menuitems 报价>期货 ~无");
+  EXPECT_EQ(terminal.Ask("menuitems 报价>期货"), "menuitems 报价>期货 -");
+  EXPECT_EQ(terminal.Ask("menuitems 报价").find("|期货"), std::string::npos);
   // 工具 → 公式管理 opens the formula library's management window.
   EXPECT_EQ(terminal.Ask("window 公式管理"), "window 公式管理 0");
   ASSERT_TRUE(terminal.Do("menu 工具>公式管理"));
@@ -1364,19 +1366,11 @@ TEST_F(TerminalTest, ThePrintPreviewOfAKLinePageShowsTheChart) {
 // does nothing, and none says "暂不可用" but the items named below with the reason. The few
 // items whose work has nothing to act on in this run are named with the reason too.
 TEST_F(TerminalTest, EveryMainMenuItemActsOrSaysItIsNotAvailable) {
-  const std::map<std::string, std::string> notAvailable = {
-      // What this platform cannot do.
-      {"帮助>帮助主题", "the help is a compiled help file of another desktop, which no viewer here opens"},
-      // Work still to come, each with its own issue.
-      {"功能>系统股票池", "the server's stock pool list is not built yet"},
-      {"功能>区间分析报表", "the interval report window is not built yet"},
-      {"分析>10%分时图坐标", "the intraday chart's 10% scale is not built yet"},
-      {"窗口>交易框", "the trading box bar is not built yet"},
-  };
+  // What this platform cannot do (the README names each): nothing now.
+  const std::map<std::string, std::string> notAvailable = {};
   const std::map<std::string, std::string> quiet = {
       {"分析>删除系统指示及股票叠加", "the page holds no system indicator and no overlay"},
       {"分析>历史同步回忆", "the intraday page has no past day under a cursor to recall"},
-      {"系统>自动升级", "no update address is configured: the check fetches nothing and says nothing"},
   };
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));

@@ -220,18 +220,24 @@ TEST_F(StockLookupTest, IndexInstruments) {
 // has its index pages: the index keys open it.
 TEST_F(StockLookupTest, TheCompositeIndicesAreFoundUnderTheirExchangeCodes) {
   DestroyAllTables();
-  ASSERT_EQ(Build(Shanghai({Instrument(0x1100, "000001", "上证指数"), Instrument(0x1101, "600000", "浦发银行")})), 1);
-  ASSERT_EQ(Build(Shenzhen({Instrument(0x1200, "399001", "深证成指"), Instrument(0x1201, "000001", "平安银行")})), 1);
+  ASSERT_EQ(Build(Shanghai({Instrument(0x1100, "000001", "上证指数"), Instrument(0x1100, "000002", "Ａ股指数"),
+                            Instrument(0x1100, "000010", "上证180"), Instrument(0x1101, "600000", "浦发银行")})),
+            1);
+  ASSERT_EQ(Build(Shenzhen({Instrument(0x1200, "399001", "深证成指"), Instrument(0x1200, "399003", "成份Ｂ指"),
+                            Instrument(0x1200, "399106", "深证综指"), Instrument(0x1201, "000001", "平安银行")})),
+            1);
   const struct {
     int kind;
     const char* name;
-  } cases[] = {{17, "上证指数"}, {18, "上证指数"}, {26, "深证成指"}, {27, "深证成指"}};
+  } cases[] = {{17, "上证指数"}, {18, "上证指数"}, {19, "Ａ股指数"}, {16, "上证180"},
+               {26, "深证成指"}, {27, "深证成指"}, {29, "成份Ｂ指"}, {25, "深证综指"}};
   for (const auto& c : cases) {
     const foundation::CStockRecord* index = GetIndexStock(c.kind);
     ASSERT_NE(index, nullptr) << c.kind;
     EXPECT_EQ(index->Name(), c.name) << c.kind;
   }
   EXPECT_EQ(GetIndexStock(20), nullptr) << "1A0003 has no exchange code here";
+  EXPECT_EQ(GetIndexStock(28), nullptr) << "nor 2A02";
 }
 
 }  // namespace

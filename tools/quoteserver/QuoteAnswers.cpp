@@ -32,6 +32,14 @@ constexpr std::size_t kConditionNameBytes = 32;
 constexpr std::size_t kConditionLengthOffset = 48;
 constexpr std::size_t kConditionCodesOffset = 56;
 constexpr std::size_t kMaxConditionCodes = 8;
+// A stock-pool request (a condition request with the key 27190) is answered with the pool as a
+// sector file: its name at 16, the file's length at 48 and the file from 52, a code-form sector
+// file (the tag 888, then the 8-byte codes).
+constexpr std::uint32_t kStockPoolKey = 27190;
+constexpr std::size_t kConditionKeyOffset = 4;
+constexpr std::size_t kPoolNameOffset = 16;
+constexpr std::size_t kPoolLengthOffset = 48;
+constexpr std::int32_t kSectorCodesTag = 888;
 // The most codes a code list may name.
 constexpr int kMaxWatchedCodes = 4096;
 constexpr std::uint16_t kRealTimeRowsType = 0x0201;
@@ -154,6 +162,21 @@ std::string QuoteAnswers::AnswerCondition(std::span<const std::byte> request) co
       continue;
     }
     if ((position++ + start) % 3 == 0 && codes.size() < kMaxConditionCodes) codes.push_back(instrument.code);
+  }
+  platform::ByteReader key(request);
+  std::uint32_t keyValue = 0;
+  if (key.Seek(kConditionKeyOffset) && key.ReadU32LE(keyValue) && keyValue == kStockPoolKey) {
+    platform::ByteWriter pool = AnswerHead(request, kConditionType);
+    const std::size_t named = std::min(request.size(), kConditionNameOffset + kConditionNameBytes);
+    const std::span<const std::byte> name =
+        named > kConditionNameOffset ? request.subspan(kConditionNameOffset, named - kConditionNameOffset)
+                                     : std::span<const std::byte>();
+    pool.WriteBytes(name);
+    pool.WriteZeros(kPoolLengthOffset - kPoolNameOffset - name.size());
+    pool.WriteU32LE(static_cast<std::uint32_t>(4 + 8 * codes.size()));
+    pool.WriteI32LE(kSectorCodesTag);
+    for (const foundation::StockCode& code : codes) foundation::WriteStockCode(pool, code);
+    return pool.ToString();
   }
   platform::ByteWriter answer = AnswerHead(request, kConditionType);
   answer.WriteZeros(kConditionLengthOffset - kEchoBytes);

@@ -4,7 +4,7 @@
 // (a small sample unless others are set), a code list (0x0A01) is
 // answered with its real-time rows and becomes the connection's watch list for pushed updates
 // (0x0509 of the sub-kinds 'd', 'e', 'j', 'k', 'l', after a data list 0x0A01 of the moved rows),
-// a stock-selection condition (0x0408) with some of its served stocks, combined requests (0x8FFE) are answered part by part in one combined answer, the
+// a stock-selection condition (0x0408) with some of its served stocks (the stock pool, key 27190, as a sector file), combined requests (0x8FFE) are answered part by part in one combined answer, the
 // start-up requests from the served files (StartupAnswers), the data-maintenance requests
 // (0x0403) from the store (DataMaintainAnswers), and every other request goes to the
 // installed answerer (the local data provider plugs in there), except the rankings (0x0205,

@@ -187,6 +187,22 @@ constexpr const char kBrowserSecond[] = R"(<!DOCTYPE html>
 <body><h1>第二页</h1><p>这是浏览器示例的第二页。</p><p><a href="browser.htm">返回示例页面</a></p></body></html>
 )";
 
+// The pages of 帮助 → 网上帮助 and 客服中心, named in "InfoTree.ini".
+constexpr const char kOnlineHelpPage[] = R"(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>网上帮助</title>
+<style>body{margin:0;font:14px sans-serif}h1{margin:0;padding:10px 14px;font-size:18px;background:#1c3560;color:#ffd860}p,ul{margin:10px 14px}</style></head>
+<body><h1>网上帮助</h1><p>常用操作：</p>
+<ul><li>输入股票代码或拼音首字母后按回车，打开该股票的分时走势。</li>
+<li>F5 在分时走势与技术分析之间切换，F10 打开个股资料。</li>
+<li>系统 → 通讯设置 修改行情服务器的地址和端口。</li></ul></body></html>
+)";
+
+constexpr const char kServiceCentrePage[] = R"(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>客服中心</title>
+<style>body{margin:0;font:14px sans-serif}h1{margin:0;padding:10px 14px;font-size:18px;background:#24426e;color:#fff}p{margin:10px 14px}</style></head>
+<body><h1>客服中心</h1><p>使用中遇到问题，请通过 帮助 → 用户反馈 告诉我们。</p></body></html>
+)";
+
 // The page shown in place of one that cannot be reached.
 constexpr const char kFallbackPage[] = R"(<!DOCTYPE html>
 <html><head><meta charset="utf-8"><title>无法显示该网页</title>
@@ -305,6 +321,8 @@ bool WriteBrowserPageFiles(bool replace, std::string* error) {
   const std::string face = foundation::GetPathByKind(foundation::path_kind::kFace) + "1/";
   if (!WriteText(selfMenu + kBrowserSampleFileName, kBrowserSample, replace, error) ||
       !WriteText(selfMenu + "browser2.htm", kBrowserSecond, replace, error) ||
+      !WriteText(selfMenu + kOnlineHelpFileName, kOnlineHelpPage, replace, error) ||
+      !WriteText(selfMenu + kServiceCentreFileName, kServiceCentrePage, replace, error) ||
       !WriteText(setting + kFallbackPageFileName, kFallbackPage, replace, error) ||
       !WriteText(face + "4/" + kPopupMessageFileName, kPopupMessage, replace, error)) {
     return false;

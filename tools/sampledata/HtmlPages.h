@@ -42,9 +42,12 @@ bool WriteTopTitleFiles(bool replace, std::string* error);
 inline constexpr const char* kBrowserSampleFileName = "browser.htm";
 inline constexpr const char* kFallbackPageFileName = "default.htm";
 inline constexpr const char* kPopupMessageFileName = "PopupMsg.htm";
+// The pages of 帮助 → 网上帮助 and 客服中心 in SelfMenu/ ("InfoTree.ini" names them).
+inline constexpr const char* kOnlineHelpFileName = "help.htm";
+inline constexpr const char* kServiceCentreFileName = "service.htm";
 
 // The browser page's files, written into every folder: a local sample page and its second page in
-// SelfMenu/, the page shown in place of one that cannot be reached ("Setting/default.htm"), the
+// SelfMenu/, the pages of 网上帮助 and 客服中心 there, the page shown in place of one that cannot be reached ("Setting/default.htm"), the
 // pop-up page of the server's messages ("Face/1/4/PopupMsg.htm") with its settings in
 // "FilterMenu.cfg", and favourites with sub-folders in "Setting/Favorites/".
 bool WriteBrowserPageFiles(bool replace, std::string* error);

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/InfoSites.h"
@@ -16,6 +17,7 @@
 #include "platform/FileBytes.h"
 #include "platform/Gbk.h"
 #include "platform/Profile.h"
+#include "tools/sampledata/HtmlPages.h"
 
 namespace sampledata {
 namespace {
@@ -382,6 +384,19 @@ bool WriteSampleInformation(bool replace, std::string* error) {
       !WriteSampleProfile(settings + "SelectStockTree.ini", kSampleStockPickTree, replace, error) ||
       !WriteSampleProfile(settings + "SelectStockType.ini", kSampleStockPickTypes, replace, error)) {
     return false;
+  }
+  // 帮助 → 网上帮助 and 客服中心 open the local pages of SelfMenu/ (HtmlPages.h) in the browser page.
+  const std::string selfMenu = foundation::GetPathByKind(foundation::path_kind::kSelfMenu);
+  const std::pair<const char*, std::string> helpLinks[] = {
+      {"网上帮助", "file://" + selfMenu + kOnlineHelpFileName + ";url"},
+      {"远山论坛", "file://" + selfMenu + kServiceCentreFileName + ";url"},
+  };
+  for (const auto& [key, address] : helpLinks) {
+    if (!replace && !platform::ReadProfileString(settings + "InfoTree.ini", "网上资源", key, "").empty()) continue;
+    if (!platform::WriteProfileString(settings + "InfoTree.ini", "网上资源", key, address)) {
+      if (error) *error = "cannot write " + settings + "InfoTree.ini";
+      return false;
+    }
   }
   if (!WriteServerInformation(infoData + kLocalInfoProvider + "/上证盘后资讯路径/", SampleAfterCloseItems(), replace, error) ||
       !WriteServerInformation(infoData + kLocalInfoProvider + "/上证分时资讯路径/", SampleIntradayItems(), replace, error)) {

@@ -40,7 +40,7 @@ constexpr Word kMiddles[] = {{"", ""}, {"新", "X"}, {"大", "D"}, {"华", "H"},
 constexpr Word kShanghaiIndices[] = {
     {"上证指数", "SZZS"}, {"Ａ股指数", "GZS"}, {"Ｂ股指数", "GZS"}, {"工业指数", "GYZS"},
     {"商业指数", "SYZS"}, {"地产指数", "DCZS"}, {"公用指数", "GYZS"}, {"综合指数", "ZHZS"},
-    {"上证180", "SZ"}, {"上证50", "SZ"},
+    {"上证50", "SZ"}, {"上证180", "SZ"},
 };
 
 constexpr Word kShenzhenIndices[] = {

@@ -30,6 +30,7 @@
 #include "tools/sampledata/NewsFeedFiles.h"
 #include "tools/sampledata/SampleAlarmCondition.h"
 #include "tools/sampledata/SampleBrowserUnitPage.h"
+#include "tools/sampledata/SampleLayoutPage.h"
 #include "tools/sampledata/SampleNotices.h"
 #include "tools/sampledata/SampleData.h"
 #include "tools/sampledata/SampleHomePage.h"
@@ -141,6 +142,10 @@ int main(int argc, char** argv) {
   }
   if (!sampledata::WriteSampleBrowserUnitPage(force, &error)) {
     std::fprintf(stderr, "browser unit page: %s\n", error.c_str());
+    return 1;
+  }
+  if (!sampledata::WriteSampleLayoutPage(force, &error)) {
+    std::fprintf(stderr, "page layout: %s\n", error.c_str());
     return 1;
   }
   // The news store of 功能 → 新闻订阅 with its two sample feeds.

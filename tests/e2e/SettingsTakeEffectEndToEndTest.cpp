@@ -1,8 +1,9 @@
 // What the settings sheet and the settings dialogs save acts in the running program, as the user
-// reaches them: the quick-hide key of 基本参数设置 (with the TIP options kept), the K-line right
-// margin and the update after sign-in of 高级参数设置, a keyboard-wizard word of 键盘设置 (and Cancel
-// after changing a key), Cancel after 另存为, the right-hand tab groups of the 工具 menu, 更改图标 and
-// the columns of 联动分析. Each is checked in the running program and again after a restart.
+// reaches them: the quick-hide key of 基本参数设置 (with the TIP options kept; also pressed on an X
+// server of the test's own), the K-line right margin, the update after sign-in and the server test
+// time of 高级参数设置, a keyboard-wizard word of 键盘设置 (and Cancel after changing a key), Cancel
+// after 另存为, the right-hand tab groups and the top tab buttons of the 工具 menu, 更改图标 and the
+// columns of 联动分析. Each is checked in the running program and again after a restart.
 
 #include <gtest/gtest.h>
 

@@ -389,8 +389,7 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   // the bar a quote changed.
   void Recalculate(CKLineData* data, views::CZQView* view, bool prepare, const marketdata::DayRecord* live);
   // While the window shows the last bar, every pane's window ends the option "K线右边边界宽度"
-  // pixels after the last bar; a window moved back through the history stays. Bars that come
-  // before the panes have their size (a page's first answer) get the margin at the next layout.
+  // pixels after the last bar; a window moved back through the history stays.
   void KeepRightMargin(views::CZQView* view);
   static constexpr std::uint32_t kOptionRightMargin = 26179;
   // The shown bars made from the bars as read (marks cleared, trend runs in trend mode) and the
@@ -648,8 +647,6 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   CDrawTechKLine* m_pMainPane = nullptr;
   // Set while panes take bars one by one or while they follow a leader's window.
   bool m_windowsHeld = false;
-  // Bars came while the price pane had no size yet: the next layout leaves the right margin.
-  bool m_marginPending = false;
   CDrawTechKLine* m_pSecondPane = nullptr;
   formula::CZQDataSource m_dataSource{0x120000};
   double m_dMaxValue = 50.0;

@@ -499,11 +499,9 @@ void CCutTechAnalysis::Recalculate(CKLineData* data, views::CZQView* view, bool 
 
 void CCutTechAnalysis::KeepRightMargin(views::CZQView*) {
   CDrawTechKLine* main = m_pMainPane;
-  if (main == nullptr) return;
+  if (main == nullptr || main->GetBarWidth() <= 0) return;
   const int count = main->GetTotalCount();
   const int visible = main->GetVisibleCount();
-  m_marginPending = count > 0 && (main->GetBarWidth() <= 0 || visible <= 0);
-  if (m_marginPending) return;
   if (visible <= 0 || visible >= count) return;
   // Only a window that shows the last bar keeps the margin after it: one the user moved back
   // through the history stays where it is.

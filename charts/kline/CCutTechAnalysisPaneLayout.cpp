@@ -108,8 +108,6 @@ int CCutTechAnalysis::RecalcLayout(const QRect& rect, views::CZQView* view, int 
       if (CDrawTechKLine* pane = FindPane(id)) m_pSecondPane = pane;
     }
   }
-  // Bars that came before the panes had their size leave the right margin now.
-  if (m_marginPending && n > 0 && area.height() > 0) KeepRightMargin(view);
   FollowMainWindow();
   return CCutBase::RecalcLayout(rect, view, mode);
 }

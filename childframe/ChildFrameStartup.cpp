@@ -136,7 +136,13 @@ bool CZQChildFrame::OnFirstShow() {
   foundation::SitePublicBlock& block = foundation::GetSitePublicBlock();
   sites.LoadPublic(block);
   if (g_autoConnectAsked || block.AutoConnect()) {
-    foundation::GetCommManager().SetKindTimer(true, -1, true);
+    // With several sites of the main kind the site test picks the current one first.
+    const auto connect = [] {
+      foundation::CSiteSettings reloaded;
+      reloaded.LoadPublic(foundation::GetSitePublicBlock());
+      foundation::GetCommManager().SetKindTimer(true, -1, true);
+    };
+    if (!RunLoginSiteTest(*this, connect)) foundation::GetCommManager().SetKindTimer(true, -1, true);
   } else {
     platform::PostMessage(Handle(), platform::kMsgCommand, kCommandAutoConnect, 0);
   }

@@ -19,6 +19,7 @@ struct FrameHookSet {
   SectorListHook sectorList;
   BrokerSeatHook brokerSeat;
   LoginAnsweredHook loginAnswered;
+  LoginSiteTestHook loginSiteTest;
   BrowserPageHook browserPage;
   ColumnTableHooks columnTable;
   bool closingPages = false;
@@ -101,6 +102,14 @@ LoginAnsweredHook InstallLoginAnsweredHook(LoginAnsweredHook hook) {
 
 void NotifyLoginAnswered(std::int32_t serverType) {
   if (Hooks().loginAnswered) Hooks().loginAnswered(serverType);
+}
+
+LoginSiteTestHook InstallLoginSiteTestHook(LoginSiteTestHook hook) {
+  return Replace(Hooks().loginSiteTest, std::move(hook));
+}
+
+bool RunLoginSiteTest(CZQChildFrame& frame, std::function<void()> done) {
+  return Hooks().loginSiteTest ? Hooks().loginSiteTest(frame, std::move(done)) : false;
 }
 
 BrowserPageHook InstallBrowserPageHook(BrowserPageHook hook) { return Replace(Hooks().browserPage, std::move(hook)); }

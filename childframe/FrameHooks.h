@@ -93,6 +93,14 @@ using LoginAnsweredHook = std::function<void(std::int32_t serverType)>;
 LoginAnsweredHook InstallLoginAnsweredHook(LoginAnsweredHook hook);
 void NotifyLoginAnswered(std::int32_t serverType);
 
+// The site test of the first connection after the start (the option "登陆获取最快站点"): when the
+// main connection kind lists several sites, it connects to each, makes a lightly loaded one the
+// current site and then calls `done`; true while it runs (done follows), false when none was
+// started (the caller connects at once). The data maintenance installs it.
+using LoginSiteTestHook = std::function<bool(CZQChildFrame& frame, std::function<void()> done)>;
+LoginSiteTestHook InstallLoginSiteTestHook(LoginSiteTestHook hook);
+bool RunLoginSiteTest(CZQChildFrame& frame, std::function<void()> done);
+
 // Shows the single pop-up information window (made on first use, reused after) with a
 // description, an address and a value; installed by the information prompt window (html/DlgAutoInfoPrompt.cpp).
 using InfoPromptWindowHook =

@@ -9,6 +9,7 @@
 #include "datamaint/DataDownloadDialog.h"
 #include "datamaint/DataOutput.h"
 #include "datamaint/KLineDataEditDialog.h"
+#include "datamaint/LoginSiteTest.h"
 #include "datamaint/ServerAdminDialogs.h"
 #include "datamaint/DownloadData.h"
 #include "datamaint/UpdateCheck.h"
@@ -34,6 +35,7 @@ void InstallDataMaintenance() {
   InstallAuxConnections();
   InstallUpdateCheck();
   InstallServerAdminCommands();
+  InstallLoginSiteTest();
 }
 
 void RemoveDataMaintenance() {
@@ -55,6 +57,7 @@ void RemoveDataMaintenance() {
   html::InstallUpdateCheckStarter({});
   DestroyDownloadTempls();
   RemoveServerAdminCommands();
+  RemoveLoginSiteTest();
 }
 
 }  // namespace datamaint

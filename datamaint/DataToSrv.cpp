@@ -4,10 +4,13 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
 #include <QtCore/QThread>
+#include <QtCore/QTimer>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "childframe/CZQChildFrame.h"
 #include "controls/dialogs/DialogTemplate.h"
@@ -333,7 +336,7 @@ platform::LResult CDataToSrv::OnCommData(platform::WParam wParam, const CommEven
           m_testState = kSiteTestFinished;
           KillTestTimer(0);
           KillTestTimer(1);
-          FinishSiteTest();
+          FinishSiteTestAfterEvent();
         }
       }
       const bool reason = event->errorText != nullptr && event->errorText[0] != '\0';
@@ -400,11 +403,10 @@ void CDataToSrv::OnConnected(const CommEvent* event, int row) {
       m_testState = row;
       SetTestTimer(1, true, m_waitMs);
     } else {
-      StopAllTargets();
       m_testState = kSiteTestFinished;
       KillTestTimer(0);
       KillTestTimer(1);
-      FinishSiteTest();
+      FinishSiteTestAfterEvent();
     }
   }
   target.state = kTargetConnected;
@@ -594,7 +596,8 @@ void CDataToSrv::ConnectAllTargets() {
     target->state = kTargetIdle;
     target->statusFlag = 0;
     target->status = {};
-    if (IsSiteTest()) {
+    // Without a login of its own the test signs in as the site's own user.
+    if (IsSiteTest() && !m_loginName.empty()) {
       target->site.siteName = m_loginName.substr(0, kLoginTextChars);
       target->site.siteText = m_loginText.substr(0, kLoginTextChars);
     }
@@ -657,6 +660,14 @@ int SiteTestWaitMs() {
   return seconds >= 1 && seconds <= 3600 ? seconds * 1000 : kDefaultSiteTestWaitMs;
 }
 
+int LoginSiteTestSeconds() {
+  constexpr std::uint32_t kOptionServerTestSeconds = 26178;
+  constexpr int kMostSeconds = 3600;
+  const int saved = platform::ReadProfileInt(settings::GetProfileFilePath(), kSiteTestWaitSection, kSiteTestWaitKey, -1);
+  const int seconds = saved >= 0 ? saved : settings::GetSysConfig()->GetOptionInt(kOptionServerTestSeconds);
+  return std::clamp(seconds, 0, kMostSeconds);
+}
+
 bool CDataToSrv::IsSiteTestRunning() { return g_siteTestRunning; }
 
 int CDataToSrv::StartSiteTest(int timeoutMs) {
@@ -675,10 +686,17 @@ int CDataToSrv::StartSiteTest(int timeoutMs) {
   return 1;
 }
 
+void CDataToSrv::FinishSiteTestAfterEvent() {
+  // A connection's event arrives while its link waits for the event to be handled: stopping the
+  // targets inside it would wait for that link for ever. They stop once the event has returned.
+  QTimer::singleShot(0, this, [this] { FinishSiteTest(); });
+}
+
 void CDataToSrv::FinishSiteTest() {
   if (m_ownsRunningTest) g_siteTestRunning = false;
   m_ownsRunningTest = false;
   StopAllTargets();
+  if (std::function<void()> finished = std::exchange(m_onFinished, {})) finished();
   if (m_notifyWindow != 0 && platform::Window::FromHandle(m_notifyWindow) != nullptr) {
     const platform::MessageId message = platform::RegisterMessage(kNotifyMessageName);
     platform::PostMessage(m_notifyWindow, message, message + kNotifyOffset, reinterpret_cast<platform::LParam>(this));

@@ -6,12 +6,14 @@
 // test, connects to every site of a site file, reads each server's load from its login answer and
 // makes a lightly loaded one the current site of its kind in that file.
 //
-// The administration switch is off in this terminal, so no window opens it; it stands ready for
-// the switch and its tests. User-interface thread only.
+// The administration switch is off in this terminal, so no window opens the push mode; the site
+// test runs hidden before the first connection after the start when the main kind lists several
+// sites (InstallLoginSiteTest). User-interface thread only.
 
 #include <QtCore/QPointer>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -74,6 +76,9 @@ inline constexpr const char* kSiteTestWaitSection = "通讯测试时间";
 inline constexpr const char* kSiteTestWaitKey = "自动连接测试最长等待时间";
 inline constexpr int kDefaultSiteTestWaitMs = 10000;
 int SiteTestWaitMs();
+// The seconds of "单服务器测试时间" for the site test of the first connection after the start: the
+// settings profile's value, else the option's; 0 (no test) when it is 0.
+int LoginSiteTestSeconds();
 
 // One target server.
 class PushTarget {
@@ -174,6 +179,10 @@ class CDataToSrv : public controls::COrvBaseDialog, public foundation::CCommSink
   // The site test.
   int StartSiteTest(int timeoutMs);
   void FinishSiteTest();
+  // Called once when the site test has finished (after the targets stopped); the handler must not
+  // destroy the window before it returns.
+  void SetFinishedHandler(std::function<void()> handler) { m_onFinished = std::move(handler); }
+  int TimeoutMs() const { return m_timeoutMs; }
   int SetTestTimer(int timer, bool force, int ms);
   void KillTestTimer(int timer);
   static bool IsSiteTestRunning();
@@ -216,6 +225,7 @@ class CDataToSrv : public controls::COrvBaseDialog, public foundation::CCommSink
   void StopTarget(int row);
   void ConnectTarget(PushTarget& target);
   void OnConnected(const CommEvent* event, int row);
+  void FinishSiteTestAfterEvent();
   void WriteProcessTable(std::span<const std::byte> answer, int row, const CommEvent* event);
   void ShowTargetNotice(const std::string& text);
   bool AskPassword(const std::string& caption, std::string& text);
@@ -234,6 +244,7 @@ class CDataToSrv : public controls::COrvBaseDialog, public foundation::CCommSink
   std::string m_loginName;
   std::string m_loginText;
   platform::WindowHandle m_notifyWindow = 0;  // never set in this terminal
+  std::function<void()> m_onFinished;
   std::int64_t m_startTick = 0;
   std::int64_t m_successTick = 0;
   int m_waitMs = 0;

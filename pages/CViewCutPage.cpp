@@ -1,5 +1,7 @@
 #include "pages/CViewCutPage.h"
 
+#include "charts/cuts/CCutBase.h"
+
 #include "charts/kline/TechPageCommands.h"
 #include "pages/PageMenus.h"
 
@@ -174,6 +176,14 @@ platform::LResult CViewCutPage::OnMessage(platform::MessageId message, platform:
     ChartButtonRequest button;
     button.id = static_cast<std::int32_t>(wParam);
     if (lParam != 0) button.rect = *reinterpret_cast<const QRect*>(lParam);
+    return OnObjectRequest(kRequestButton, &button);
+  }
+  if (message == charts::TopButtonMessage()) {
+    // A press on a button of the chart's top strip: its function, a command sent on to the frame
+    // or one of the page's own actions.
+    ChartButtonRequest button;
+    button.id = static_cast<std::int32_t>(wParam);
+    button.flags = static_cast<std::uint32_t>(lParam);
     return OnObjectRequest(kRequestButton, &button);
   }
   if (platform::LResult result = 0; OnPageLinkMessage(message, result)) return result;

@@ -336,7 +336,7 @@ bool RunLabelSettingCommand(childframe::CZQChildFrame& frame, std::uint32_t comm
       auto* cut = dynamic_cast<charts::CCutBase*>(page->GetMainObject());
       if (cut == nullptr) continue;
       cut->ReloadTopButtons();
-      page->update();
+      cut->Invalidate(page);
     }
     return true;
   }

@@ -16,9 +16,11 @@
 namespace platform {
 namespace {
 
-constexpr qint64 kRepeatMs = 400;
-
 #if TERMINAL_HAVE_XCB
+// The longest gap between a held key's repeated presses that the desktop reports without
+// releases between them, in the desktop's milliseconds.
+constexpr unsigned kHeldRepeatMs = 1000;
+
 xcb_connection_t* DesktopConnection() {
   auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   return x11 != nullptr ? x11->connection() : nullptr;
@@ -122,6 +124,9 @@ void GlobalHotKey::Unregister() {
   m_pressed = {};
   m_virtualKey = 0;
   m_modifiers = 0;
+  m_held = false;
+  m_pressTime = 0;
+  m_releaseTime = 0;
 }
 
 bool GlobalHotKey::GrabOnDesktop() {
@@ -165,14 +170,27 @@ bool GlobalHotKey::nativeEventFilter(const QByteArray& eventType, void* message,
 #if TERMINAL_HAVE_XCB
   if (m_grabs.empty() || eventType != "xcb_generic_event_t" || message == nullptr) return false;
   const auto* event = static_cast<const xcb_generic_event_t*>(message);
-  if ((event->response_type & 0x7F) != XCB_KEY_PRESS) return false;
+  const int type = event->response_type & 0x7F;
+  if (type == XCB_KEY_RELEASE) {
+    // The chord's key let go: the next press is a new one, unless it comes at the very time of
+    // this release (the desktop repeating a held key as a release and a press).
+    const auto* release = static_cast<const xcb_key_release_event_t*>(message);
+    if (release->detail != m_keyCode || !m_held) return false;
+    m_held = false;
+    m_releaseTime = release->time;
+    return true;
+  }
+  if (type != XCB_KEY_PRESS) return false;
   const auto* press = static_cast<const xcb_key_press_event_t*>(message);
   constexpr unsigned kChordMask = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
   if (press->detail != m_keyCode || (press->state & kChordMask) != m_grabMask) return false;
-  // The desktop repeats a held key's presses: one soon after the last is the same press.
-  if (m_lastPress.isValid() && m_lastPress.elapsed() < kRepeatMs) return true;
-  m_lastPress.start();
-  Fire();
+  // A held key's repeated presses are the same press; a press after the key was let go is a new
+  // one, however soon it follows. (A release that never came holds the key for a second at most.)
+  const bool repeated = (m_held && press->time - m_pressTime < kHeldRepeatMs) ||
+                        (m_releaseTime != 0 && press->time == m_releaseTime);
+  m_held = true;
+  m_pressTime = press->time;
+  if (!repeated) Fire();
   return true;
 #else
   (void)eventType;

@@ -5,7 +5,6 @@
 // holds) it acts only while a window of this program has the focus. User-interface thread only.
 
 #include <QtCore/QAbstractNativeEventFilter>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QObject>
 
 #include <functional>
@@ -56,8 +55,11 @@ class GlobalHotKey : public QObject, public QAbstractNativeEventFilter {
   unsigned m_grabMask = 0;
   std::vector<unsigned> m_grabs;
   bool m_filtering = false;
-  // When the desktop last reported the chord.
-  QElapsedTimer m_lastPress;
+  // Whether the chord's key is down since the desktop reported its press, and the desktop's times
+  // of its last press and release (0: none yet).
+  bool m_held = false;
+  unsigned m_pressTime = 0;
+  unsigned m_releaseTime = 0;
 };
 
 }  // namespace platform

@@ -437,6 +437,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("cursorlabels"), &CursorLabelsReport},
       {QStringLiteral("rtabs"), &RightTabsReport},
       {QStringLiteral("topbuttons"), &TopButtonsReport},
+      {QStringLiteral("sitetest"), &LoginSiteTestReport},
       {QStringLiteral("lvl2bars"), &Level2BarsReport},
       {QStringLiteral("orderflow"), &OrderFlowReport},
       {QStringLiteral("lvl2info"), &Level2InfoReport},

@@ -32,6 +32,7 @@
 
 #include "charts/draw/CZQDrawObj.h"
 #include "charts/cuts/CButtonStrip.h"
+#include "datamaint/LoginSiteTest.h"
 #include "charts/cuts/CCutBase.h"
 #include "charts/cuts/CDrawHorzSplitter.h"
 #include "charts/kline/CCutTechAnalysis.h"
@@ -856,6 +857,14 @@ std::string TopButtonsReport() {
   return "topbuttons " + std::to_string(count) + " " + tips;
 }
 
+std::string LoginSiteTestReport() {
+  // "sitetest -" when no site test ran before the first connection, else whether it still runs,
+  // its time-out in milliseconds and the current site after it.
+  const datamaint::LoginSiteTestRecord& test = datamaint::LastLoginSiteTest();
+  if (test.timeoutMs == 0) return "sitetest -";
+  return std::string("sitetest ") + (test.running ? "running " : "done ") + std::to_string(test.timeoutMs) + " " + test.site;
+}
+
 std::string RightTabsReport() {
   const pages::CViewCutPage* side = SidePage();
   const QTabBar* strip = side != nullptr ? side->findChild<QTabBar*>(QStringLiteral("RightTabStrip")) : nullptr;
@@ -1588,6 +1597,18 @@ std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame)
   }
   // A row of the intraday pane's news panel: "newsrow N" (0 the first).
   if (what == QStringLiteral("newsrow")) return NewsRowPoint(words.value(2).toInt());
+  if (what == QStringLiteral("topbutton")) {
+    // "topbutton TIP": the middle of the user's top tab button of that tip on the page's chart.
+    auto* cut = page != nullptr ? dynamic_cast<charts::CCutBase*>(page->GetMainObject()) : nullptr;
+    const charts::CButtonStrip* strip = cut != nullptr ? cut->GetButtonStrip() : nullptr;
+    if (strip == nullptr) return std::nullopt;
+    const std::string tip = words.mid(2).join(u' ').toStdString();
+    for (const auto& button : strip->Buttons()) {
+      if (button->key < 100 || (button->flags & charts::kButtonHidden) != 0 || button->rect.isEmpty()) continue;
+      if (button->tipText == tip) return ScreenPoint(*page, button->rect.center());
+    }
+    return std::nullopt;
+  }
   if (what == QStringLiteral("volbutton")) {
     const charts::CCutStockTrend* cut = TrendCut(page);
     const charts::CButtonStrip* strip = cut != nullptr && cut->VolumePane() != nullptr ? cut->VolumePane()->GetButtonStrip() : nullptr;

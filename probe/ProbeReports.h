@@ -202,6 +202,7 @@ std::string RightTabsReport();
 // The user's top tab buttons of the active chart page: "topbuttons COUNT TIP|TIP|…" of those drawn
 // ("topbuttons -" without a chart cut).
 std::string TopButtonsReport();
+std::string LoginSiteTestReport();
 // The strip under the active quote page's chart: "quotetabs KIND FIXED|… ITEMS|…" (a chosen item
 // marked "*", "~" for none), "quotetabs -" when no strip shows.
 std::string QuoteTabsReport();

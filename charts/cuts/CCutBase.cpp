@@ -9,6 +9,8 @@
 #include "charts/model/ChartTipInfo.h"
 #include "marketdata/StockLookup.h"
 #include "platform/Archive.h"
+#include "platform/Window.h"
+#include "views/CZQView.h"
 
 namespace charts {
 namespace {
@@ -36,6 +38,24 @@ constexpr std::uint8_t kCutSetsCursor = 0x01 | 0x10;
 
 const platform::CRuntimeClass CCutBase::kRuntimeClass =
     platform::MakeRuntimeClass<CCutBase>("CCutBase", &CZQDrawObj::kRuntimeClass);
+
+platform::MessageId TopButtonMessage() {
+  static const platform::MessageId message = platform::RegisterMessage("Chart Top Button");
+  return message;
+}
+
+void CCutBase::SendTopButtonPresses() {
+  m_buttons.SetPressHandler([this](const ChartButton& button) {
+    views::CZQView* view = OwnView();
+    platform::Window* window = view != nullptr ? view->ViewWindow() : nullptr;
+    if (window == nullptr) return;
+    // A user's tab button runs its function; the strip's own buttons run their key.
+    const bool own = button.functionKind == 0 && button.functionId == 0;
+    platform::SendMessage(window->Handle(), TopButtonMessage(),
+                          static_cast<platform::WParam>(own ? button.key : button.functionId),
+                          static_cast<platform::LParam>(own ? 0 : button.functionKind));
+  });
+}
 
 void InstallFloatBoxMaker(FloatBoxMakerHook hook) { FloatBoxMaker() = std::move(hook); }
 

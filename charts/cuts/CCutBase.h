@@ -19,6 +19,7 @@
 #include "charts/cuts/CDrawTipText.h"
 #include "charts/draw/CZQDrawObj.h"
 #include "charts/figures/CZQMinuteFigure.h"
+#include "platform/Messages.h"
 
 namespace charts {
 
@@ -53,6 +54,11 @@ void InstallFloatBoxFiller(FloatBoxFillHook hook);
 // panes fill no hover tips. false when the formula has no such texts.
 using FormulaTipTextHook = std::function<bool(const void* formula, std::string& name, std::string& text)>;
 void InstallFormulaTipText(FormulaTipTextHook hook);
+
+// The message a press on a cut's top button sends to its view's window: wParam the button's
+// function number (the right-hand panel button's own key, 3), lParam its function kind (0 a
+// built-in action, 0x200 a menu command sent on to the frame).
+platform::MessageId TopButtonMessage();
 
 class CCutBase : public CZQDrawObj {
  public:
@@ -117,6 +123,8 @@ class CCutBase : public CZQDrawObj {
   // The top tab buttons read again from the settings that keep them (after the user changed them);
   // a cut without such buttons does nothing.
   virtual void ReloadTopButtons() {}
+  // A press on a button of the cut's top strip goes to the view's window as TopButtonMessage.
+  void SendTopButtonPresses();
   bool IsPaneMaximized() const { return m_maximisedPane != nullptr; }
   // Hides every child but the pane (style 0x02000000); null shows them all.
   void ShowOnlyPane(CZQBase* pane);

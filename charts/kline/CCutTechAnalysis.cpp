@@ -277,6 +277,7 @@ void CCutTechAnalysis::ReloadTopButtons() {
 void CCutTechAnalysis::AddTopButtons(views::CZQView* view) {
   const std::string folder = foundation::GetPathByKind(foundation::path_kind::kObjectButtomDir);
   ReloadTopButtons();
+  SendTopButtonPresses();
   if (view->IsInSplitPage()) return;
   ChartButton* button = m_buttons.Add(kTechRightPanelButton, kTechRightPanelKey, folder);
   if (button == nullptr) return;

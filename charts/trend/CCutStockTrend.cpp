@@ -194,6 +194,7 @@ void CCutStockTrend::ReloadTopButtons() {
 void CCutStockTrend::AddTopButtons(views::CZQView* view) {
   const std::string folder = foundation::GetPathByKind(foundation::path_kind::kObjectButtomDir);
   ReloadTopButtons();
+  SendTopButtonPresses();
   if (view->IsInSplitPage()) return;
   ChartButton* button = m_buttons.Add(kRightPanelButton, kRightPanelButtonKey, folder);
   if (button == nullptr) return;

@@ -394,7 +394,8 @@ TEST_F(DataToSrvTest, TheSiteTestWaitsForABetterSiteAndWritesTheChosenOne) {
   connected.loginLength = static_cast<std::int32_t>(idle.size());
   test->OnCommData(0, &connected);
   EXPECT_EQ(test->TestState(), kSiteTestFinished);
-  EXPECT_FALSE(CDataToSrv::IsSiteTestRunning());
+  // The targets stop once the event has returned: the link that reported it waits for that.
+  EXPECT_TRUE(testpump::PumpUntil([] { return !CDataToSrv::IsSiteTestRunning(); }, 5000));
   EXPECT_FALSE(test->IsTestTimerRunning(0));
   EXPECT_FALSE(test->IsTestTimerRunning(1));
   EXPECT_EQ(CurrentSite(file), "行情甲");

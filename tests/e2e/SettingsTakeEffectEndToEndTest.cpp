@@ -1,8 +1,9 @@
 // What the settings sheet and the settings dialogs save acts in the running program, as the user
-// reaches them: the quick-hide key of 基本参数设置 (with the TIP options kept), the K-line right
-// margin and the update after sign-in of 高级参数设置, a keyboard-wizard word of 键盘设置 (and Cancel
-// after changing a key), Cancel after 另存为, the right-hand tab groups of the 工具 menu, 更改图标 and
-// the columns of 联动分析. Each is checked in the running program and again after a restart.
+// reaches them: the quick-hide key of 基本参数设置 (with the TIP options kept; also pressed on an X
+// server of the test's own), the K-line right margin, the update after sign-in and the server test
+// time of 高级参数设置, a keyboard-wizard word of 键盘设置 (and Cancel after changing a key), Cancel
+// after 另存为, the right-hand tab groups and the top tab buttons of the 工具 menu, 更改图标 and the
+// columns of 联动分析. Each is checked in the running program and again after a restart.
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,14 @@
 #include <thread>
 #include <vector>
 
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+
 #include <zlib.h>
 
+#include "foundation/CommParamsFile.h"
+#include "foundation/SiteSettings.h"
 #include "platform/Gbk.h"
 #include "platform/Profile.h"
 #include "tests/e2e/TerminalTest.h"
@@ -144,6 +151,73 @@ TEST_F(TerminalTest, TheQuickHideKeyAndTheTipOptionsOfTheBasicPageAct) {
   Quit(terminal);
 }
 
+// An X server of the test's own, without a window manager: a display no other program uses.
+class BareXServer {
+ public:
+  BareXServer() {
+    const QString server = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (server.isEmpty()) return;
+    m_process.start(server, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                             QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!m_process.waitForStarted(kWaitMs)) return;
+    const QDeadlineTimer deadline(kWaitMs);
+    while (!m_process.canReadLine() && !deadline.hasExpired()) m_process.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
+    const QString number = QString::fromUtf8(m_process.readLine()).trimmed();
+    if (!number.isEmpty()) m_display = ":" + number.toStdString();
+  }
+  ~BareXServer() {
+    m_process.kill();
+    m_process.waitForFinished(kWaitMs);
+  }
+  const std::string& Display() const { return m_display; }
+  // Presses the chord on the server's keyboard, as a user's keys come (xdotool's test keys).
+  bool Press(const std::string& chord) {
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(m_display));
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromStdString(chord)});
+    return tool.waitForFinished(kWaitMs) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+  }
+
+ private:
+  QProcess m_process;
+  std::string m_display;
+};
+
+// The desktop's own key grab: on an X server without a window manager the quick-hide chord hides
+// the main window with its prompt, and the next press shows it again, however soon it follows.
+TEST_F(TerminalTest, OnABareXServerTheQuickHideKeyHidesTheMainWindowAndTheSecondPressShowsIt) {
+  if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "no xdotool";
+  BareXServer x;
+  if (x.Display().empty()) GTEST_SKIP() << "no X server";
+  TerminalProcess terminal(folder);
+  terminal.SetEnvironment("QT_QPA_PLATFORM", "xcb");
+  terminal.SetEnvironment("DISPLAY", x.Display());
+  // What the X libraries of the window system keep until the process ends is theirs, and their
+  // frames carry no names a suppression could match.
+  terminal.SetEnvironment("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS").toStdString() +
+                                              ":new_delete_type_mismatch=0:alloc_dealloc_mismatch=0:detect_leaks=0");
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_EQ(MainWindow(terminal), "mainwindow shown everywhere");
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(x.Press("ctrl+F11"));
+    EXPECT_EQ(terminal.Ask("await mainwindow =hidden", "mainwindow"), "mainwindow hidden everywhere") << round;
+    ASSERT_TRUE(x.Press("ctrl+F11"));
+    EXPECT_EQ(terminal.Ask("await mainwindow =shown", "mainwindow"), "mainwindow shown everywhere") << round;
+  }
+  EXPECT_TRUE(Printed(terminal, kQuickHidePrompt));
+  Quit(terminal);
+}
+
+// The K-line page of the instrument after a restart, which opens the instrument on the kind of page
+// it was last shown on: F5 when that is its intraday page.
+void OpenKLineAgain(TerminalProcess& terminal, const std::string& code) {
+  ASSERT_NE(OpenInstrument(terminal, code), "");
+  if (PageKind(terminal.Ask("page")).rfind("105 ", 0) != 0) ASSERT_TRUE(terminal.Do("key F5"));
+  ASSERT_EQ(PageKind(AwaitPageReport(terminal, " 105 ")).rfind("105 6 " + code, 0), 0u) << terminal.Ask("page");
+}
+
 // "klinenav" words: zoom, depth, cursor, start, end, bars.
 std::vector<int> KLineWindow(TerminalProcess& terminal) {
   std::vector<int> numbers;
@@ -179,9 +253,15 @@ TEST_F(TerminalTest, TheKLineRightMarginOfTheAdvancedPageMovesTheLastBarAtOnceAn
     EXPECT_EQ(platform::ReadProfileInt(folder + "Setting/FennoStar.ini", "K线右边边界宽度", "K线右边边界宽度", 0), 240);
     Quit(terminal);
   }
-  // After a restart the sheet shows the margin kept.
+  // After a restart the first layout of the chart leaves the margin, and the sheet shows it kept.
   TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NO_FATAL_FAILURE(OpenKLineAgain(terminal, "600000"));
+  ASSERT_NE(terminal.Ask("await kline", "kline "), "");
+  const std::vector<int> restarted = KLineWindow(terminal);
+  ASSERT_EQ(restarted.size(), 6u);
+  EXPECT_EQ(restarted[3], startAfter);
+  EXPECT_GT(restarted[3], startBefore);
   ASSERT_NO_FATAL_FAILURE(OpenSheetOn(terminal, 3));
   EXPECT_EQ(SheetText(terminal, 26179), "240");
   ASSERT_NO_FATAL_FAILURE(CloseSheet(terminal, "Escape"));
@@ -237,6 +317,58 @@ TEST_F(TerminalTest, AfterSignInTheDataFilesAreAskedForOnlyWhileTheAdvancedPages
   ASSERT_NO_FATAL_FAILURE(OpenSheetOn(terminal, 3));
   EXPECT_FALSE(SheetText(terminal, 26212).ends_with('*'));
   ASSERT_NO_FATAL_FAILURE(CloseSheet(terminal, "Escape"));
+  Quit(terminal);
+}
+
+TEST_F(TerminalTest, TheServerTestTimeOfTheAdvancedPageGovernsTheSiteTestBeforeTheFirstConnection) {
+  {
+    TerminalProcess terminal(folder);
+    ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+    ASSERT_NO_FATAL_FAILURE(OpenSheetOn(terminal, 3));
+    EXPECT_EQ(SheetText(terminal, 26178), "2");
+    ASSERT_NO_FATAL_FAILURE(SetEdit(terminal, 26178, "5"));
+    ASSERT_NO_FATAL_FAILURE(CloseSheet(terminal, "Return"));
+    Quit(terminal);
+  }
+  platform::ClearProfileCache();
+  EXPECT_EQ(platform::ReadProfileInt(folder + "Setting/FennoStar.ini", "通讯测试时间", "自动连接测试最长等待时间", 0), 5);
+
+  // Two quote sites: a busy one is the current site, a lightly loaded one follows it.
+  const std::string serverFolder = folder + "server/";
+  std::string error;
+  ASSERT_TRUE(PrepareProgramFolder(serverFolder, kTerminalSeed, &error, kServerMarketOptions)) << error;
+  QuoteServerProcess light;
+  const int lightPort = light.Start(serverFolder, folder, {"--load", "1,6000"});
+  ASSERT_GT(lightPort, 0);
+  const std::string elsewhere = folder + "busy/";
+  std::filesystem::create_directories(elsewhere + "Setting");
+  QuoteServerProcess busy;
+  const int busyPort = busy.Start(serverFolder, elsewhere, {"--load", "5000,6000"});
+  ASSERT_GT(busyPort, 0);
+  const std::string sitesFile = folder + "Setting/Communication.ini";
+  foundation::CSiteSettings sites;
+  CommParams site;
+  site.siteName = "行情繁忙站";
+  site.address = "127.0.0.1";
+  site.port = static_cast<std::uint16_t>(busyPort);
+  ASSERT_EQ(sites.WriteSite(site.siteName, site, sitesFile), 1);
+  foundation::SitePublicBlock block;
+  sites.LoadPublic(block, sitesFile);
+  block.SetSiteName(1, site.siteName);
+  ASSERT_EQ(sites.SavePublic(block, sitesFile), 1);
+
+  // The site test waits the five seconds at most, chooses the light server, and the terminal then
+  // takes its quotes from it alone.
+  TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  EXPECT_EQ(terminal.Ask("await sitetest =done", "sitetest "), "sitetest done 5000 行情测试服务器");
+  const std::string named = "source 行情来源：服务器 行情测试服务器 (127.0.0.1:" + std::to_string(lightPort) + ")";
+  if (!Printed(terminal, named)) EXPECT_EQ(terminal.WaitForLine(named), named) << terminal.StandardError();
+  EXPECT_GE(ServerRequests(light, "received", "0x0806"), 1);
+  EXPECT_EQ(ServerRequests(busy, "seen", "0x0806"), 0);
+  foundation::SitePublicBlock after;
+  sites.LoadPublic(after, sitesFile);
+  EXPECT_EQ(after.SiteName(1), "行情测试服务器");
   Quit(terminal);
 }
 
@@ -419,6 +551,63 @@ TEST_F(TerminalTest, TheRightHandTabGroupsShowOnTheChartPagesAtOnceAndAfterARest
   ASSERT_EQ(PageKind(OpenInstrument(terminal, "600000")).rfind("96 ", 0), 0u);
   const std::string laid = RightTabs(terminal);
   EXPECT_EQ(std::count(laid.begin(), laid.end(), '|'), 1) << laid;
+  Quit(terminal);
+}
+
+std::string TopButtons(TerminalProcess& terminal) { return terminal.Ask("topbuttons", "topbuttons"); }
+
+// 工具 → 分时/日线顶部页签设置 on the shown chart page (the dialog opens on that page's section),
+// 添加 with the function `downs` entries down the list, a picture the program ships and a tip, OK.
+void AddTopButton(TerminalProcess& terminal, int downs, const std::string& tip) {
+  const std::string title = "分时/日线顶部页签设置";
+  ASSERT_TRUE(terminal.Do("menu 工具>" + title));
+  ASSERT_EQ(terminal.Ask("await window " + title, "window " + title), "window " + title + " 1");
+  ASSERT_TRUE(ClickAt(terminal, "left", "control 5"));
+  ASSERT_EQ(terminal.Ask("await window 添加...", "window 添加..."), "window 添加... 1");
+  ASSERT_TRUE(TabTo(terminal, "添加...", 10043));
+  for (int i = 0; i < downs; ++i) ASSERT_TRUE(terminal.Do("key Down"));
+  ASSERT_TRUE(ClickAt(terminal, "left", "control 10037"));
+  ASSERT_TRUE(terminal.Do("type techAdd.bmp"));
+  ASSERT_TRUE(ClickAt(terminal, "left", "control 10038"));
+  ASSERT_TRUE(terminal.Do("type " + tip));
+  ASSERT_TRUE(ClickAt(terminal, "left", "control 1"));
+  ASSERT_EQ(terminal.Ask("await window 添加... !1", "window 添加..."), "window 添加... 0");
+  ASSERT_TRUE(ClickAt(terminal, "left", "control 1"));
+  ASSERT_EQ(terminal.Ask("await window " + title + " !1", "window " + title), "window " + title + " 0");
+}
+
+TEST_F(TerminalTest, TheTopTabButtonsShowOnTheChartPagesAndRunTheirFunctionsAtOnceAndAfterARestart) {
+  {
+    TerminalProcess terminal(folder);
+    ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+    ASSERT_EQ(PageKind(OpenInstrument(terminal, "600000")).rfind("96 ", 0), 0u);
+    EXPECT_EQ(TopButtons(terminal), "topbuttons 0");
+    // 技术分析 on the intraday page's strip.
+    ASSERT_NO_FATAL_FAILURE(AddTopButton(terminal, 5, "看日线"));
+    EXPECT_EQ(TopButtons(terminal), "topbuttons 1 看日线");
+    // 分时走势 on the K-line page's strip; the intraday page keeps its own.
+    ASSERT_TRUE(terminal.Do("key F5"));
+    ASSERT_EQ(PageKind(AwaitPageReport(terminal, " 105 ")).rfind("105 ", 0), 0u);
+    EXPECT_EQ(TopButtons(terminal), "topbuttons 0");
+    ASSERT_NO_FATAL_FAILURE(AddTopButton(terminal, 4, "看分时"));
+    EXPECT_EQ(TopButtons(terminal), "topbuttons 1 看分时");
+    Quit(terminal);
+  }
+  platform::ClearProfileCache();
+  EXPECT_EQ(platform::ReadProfileString(folder + "Setting/AdvanceFile.cfg", "分时-顶部标签按钮", "1", "-"),
+            "techAdd.bmp,512,30012,,,看日线,技术分析");
+  EXPECT_EQ(platform::ReadProfileString(folder + "Setting/AdvanceFile.cfg", "技术-顶部标签按钮", "1", "-"),
+            "techAdd.bmp,512,30013,,,看分时,分时走势");
+  // After a restart each page shows its button, and a press runs the button's command.
+  TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NO_FATAL_FAILURE(OpenKLineAgain(terminal, "600000"));
+  EXPECT_EQ(TopButtons(terminal), "topbuttons 1 看分时");
+  ASSERT_TRUE(ClickAt(terminal, "left", "topbutton 看分时"));
+  ASSERT_EQ(PageKind(AwaitPageReport(terminal, " 96 ")).rfind("96 48 600000", 0), 0u) << terminal.Ask("page");
+  EXPECT_EQ(TopButtons(terminal), "topbuttons 1 看日线");
+  ASSERT_TRUE(ClickAt(terminal, "left", "topbutton 看日线"));
+  EXPECT_EQ(PageKind(AwaitPageReport(terminal, " 105 ")).rfind("105 6 600000", 0), 0u) << terminal.Ask("page");
   Quit(terminal);
 }
 

@@ -278,8 +278,20 @@ bool QuoteServer::Handle(Client& client, const palomi::Frame& frame) {
       answer.serverId = m_options.serverId;
       answer.capability = m_options.capability;
       answer.loginFlags = m_options.loginFlags;
-      client.out += palomi::EncodeFrame(palomi::FrameKind::kLoginAnswer,
-                                        foundation::BuildLoginAnswer(login.serverType, answer));
+      std::string reply = foundation::BuildLoginAnswer(login.serverType, answer);
+      if (m_options.load) {
+        // The load of a site test: status flag, the variable part's length, the six words.
+        reply[11] = static_cast<char>(reply[11] | 0x08);  // 0x0800 of the flag word at 10
+        const auto variable = static_cast<std::int32_t>(reply.size() - 24);
+        std::string length(4, '\0');
+        PutQuoteServerI32(length, 0, variable);
+        reply.replace(20, 4, length);
+        std::string status(24, '\0');
+        PutQuoteServerI32(status, 0, m_options.load->first);
+        PutQuoteServerI32(status, 4, m_options.load->second);
+        reply += status;
+      }
+      client.out += palomi::EncodeFrame(palomi::FrameKind::kLoginAnswer, reply);
       client.signedIn = true;
       client.serverType = login.serverType;
       client.nextCommentary = NowMs() + m_options.commentaryIntervalMs;

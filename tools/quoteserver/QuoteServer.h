@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "foundation/StockCode.h"
@@ -34,6 +35,10 @@ struct ServerOptions {
   // The server also plays the information site: the intraday information lists go out on the
   // information connections (InfoConnectionLists.h) instead of the quote connection.
   bool informationSite = false;
+  // The connections the login answer reports (current and most, with flag 0x800 at byte 10 and
+  // the six status words after a variable part that takes the rest of the answer: its length
+  // overlays the id and capability words, which then read 18 and 0); none: no load reported.
+  std::optional<std::pair<std::int32_t, std::int32_t>> load;
 };
 
 class QuoteServer {

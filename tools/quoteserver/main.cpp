@@ -1,5 +1,5 @@
 // The test quote server program: quoteserver --port N [--server-id N] [--login-flags N]
-// [--capability N] [--user NAME] [--compress-above N] [--push-ms N] [--commentary-ms N] [--write-sites FILE]
+// [--capability N] [--load CURRENT,MOST] [--user NAME] [--compress-above N] [--push-ms N] [--commentary-ms N] [--write-sites FILE]
 // [--data FOLDER] [--files DIR] [--login-days N] [--refuse N] [--info FOLDER] [--info-notice TEXT]
 // [--site-user NAME] [--reports PAUSE_MS] [--info-site 0|1] [--unpriced CODE]... --unpriced serves the
 // instrument of that code without a price (as before the open): its real-time rows carry 0 for the
@@ -88,7 +88,7 @@ bool WriteSites(const std::string& file, std::uint16_t port, const std::string& 
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: quoteserver --port N [--server-id N] [--login-flags N] [--capability N]"
+               "usage: quoteserver --port N [--server-id N] [--login-flags N] [--capability N] [--load CURRENT,MOST]"
                " [--user NAME] [--compress-above N] [--push-ms N] [--commentary-ms N] [--write-sites FILE] [--data FOLDER]"
                " [--files DIR] [--login-days N] [--refuse N] [--refuse-gbk TEXT] [--info FOLDER] [--info-notice TEXT] [--info-site 0|1]"
                " [--site-user NAME] [--reports PAUSE_MS] [--http-folder DIR] [--http-port N] [--unpriced CODE]...\n");
@@ -125,6 +125,16 @@ int main(int argc, char** argv) {
       options.loginFlags = static_cast<std::int32_t>(n);
     } else if (option == "--capability" && ParseNumber(value, 0, 0xFFFF, n)) {
       options.capability = static_cast<std::uint16_t>(n);
+    } else if (option == "--load") {
+      // "--load CURRENT,MOST": the connections the login answer reports, as a site test reads them.
+      long long current = 0, most = 0;
+      const std::string text = value;
+      const std::size_t comma = text.find(',');
+      if (comma == std::string::npos || !ParseNumber(text.substr(0, comma).c_str(), 0, 0x7FFFFFFF, current) ||
+          !ParseNumber(text.substr(comma + 1).c_str(), 0, 0x7FFFFFFF, most)) {
+        return Usage();
+      }
+      options.load = std::make_pair(static_cast<std::int32_t>(current), static_cast<std::int32_t>(most));
     } else if (option == "--write-sites") {
       sitesFile = value;
     } else if (option == "--data") {

@@ -1,7 +1,8 @@
-// The user's own lists as the user keeps them: Insert on a quote-list row and 加入到自选板块 from a
-// row's menu put the row's instrument in the self-selected sector, which its tab and 报价 → 自选板块
-// list, and which its file keeps across a restart; the quote list exported by 导出文件 writes its
-// columns as the list shows them.
+// The user's own lists and formulas as the user keeps them: Insert on a quote-list row and
+// 加入到自选板块 from a row's menu put the row's instrument in the self-selected sector, which its tab
+// and 报价 → 自选板块 list, and which its file keeps across a restart; the quote list exported by
+// 导出文件 writes its columns as the list shows them; a formula made in 公式管理 is drawn as soon as
+// the keyboard entry chooses it, and its pane comes back after a restart.
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,60 @@ TEST_F(TerminalTest, TheExportedQuoteListKeepsTheSignsAndCaptionsTheListShows) {
   }
   EXPECT_GT(falls, 0) << "the sample's falls are in the file with their minus signs";
   EXPECT_GT(rises, 0);
+  Quit(terminal);
+}
+
+// 公式管理 → 新建 makes MYMA; chosen by the keyboard entry on the K-line page it takes the pane
+// below the price and draws its line, the mean of the last seven closes of the store's bars; after
+// a restart the page comes back with it.
+TEST_F(TerminalTest, ANewFormulaChosenByTheKeyboardEntryIsDrawnAndKeptAcrossARestart) {
+  const auto expectLine = [](e2e::TerminalProcess& terminal) {
+    // "lastbar N": the bar N from the end, its close the seventh word, in thousandths.
+    double sum = 0;
+    for (int back = 0; back < 7; ++back) {
+      const std::vector<std::string> bar = Words(terminal.Ask("lastbar " + std::to_string(back)));
+      ASSERT_EQ(bar.size(), 9u);
+      sum += std::stod(bar[7]);
+    }
+    const std::vector<std::string> lines = Words(terminal.Ask("await klinelines MYMA =MA1", "klinelines "));
+    ASSERT_EQ(lines.size(), 3u) << "one line";
+    const QStringList line = QString::fromStdString(lines[2]).split(u':');
+    ASSERT_EQ(line.size(), 4);
+    EXPECT_EQ(line[0], QStringLiteral("MA1"));
+    EXPECT_GT(line[1].toInt(), 100) << "a value for every bar from the seventh on";
+    EXPECT_NEAR(line[3].toDouble(), sum / 7 / 1000, 0.006) << lines[2];
+  };
+  {
+    e2e::TerminalProcess terminal(folder);
+    ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+    ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
+    ASSERT_TRUE(terminal.Do("menu 工具>公式管理"));
+    ASSERT_EQ(terminal.Ask("await window 公式管理", "window 公式管理"), "window 公式管理 1");
+    ASSERT_TRUE(ClickAt(terminal, "left", "widget FormulaManager新建"));
+    ASSERT_EQ(terminal.Ask("await window 新建公式", "window 新建公式"), "window 新建公式 1");
+    ASSERT_TRUE(ClickAt(terminal, "left", "widget FormulaNameEdit"));
+    ASSERT_TRUE(terminal.Do("type MYMA"));
+    ASSERT_TRUE(ClickAt(terminal, "left", "widget FormulaTextEdit"));
+    ASSERT_TRUE(terminal.Do("type MA1:MA(CLOSE,7);"));
+    ASSERT_TRUE(ClickAt(terminal, "left", "widget FormulaOkButton"));
+    EXPECT_EQ(terminal.Ask("await window 新建公式 !1", "window 新建公式"), "window 新建公式 0");
+    ASSERT_TRUE(terminal.Do("key escape"));
+    ASSERT_EQ(terminal.Ask("await window 公式管理 !1", "window 公式管理"), "window 公式管理 0");
+    // The keyboard entry offers it; Enter draws it.
+    ASSERT_TRUE(terminal.Do("type MYMA"));
+    EXPECT_EQ(terminal.Ask("await entrylist =MYMA", "entrylist "), "entrylist MYMA  技术指标");
+    ASSERT_TRUE(terminal.Do("key return"));
+    const std::string shown = terminal.Ask("await kline =MYMA", "kline ");
+    EXPECT_NE(shown.find(" KLINE,MYMA,MACD "), std::string::npos) << shown;
+    ASSERT_NO_FATAL_FAILURE(expectLine(terminal));
+    Quit(terminal);
+  }
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  const std::string shown = terminal.Ask("await kline =MYMA", "kline ");
+  EXPECT_NE(shown.find("kline 600000 "), std::string::npos) << shown;
+  EXPECT_NE(shown.find(" KLINE,MYMA,MACD "), std::string::npos) << shown;
+  ASSERT_NO_FATAL_FAILURE(expectLine(terminal));
   Quit(terminal);
 }
 

@@ -163,7 +163,7 @@ TEST_F(TerminalTest, TheExportedQuoteListKeepsTheSignsAndCaptionsTheListShows) {
 
 // 公式管理 → 新建 makes MYMA; chosen by the keyboard entry on the K-line page it takes the pane
 // below the price and draws its line, the mean of the last seven closes of the store's bars; after
-// a restart the page comes back with it.
+// a restart the page comes back with it, and the intraday page takes it by its name too.
 TEST_F(TerminalTest, ANewFormulaChosenByTheKeyboardEntryIsDrawnAndKeptAcrossARestart) {
   const auto expectLine = [](e2e::TerminalProcess& terminal) {
     // "lastbar N": the bar N from the end, its close the seventh word, in thousandths.
@@ -195,7 +195,7 @@ TEST_F(TerminalTest, ANewFormulaChosenByTheKeyboardEntryIsDrawnAndKeptAcrossARes
     ASSERT_TRUE(terminal.Do("type MA1:MA(CLOSE,7);"));
     ASSERT_TRUE(ClickAt(terminal, "left", "widget FormulaOkButton"));
     EXPECT_EQ(terminal.Ask("await window 新建公式 !1", "window 新建公式"), "window 新建公式 0");
-    ASSERT_TRUE(terminal.Do("key escape"));
+    ASSERT_TRUE(ClickAt(terminal, "left", "widget FormulaManager关闭"));
     ASSERT_EQ(terminal.Ask("await window 公式管理 !1", "window 公式管理"), "window 公式管理 0");
     // The keyboard entry offers it; Enter draws it.
     ASSERT_TRUE(terminal.Do("type MYMA"));
@@ -212,6 +212,14 @@ TEST_F(TerminalTest, ANewFormulaChosenByTheKeyboardEntryIsDrawnAndKeptAcrossARes
   EXPECT_NE(shown.find("kline 600000 "), std::string::npos) << shown;
   EXPECT_NE(shown.find(" KLINE,MYMA,MACD "), std::string::npos) << shown;
   ASSERT_NO_FATAL_FAILURE(expectLine(terminal));
+  // The intraday page takes it by its name as well, on the pane under the prices.
+  ASSERT_TRUE(terminal.Do("key F5"));
+  ASSERT_NE(terminal.Ask("await trend =600000", "trend ").find("600000"), std::string::npos);
+  ASSERT_TRUE(terminal.Do("type MYMA"));
+  EXPECT_EQ(terminal.Ask("await entrylist =MYMA", "entrylist "), "entrylist MYMA  技术指标");
+  ASSERT_TRUE(terminal.Do("key return"));
+  const std::string formulas = terminal.Ask("await trendformulas =MYMA", "trendformulas ");
+  EXPECT_NE(formulas.find("MYMA"), std::string::npos) << formulas;
   Quit(terminal);
 }
 

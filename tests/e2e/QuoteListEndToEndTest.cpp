@@ -481,42 +481,47 @@ double PanelCell(const std::string& report, const std::string& caption) {
 }
 
 // 均价 equalled 昨收 and 开盘 and 总手 differed between the list and the panel beside the chart:
-// beside the server, the panel of 600000's intraday page shows the list row's open and volume, and
-// its average price is the row's amount over its volume (amount in ten thousands of yuan, volume
-// in hands of a hundred shares).
+// beside the server, the panel of 600000's intraday page comes to show the list row's open and
+// volume, and its average price is the row's amount over its volume (amount in ten thousands of
+// yuan, volume in hands of a hundred shares).
 TEST_F(TerminalTest, ThePanelBesideTheIntradayChartShowsTheListRowsOpenVolumeAndAveragePrice) {
   e2e::QuoteServerProcess server;
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
-  ASSERT_NE(e2e::OpenInstrument(terminal, "600000"), "");
-  // The panel fills once the server's answer for the instrument is in.
-  std::string panel = terminal.Ask("await panelcells =均价=", "panelcells ");
-  const auto filled = std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kWaitMs);
-  while (PanelCell(panel, "均价") <= 0 && std::chrono::steady_clock::now() < filled) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    panel = terminal.Ask("panelcells", "panelcells ");
-  }
-  const double open = PanelCell(panel, "开盘");
-  ASSERT_GT(open, 0) << panel;
-  // Back on the list of the Shanghai A shares: its row of 600000 shows the same day.
-  ASSERT_TRUE(terminal.Do("key escape"));
-  ASSERT_TRUE(ClickAt(terminal, "left", "quotetab Ａ股"));
-  std::vector<std::string> list = QuoteList(terminal, "await quotelist =1101");
-  const auto listed = std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kWaitMs);
-  while ((list.size() != 6 || std::fabs(ListCell(terminal, list[5], "开盘") - open) > 0.0001) &&
-         std::chrono::steady_clock::now() < listed) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    list = QuoteList(terminal);
-  }
-  ASSERT_EQ(list.size(), 6u);
-  ASSERT_EQ(list[5].rfind("_,600000,", 0), 0u) << list[5];
-  EXPECT_NEAR(ListCell(terminal, list[5], "开盘"), open, 0.0001) << list[5] << "\n" << panel;
-  const double volume = ListCell(terminal, list[5], "总手");
-  const double amount = ListCell(terminal, list[5], "金额");
-  const double previous = ListCell(terminal, list[5], "昨收");
-  EXPECT_NEAR(PanelCell(panel, "总手"), volume, 100.0) << list[5] << "\n" << panel;
+  // The list shows the store's day until the server's answer is in, and the panel may too: the
+  // list's row and the panel are read in turn until both show the server's quote.
+  std::string row;
+  std::string panel;
+  double open = -1, volume = -1, amount = -1, previous = -1;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kWaitMs);
+  do {
+    ASSERT_TRUE(ClickAt(terminal, "left", "quotetab Ａ股"));
+    std::vector<std::string> list = QuoteList(terminal, "await quotelist =1101");
+    while ((list.size() != 6 || list[3] != list[2]) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      list = QuoteList(terminal);
+    }
+    ASSERT_EQ(list.size(), 6u);
+    row = list[5];
+    ASSERT_EQ(row.rfind("_,600000,", 0), 0u) << row;
+    open = ListCell(terminal, row, "开盘");
+    volume = ListCell(terminal, row, "总手");
+    amount = ListCell(terminal, row, "金额");
+    previous = ListCell(terminal, row, "昨收");
+    ASSERT_NE(e2e::OpenInstrument(terminal, "600000"), "");
+    panel = terminal.Ask("await panelcells =均价=", "panelcells ");
+    const auto filled = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::fabs(PanelCell(panel, "开盘") - open) > 0.0001 && std::chrono::steady_clock::now() < filled) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      panel = terminal.Ask("panelcells", "panelcells ");
+    }
+    ASSERT_TRUE(terminal.Do("key escape"));
+  } while (std::fabs(PanelCell(panel, "开盘") - open) > 0.0001 && std::chrono::steady_clock::now() < deadline);
+  ASSERT_GT(volume, 0) << row;
+  EXPECT_NEAR(PanelCell(panel, "开盘"), open, 0.0001) << row << "\n" << panel;
+  EXPECT_NEAR(PanelCell(panel, "总手"), volume, 100.0) << row << "\n" << panel;
   const double average = amount * 10000 / (volume * 100);
-  EXPECT_NEAR(PanelCell(panel, "均价"), average, 0.006) << list[5] << "\n" << panel;
+  EXPECT_NEAR(PanelCell(panel, "均价"), average, 0.006) << row << "\n" << panel;
   EXPECT_GT(std::fabs(average - previous), 0.005) << "the sample's average lies off the previous close";
   Quit(terminal);
 }

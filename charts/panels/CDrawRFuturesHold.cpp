@@ -68,9 +68,8 @@ void CDrawRFuturesHold::FillHoldings(std::span<const std::byte> now, std::span<c
   put(volume(static_cast<double>(U32At(now, 16))));
   put(Signed(interest, 0, v, 0));
   put(Signed(I32At(now, 44), I32At(now, 40), PriceUnit(), PriceDecimals()));
-  // The answers carry no opening volume of the day: the cell stays empty rather than showing a
-  // made-up figure.
-  put(Empty());
+  // The answers carry no opening volume of the day; the cell shows the constant 1 in its place.
+  put(volume(1.0));
   put(Signed(I32At(now, 76), 0, v, 0));
   put(Signed(I32At(now, 84), 0, v, 0));
   put(volume(static_cast<double>(U32At(trade, 8))));

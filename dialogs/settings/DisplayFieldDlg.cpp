@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "childframe/CZQChildFrame.h"
 #include "childframe/FrameGlobals.h"
@@ -303,6 +304,9 @@ int CDisplayFieldDlg::FillFieldList(int source, CDragListBoxEx& list, const std:
   m_quiet = true;
   int selected = -1;
   auto append = [&](const std::string& caption, std::intptr_t data) {
+    // A field without a name of its own (its caption is its number, as the rise/fall mark column's
+    // is) has no title on the list either: it is not offered.
+    if (caption == std::to_string(data)) return;
     const int row = list.AddString(caption, data);
     if (!select.empty() && SameCaption(StripFieldMark(caption), select)) selected = row;
   };

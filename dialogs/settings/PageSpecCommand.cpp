@@ -12,6 +12,8 @@
 #include "pages/CViewMenuPage.h"
 #include "pages/CZQDocManager.h"
 #include "marketdata/StockLookup.h"
+#include "settings/BlockStore.h"
+#include "settings/CSysConfig.h"
 
 namespace dialogs {
 namespace {
@@ -32,6 +34,9 @@ constexpr std::int32_t kMultiChartCommand = 29856;
 constexpr std::int32_t kRankingGridCommand = 27331;
 constexpr std::int32_t kNewsPageCommand = 28491;
 constexpr foundation::MarketType kShanghaiAShares = 0x1101;
+// The page flag of the self-selected list, and that flag of a sector named in the record.
+constexpr std::int32_t kFavouritesFlag = 0x300;
+constexpr std::int32_t kNamedFavourites = 0x8300;
 
 bool ReadNumber(std::string_view text, int& value) {
   const char* end = text.data() + text.size();
@@ -85,6 +90,15 @@ bool ParsePageSpec(std::string_view text, settings::CodeRecord& record, std::uin
     case kKindSectorList:
       record.flags = hasValue ? value : 0x8100;
       record.code.marketType = kShanghaiAShares;
+      if (record.flags == kFavouritesFlag) {
+        // The self-selected list is the user's own sector: it opens at once, with no choice to make.
+        const settings::CSysConfig* config = settings::GetSysConfig();
+        std::string name = config != nullptr ? config->GetFavouritesName() : std::string();
+        if (name.empty()) name = std::string(settings::kFavouritesBlockName);
+        record.flags = kNamedFavourites;
+        record.SetName(name);
+        return true;
+      }
       chooserMode = kSelectCategory;
       return true;
     case kKindMultiList:

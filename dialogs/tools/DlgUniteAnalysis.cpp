@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numeric>
+#include <optional>
 
 #include "childframe/AnswerQueue.h"
 #include "childframe/CZQChildFrame.h"
@@ -110,7 +111,8 @@ const foundation::CStockRecord* UniteMember(const UniteStockPair& pair, int memb
 
 }  // namespace
 
-std::vector<UniteStockPair> ReadUnitePairs(const UniteProfileRead& read, const UniteLookup& lookup) {
+std::vector<UniteStockPair> ReadUnitePairs(const UniteProfileRead& read, const UniteLookup& lookup,
+                                           std::vector<std::string>* unknown) {
   std::vector<UniteStockPair> pairs;
   if (!read) return pairs;
   static const char* const kTypeKeys[] = {"A-Type", "B-Type", "H-Type"};
@@ -127,12 +129,19 @@ std::vector<UniteStockPair> ReadUnitePairs(const UniteProfileRead& read, const U
       if (code.size() > foundation::StockCode::kCodeLength) code.resize(foundation::StockCode::kCodeLength);
       const foundation::StockCode key(static_cast<foundation::MarketType>(platform::ParseProfileInt(type)), code);
       const foundation::CStockRecord* stock = lookup ? lookup(key) : nullptr;
+      if (stock == nullptr && unknown != nullptr) unknown->push_back(code);
       (member == 0 ? pair.A : member == 1 ? pair.B : pair.H) = stock;
     }
     if (!any) break;
     if (pair.A != nullptr || pair.B != nullptr || pair.H != nullptr) pairs.push_back(pair);
   }
   return pairs;
+}
+
+std::string UniteUnknownCodesText(const std::vector<std::string>& codes) {
+  std::string list;
+  for (const std::string& code : codes) list += (list.empty() ? "" : "、") + code;
+  return "代码" + list + "不存在!";
 }
 
 std::string UniteColumnCaption(std::uint16_t id) {
@@ -236,7 +245,25 @@ std::vector<std::byte> BuildUniteRequest(std::int8_t tag, const std::vector<Unit
   return {bytes.begin(), bytes.end()};
 }
 
+namespace {
+
+// The value of a cell that is a number as a whole, a trailing "%" allowed.
+std::optional<double> UniteCellNumber(const std::string& text) {
+  std::string digits = text;
+  if (!digits.empty() && digits.back() == '%') digits.pop_back();
+  if (digits.empty()) return std::nullopt;
+  char* end = nullptr;
+  const double value = std::strtod(digits.c_str(), &end);
+  if (end != digits.c_str() + digits.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
 bool UniteCellBefore(const std::string& left, const std::string& right, bool descending) {
+  const std::optional<double> x = UniteCellNumber(left);
+  const std::optional<double> y = UniteCellNumber(right);
+  if (x && y) return descending ? *x > *y : *x < *y;
   const std::string a = platform::Utf8ToGbk(left);
   const std::string b = platform::Utf8ToGbk(right);
   const int order = a.compare(b);
@@ -294,9 +321,13 @@ void CDlgUniteAnalysis::LoadPairs() {
     return;
   }
   const std::string path = m_pairPath;
+  std::vector<std::string> unknown;
   m_pairs = ReadUnitePairs(
       [&path](const std::string& section, const char* key) { return platform::ReadProfileString(path, section, key, ""); },
-      [](const foundation::StockCode& code) -> const foundation::CStockRecord* { return marketdata::FindStock(&code, true); });
+      [](const foundation::StockCode& code) -> const foundation::CStockRecord* { return marketdata::FindStock(&code, false); },
+      &unknown);
+  // A code the tables do not hold is refused: it would show another instrument in its place.
+  if (!unknown.empty()) platform::MessageBox(this, UniteUnknownCodesText(unknown));
 }
 
 void CDlgUniteAnalysis::WriteColumnFile() {

@@ -64,12 +64,16 @@ struct UniteRow {
   int row = 0;
 };
 
-// The instrument of a code (the default instrument for one the tables do not know), or null.
+// The instrument of a code, or null when the code tables do not hold it.
 using UniteLookup = std::function<const foundation::CStockRecord*(const foundation::StockCode& code)>;
 // Sections "0", "1", … of the pair file, in order, until the first without a member; the values are
-// read through `read` (section, key -> value, "" when missing).
+// read through `read` (section, key -> value, "" when missing). A member whose code the lookup does
+// not find stays absent and its code text goes to `unknown` (when given).
 using UniteProfileRead = std::function<std::string(const std::string& section, const char* key)>;
-std::vector<UniteStockPair> ReadUnitePairs(const UniteProfileRead& read, const UniteLookup& lookup);
+std::vector<UniteStockPair> ReadUnitePairs(const UniteProfileRead& read, const UniteLookup& lookup,
+                                           std::vector<std::string>* unknown = nullptr);
+// The message naming the codes of the pair file that the code tables do not hold.
+std::string UniteUnknownCodesText(const std::vector<std::string>& codes);
 
 // The twelve default columns.
 std::vector<UniteColumn> DefaultUniteColumns();
@@ -93,7 +97,8 @@ bool UniteCellText(const UniteStockPair& pair, std::uint16_t id, const UniteFina
 // the A, B and H codes of every pair from 20 (zeros for an absent member).
 std::vector<std::byte> BuildUniteRequest(std::int8_t tag, const std::vector<UniteStockPair>& pairs);
 
-// The byte-wise comparison of the sort: with `descending` the order is reversed.
+// The comparison of the sort: two numbers (a trailing "%" allowed) by their values, anything else
+// byte-wise; with `descending` the order is reversed.
 bool UniteCellBefore(const std::string& left, const std::string& right, bool descending);
 
 class CDlgUniteAnalysis : public controls::COrvBaseDialog {

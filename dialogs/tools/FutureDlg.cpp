@@ -363,6 +363,11 @@ void CFutureDlg::StepForward() {
 }
 
 void CFutureDlg::Push(const marketdata::DayRecord& bar) {
+  if (m_data != nullptr &&
+      std::none_of(m_realBars.begin(), m_realBars.end(), [this](const auto& held) { return held.first == m_data; })) {
+    const std::span<const marketdata::DayRecord> bars = m_data->Bars();
+    m_realBars.emplace_back(m_data, std::vector<marketdata::DayRecord>(bars.begin(), bars.end()));
+  }
   if (PushBar(m_data, bar, m_view)) ++m_pushes;
 }
 
@@ -519,6 +524,17 @@ bool CFutureDlg::OnCommand(std::uint32_t id) {
 void CFutureDlg::OnOK() {
   Apply();
   COrvBaseDialog::OnOK();
+}
+
+void CFutureDlg::OnCancel() {
+  for (auto& [data, bars] : m_realBars) {
+    if (data->SetBars(bars) == nullptr) continue;
+    data->SetCount(static_cast<std::int32_t>(bars.size()));
+    if (charts::CCutTechAnalysis* cut = ForecastOwningCut(data)) cut->RecalcKLineData(data, m_view);
+  }
+  if (!m_realBars.empty() && m_view != nullptr) m_view->update();
+  m_realBars.clear();
+  COrvBaseDialog::OnCancel();
 }
 
 bool RunKLineForecast(childframe::CZQChildFrame& frame, std::uint32_t) {

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "charts/kline/TechBars.h"
 #include "controls/dialogs/OrvBaseDialog.h"
@@ -117,6 +119,8 @@ class CFutureDlg : public controls::COrvBaseDialog {
  protected:
   bool OnInitDialog() override;
   void OnOK() override;
+  // 取消 puts back the bars every series held before the dialog's first push into it.
+  void OnCancel() override;
   bool OnCommand(std::uint32_t id) override;
   void DoDataExchange(controls::CDataExchange& exchange) override;
 
@@ -142,6 +146,8 @@ class CFutureDlg : public controls::COrvBaseDialog {
   marketdata::DayRecord m_current;
   marketdata::DayRecord m_previous;
   CForecastSpin m_spins[6];
+  // The real bars of each series the dialog pushed into, as they were before its first push.
+  std::vector<std::pair<charts::CKLineData*, std::vector<marketdata::DayRecord>>> m_realBars;
 };
 
 // 30071 K线预测 for the active page view of the frame.

@@ -38,14 +38,19 @@ void Warn(QWidget* parent, std::string_view text) {
 }  // namespace
 
 std::string CZQGridCtrl::GetExportText(int row, int col) const {
+  const CGridColumn* column = GetColumnDescriptor(col);
+  // A title the grid leaves undrawn (the 雷 and rise/fall mark columns) is no caption of the file.
+  if (row < m_fixedRows && column != nullptr && (column->GetFieldId() == 10075 || column->GetFieldId() == 10076)) {
+    return {};
+  }
   std::string text = gridpaint::PlainText(GetItemText(row, col));
   if (text.empty() || !gridpaint::IsSignMarker(text.front()) || row < m_fixedRows) return text;
-  // The blank mark of an unchanged value is never data; "+" and "-" go where the column does not
-  // show them (as the cell painter leaves them out).
-  const CGridColumn* column = GetColumnDescriptor(col);
+  // The blank mark of an unchanged value is never data. A column that shows the direction by its
+  // arrow keeps the sign in the file, where the arrow cannot go; "+" and "-" leave only a column
+  // that shows no direction but its colour (as the cell painter leaves them out there).
   const std::int32_t flags = column != nullptr ? column->GetMask() : 0;
-  const bool dropped = ((flags & colf::kDecimalFont) != 0 && (flags & colf::kKeepMark) == 0) ||
-                       (flags & colf::kSignMark) != 0 || ((flags & colf::kArrow) != 0 && text.size() < 2);
+  const bool dropped = (flags & colf::kArrow) == 0 &&
+                       (((flags & colf::kDecimalFont) != 0 && (flags & colf::kKeepMark) == 0) || (flags & colf::kSignMark) != 0);
   if (text.front() == ' ' || dropped) text.erase(0, 1);
   return text;
 }

@@ -63,6 +63,8 @@ constexpr std::int32_t kCommandTrend = 30013;
 constexpr std::int32_t kCommandTechnical = 30012;
 constexpr std::int32_t kCommandInformation = 30014;
 constexpr std::int32_t kCommandTrade = 28912;
+// 加入到自选板块 / 从自选板块删除 of the page's frame, for the focused row's instrument.
+constexpr std::int32_t kCommandFavourites = 29997;
 constexpr std::int32_t kQuoteBoardPage = 26201;
 
 void PostFrameCommand(std::uint32_t command) {
@@ -126,7 +128,8 @@ void CZQGridTable::OnGridKeyDown(std::uint32_t key, std::uint32_t repeat, std::u
     case kKeyF4:
     case kKeyF5:
     case kKeyF6:
-    case kKeyF12: break;
+    case kKeyF12:
+    case platform::vk::kInsert: break;
     default: CZQGridCtrl::OnGridKeyDown(key, repeat, flags); break;
   }
   OnTableKey(key);
@@ -167,6 +170,9 @@ int CZQGridTable::OnTableKey(std::uint32_t key) {
       return 1;
     }
     case kKeyF12: PostFrameCommand(kCommandTrade); return 1;
+    // Insert is the page's key for the favourites; the list that has the keys hands it on, as the
+    // page's own key handler would.
+    case platform::vk::kInsert: PostFrameCommand(kCommandFavourites); return 1;
     default: return 0;
   }
 }

@@ -385,6 +385,10 @@ int CTableBaseWnd::SetMarket(const settings::CodeRecord* rec, ReportTabRecord* t
   std::string tabName;
   std::string title;
   GetTabNames(tabName, &shown, title);
+  // A market without a name of its own (the code tables not read yet) borrows the selected tab's
+  // caption, or the self-selected tab's: it must not take a tab that lists another market or a
+  // sector, so the tab that lists its market is looked for first.
+  const bool borrowedName = tabName.empty();
   if (tabName.empty()) {
     const CCoolTabItem* selected = m_strip != nullptr ? m_strip->GetCurSelItem() : nullptr;
     tabName = selected != nullptr ? selected->text : kSelfSelectedTab;
@@ -397,7 +401,7 @@ int CTableBaseWnd::SetMarket(const settings::CodeRecord* rec, ReportTabRecord* t
     }
     return false;
   };
-  if (tab == nullptr && m_strip != nullptr && CategoryOf(shown) == 0x100 && !captioned(tabName)) {
+  if (tab == nullptr && m_strip != nullptr && CategoryOf(shown) == 0x100 && (borrowedName || !captioned(tabName))) {
     for (int i = 0; i < m_strip->GetItemCount(); ++i) {
       const CCoolTabItem* item = m_strip->GetItemPtr(i);
       auto* candidate = item != nullptr ? reinterpret_cast<ReportTabRecord*>(item->data) : nullptr;

@@ -67,12 +67,14 @@ CFormulaEditDlg::CFormulaEditDlg(QWidget* parent, const FormulaSource* source) :
   setWindowTitle(source != nullptr ? QStringLiteral("修改公式") : QStringLiteral("新建公式"));
   auto* form = new QFormLayout;
   m_name = new QLineEdit(this);
+  m_name->setObjectName(QStringLiteral("FormulaNameEdit"));
   m_kind = new QComboBox(this);
   for (std::uint8_t kind : kKinds) m_kind->addItem(QString::fromUtf8(KindTitle(kind)));
   m_mainChart = new QCheckBox(QStringLiteral("主图叠加"), this);
   m_description = new QLineEdit(this);
   m_notes = new QLineEdit(this);
   m_text = new QPlainTextEdit(this);
+  m_text->setObjectName(QStringLiteral("FormulaTextEdit"));
   m_text->setMinimumSize(480, 220);
   m_status = new QLabel(this);
   form->addRow(QStringLiteral("公式名称"), m_name);
@@ -85,6 +87,7 @@ CFormulaEditDlg::CFormulaEditDlg(QWidget* parent, const FormulaSource* source) :
   lines->setObjectName(QStringLiteral("FormulaLineTestButton"));
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
+  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("FormulaOkButton"));
   buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
   buttons->addButton(test, QDialogButtonBox::ActionRole);
   buttons->addButton(lines, QDialogButtonBox::ActionRole);
@@ -219,6 +222,8 @@ CFormulaManagerDlg::CFormulaManagerDlg(QWidget* parent, CFormulaCatalog& catalog
   auto* buttons = new QVBoxLayout;
   const auto addButton = [&](const char* text, auto work) {
     auto* button = new QPushButton(QString::fromUtf8(text), this);
+    // The buttons are found by their names (FormulaManager新建, …) as well as by their texts.
+    button->setObjectName(QStringLiteral("FormulaManager") + QString::fromUtf8(text));
     connect(button, &QPushButton::clicked, this, work);
     buttons->addWidget(button);
   };

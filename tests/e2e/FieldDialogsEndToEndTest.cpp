@@ -45,6 +45,11 @@ TEST_F(TerminalTest, AFieldGroupSavedWithThreeFieldsIsTheQuoteListsColumnsAfterA
     const std::string chosen = terminal.Ask("listrowsof 10008 显示字段", "listrowsof ");
     EXPECT_EQ(chosen.rfind("listrowsof 10008 显示字段 ", 0), 0u) << chosen;
     EXPECT_NE(chosen.find(" 雷|代码|名称|"), std::string::npos) << chosen;
+    // The rise/fall mark column has no title on the list, and no name here: it was listed as "10076".
+    EXPECT_EQ(chosen.find("10076"), std::string::npos) << chosen;
+    const std::string available = terminal.Ask("listrowsof 10004 显示字段", "listrowsof ");
+    EXPECT_NE(available.find("|开盘*|"), std::string::npos) << available;
+    EXPECT_EQ(available.find("10076"), std::string::npos) << available;
     EXPECT_NE(chosen.find("|涨幅%|"), std::string::npos) << chosen;
     EXPECT_TRUE(e2e::Where(terminal, "listrow 开盘*", true).has_value());
     // Emptied, the dialog starts the new group from nothing.

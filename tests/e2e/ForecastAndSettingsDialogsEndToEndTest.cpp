@@ -107,6 +107,38 @@ TEST_F(SettingsDialogsEndToEnd, TheKLineForecastFromTheAnalysisMenu) {
   Quit(terminal);
 }
 
+// 取消 left the invented bars in the live chart and the real last bar overwritten: the forecast's
+// pushes are undone when the dialog is cancelled, and the chart shows the store's bars again.
+TEST_F(SettingsDialogsEndToEnd, TheKLineForecastCancelledPutsTheRealBarsBack) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
+  const std::string real = terminal.Ask("lastbar 0");
+  const std::string realBefore = terminal.Ask("lastbar 1");
+  ASSERT_EQ(e2e::Words(real).size(), 9u) << real;
+  ASSERT_TRUE(terminal.Do("menu 分析>K线预测"));
+  Dialog(terminal, "未来预测：");
+  // The real last bar changed: its close a tenth above the close before it, applied.
+  ASSERT_TRUE(Click(terminal, 11436));
+  ASSERT_NO_FATAL_FAILURE(Retype(terminal, "+10"));
+  ASSERT_TRUE(Click(terminal, 11427));
+  const std::string changed = terminal.Ask("lastbar 0");
+  EXPECT_NE(changed, real) << "the applied close is drawn";
+  // 下一天 and 应用: one bar more.
+  ASSERT_TRUE(Click(terminal, 11429));
+  Dialog(terminal, "未来预测：");
+  ASSERT_TRUE(Click(terminal, 11427));
+  const std::vector<std::string> grown = e2e::Words(terminal.Ask("lastbar 0"));
+  ASSERT_EQ(grown.size(), 9u);
+  EXPECT_EQ(std::stoi(grown[2]), std::stoi(e2e::Words(real)[2]) + 1);
+  // 取消: the store's bars again, the last one as it was and none after it.
+  ASSERT_TRUE(Click(terminal, 2));
+  EXPECT_EQ(terminal.Ask("await window 未来预测： !1", "window "), "window 未来预测： 0");
+  EXPECT_EQ(terminal.Ask("lastbar 0"), real);
+  EXPECT_EQ(terminal.Ask("lastbar 1"), realBefore);
+  Quit(terminal);
+}
+
 // Two segments drawn with the line-study tool bar, 分析 → 画线工具 → 画线列表 lists them; 删除 takes
 // the first away from the list and the chart.
 TEST_F(SettingsDialogsEndToEnd, TheListOfDrawnLines) {

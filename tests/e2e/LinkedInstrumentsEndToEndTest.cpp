@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Profile.h"
 #include "tests/e2e/TerminalTest.h"
 
 namespace {
@@ -260,6 +262,40 @@ TEST_F(TerminalTest, TheLinkedAnalysisFillsThePricesOfItsSharesFromTheServer) {
   EXPECT_GT(std::strtod(rows[2][7].c_str(), nullptr), 0) << report;
   EXPECT_TRUE(rows[2][9].empty()) << report;
   EXPECT_TRUE(rows[2][10].empty()) << report;
+  Quit(terminal);
+}
+
+// 联动分析 sorted numbers as text ("9.00%" above "10.00%") and showed the default instrument for a
+// code the tables do not hold: a column of numbers sorts by value, descending at the first click,
+// and a pair file's unknown code is named in a message and listed as no instrument.
+TEST_F(TerminalTest, TheLinkedAnalysisSortsNumbersByValueAndRefusesAnUnknownCode) {
+  const std::string pairs = folder + "Setting/UniteAnalyseStock.ini";
+  ASSERT_TRUE(platform::WriteProfileString(pairs, "3", "A-Type", "4353"));
+  ASSERT_TRUE(platform::WriteProfileString(pairs, "3", "A-Code", "699999"));
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_TRUE(terminal.Do("menu 功能>联动分析"));
+  EXPECT_EQ(terminal.WaitForLine("box "), "box 代码699999不存在!");
+  ASSERT_EQ(terminal.Ask("await window 联动分析", "window "), "window 联动分析 1");
+  const std::string head = "listrowsof 10158 联动分析 ";
+  const auto rows = LinkedRows(terminal.Ask("await listrowsof 10158 联动分析", "listrowsof "), head);
+  ASSERT_EQ(rows.size(), 3u) << "the pair of the unknown code alone is no row";
+  // A比例 (column 2, in per cent) of the issuers with an A share.
+  const auto totals = [&terminal, &head]() {
+    std::vector<double> values;
+    for (const auto& row : LinkedRows(terminal.Ask("listrowsof 10158 联动分析", "listrowsof "), head)) {
+      if (row.size() == 12 && !row[2].empty()) values.push_back(std::strtod(row[2].c_str(), nullptr));
+    }
+    return values;
+  };
+  ASSERT_TRUE(e2e::Where(terminal, "listheader A比例", true).has_value());
+  ASSERT_TRUE(ClickAt(terminal, "left", "listheader A比例"));
+  const std::vector<double> descending = totals();
+  ASSERT_GE(descending.size(), 2u);
+  EXPECT_TRUE(std::is_sorted(descending.rbegin(), descending.rend())) << descending[0] << " " << descending[1];
+  ASSERT_TRUE(ClickAt(terminal, "left", "listheader A比例"));
+  const std::vector<double> ascending = totals();
+  EXPECT_TRUE(std::is_sorted(ascending.begin(), ascending.end())) << ascending[0] << " " << ascending[1];
   Quit(terminal);
 }
 

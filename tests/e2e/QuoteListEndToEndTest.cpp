@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/TerminalTest.h"
@@ -507,6 +509,79 @@ TEST_F(TerminalTest, EachMarketOfTheMarketMenuIsListedInItsOwnUnits) {
     EXPECT_EQ(list[3], list[2]) << "every row is priced";
     EXPECT_EQ(list[5], c.firstRow);
   }
+  Quit(terminal);
+}
+
+}  // namespace
+
+namespace {
+
+// The cell of a quote-list row under a title, without its colour mark (+, - or _).
+double ListCell(e2e::TerminalProcess& terminal, const std::string& row, const std::string& title) {
+  const QStringList titles = QString::fromStdString(terminal.Ask("quotetitles", "quotetitles ")).section(u' ', 1).split(u'|');
+  const QStringList cells = QString::fromStdString(row).split(u',');
+  const qsizetype at = titles.indexOf(QString::fromStdString(title));
+  if (at < 0 || at >= cells.size() || cells[at].isEmpty()) return -1;
+  return cells[at].mid(1).toDouble();
+}
+
+// A value of a "panelcells" report after "caption=", a trailing 万 or 亿 scaled, -1 when absent.
+double PanelCell(const std::string& report, const std::string& caption) {
+  const QString line = QString::fromStdString(report);
+  const QString key = QString::fromStdString("|" + caption + "=");
+  const qsizetype at = line.indexOf(key);
+  if (at < 0) return -1;
+  QString text = line.mid(at + key.size()).section(u'|', 0, 0);
+  double scale = 1;
+  if (text.endsWith(u'万')) scale = 1e4;
+  if (text.endsWith(u'亿')) scale = 1e8;
+  if (scale != 1) text.chop(1);
+  return text.toDouble() * scale;
+}
+
+// 均价 equalled 昨收 and 开盘 and 总手 differed between the list and the panel beside the chart:
+// beside the server, the panel of 600000's intraday page comes to show the list row's open and
+// volume, and its average price is the row's amount over its volume (amount in ten thousands of
+// yuan, volume in hands of a hundred shares).
+TEST_F(TerminalTest, ThePanelBesideTheIntradayChartShowsTheListRowsOpenVolumeAndAveragePrice) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
+  // The list shows the store's day until the server's answer is in, and the panel may too: the
+  // list's row and the panel are read in turn until both show the server's quote.
+  std::string row;
+  std::string panel;
+  double open = -1, volume = -1, amount = -1, previous = -1;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kWaitMs);
+  do {
+    ASSERT_TRUE(ClickAt(terminal, "left", "quotetab Ａ股"));
+    std::vector<std::string> list = QuoteList(terminal, "await quotelist =1101");
+    while ((list.size() != 6 || list[3] != list[2]) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      list = QuoteList(terminal);
+    }
+    ASSERT_EQ(list.size(), 6u);
+    row = list[5];
+    ASSERT_EQ(row.rfind("_,600000,", 0), 0u) << row;
+    open = ListCell(terminal, row, "开盘");
+    volume = ListCell(terminal, row, "总手");
+    amount = ListCell(terminal, row, "金额");
+    previous = ListCell(terminal, row, "昨收");
+    ASSERT_NE(e2e::OpenInstrument(terminal, "600000"), "");
+    panel = terminal.Ask("await panelcells =均价=", "panelcells ");
+    const auto filled = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::fabs(PanelCell(panel, "开盘") - open) > 0.0001 && std::chrono::steady_clock::now() < filled) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      panel = terminal.Ask("panelcells", "panelcells ");
+    }
+    ASSERT_TRUE(terminal.Do("key escape"));
+  } while (std::fabs(PanelCell(panel, "开盘") - open) > 0.0001 && std::chrono::steady_clock::now() < deadline);
+  ASSERT_GT(volume, 0) << row;
+  EXPECT_NEAR(PanelCell(panel, "开盘"), open, 0.0001) << row << "\n" << panel;
+  EXPECT_NEAR(PanelCell(panel, "总手"), volume, 100.0) << row << "\n" << panel;
+  const double average = amount * 10000 / (volume * 100);
+  EXPECT_NEAR(PanelCell(panel, "均价"), average, 0.006) << row << "\n" << panel;
+  EXPECT_GT(std::fabs(average - previous), 0.005) << "the sample's average lies off the previous close";
   Quit(terminal);
 }
 

@@ -241,6 +241,8 @@ TEST_F(BookTablesTest, HoldingsForexAndVolumeAtPriceReadTheServersAnswersWithinT
     ASSERT_FALSE(answers.empty());
     if (c.mode == 40028) {
       EXPECT_NE(Cell(*cut.FuturesHold(), 0, 1), Empty()) << "持仓";
+      // The answers hold no opening volume of the day: 今开仓 shows the constant 1, never empty.
+      EXPECT_EQ(Cell(*cut.FuturesHold(), 0, 3), charts::table_text::SignedDouble(1, 0, 1, 0)) << "今开仓";
     } else if (c.mode == 40027) {
       EXPECT_NE(Cell(*cut.PriceInfo(), 0, 4), Empty()) << "买入";
     } else {

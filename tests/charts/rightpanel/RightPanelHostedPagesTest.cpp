@@ -223,7 +223,7 @@ TEST_F(RightPanelHostedPagesTest, FuturesHoldingsShowTheChangeOfOpenInterest) {
   using charts::table_text::Signed;
   table->FillHoldings(now(1200, 0), trade);
   EXPECT_EQ(cell(8), Signed(0, 0, 1, 0)) << "first answer";
-  EXPECT_EQ(cell(3), Empty()) << "no opening volume in the answers";
+  EXPECT_EQ(cell(3), charts::table_text::SignedDouble(1, 0, 1, 0)) << "no opening volume in the answers: the constant 1";
   EXPECT_EQ(cell(9), Signed(200, 0, 1, 0)) << "since the previous day";
   ASSERT_FALSE(cell(2).empty());
   EXPECT_EQ(cell(2).front(), '-') << "settlement below the previous one: " << cell(2);

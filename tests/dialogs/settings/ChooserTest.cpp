@@ -231,7 +231,8 @@ TEST(PageSpec, QuickPageTextsGiveTheRecordAndTheChooserMode) {
   };
   for (const Case& c : {Case{"272;74", true, 272, 0x14A, 0x1101, dialogs::kSelectCategory},
                         Case{"272", true, 272, 0x140, 0x1101, dialogs::kSelectCategory},
-                        Case{"130;768", true, 130, 768, 0x1101, dialogs::kSelectCategory},
+                        // The self-selected list opened the chooser: it names the user's sector.
+                        Case{"130;768", true, 130, 0x8300, 0x1101, 0},
                         Case{"130;", true, 130, 0x8100, 0x1101, dialogs::kSelectCategory},
                         Case{"96;49", true, 96, 49, 0, dialogs::kSelectWriteCode},
                         Case{"96;65585", true, 96, 49, 0, dialogs::kSelectWriteCode},

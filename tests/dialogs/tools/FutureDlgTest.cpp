@@ -165,6 +165,7 @@ TEST_F(Forecast, LinkedFieldsApplyOnlyWhenChanged) {
 }
 
 TEST_F(Forecast, SteppingBackThenForwardAddsNoCopy) {
+  const std::int32_t realClose = data.Bars()[1].close;
   CFutureDlg dialog(nullptr);
   Open(dialog);
   Click(dialog, fu::kNext);
@@ -186,9 +187,11 @@ TEST_F(Forecast, SteppingBackThenForwardAddsNoCopy) {
   Click(dialog, fu::kNext);
   EXPECT_EQ(dialog.GetDlgItemText(fu::kDate), "2024年6月18日");
   EXPECT_EQ(data.Count(), 5);
-  // 取消 leaves the bars pushed.
+  // 取消 left the invented bars in the chart and the changed bar overwritten: it puts the real
+  // bars back.
   Click(dialog, controls::kIdCancel);
-  EXPECT_EQ(data.Count(), 5);
+  EXPECT_EQ(data.Count(), 3);
+  EXPECT_EQ(data.Bars()[1].close, realClose);
 }
 
 TEST_F(Forecast, AnEmptySeriesStartsFromAnEmptyBarOfToday) {

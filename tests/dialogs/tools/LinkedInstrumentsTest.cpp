@@ -383,12 +383,49 @@ TEST(UniteAnalysis, CellsShowCodesNamesTotalsAndRatiosWithMissingValuesAsZero) {
   EXPECT_EQ(text, "unchanged");
 }
 
-TEST(UniteAnalysis, TheSortComparesTextDescendingFirst) {
-  std::vector<std::string> cells{"10.00%", "9.00%"};
-  std::stable_sort(cells.begin(), cells.end(), [](const auto& l, const auto& r) { return UniteCellBefore(l, r, true); });
-  EXPECT_EQ(cells, (std::vector<std::string>{"9.00%", "10.00%"}));
-  std::stable_sort(cells.begin(), cells.end(), [](const auto& l, const auto& r) { return UniteCellBefore(l, r, false); });
-  EXPECT_EQ(cells, (std::vector<std::string>{"10.00%", "9.00%"}));
+// Numbers sorted as text put "9.00%" above "10.00%": cells that are numbers sort by their values,
+// descending first, and other texts byte-wise.
+TEST(UniteAnalysis, TheSortComparesNumbersByValueAndTextsByteWiseDescendingFirst) {
+  const struct {
+    std::vector<std::string> cells, descending, ascending;
+  } cases[] = {
+      {{"9.00%", "10.00%", "-1.50%"}, {"10.00%", "9.00%", "-1.50%"}, {"-1.50%", "9.00%", "10.00%"}},
+      {{"2.5", "12", "0.75"}, {"12", "2.5", "0.75"}, {"0.75", "2.5", "12"}},
+      {{"600000", "900901"}, {"900901", "600000"}, {"600000", "900901"}},
+      {{"b", "a", "c"}, {"c", "b", "a"}, {"a", "b", "c"}},
+      // A text that is not a number as a whole ("1.2x", "%", "") compares as text.
+      {{"1.2x", "10", "%"}, {"10", "1.2x", "%"}, {"%", "1.2x", "10"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> cells = c.cells;
+    std::stable_sort(cells.begin(), cells.end(), [](const auto& l, const auto& r) { return UniteCellBefore(l, r, true); });
+    EXPECT_EQ(cells, c.descending);
+    std::stable_sort(cells.begin(), cells.end(), [](const auto& l, const auto& r) { return UniteCellBefore(l, r, false); });
+    EXPECT_EQ(cells, c.ascending);
+  }
+}
+
+// A code the tables do not hold gave the default instrument in its place: it stays absent, and
+// its code is named for the message.
+TEST(UniteAnalysis, AnUnknownCodeLeavesItsMemberAbsentAndIsNamed) {
+  std::map<std::string, std::map<std::string, std::string>> file{
+      {"0", {{"A-Type", "4353"}, {"A-Code", "600000"}, {"H-Type", "8449"}, {"H-Code", "09999"}}},
+      {"1", {{"A-Type", "4353"}, {"A-Code", "699999"}}},
+  };
+  const auto read = [&file](const std::string& section, const char* key) {
+    const auto found = file[section].find(key);
+    return found != file[section].end() ? found->second : std::string();
+  };
+  CStockRecord known;
+  known.SetCode(StockCode(0x1101, "600000"));
+  const auto lookup = [&](const StockCode& code) -> const CStockRecord* { return code == known.Code() ? &known : nullptr; };
+  std::vector<std::string> unknown;
+  const std::vector<UniteStockPair> pairs = ReadUnitePairs(read, lookup, &unknown);
+  ASSERT_EQ(pairs.size(), 1u) << "a pair with no known member is left out";
+  EXPECT_EQ(pairs[0].A, &known);
+  EXPECT_EQ(pairs[0].H, nullptr);
+  EXPECT_EQ(unknown, (std::vector<std::string>{"09999", "699999"}));
+  EXPECT_EQ(UniteUnknownCodesText(unknown), "代码09999、699999不存在!");
 }
 
 TEST(UniteAnalysis, TheColumnFileIsReadBackWholeOrNotAtAll) {

@@ -59,6 +59,36 @@ TEST_F(GridFilesTest, TheTabSeparatedTableEndsEveryFieldWithATabAndEveryLineWith
   grid.SetCellText(2, 1, " 9.80");
   EXPECT_EQ(grid.GetExportText(1, 1), "10.50");
   EXPECT_EQ(grid.GetExportText(2, 1), "9.80");
+  // 涨跌 lost its minus: a column that shows the direction by an arrow keeps the sign, whatever
+  // its decimal font or sign bits say.
+  const struct {
+    std::int32_t flags;
+    const char* stored;
+    const char* exported;
+  } signs[] = {
+      {grids::colf::kArrow | grids::colf::kDecimalFont, "-0.04", "-0.04"},
+      {grids::colf::kArrow | grids::colf::kDecimalFont, "+0.12", "+0.12"},
+      {grids::colf::kArrow | grids::colf::kSignMark, "-0.04", "-0.04"},
+      {grids::colf::kArrow, " 0.00", "0.00"},
+      {grids::colf::kDecimalFont, "-0.04", "0.04"},
+      {grids::colf::kDecimalFont | grids::colf::kKeepMark, "-0.56%", "-0.56%"},
+      {0, "-1.00", "-1.00"},
+  };
+  const std::int32_t kept = *m_columns[1]->mask;
+  for (const auto& c : signs) {
+    SCOPED_TRACE(c.stored);
+    *m_columns[1]->mask = c.flags;
+    grid.SetCellText(1, 1, c.stored);
+    EXPECT_EQ(grid.GetExportText(1, 1), c.exported);
+  }
+  *m_columns[1]->mask = kept;
+  // The titles the grid leaves undrawn (雷 and the rise/fall mark column) are no captions of the file.
+  m_columns.clear();
+  SetFields({10075, 10076});
+  grid.SetCellText(0, 0, "雷");
+  grid.SetCellText(0, 1, "10076");
+  EXPECT_EQ(grid.GetExportText(0, 0), "");
+  EXPECT_EQ(grid.GetExportText(0, 1), "");
 
   // A file that cannot be written is reported.
   platform::MessageBoxRecorder boxes(platform::MessageBoxAnswer::Ok);

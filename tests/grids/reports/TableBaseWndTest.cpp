@@ -294,6 +294,22 @@ TEST_F(TableBaseWndTest, ShowingReportsSelectsAddsAndReloadsTabs) {
   EXPECT_EQ(window.CreateTable("x", &none, nullptr, -1, -1, -1), nullptr);
 }
 
+// A market listed before the code tables name it borrowed the self-selected tab's caption and
+// took that tab's place, which then listed the market: it goes under the tab of its market, and
+// the self-selected tab keeps its sector.
+TEST_F(TableBaseWndTest, AMarketWithoutANameGoesUnderItsOwnTabNotTheSelfSelectedOne) {
+  WriteSettingFile("ReportTab.ini", "[1000]\n上证A股=82;100;1101\n债券=82;100;1303\n自选板块=82;300;0\n");
+  TestWindow& window = Open(Report(0x1101));
+  ASSERT_EQ(Captions(), (std::vector<std::string>{"上证A股", "债券", "自选板块"}));
+  const settings::CodeRecord bonds = Report(0x1303);  // no code table names the market
+  window.SetMarket(&bonds, nullptr, true);
+  EXPECT_EQ(window.TabStrip()->GetCurSel(), 1);
+  ASSERT_EQ(window.TabRecords().size(), 3u);
+  EXPECT_EQ(window.TabRecords()[2]->code.flags & 0x0F00, 0x300) << "the self-selected tab keeps its sector";
+  EXPECT_EQ(window.TabRecords()[1]->code.code.marketType, 0x1303);
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"上证A股", "债券", "自选板块"}));
+}
+
 TEST_F(TableBaseWndTest, PickedTabsReinitialiseTheTable) {
   WriteSettingFile("ReportTab.ini",
                    "[1000]\n上证A股=82;100;1101\n深证A股=82;100;1201;深市\n外盘=82;100;5110\n");

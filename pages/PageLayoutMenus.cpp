@@ -32,17 +32,31 @@ void AddItem(QMenu& menu, std::uint32_t command, const char* text, bool enabled)
   action->setEnabled(enabled);
 }
 
+// The items of the first sub-menu of 10192; those of the page's own layout need a page of the
+// user's (a system page keeps its layout).
+struct LayoutItem {
+  std::uint32_t command;
+  const char* text;
+  bool ownPageOnly;
+};
+constexpr LayoutItem kLayoutDesignItems[] = {
+    {kCommandLayoutDesign, "开始设计版面", true},
+    {kCommandLayoutNew, "新建版面(&N)", false},
+    {kCommandLayoutSave, "保存版面(&S)", true},
+    {kCommandLayoutSaveAs, "另存版面为(&A)...", true},
+    {kCommandLayoutOpen, "打开/删除版面(&O)...", false},
+};
+
 // The first sub-menu of 10192, its states against the active page frame.
 void BuildLayoutDesignMenu(QMenu& bar) {
   QMenu& menu = *bar.addMenu(QStringLiteral("版面"));
   childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
   const bool own = frame != nullptr && !IsSystemPageFrame(*frame);
   const bool designing = frame != nullptr && IsLayoutDesignOn(*frame);
-  AddItem(menu, kCommandLayoutDesign, designing ? kDesignOffText : kDesignOnText, own);
-  AddItem(menu, kCommandLayoutNew, "新建版面(&N)", true);
-  AddItem(menu, kCommandLayoutSave, "保存版面(&S)", own);
-  AddItem(menu, kCommandLayoutSaveAs, "另存版面为(&A)...", own);
-  AddItem(menu, kCommandLayoutOpen, "打开/删除版面(&O)...", true);
+  for (const LayoutItem& item : kLayoutDesignItems) {
+    const char* text = item.command == kCommandLayoutDesign && designing ? kDesignOffText : item.text;
+    AddItem(menu, item.command, text, own || !item.ownPageOnly);
+  }
   menu.addSeparator();
   menu.addAction(QStringLiteral("无"))->setEnabled(false);
 }

@@ -1048,7 +1048,7 @@ TEST_F(TerminalTest, RoutesMenuCommandsThroughThePage) {
   EXPECT_EQ(terminal.WaitForLine("box "), "box 「系统股票池」暂不可用");
   EXPECT_NE(terminal.Ask("menuitems 分析").find("|全屏显示|"), std::string::npos);
   EXPECT_NE(terminal.Ask("menuitems 系统").find("|~断开连接"), std::string::npos);
-  EXPECT_EQ(terminal.Ask("menuitems 报价>沪深综合排名"), "menuitems 报价>沪深综合排名 Ａ股|Ｂ股|债券|基金|-|Ａ股|Ｂ股|债券|基金");
+  EXPECT_EQ(terminal.Ask("menuitems 报价>沪深综合排名"), "menuitems 报价>沪深综合排名 上海Ａ股|上海Ｂ股|上海债券|上海基金|-|深圳Ａ股|深圳Ｂ股|深圳债券|深圳基金");
   EXPECT_EQ(terminal.Ask("menuitems 报价>期货"), "menuitems 报价>期货 ~无");
   // 工具 → 公式管理 opens the formula library's management window.
   EXPECT_EQ(terminal.Ask("window 公式管理"), "window 公式管理 0");

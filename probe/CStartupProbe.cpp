@@ -130,8 +130,10 @@ CStartupProbe::CStartupProbe(CMainFrame& frame) : m_frame(frame) {
       return reply;
     }
     const int answer = std::exchange(m_boxAnswer, 0);
-    return answer != 0 ? platform::MessageBoxReply(static_cast<platform::MessageBoxAnswer>(answer))
-                       : platform::MessageBoxReply(platform::DefaultAnswer(request.style));
+    // "box N checked": the box's 下次不再提示! (or 询问) ticked as well, where it has one.
+    const bool checked = std::exchange(m_boxChecked, false) && !request.checkText.empty();
+    return answer != 0 ? platform::MessageBoxReply(static_cast<platform::MessageBoxAnswer>(answer), checked)
+                       : platform::MessageBoxReply(platform::DefaultAnswer(request.style), checked);
   });
   platform::SetPopupMenuAnswerer([this](const QMenu& menu, QPoint at) -> std::uint32_t {
     Print("popup " + MenuItemTexts(menu, true));
@@ -307,9 +309,10 @@ bool CStartupProbe::RunInput(const QStringList& words, const QString& command) {
     Print(line);
     return true;
   }
-  if (verb == QStringLiteral("box") && words.size() == 2) {
+  if (verb == QStringLiteral("box") && (words.size() == 2 || (words.size() == 3 && words[2] == QStringLiteral("checked")))) {
     m_boxOnScreen = words[1] == QStringLiteral("+");
     m_boxAnswer = m_boxOnScreen ? 0 : words[1].toInt();
+    m_boxChecked = !m_boxOnScreen && words.size() == 3;
     Print(line);
     return true;
   }

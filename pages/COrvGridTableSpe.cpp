@@ -406,6 +406,13 @@ int COrvGridTableSpe::OnTableKey(std::uint32_t key) {
 
 void COrvGridTableSpe::OnContextMenu(QPoint screenPoint) { ShowContextMenu(screenPoint); }
 
+void COrvGridTableSpe::OnRButtonUp(std::uint32_t, QPoint point) {
+  // The ranking has no page menu of its own to fall back on: a click anywhere but its title bar
+  // (whose boxes have their menus on the left button) shows the ranking's menu.
+  if (m_titleRect.contains(point) || m_marketRect.contains(point) || m_periodRect.contains(point)) return;
+  ShowContextMenu(mapToGlobal(point));
+}
+
 void COrvGridTableSpe::ShowContextMenu(QPoint screen) {
   QMenu menu;
   const std::array<std::pair<const char*, std::uint32_t>, 5> items = {{{"返回\tEsc", 30009},

@@ -76,6 +76,7 @@ bool Ready(const QString& verb, const std::string& line, const QString& text) {
   }
   if (verb == QStringLiteral("klinelive")) return n.size() >= 3 && n[1] > 0 && n[2] > 0;   // server bars and a row
   if (verb == QStringLiteral("kline")) return n.size() >= 2 && n[1] > 0;                   // bars
+  if (verb == QStringLiteral("floatbox")) return n.size() >= 2 && n[1] == 1;               // shown
   if (verb == QStringLiteral("indextrend")) return n.size() >= 2 && n[1] > 0;              // points
   if (verb == QStringLiteral("rpanel")) return n.size() >= 7 && n[4] > 0 && n[6] > 0;      // values, chart filled
   if (verb == QStringLiteral("starfield")) return !n.empty() && n[0] > 0;
@@ -393,6 +394,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("datawindow"), &DataWindowReport},
       {QStringLiteral("shownday"), &ShownDayReport},
       {QStringLiteral("kline"), &KLineReport},
+      {QStringLiteral("floatbox"), &FloatBoxReport},
       {QStringLiteral("klinenav"), &KLineNavReport},
       {QStringLiteral("klinepanes"), &KLinePanesReport},
       {QStringLiteral("klineshares"), &KLineSharesReport},

@@ -111,6 +111,12 @@ typing() {
   step Next b3-intraday-next-instrument 2
   step Prior b4-intraday-back-again 2
   step F5 c-day-bars
+  # Left puts the cross cursor on the last bar: the small quote box floats beside the price pane.
+  xdotool key Left
+  sleep 0.7
+  shot "${tag}c1-kline-small-quote-box"
+  xdotool key Escape
+  sleep 0.3
   # The K-line's panes have menus of their own; the menu key opens the page's menu, here with
   # 均线组切换 open and the group the chart shows marked.
   menu_on_screen

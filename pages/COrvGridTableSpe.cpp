@@ -423,11 +423,12 @@ void COrvGridTableSpe::ShowContextMenu(QPoint screen) {
   for (const auto& [text, id] : items) platform::SetCommandId(menu.addAction(QString::fromUtf8(text)), id);
   QMenu* sectors = menu.addMenu(QStringLiteral("加入到板块"));
   std::vector<controls::BuiltMenuItem> built;
-  BuildBlockMenu(nullptr, &built, kRankingFirstSectorCommand, kUserSectorMask, {}, false, {}, kSectorDefinitionFile);
+  BuildBlockMenu(nullptr, &built, kRankingFirstSectorCommand, kAddToSectorMask, {}, false, {}, kSectorDefinitionFile);
   int count = 0;
   for (const controls::BuiltMenuItem& item : built) {
     if (count >= kRankingMaxSectors) break;
-    if (item.text.empty()) continue;
+    // The list's separators (named "无" in a menu of their own) are no sectors.
+    if (item.separator || item.text.empty()) continue;
     platform::SetCommandId(sectors->addAction(QString::fromStdString(item.text)), item.command);
     ++count;
   }

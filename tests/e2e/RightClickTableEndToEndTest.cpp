@@ -48,7 +48,7 @@ TEST_F(TerminalTest, EveryPageKindOpensItsMenuOnARightClick) {
        {"popup 技术分析|分时走势|-|加入到自选板块|加入到板块>[", "|排序>[升序排列|降序排列]|表格线>[", "|大字报价|打印表格|"}},
       {"index intraday", {"key Escape", "key F3"}, "await page =CCutMajorIndexTrend", "view", {"popup 技术分析|-|", "上证领先指标"}},
       {"nine rankings", {"menu 报价>沪深综合排名>上海Ａ股"}, "await rankings !排名:0", "rankrow 0 0",
-       {"popup 返回|分时走势|技术分析|个股资料|所属板块...|加入到板块>["}},
+       {"popup 返回|分时走势|技术分析|个股资料|所属板块...|加入到板块>[自选板块"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);

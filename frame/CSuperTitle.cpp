@@ -1,5 +1,7 @@
 #include "frame/CSuperTitle.h"
 
+#include <QtGui/QResizeEvent>
+#include <algorithm>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 
@@ -53,15 +55,60 @@ QLabel* CSuperTitle::Item(int itemId) const {
 }
 
 bool CSuperTitle::SetItemText(int itemId, const std::string& text) {
-  QLabel* item = Item(itemId);
-  if (item == nullptr) return false;
-  item->setText(QString::fromStdString(text));
-  return true;
+  for (std::size_t i = 0; i < kItemIds.size(); ++i) {
+    if (kItemIds[i] != itemId) continue;
+    m_texts[i] = QString::fromStdString(text);
+    m_items[i]->setText(m_texts[i]);
+    FitItems();
+    return true;
+  }
+  return false;
 }
 
 std::string CSuperTitle::ItemText(int itemId) const {
-  const QLabel* item = Item(itemId);
-  return item != nullptr ? item->text().toStdString() : std::string();
+  for (std::size_t i = 0; i < kItemIds.size(); ++i) {
+    if (kItemIds[i] == itemId) return m_texts[i].toStdString();
+  }
+  return {};
+}
+
+void CSuperTitle::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FitItems();
+}
+
+void CSuperTitle::FitItems() {
+  constexpr std::size_t kRangeItem = 1;
+  const auto* box = qobject_cast<QHBoxLayout*>(layout());
+  if (box == nullptr) return;
+  const QMargins margins = box->contentsMargins();
+  int used = margins.left() + margins.right();
+  int shown = 0;
+  const auto widthOf = [](QLabel* label, const QString& text) {
+    label->ensurePolished();
+    return label->fontMetrics().horizontalAdvance(text) + 2 * label->margin() + 4;
+  };
+  if (!m_title->text().isEmpty()) {
+    used += std::max(widthOf(m_title, m_title->text()), m_title->sizeHint().width());
+    ++shown;
+  }
+  for (std::size_t i = 0; i < m_items.size(); ++i) {
+    if (i == kRangeItem || m_texts[i].isEmpty()) continue;
+    used += std::max(widthOf(m_items[i], m_texts[i]), m_items[i]->sizeHint().width());
+    ++shown;
+  }
+  QLabel* range = m_items[kRangeItem];
+  const QString& full = m_texts[kRangeItem];
+  if (full.isEmpty()) return;
+  used += box->spacing() * shown;
+  const int room = width() - used;
+  if (room >= widthOf(range, full) || width() <= 0) {
+    range->setText(full);
+    range->setToolTip(QString());
+    return;
+  }
+  range->setText(range->fontMetrics().elidedText(full, Qt::ElideRight, std::max(room, 0)));
+  range->setToolTip(full);
 }
 
 }  // namespace frame

@@ -36,12 +36,19 @@ class CSuperTitle : public QWidget {
   // The item's text; empty for an item the bar does not have.
   std::string ItemText(int itemId) const;
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   QLabel* Item(int itemId) const;
+  // A bar too narrow for its texts shortens the range item (10221), whose whole text its tip
+  // keeps, so that the items after it stay whole.
+  void FitItems();
 
   int m_templateId = kTitleBarDetail;
   QLabel* m_title = nullptr;
   std::array<QLabel*, 4> m_items{};
+  std::array<QString, 4> m_texts{};
 };
 
 }  // namespace frame

@@ -406,6 +406,13 @@ int COrvGridTableSpe::OnTableKey(std::uint32_t key) {
 
 void COrvGridTableSpe::OnContextMenu(QPoint screenPoint) { ShowContextMenu(screenPoint); }
 
+void COrvGridTableSpe::OnRButtonUp(std::uint32_t, QPoint point) {
+  // The ranking has no page menu of its own to fall back on: a click anywhere but its title bar
+  // (whose boxes have their menus on the left button) shows the ranking's menu.
+  if (m_titleRect.contains(point) || m_marketRect.contains(point) || m_periodRect.contains(point)) return;
+  ShowContextMenu(mapToGlobal(point));
+}
+
 void COrvGridTableSpe::ShowContextMenu(QPoint screen) {
   QMenu menu;
   const std::array<std::pair<const char*, std::uint32_t>, 5> items = {{{"返回\tEsc", 30009},
@@ -416,11 +423,12 @@ void COrvGridTableSpe::ShowContextMenu(QPoint screen) {
   for (const auto& [text, id] : items) platform::SetCommandId(menu.addAction(QString::fromUtf8(text)), id);
   QMenu* sectors = menu.addMenu(QStringLiteral("加入到板块"));
   std::vector<controls::BuiltMenuItem> built;
-  BuildBlockMenu(nullptr, &built, kRankingFirstSectorCommand, kUserSectorMask, {}, false, {}, kSectorDefinitionFile);
+  BuildBlockMenu(nullptr, &built, kRankingFirstSectorCommand, kAddToSectorMask, {}, false, {}, kSectorDefinitionFile);
   int count = 0;
   for (const controls::BuiltMenuItem& item : built) {
     if (count >= kRankingMaxSectors) break;
-    if (item.text.empty()) continue;
+    // The list's separators (named "无" in a menu of their own) are no sectors.
+    if (item.separator || item.text.empty()) continue;
     platform::SetCommandId(sectors->addAction(QString::fromStdString(item.text)), item.command);
     ++count;
   }

@@ -114,6 +114,8 @@ class COrvGridTableSpe : public grids::CZQGridTable {
 
   void OnLButtonDown(std::uint32_t flags, QPoint point) override;
   void OnContextMenu(QPoint screenPoint) override;
+  // The right button on a ranking's rows opens the ranking's own menu.
+  void OnRButtonUp(std::uint32_t flags, QPoint point) override;
   int OnTableKey(std::uint32_t key) override;
   void OnCommData(const CommEvent& event) override {}
   void RequestData(int first, int count, int mode, int spare) override;

@@ -584,6 +584,7 @@ bool RunPageViewCommand(childframe::CZQChildFrame& frame, std::uint32_t command)
     case kCommandPanMode:
       platform::SendMessage(page->Handle(), kMsgPanMode, kPanToggle, 0);
       return true;
+    case kCommandLargeQuote: return page->OnCommand(command);
     default: return false;
   }
 }

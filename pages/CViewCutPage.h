@@ -142,6 +142,11 @@ class CViewCutPage : public views::CZQBaseView, public grids::CGridPageHost, pub
   bool ShowStockInUnits(const foundation::CStockRecord* stock) override;
   void RunGridPageCommand(std::uint32_t command) override;
   CPageTableWindow* GetTableWindow() const { return IsTableMode() ? m_table : nullptr; }
+  // The option word of the page's table (its large-font quote bit), 0 without a table.
+  std::uint32_t GetTableOptions() const override {
+    CPageTableWindow* table = GetTableWindow();
+    return table != nullptr ? table->TableOptions() : 0;
+  }
   // The instrument of the shown table's focus row; null outside table mode.
   const foundation::CStockRecord* GetTableStock() override;
   // A page that shows a table acts on the instrument of its focus row (the row the user chose or
@@ -954,6 +959,8 @@ inline constexpr std::uint32_t kCommandExportData = 30040;
 inline constexpr int kExportPictureOnly = 4;
 // 平移画面: the pan mode of the page's main object on or off.
 inline constexpr std::uint32_t kCommandPanMode = 29981;
+// 大字报价 (Ctrl+F6): the large quote font of the page's table.
+inline constexpr std::uint32_t kCommandLargeQuote = 27332;
 // The low half of the key-flag word of the Enter that the keyboard entry sends to a page.
 inline constexpr int kEntryKeyFlags = 0x1000;
 // The key message a page takes from other windows: wParam the key, lParam the key-flag word.

@@ -222,7 +222,7 @@ void CViewCutPage::ShowTableMenu(std::uint32_t menuId, QPoint point) {
   grids::CZQGridTable* table = nullptr;
   if (IsTableMode() && m_table != nullptr) table = qobject_cast<grids::CZQGridTable*>(m_table->GetGrid());
   if (IsTableMode()) {
-    if (table == nullptr || !table->ShowsStockRows()) {
+    if (table == nullptr || (!table->ShowsStockRows() && table->GetRowCount() <= table->GetFixedRowCount())) {
       // An empty table is filled from a file rather than added to a sector.
       InsertCommandBefore(*menu, kCommandBatchToSector, kCommandImportSector, "从文件导入...");
       RemoveCommand(*menu, kCommandBatchToSector);

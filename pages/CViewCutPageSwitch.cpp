@@ -255,6 +255,11 @@ bool CViewCutPage::OnCommand(std::uint32_t id) {
       return true;
     }
   }
+  // 大字报价 of the table menu and Ctrl+F6: the page's table switches its large quote font.
+  if (id == kCommandLargeQuote) {
+    OnStockRangeCommand(id);
+    return true;
+  }
   if (id == kCommandIndicatorColours) return RunIndicatorColourCommand(*this);
   if (id == static_cast<std::uint32_t>(kRequestLineStudyList)) {
     // 画线列表 of the chart's menu: the page's request of its main chart object.

@@ -195,7 +195,7 @@ void BuildTableMenu(QMenu& bar) {
   AddItems(Popup(menu, "排序"), {{27433, "升序排列"}, {27434, "降序排列"}});
   AddItems(Popup(menu, "表格线"), {{27435, "横向表格线"}, {27436, "纵向表格线"}, {27437, "纵横表格线"}, {27438, "无表格线"}});
   AddItems(Popup(menu, "对齐方式"), {{27439, "左对齐"}, {27440, "右对齐"}, {27441, "居中"}});
-  AddItems(menu, {{27470, "打印表格"}, {0, nullptr}, {30033, "设置显示字段..."}});
+  AddItems(menu, {{kCommandLargeQuote, "大字报价\tCtrl+F6"}, {27470, "打印表格"}, {0, nullptr}, {30033, "设置显示字段..."}});
 }
 
 // The default menu of a page that is neither a chart nor a table page.

@@ -193,9 +193,8 @@ int CViewCutPage::OnStockRangeCommand(std::uint32_t command) {
       return 1;
     }
     case RangeAction::kLargeQuote:
-      if (CPageTableWindow* table = GetTableWindow(); table == nullptr || table->OnRangeCommand(command, record) == 0) {
-        platform::MessageBox(this, "「大字报价」暂不可用");
-      }
+      // The page's table switches its large quote font; a page without a table has none.
+      if (CPageTableWindow* table = GetTableWindow()) table->OnRangeCommand(command, record);
       return 1;
     case RangeAction::kChooseSector: {
       controls::CAddToBlockDlg dialog(mapping.value, this);

@@ -92,6 +92,7 @@ bool Ready(const QString& verb, const std::string& line, const QString& text, qs
   }
   if (verb == QStringLiteral("klinelive")) return n.size() >= 3 && n[1] > 0 && n[2] > 0;   // server bars and a row
   if (verb == QStringLiteral("kline")) return n.size() >= 2 && n[1] > 0;                   // bars
+  if (verb == QStringLiteral("floatbox")) return n.size() >= 2 && n[1] == 1;               // shown
   if (verb == QStringLiteral("indextrend")) return n.size() >= 2 && n[1] > 0;              // points
   if (verb == QStringLiteral("rpanel")) return n.size() >= 7 && n[4] > 0 && n[6] > 0;      // values, chart filled
   if (verb == QStringLiteral("starfield")) return !n.empty() && n[0] > 0;
@@ -147,8 +148,10 @@ CStartupProbe::CStartupProbe(CMainFrame& frame) : m_frame(frame) {
       return reply;
     }
     const int answer = std::exchange(m_boxAnswer, 0);
-    return answer != 0 ? platform::MessageBoxReply(static_cast<platform::MessageBoxAnswer>(answer))
-                       : platform::MessageBoxReply(platform::DefaultAnswer(request.style));
+    // "box N checked": the box's 下次不再提示! (or 询问) ticked as well, where it has one.
+    const bool checked = std::exchange(m_boxChecked, false) && !request.checkText.empty();
+    return answer != 0 ? platform::MessageBoxReply(static_cast<platform::MessageBoxAnswer>(answer), checked)
+                       : platform::MessageBoxReply(platform::DefaultAnswer(request.style), checked);
   });
   platform::SetPopupMenuAnswerer([this](const QMenu& menu, QPoint at) -> std::uint32_t {
     Print("popup " + MenuItemTexts(menu, true));
@@ -324,9 +327,10 @@ bool CStartupProbe::RunInput(const QStringList& words, const QString& command) {
     Print(line);
     return true;
   }
-  if (verb == QStringLiteral("box") && words.size() == 2) {
+  if (verb == QStringLiteral("box") && (words.size() == 2 || (words.size() == 3 && words[2] == QStringLiteral("checked")))) {
     m_boxOnScreen = words[1] == QStringLiteral("+");
     m_boxAnswer = m_boxOnScreen ? 0 : words[1].toInt();
+    m_boxChecked = !m_boxOnScreen && words.size() == 3;
     Print(line);
     return true;
   }
@@ -408,6 +412,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("datawindow"), &DataWindowReport},
       {QStringLiteral("shownday"), &ShownDayReport},
       {QStringLiteral("kline"), &KLineReport},
+      {QStringLiteral("floatbox"), &FloatBoxReport},
       {QStringLiteral("klinenav"), &KLineNavReport},
       {QStringLiteral("klinepanes"), &KLinePanesReport},
       {QStringLiteral("klineshares"), &KLineSharesReport},

@@ -112,6 +112,7 @@ class CStartupProbe : public QObject {
   bool m_pickOnScreen = false;  // "pick +": the next pop-up menu opens on the screen
   int m_boxAnswer = 0;       // "box <answer>": the next message box's answer (0: its default)
   bool m_boxOnScreen = false;  // "box +": the next message box opens on the screen
+  bool m_boxChecked = false;   // "box N checked": the next message box's check box ticked
   QString m_file;            // the answer of the next file picker
   bool m_fileSet = false;
   childframe::KeyboardEntryOpener m_entryOpener;  // the program's own, called after the report

@@ -60,6 +60,7 @@
 #include "charts/panels/CDrawGannSquare.h"
 #include "charts/studies/CDrawLTrade.h"
 #include "charts/tables/CDrawRIndexInfo.h"
+#include "charts/tables/CDrawRSmallQuote.h"
 #include "charts/tables/CDrawRTable.h"
 #include "charts/tables/CDrawRTickDetail.h"
 #include "charts/trend/CCutMajorIndexTrend.h"
@@ -372,6 +373,24 @@ std::string KLineReport() {
   const int bars = cut->MainData() != nullptr ? cut->MainData()->Count() : 0;
   return "kline " + CodeText(cut->GetStockRecord()) + " " + std::to_string(bars) + " " + AreaNames(*cut) + " " +
          std::to_string(cut->GetPeriodPair()[0]);
+}
+
+// "floatbox KIND VISIBLE CAPTION=VALUE|..." of the small quote box over the chart of the active
+// page (its values without their colour marks); "floatbox -" without one.
+std::string FloatBoxReport() {
+  const pages::CViewCutPage* page = ActivePage();
+  const auto* cut = page != nullptr ? dynamic_cast<const charts::CCutBase*>(page->GetMainObject()) : nullptr;
+  const auto* box = cut != nullptr ? dynamic_cast<const charts::CDrawRSmallQuote*>(cut->FloatBox()) : nullptr;
+  if (box == nullptr) return "floatbox -";
+  std::string items;
+  const std::vector<std::string>& captions = box->Captions();
+  for (std::size_t i = 0; i < captions.size(); ++i) {
+    std::string value;
+    if (!box->IsOneLine()) box->GetCellTextAt(0, static_cast<int>(2 * i + 1), value);
+    if (!value.empty()) value.erase(0, 1);
+    items += (i == 0 ? "" : "|") + captions[i] + "=" + value;
+  }
+  return "floatbox " + std::to_string(box->Kind()) + " " + (box->IsVisible() ? "1" : "0") + " " + items;
 }
 
 std::string KLineNavReport() {

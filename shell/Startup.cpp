@@ -730,7 +730,8 @@ void CTerminalStartup::CreateMainFrame() {
   }
   // The page views' own commands, and the text export of their charts.
   for (std::uint32_t command : {pages::kCommandAutoPageChange, pages::kCommandMaximizeUnit, pages::kCommandSplitColumns,
-                                pages::kCommandSplitRows, pages::kCommandExportData, pages::kCommandPanMode}) {
+                                pages::kCommandSplitRows, pages::kCommandExportData, pages::kCommandPanMode,
+                                pages::kCommandLargeQuote}) {
     commands::InstallCommandTarget(command, &pages::RunPageViewCommand);
   }
   // 多股票组合, 多周期组合 and 财务图示 through the page view's grids and finance-graphics page.

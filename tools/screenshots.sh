@@ -111,6 +111,12 @@ typing() {
   step Next b3-intraday-next-instrument 2
   step Prior b4-intraday-back-again 2
   step F5 c-day-bars
+  # Left puts the cross cursor on the last bar: the small quote box floats beside the price pane.
+  xdotool key Left
+  sleep 0.7
+  shot "${tag}c1-kline-small-quote-box"
+  xdotool key Escape
+  sleep 0.3
   # The K-line's panes have menus of their own; the menu key opens the page's menu, here with
   # 均线组切换 open and the group the chart shows marked.
   menu_on_screen
@@ -2519,6 +2525,13 @@ quote_list_steps() {
   shot 11h-quote-list-row-menu
   xdotool key Escape
   sleep 0.3
+  # Ctrl+F6 (大字报价 of the row menu): the list in its large quote font, and back.
+  click_on left "quoterow 0"
+  act "key ctrl+F6"
+  sleep 0.7
+  shot 11h2-quote-list-large-font
+  act "key ctrl+F6"
+  sleep 0.3
   # A double click on the row opens its instrument in the list's page; Esc brings the list back.
   click_on double "quoterow 0"
   sleep 2
@@ -4016,7 +4029,14 @@ group gann_steps
 # interval report's 涨跌幅度, then 换手率排名 laying 换手(%) first over the same rows; a new strength
 # run with its progress prompt; the title's menu sorting by 3日强度(%).
 analysis_report_steps() {
+  # The reminder of the complete history, with its 下次不再提示! box, before the first run.
+  act "box +"
   act "menu 分析>强弱分析报表"
+  await "box 为保证计算结果的正确" || true
+  sleep 1
+  shot 27-0-strength-report-history-reminder
+  xdotool key Return
+  act "box 0"
   ask "await analysisreport =CGridIntensityReport" "analysisreport "; echo "$reply" >&2
   sleep 1
   shot 27-strength-report

@@ -64,6 +64,8 @@ class CPageTableWindow {
   // A market, category or sector command of the page offered to the table first (the analysis
   // tables run it on their own range); 0 when the page is to handle it.
   virtual int OnRangeCommand(std::uint32_t command, settings::CodeRecord& record) { return 0; }
+  // The table's option bits (0x100000: its large-font quote is on); 0 without a table.
+  virtual std::uint32_t TableOptions() { return 0; }
   // The sector the user chose last in the table's sector dialog; empty for none.
   virtual std::string ChosenSectorName() const { return {}; }
   // The instrument of the table's current row; null for none.

@@ -688,6 +688,12 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   // The cursor bar of every pane, its values in the data window and the cross cursor's labels.
   void SetCursorBar(int index, int y, views::CZQView* view);
   void UpdateCursorValues(views::CZQView* view);
+  // The kind of the small quote box that floats over the chart while the cross cursor moves: the
+  // bar layout with the market's bits; 0 where the page shows no box (linked and derived pages).
+  std::uint32_t SmallQuoteKind() const;
+  // Shows the box beside the price pane with the cursor bar's values, or hides it without the
+  // cross cursor.
+  void ShowSmallQuote(views::CZQView* view);
   // --- The moving cost distribution (CCutTechAnalysisCost.cpp) ---
   // Computes the distribution of a series (null: the page's own) at a bar (-1 the cursor bar;
   // outside the bars the last one): inside the price figure (display option 0x200000), else in the

@@ -9,6 +9,7 @@
 #include "charts/draw/CChartDC.h"
 #include "charts/kline/CCutTechAnalysis.h"
 #include "charts/kline/LinkedBar.h"
+#include "charts/tables/CDrawRSmallQuote.h"
 #include "charts/tables/TableTexts.h"
 #include "marketdata/FinanceData.h"
 #include "platform/Window.h"
@@ -182,11 +183,55 @@ void CCutTechAnalysis::UpdateCursorValues(views::CZQView* view) {
   marketdata::DayRecord bar = bars[at];
   if (m_nVolumeUnit > 1) bar.volume /= static_cast<std::uint32_t>(m_nVolumeUnit);
   m_cursorValues = BarValueTexts(bar, at > 0 ? bars[at - 1].close : 0);
-  FillFloatBox(m_cursorValues, view);
+  ShowSmallQuote(view);
   RefreshBackTestSummary(view);
   if (CDrawTechKLine::DisplayOption(settings::display_flag::kCostDisplay)) {
     UpdateCostDistribution(m_klineData.front().get(), m_cursorBar, view);
   }
+}
+
+std::uint32_t CCutTechAnalysis::SmallQuoteKind() const {
+  const foundation::CStockRecord* stock = GetStockRecord();
+  if (stock == nullptr || m_nPageMode == kAxisDerivedMode || m_nPageMode == kAxisLinkedMode) return 0;
+  const foundation::MarketType type = stock->Code().marketType;
+  const foundation::MarketType marketClass = foundation::GetMarketClass(type);
+  if (marketClass == foundation::kMarketClassStock) {
+    // Funds show their net value, bonds their interest rate.
+    const int subType = foundation::GetMarketSubType(type);
+    if (subType == 4) return small_quote::kNetValue;
+    if (subType == 3) return small_quote::kInterestRate;
+    return small_quote::kBars;
+  }
+  std::uint32_t kind = small_quote::kBars;
+  if (marketClass == foundation::kMarketClassForex) kind |= small_quote::kNoVolume;
+  if (marketClass == foundation::kMarketClassFutures || marketClass == foundation::kMarketClassForeign) {
+    kind |= small_quote::kOpenInterest;
+  }
+  if (marketClass == foundation::kMarketClassHongKong) kind |= small_quote::kNoTurnover;
+  return kind;
+}
+
+void CCutTechAnalysis::ShowSmallQuote(views::CZQView* view) {
+  const std::uint32_t kind = SmallQuoteKind();
+  if (kind == 0 || m_pMainPane == nullptr) return;
+  if (!IsCrossCursorOn()) {
+    if (CZQDrawObj* box = FloatBox(); box != nullptr && box->IsVisible()) {
+      box->SetVisibleByte(0);
+      if (view != nullptr) view->InvalidateObject(this);
+    }
+    return;
+  }
+  ShowFloatBox(QPoint(), kind, true);
+  CZQDrawObj* box = FloatBox();
+  if (box == nullptr || !box->IsVisible()) return;
+  PlaceFloatBox(true, m_pMainPane->GetObjectRect());
+  // The bar values have no net value or interest rate: their item stays empty.
+  std::vector<std::string> values = m_cursorValues;
+  constexpr std::size_t kAmplitudeItem = 9;
+  if ((kind & (small_quote::kNetValue | small_quote::kInterestRate)) != 0 && values.size() >= kAmplitudeItem) {
+    values.insert(values.begin() + static_cast<std::ptrdiff_t>(kAmplitudeItem), table_text::Empty());
+  }
+  FillFloatBox(values, view);
 }
 
 std::string CCutTechAnalysis::FormatTipDate(std::uint32_t date) const {
@@ -267,6 +312,10 @@ int CCutTechAnalysis::OnMouseMove(std::uint32_t flags, int x, int y, views::CZQV
   if (OnStripHover(QPoint(x, y)) != 0) return 0;
   if (!GetCursorArea().contains(x, y)) {
     HideCursor();
+    if (CZQDrawObj* box = FloatBox(); box != nullptr && box->IsVisible()) {
+      box->SetVisibleByte(0);
+      if (view != nullptr) view->InvalidateObject(this);
+    }
     return 1;
   }
   if (m_cursorState == 0 || !IsCrossCursorOn() || m_pMainPane == nullptr) return 0;

@@ -133,6 +133,9 @@ int CCutTechAnalysis::ChangeStock(const foundation::CStockRecord* stock) {
   const foundation::StockCode code = copy.Code();
   m_nPriceDecimals = static_cast<std::int16_t>(marketdata::GetCodeDecimals(&code));
   m_nPriceUnit = std::max(1, marketdata::GetPriceUnitOfCode(&code));
+  // The small quote box of the instrument's market floats over the chart while the cross cursor
+  // moves.
+  SetFloatBoxMode(SmallQuoteKind());
   for (const auto& owned : m_panes) {
     auto* pane = dynamic_cast<CDrawTechKLine*>(owned.get());
     if (pane == nullptr) continue;

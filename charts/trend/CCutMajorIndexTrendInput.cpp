@@ -17,6 +17,9 @@ namespace charts {
 namespace {
 
 constexpr int kIndexCursorDataWindow = 1;
+// The small quote box of an index intraday chart: no date item (its time, index, change and
+// volume, the cursor values' order).
+constexpr std::uint32_t kIndexSmallQuoteKind = 0x1;
 constexpr int kIndexCursorEnter = 13;
 constexpr int kIndexCursorPageUp = 33;
 constexpr int kIndexCursorPageDown = 34;
@@ -61,6 +64,9 @@ void CCutMajorIndexTrend::SetCursorPoint(int index, int, views::CZQView* view) {
   if (index < 0) {
     m_cursorShown = false;
     HideCursor();
+    if (CZQDrawObj* box = FloatBox(); box != nullptr && box->IsVisible() && (FloatBoxMode() & kFloatBoxPinned) == 0) {
+      box->SetVisibleByte(0);
+    }
     if (view != nullptr) view->SetCursorMode(0);
   } else {
     m_cursorShown = true;
@@ -72,6 +78,12 @@ void CCutMajorIndexTrend::SetCursorPoint(int index, int, views::CZQView* view) {
   if (view == nullptr) return;
   const std::vector<std::string> values = CursorValues(index);
   if (!values.empty()) view->ShowCursorValues(values, kIndexCursorDataWindow);
+  // The small quote box floats over the chart while the cross cursor moves.
+  ShowFloatBox(QPoint(), (FloatBoxMode() & kFloatBoxPinned) != 0 ? FloatBoxMode() : kIndexSmallQuoteKind, true);
+  if (CZQDrawObj* box = FloatBox(); box != nullptr && IsCrossCursorOn() && !values.empty()) {
+    PlaceFloatBox(true, m_trend->GetObjectRect());
+    FillFloatBox(values, view);
+  }
   std::string text;
   m_valueLabelText = m_trend->GetDataText(text) != 0 ? text : std::string();
   FormatAxisText(m_timeLabelText, index, 0.0, kLabelTime);

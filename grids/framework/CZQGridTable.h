@@ -44,6 +44,10 @@ namespace grids {
 
 class CGridColumn;
 
+// The registered message a table sends its parent when the Delete key asks to take the selected
+// rows out of the sector it lists (wParam the table's identity); the parent answers 1 when it did.
+platform::MessageId DeleteRowsMessage();
+
 class CZQGridTable : public CZQGridCtrl {
   Q_OBJECT
 

@@ -172,9 +172,11 @@ void CZQGridTable::OnRButtonUp(std::uint32_t flags, QPoint point) {
   (void)flags;
   // The table menu's column commands (sort, alignment) act on the column of the click.
   if (IsValid(cell)) m_headerMenuColumn = cell.col;
-  // A table in a page shows the page's menu for it.
+  // A table in a page shows the page's menu for it; a table with rows of its own (the ticks of a
+  // detail table) has the page's table menu too, only an empty one the short menu.
   if (CGridPageHost* host = FindParentCutPage(); host != nullptr && host->ShowsGridTable()) {
-    host->ShowGridContextMenu(ShowsStockRows() ? 0 : kEmptyTableMenu, mapToGlobal(point));
+    const bool rows = ShowsStockRows() || GetRowCount() > GetFixedRowCount();
+    host->ShowGridContextMenu(rows ? 0 : kEmptyTableMenu, mapToGlobal(point));
     return;
   }
   ShowDataMenu(point);

@@ -35,6 +35,12 @@ platform::MessageId ParentMessage() {
   return message;
 }
 
+// Whether the record lists the members of a sector (a sector or a user list).
+bool ListsSector(const settings::CodeRecord& record) {
+  const int list = record.flags & 0x0F00;
+  return list == 0x200 || list == 0x300;
+}
+
 // The parents that see a table's keys first: splitters, tab controls, right-hand panels, dialogs.
 bool WantsKeysFirst(QWidget* parent) {
   const auto* object = dynamic_cast<const platform::CObject*>(parent);
@@ -173,8 +179,20 @@ int CZQGridTable::OnTableKey(std::uint32_t key) {
     // Insert is the page's key for the favourites; the list that has the keys hands it on, as the
     // page's own key handler would.
     case platform::vk::kInsert: PostFrameCommand(kCommandFavourites); return 1;
+    case platform::vk::kDelete: {
+      // On a sector's list Delete takes the selected rows out of the sector; the table window
+      // that holds the list does it under the name of its tab.
+      auto* window = qobject_cast<platform::Window*>(parentWidget());
+      if (!ListsSector(m_market) || window == nullptr) return 0;
+      return platform::SendMessage(window->Handle(), DeleteRowsMessage(), GetIdentity(), 0) != 0 ? 1 : 0;
+    }
     default: return 0;
   }
+}
+
+platform::MessageId DeleteRowsMessage() {
+  static const platform::MessageId message = platform::RegisterMessage("ORV_DELETE_ROWS_MSG");
+  return message;
 }
 
 void CZQGridTable::OnSysKeyDown(std::uint32_t key, std::uint32_t, std::uint32_t) {

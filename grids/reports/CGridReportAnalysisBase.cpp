@@ -837,15 +837,27 @@ bool CGridReportAnalysisBase::CanClose() {
   if (!m_running) return true;
   childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
   if (frame == nullptr) frame = GetParentChildFrame();
-  const bool cancelled = frame != nullptr && platform::SendMessage(frame->Handle(), frame::CompileDataMessage(),
-                                                                   analysis_code::kCancelCalc, 0) != 0;
-  if (!cancelled) {
-    // No prompt to cancel through: the run is stopped directly, so nothing runs on for a window
+  if (frame == nullptr) {
+    // No frame to cancel through: the run is stopped directly, so nothing runs on for a window
     // that goes.
     childframe::StopRunningCalc();
+    m_running = false;
+    return true;
+  }
+  // The frame stops the run through its processing prompt; without a prompt to stop it the run
+  // goes on and the report stays.
+  if (platform::SendMessage(frame->Handle(), frame::CompileDataMessage(), analysis_code::kCancelCalc, 0) == 0) {
+    return false;
   }
   m_running = false;
   return true;
+}
+
+void CGridReportAnalysisBase::StopOnClose() {
+  if (CanClose()) return;
+  // The window goes whatever the frame answered: its run may not outlive it.
+  childframe::StopRunningCalc();
+  m_running = false;
 }
 
 bool CGridReportAnalysisBase::DestroyReport() {
@@ -855,7 +867,7 @@ bool CGridReportAnalysisBase::DestroyReport() {
 }
 
 void CGridReportAnalysisBase::OnDestroy() {
-  CanClose();
+  StopOnClose();
   childframe::ForgetAnalysisReportWindow(Handle());
   CZQGridTable::OnDestroy();
 }

@@ -161,8 +161,11 @@ class CGridReportAnalysisBase : public CZQGridTable {
   void SetDefaults(std::int32_t start, std::int32_t end, const std::vector<foundation::MarketType>& markets);
   void MarkRunning() { m_running = true; }
   bool IsRunning() const { return m_running; }
-  // Whether the report may go: a running report first asks the page frame to stop the run.
+  // Whether the report may go: a running report first asks the page frame to stop the run, and
+  // stays (false) when the frame had no run to stop.
   bool CanClose();
+  // A report whose window goes stops its run in any case.
+  void StopOnClose();
   // Destroys the window unless a running calculation could not be stopped; false then.
   bool DestroyReport();
 

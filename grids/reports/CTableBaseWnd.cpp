@@ -15,8 +15,10 @@
 #include "grids/framework/CZQGridTable.h"
 #include "grids/reports/CGridTableReport.h"
 #include "platform/Archive.h"
+#include "platform/FileBytes.h"
 #include "platform/Profile.h"
 #include "platform/VirtualKeys.h"
+#include "settings/BlockStore.h"
 #include "settings/CSysConfig.h"
 #include "views/CZQView.h"
 
@@ -490,6 +492,23 @@ int CTableBaseWnd::DeleteSelectedRows() {
   return 0;
 }
 
+int CTableBaseWnd::OnDeleteRowsKey() {
+  const CCoolTabItem* item = m_strip != nullptr ? m_strip->GetCurSelItem() : nullptr;
+  if (!IsTableValid(nullptr) || item == nullptr || item->text.empty()) return 0;
+  // The rows go from the sector the tab names: only from a sector's list whose tab names that
+  // very sector, so that no market's tab becomes a sector of its name.
+  const settings::CodeRecord& market = m_table->GetCurrentMarket();
+  const int list = market.flags & 0x0F00;
+  if (list != 0x200 && list != 0x300) return 0;
+  const std::string name = market.GetName();
+  if (!name.empty() && name != item->text) return 0;
+  const std::string path = settings::GetBlockFilePath(item->text);
+  if (path.empty() || !platform::IsRegularFile(path)) return 0;
+  DeleteSelectedRows();
+  RequestData(-1, -1, 0);
+  return 1;
+}
+
 int CTableBaseWnd::GetTabItem(CCoolTabItemQuery& query, int n) const {
   if (m_strip == nullptr) return 0;
   if (n == -1) n = m_strip->GetCurSel();
@@ -532,6 +551,7 @@ platform::LResult CTableBaseWnd::OnMessage(platform::MessageId message, platform
   if (message == CoolTabRightButtonMessage()) {
     return OnActiveTabRButtonUp(wParam, reinterpret_cast<CoolTabNotify*>(lParam));
   }
+  if (message == DeleteRowsMessage()) return OnDeleteRowsKey();
   if (message == controls::kMsgHScroll || message == controls::kMsgVScroll) {
     // A bar without a target reports to its parent: the table takes it.
     if (IsTableValid(nullptr)) {

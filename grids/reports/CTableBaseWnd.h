@@ -182,6 +182,9 @@ class CTableBaseWnd : public platform::Window,
   // ---- Other forwarding ----
   int CollectRowStocks(std::vector<const foundation::CStockRecord*>* list, int mode);
   int DeleteSelectedRows();
+  // The Delete key of the table on a sector's list: the selected rows leave the sector; 0 when
+  // the table lists no sector of the tab's name.
+  int OnDeleteRowsKey();
   int GetTabItem(CCoolTabItemQuery& query, int n) const;
 
   // ---- Archive forms ----

@@ -3,6 +3,7 @@
 #include <QtGui/QCursor>
 
 #include "controls/OrvMenu.h"
+#include "controls/dialogs/MessageBoxes.h"
 #include "frame/CMainFrame.h"
 #include "frame/CSuperTitle.h"
 #include "grids/controls/COrvCoolTab.h"
@@ -37,6 +38,21 @@ constexpr int kTitleCode = 10058;
 constexpr int kTitleRange = 10221;
 constexpr int kTitleItemA = 10223;
 constexpr int kTitleItemB = 10225;
+
+// The reminder before the first calculation of a report over the stored history, with its
+// "下次不再提示!" box; the answer to a ticked box is kept in the profile under the key of the kind.
+constexpr const char* kHistoryWarningText =
+    "为保证计算结果的正确，请确保历史数据的完整。\n如无完整历史数据，则先用数据下载功能下载历史数据!";
+constexpr std::uint32_t kHistoryWarningType = 0x2000030;
+
+const char* HistoryWarningKey(int kind) {
+  switch (kind) {
+    case 134: return "指标排序报价分析";
+    case 135: return "强弱排序报价分析";
+    case 136: return "阶段排序报价分析";
+    default: return nullptr;
+  }
+}
 
 // The interval report's command id: the first four bytes of the record's code.
 std::int32_t CommandOfRecord(const settings::CodeRecord& record) {
@@ -304,8 +320,13 @@ CZQGridTable* CTableBaseWndReportAnalysis::CreateTable(const std::string& title,
   table->SetTitleText(kTitleRange, table->GetRangeText());
   table->ShowPeriodText();
   table->ShowResultLine();
-  // The hot-sector report loads its sectors at once.
-  if (auto* sectors = dynamic_cast<CGridBlockReport*>(table)) sectors->StartSectorLoad();
+  // The hot-sector report loads its sectors at once; the reports over the history first remind
+  // the user that the history must be complete (the caller then starts their calculation).
+  if (auto* sectors = dynamic_cast<CGridBlockReport*>(table)) {
+    sectors->StartSectorLoad();
+  } else if (const char* key = HistoryWarningKey(rec->kind)) {
+    controls::MessageBoxDontAskAgain(this, kHistoryWarningText, "提示", kHistoryWarningType, 0, 0, key);
+  }
   return table;
 }
 

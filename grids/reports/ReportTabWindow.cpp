@@ -349,8 +349,12 @@ CZQGridTable* CTableBaseWnd::CreateTable(const std::string& title, const setting
     table.InitTable(&param);
   };
   if (m_table != nullptr && tab != nullptr && tab->code.kind == rec->kind) {
-    // The list the table shows already, under the same title, keeps its rows and its sort.
-    if (m_table->HoldsRowsOf(*rec) && m_table->GetTableKey() == title) {
+    // The list the table shows already, under the same title, keeps its rows and its sort; the
+    // title may be the market's name in the code tables or the caption of its tab (a click on
+    // the tab keys the table by the caption), which name the same list.
+    const std::string& key = m_table->GetTableKey();
+    if (m_table->HoldsRowsOf(*rec) && (key == title || (!key.empty() && key == TrimmedCaption(tab->name)))) {
+      m_table->SetTableKey(title);
       tab->SetColumnSet(m_table->GetColumnSetName());
       tab->code = *rec;
       return m_table.data();

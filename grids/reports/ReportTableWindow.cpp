@@ -21,6 +21,8 @@
 namespace grids {
 namespace {
 
+constexpr std::uint32_t kCommandLargeQuote = 27332;
+
 class CReportTableWindow : public views::CPageTableWindow {
  public:
   using WindowMaker = std::function<std::unique_ptr<CTableBaseWnd>()>;
@@ -114,10 +116,17 @@ class CReportTableWindow : public views::CPageTableWindow {
   void RequestRows(int first, int last) override {
     if (CTableBaseWnd* window = Live()) window->RequestData(first, last, 0);
   }
-  int OnRangeCommand(std::uint32_t, settings::CodeRecord& record) override {
+  int OnRangeCommand(std::uint32_t command, settings::CodeRecord& record) override {
+    CTableBaseWnd* window = Live();
+    if (command == kCommandLargeQuote) {
+      // 大字报价 switches the table between its large quote font and its usual fonts.
+      CZQGridTable* grid = window != nullptr ? window->GetGrid() : nullptr;
+      if (grid == nullptr || grid->IsDestroyed()) return 0;
+      grid->ToggleLargeFont();
+      return 1;
+    }
     // An analysis report takes the market or sector as its new range and computes over it; the
     // page keeps its record (and so its report).
-    CTableBaseWnd* window = Live();
     auto* report = window != nullptr ? dynamic_cast<CGridReportAnalysisBase*>(window->GetGrid()) : nullptr;
     if (report == nullptr || dynamic_cast<CGridBlockReport*>(report) != nullptr) return 0;
     const std::int32_t list = record.flags & 0xF00;
@@ -125,6 +134,11 @@ class CReportTableWindow : public views::CPageTableWindow {
     return static_cast<int>(platform::SendMessage(report->Handle(), frame::CompileDataMessage(),
                                                   static_cast<platform::WParam>(report->Handle()),
                                                   reinterpret_cast<platform::LParam>(&record)));
+  }
+  std::uint32_t TableOptions() override {
+    CTableBaseWnd* window = Live();
+    CZQGridTable* grid = window != nullptr ? window->GetGrid() : nullptr;
+    return grid != nullptr && grid->HasStyle(grid_style::kLargeFont) ? grid_style::kLargeFont : 0;
   }
   bool OnWindowCommand(std::uint32_t command) override {
     // The hot-sector report's Ctrl+P does nothing (the report is not printed).

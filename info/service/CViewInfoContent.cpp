@@ -260,9 +260,8 @@ void CViewInfo::OnContextMenu(QPoint global) {
       if (platform::CommandIdOf(action) == kListMenuHiddenItem) menu->removeAction(action);
     }
   }
-  const std::uint32_t chosen = platform::RunPopupMenu(*menu, global);
+  m_text->TrackMenu(*menu, global);
   delete menu;
-  if (chosen != 0) m_text->RunCommand(chosen);
 }
 
 }  // namespace info

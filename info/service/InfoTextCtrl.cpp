@@ -29,6 +29,8 @@
 #include "info/service/MemoInfoDataBrowseDlg.h"
 #include "pages/CViewCutPage.h"
 #include "pages/CZQDocManager.h"
+#include "pages/UnitWindowItems.h"
+#include "platform/PopupMenu.h"
 #include "platform/ByteReader.h"
 #include "platform/Gbk.h"
 #include "platform/Messages.h"
@@ -325,14 +327,25 @@ QMenu* CInfoTextCtrl::BuildMenu(QWidget* parent) {
     const std::uint32_t command = row.command;
     action->setData(command);
     action->setEnabled(IsCommandEnabled(command));
-    connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
   }
   return menu;
 }
 
+bool CInfoTextCtrl::TrackMenu(QMenu& menu, QPoint screenPoint) {
+  pages::CZQSplitViewBase* unit = pages::UnitOfView(this);
+  if (unit != nullptr) {
+    menu.addSeparator();
+    pages::AppendUnitWindowItems(*unit, menu);
+  }
+  const std::uint32_t chosen = platform::RunPopupMenu(menu, screenPoint);
+  if (chosen == 0) return false;
+  if (unit != nullptr && pages::RunUnitWindowItem(*unit, chosen)) return true;
+  return RunCommand(chosen);
+}
+
 void CInfoTextCtrl::contextMenuEvent(QContextMenuEvent* event) {
   std::unique_ptr<QMenu> menu(BuildMenu(this));
-  menu->exec(event->globalPos());
+  TrackMenu(*menu, event->globalPos());
 }
 
 int CInfoTextCtrl::TakeAnswer(std::span<const std::byte> answer, int state) {

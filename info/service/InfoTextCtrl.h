@@ -109,6 +109,9 @@ class CInfoTextCtrl : public QTextEdit {
   bool IsCommandEnabled(std::uint32_t command) const;
   // The menu "__RICHEDIT__" with the pane's items and "翻屏".
   QMenu* BuildMenu(QWidget* parent);
+  // Shows the pane's menu at the screen point, with the window items of the page unit that holds
+  // the pane, and runs the item chosen; false when none was.
+  bool TrackMenu(QMenu& menu, QPoint screenPoint);
   // "ORV Comm Data" from the page: only a complete answer of the current tag counts. Always 0.
   int TakeAnswer(std::span<const std::byte> answer, int state);
   // Message 11027 of the page.

@@ -24,6 +24,7 @@
 #include "foundation/OutsideLibraries.h"
 #include "frame/RegisteredMessages.h"
 #include "foundation/OutsideRecords.h"
+#include "pages/UnitWindowItems.h"
 #include "pages/rightpanels/CWndPieChart.h"
 #include "platform/AtomicFile.h"
 #include "platform/ByteReader.h"
@@ -492,6 +493,12 @@ void CWndAlarmList::ShowContextMenu(QPoint screenPoint) {
   QMenu menu;
   platform::SetCommandId(menu.addAction(QStringLiteral("数据导出")), kExportRowsCommand);
   platform::SetCommandId(menu.addAction(QStringLiteral("清空列表")), kClearRowsCommand);
+  // A list inside a unit of a split page offers the unit's window items too.
+  CZQSplitViewBase* unit = UnitOfView(this);
+  if (unit != nullptr) {
+    menu.addSeparator();
+    AppendUnitWindowItems(*unit, menu);
+  }
   if (m_panelId == kMovementPanel && FilterOwner() != nullptr) {
     menu.addSeparator();
     const std::uint32_t mask = FilterMask();
@@ -503,7 +510,9 @@ void CWndAlarmList::ShowContextMenu(QPoint screenPoint) {
     }
   }
   const std::uint32_t chosen = platform::RunPopupMenu(menu, screenPoint);
-  if (chosen != 0) OnMenuCommand(chosen);
+  if (chosen == 0) return;
+  if (unit != nullptr && RunUnitWindowItem(*unit, chosen)) return;
+  OnMenuCommand(chosen);
 }
 
 void CWndAlarmList::OnMenuCommand(std::uint32_t command) {

@@ -54,7 +54,8 @@ TEST_F(TerminalTest, StrengthAndIntervalReportsFromTheAnalysisMenu) {
   EXPECT_EQ(strength[4], "3日强度(%)");
   // A finished run is sorted descending by its last column.
   EXPECT_EQ(strength[5], "60日换手(%)-");
-  EXPECT_NE(strength[6].find("股票:"), std::string::npos) << strength[6];
+  // The range: the A shares of both markets, each by its market's own name.
+  EXPECT_EQ(strength[6], "股票:上海Ａ股,深圳Ａ股");
   // The top row: a code, a name and computed cells.
   const std::vector<std::string> top = Cells(strength[7]);
   ASSERT_GT(top.size(), 8u) << strength[7];
@@ -108,7 +109,7 @@ TEST_F(TerminalTest, IndicatorRankingAsksForAnIndicatorFirst) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
   ASSERT_TRUE(terminal.Do("menu 分析>指标排列报表"));
-  EXPECT_EQ(terminal.WaitForLine("box ").value_or(""), "box 请先选择分析指标！");
+  EXPECT_EQ(terminal.WaitForLine("box 请先").value_or(""), "box 请先选择分析指标！");
   const std::vector<std::string> report = Words(terminal.Ask("analysisreport", "analysisreport "));
   ASSERT_EQ(report.size(), 8u);
   EXPECT_EQ(report[1], "CGridTechSortResult");
@@ -130,19 +131,67 @@ TEST_F(TerminalTest, AMarketChosenOnTheStrengthReportBecomesItsRange) {
   const std::vector<std::string> shares = AwaitReport(terminal, "CGridIntensityReport");
   ASSERT_EQ(shares.size(), 8u);
   ASSERT_EQ(e2e::PageKind(terminal.Ask("page")).rfind("135 ", 0), 0u) << terminal.Ask("page");
-  ASSERT_TRUE(terminal.Do("menu 报价>分类报价>Ｂ股"));
+  ASSERT_TRUE(terminal.Do("menu 报价>分类报价>上海Ｂ股"));
   std::vector<std::string> b;
   for (int round = 0; round < 8; ++round) {
-    b = Words(terminal.Ask("await analysisreport =股票:Ｂ股", "analysisreport "));
-    if (b.size() == 8 && b[2] == "idle" && b[6] == "股票:Ｂ股") break;
+    b = Words(terminal.Ask("await analysisreport =股票:上海Ｂ股", "analysisreport "));
+    if (b.size() == 8 && b[2] == "idle" && b[6] == "股票:上海Ｂ股") break;
   }
   ASSERT_EQ(b.size(), 8u) << terminal.StandardError();
-  EXPECT_EQ(b[6], "股票:Ｂ股");
+  EXPECT_EQ(b[6], "股票:上海Ｂ股");
   EXPECT_GT(std::stoi(b[3]), 0);
   EXPECT_LT(std::stoi(b[3]), std::stoi(shares[3])) << "the sample holds fewer B shares than A shares";
   // The top row is a Shanghai B share (900xxx).
   EXPECT_NE(b[7].find(",900"), std::string::npos) << b[7];
   EXPECT_EQ(e2e::PageKind(terminal.Ask("page")).rfind("135 ", 0), 0u) << terminal.Ask("page");
+  Quit(terminal);
+}
+
+}  // namespace
+
+namespace {
+
+int HistoryReminders(const e2e::TerminalProcess& terminal) {
+  int shown = 0;
+  for (const std::string& line : terminal.Lines()) {
+    shown += line.rfind("box 为保证计算结果的正确，请确保历史数据的完整。", 0) == 0 ? 1 : 0;
+  }
+  return shown;
+}
+
+// The reports over the stored history remind the user first that the history must be complete;
+// a ticked 下次不再提示! silences the reminder of that report, also after a restart, and leaves
+// the others' reminders.
+TEST_F(TerminalTest, TheHistoryReminderOfAReportKeepsItsDoNotRemindChoice) {
+  {
+    e2e::TerminalProcess terminal(folder);
+    ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+    ASSERT_TRUE(terminal.Do("menu 分析>区间分析-涨跌幅度"));
+    ASSERT_TRUE(terminal.WaitForLine("box 为保证计算结果的正确").has_value());
+    ASSERT_EQ(AwaitReport(terminal, "CGridPhaseReport").size(), 8u);
+    EXPECT_EQ(HistoryReminders(terminal), 1);
+
+    ASSERT_TRUE(terminal.Do("box 1 checked"));
+    ASSERT_TRUE(terminal.Do("menu 分析>强弱分析报表"));
+    ASSERT_TRUE(terminal.WaitForLine("box 为保证计算结果的正确").has_value());
+    ASSERT_EQ(AwaitReport(terminal, "CGridIntensityReport").size(), 8u);
+    EXPECT_EQ(HistoryReminders(terminal), 2);
+    // The strength report again: it computes without the reminder.
+    ASSERT_TRUE(terminal.Do("menu 分析>强弱分析报表"));
+    const std::vector<std::string> again = AwaitReport(terminal, "CGridIntensityReport");
+    ASSERT_EQ(again.size(), 8u);
+    EXPECT_EQ(HistoryReminders(terminal), 2);
+    // The interval report's reminder stays.
+    ASSERT_TRUE(terminal.Do("menu 分析>区间分析-涨跌幅度"));
+    ASSERT_TRUE(terminal.WaitForLine("box 为保证计算结果的正确").has_value());
+    EXPECT_EQ(HistoryReminders(terminal), 3);
+    Quit(terminal);
+  }
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_TRUE(terminal.Do("menu 分析>强弱分析报表"));
+  ASSERT_EQ(AwaitReport(terminal, "CGridIntensityReport").size(), 8u);
+  EXPECT_EQ(HistoryReminders(terminal), 0) << "the choice is kept in the profile";
   Quit(terminal);
 }
 

@@ -78,7 +78,7 @@ TEST_F(TerminalTest, AnalysisReportRowsOfferTheirMenus) {
   // The indicator ranking without an indicator has no rows: the empty table's menu, with the
   // ranking's items after its first.
   ASSERT_TRUE(terminal.Do("menu 分析>指标排列报表"));
-  EXPECT_EQ(terminal.WaitForLine("box ").value_or(""), "box 请先选择分析指标！");
+  EXPECT_EQ(terminal.WaitForLine("box 请先").value_or(""), "box 请先选择分析指标！");
   const std::string empty = MenuOfRightClick(terminal, "view");
   EXPECT_EQ(empty.rfind("popup 自选板块...|-|时间股票设置|更改分析指标|添加分析指标|分类打开...", 0), 0u) << empty;
   Quit(terminal);
@@ -127,7 +127,7 @@ TEST_F(TerminalTest, TheIndicatorRankingChosenFromItsMenuShowsThePricesOfItsDay)
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
   ASSERT_TRUE(terminal.Do("menu 分析>指标排列报表"));
-  EXPECT_EQ(terminal.WaitForLine("box ").value_or(""), "box 请先选择分析指标！");
+  EXPECT_EQ(terminal.WaitForLine("box 请先").value_or(""), "box 请先选择分析指标！");
   MenuOfRightClick(terminal, "view", "更改分析指标");
   ASSERT_EQ(terminal.Ask("await window 请选择技术指标", "window "), "window 请选择技术指标 1");
   ASSERT_TRUE(terminal.Do("type RSI"));

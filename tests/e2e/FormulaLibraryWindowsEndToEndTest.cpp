@@ -109,7 +109,7 @@ TEST_F(TerminalTest, TheChoosersTheRankingAndTheBackTestWork) {
   // 指标排列报表: no indicator yet; its title's 更改分析指标 asks for one, RSI chosen, and the run
   // fills the rows over the A shares, sorted by the last RSI line.
   ASSERT_TRUE(terminal.Do("menu 分析>指标排列报表"));
-  EXPECT_EQ(terminal.WaitForLine("box ").value_or(""), "box 请先选择分析指标！");
+  EXPECT_EQ(terminal.WaitForLine("box 请先").value_or(""), "box 请先选择分析指标！");
   ASSERT_TRUE(terminal.Do("pick 更改分析指标"));
   ASSERT_TRUE(ClickAt(terminal, "right", "quotetitle 代码"));
   ASSERT_EQ(terminal.Ask("await window 请选择技术指标", "window "), "window 请选择技术指标 1");

@@ -487,7 +487,7 @@ TEST_F(TerminalTest, EachMarketOfTheMarketMenuIsListedInItsOwnUnits) {
   } cases[] = {
       // 开盘, 现价, 涨跌, 总手, 现手, 最高, 最低, 买入, 卖出, 涨幅%, 金额, 换手率, 振幅, 昨收, 量比 follow the
       // code, the name and the mark; an index has no book, a rate no volume.
-      {"指数", "1100",
+      {"上海指数", "1100",
        "_,000001,上证指数,+,+1354.60,+1382.41,+29.05,+197338,_－,+1382.78,-1347.19,_－,_－,+2.15,+1973382.40,_－,+2.63,"
        "_1353.36,_－"},
       // Shares, not hands; 涨幅% with the price's three decimals; 金额 in ten thousands.

@@ -88,7 +88,7 @@ TEST_F(TerminalTest, RankingPagesFillFromTheServerAndTheGridsShowTheInstrument) 
   ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
 
   // The nine rankings, one table per kind, each filled from the one comprehensive answer.
-  ASSERT_TRUE(terminal.Do("menu 报价>沪深综合排名>Ａ股"));
+  ASSERT_TRUE(terminal.Do("menu 报价>沪深综合排名>上海Ａ股"));
   std::string nine = terminal.Ask("await rankings =综合排名", "rankings ");
   EXPECT_TRUE(RankingLineHolds(nine, "rankings 256 ")) << nine;
   nine = terminal.Ask("await rankings !排名:0", "rankings ");
@@ -345,7 +345,7 @@ TEST_F(TerminalTest, TheArrowKeysMoveBetweenTheNineRankings) {
   e2e::QuoteServerProcess server;
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
-  ASSERT_TRUE(terminal.Do("menu 报价>沪深综合排名>Ａ股"));
+  ASSERT_TRUE(terminal.Do("menu 报价>沪深综合排名>上海Ａ股"));
   ASSERT_NE(terminal.Ask("await rankings !排名:0", "rankings "), "");
   ASSERT_TRUE(ClickAt(terminal, "left", "rankrow 0 -1"));
   const std::vector<std::string> last = e2e::Words(terminal.Ask("rankfocus"));
@@ -461,7 +461,7 @@ TEST_F(TerminalTest, TheNineRankingsKeepRefreshingAfterASortedList) {
     order = terminal.Ask("quoteorder", "quoteorder ");
   }
   ASSERT_NE(order.find("涨跌幅%"), std::string::npos) << order;
-  ASSERT_TRUE(terminal.Do("menu 报价>沪深综合排名>Ａ股"));
+  ASSERT_TRUE(terminal.Do("menu 报价>沪深综合排名>上海Ａ股"));
   std::string nine = terminal.Ask("await rankings =综合排名", "rankings ");
   nine = terminal.Ask("await rankings !排名:0", "rankings ");
   EXPECT_FALSE(RankingLineHolds(nine, "排名:0 ")) << nine;

@@ -1049,7 +1049,7 @@ TEST_F(TerminalTest, RoutesMenuCommandsThroughThePage) {
   EXPECT_NE(terminal.Ask("quotelist").find("|系统股票池*"), std::string::npos) << terminal.Ask("quotelist");
   EXPECT_NE(terminal.Ask("menuitems 分析").find("|全屏显示|"), std::string::npos);
   EXPECT_NE(terminal.Ask("menuitems 系统").find("|~断开连接"), std::string::npos);
-  EXPECT_EQ(terminal.Ask("menuitems 报价>沪深综合排名"), "menuitems 报价>沪深综合排名 Ａ股|Ｂ股|债券|基金|-|Ａ股|Ｂ股|债券|基金");
+  EXPECT_EQ(terminal.Ask("menuitems 报价>沪深综合排名"), "menuitems 报价>沪深综合排名 上海Ａ股|上海Ｂ股|上海债券|上海基金|-|深圳Ａ股|深圳Ｂ股|深圳债券|深圳基金");
   EXPECT_EQ(terminal.Ask("menuitems 报价>期货"), "menuitems 报价>期货 -");
   EXPECT_EQ(terminal.Ask("menuitems 报价").find("|期货"), std::string::npos);
   // 工具 → 公式管理 opens the formula library's management window.

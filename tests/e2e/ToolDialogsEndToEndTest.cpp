@@ -274,7 +274,7 @@ TEST_F(ToolDialogsEndToEnd, ABuiltDataFileInstallsBackIntoAFreshFolder) {
     EXPECT_TRUE(Shows(opened, "1007:执行生成(&T)...")) << opened;
     EXPECT_TRUE(Shows(opened, "2:退出")) << opened;
     const std::vector<std::string> types = ListedRows(terminal.Ask("await listrows 数据管理", "listrows "));
-    ASSERT_NE(std::find(types.begin(), types.end(), "Ａ股"), types.end());
+    ASSERT_NE(std::find(types.begin(), types.end(), "上海Ａ股"), types.end());
     // The sheet opens with the focus on the list, so Enter there leaves it open.
     int focus = 0;
     Dialog(terminal, "数据管理", &focus);

@@ -747,9 +747,11 @@ bool WriteSampleData(const SampleOptions& options, SampleSummary* summary, std::
     market.marketType = plan.group;
     market.date = static_cast<std::int32_t>(lastDate);
     market.crc = static_cast<std::int32_t>(Mix(options.seed, StockCode(plan.group, "CRC")) & 0x7FFFFFFF);
-    market.entries = {MakeTypeEntry("指数", plan.group), MakeTypeEntry("Ａ股", plan.group | 1),
-                      MakeTypeEntry("Ｂ股", plan.group | 2), MakeTypeEntry("债券", plan.group | 3),
-                      MakeTypeEntry("基金", plan.group | 4)};
+    // Each market names its types itself ("上海Ａ股", "深圳Ａ股"): a range or a menu that holds the
+    // types of both markets tells them apart by these names.
+    market.entries = {MakeTypeEntry(plan.name + "指数", plan.group), MakeTypeEntry(plan.name + "Ａ股", plan.group | 1),
+                      MakeTypeEntry(plan.name + "Ｂ股", plan.group | 2), MakeTypeEntry(plan.name + "债券", plan.group | 3),
+                      MakeTypeEntry(plan.name + "基金", plan.group | 4)};
     // Fund prices are in thousandths like every other price of the sample.
     market.entries.back().displayDecimals = 3;
     if (plan.group == 0x1100) {

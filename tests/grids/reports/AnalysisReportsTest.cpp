@@ -364,6 +364,25 @@ TEST_F(BaseReportTest, WhileARunLastsSettingsAreRefusedAndClosingStopsItWithoutA
   EXPECT_EQ(boxes.Texts().size(), 1U) << "closing asks nothing";
 }
 
+// A fault fixed: a running report went whenever another was asked, also when its page frame had
+// no run to stop; it stays then, and its window's end still stops the run.
+TEST_F(BaseReportTest, ARunningReportStaysWhenItsFrameHasNoRunToStop) {
+  TestEngine engine;
+  grids::CGridReportAnalysisBase& report = Make();
+  childframe::CZQChildFrame frame;
+  report.setParent(&frame);
+  report.MarkRunning();
+  engine.running = true;
+  EXPECT_FALSE(report.CanClose());
+  EXPECT_FALSE(report.DestroyReport());
+  EXPECT_TRUE(report.IsRunning());
+  EXPECT_EQ(engine.stops.load(), 0);
+  report.StopOnClose();
+  EXPECT_FALSE(report.IsRunning());
+  EXPECT_EQ(engine.stops.load(), 1);
+  report.setParent(m_parent.get());
+}
+
 TEST_F(BaseReportTest, TheRangeFollowsRecordsAndRangeMessages) {
   grids::CGridReportAnalysisBase& report = Make();
   ASSERT_EQ(report.Range().size(), 2U);

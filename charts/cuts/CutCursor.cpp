@@ -1,6 +1,7 @@
 // The cross cursor of a cut: switching it on with a press, following the mouse, its lines and
 // axis labels drawn over the view's back buffer, and the strips of the window it repaints.
 
+#include <algorithm>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 #include <cstdio>
@@ -40,6 +41,9 @@ bool ValueAxisOnRight() {
   settings::CSysConfig* config = settings::GetSysConfig();
   return config != nullptr && config->TestFlags(kValueAxisRight, 0);
 }
+
+// The width of the floating quote box where nothing gives it another.
+constexpr int kFloatBoxWidth = 64;
 
 QMargins PaneMargins(const CZQMinuteFigure* pane) {
   return pane != nullptr && pane->Painter() != nullptr ? pane->Painter()->Margins() : QMargins();
@@ -299,11 +303,13 @@ void CCutBase::PlaceFloatBox(bool show, const QRect& rect) {
     QRect place;
     if ((m_floatBoxMode & kFloatBoxBesidePane) != 0 && main != nullptr) {
       const QMargins margins = PaneMargins(main);
-      place = QRect(rect.x(), rect.y(), ValueAxisOnRight() ? margins.right() : margins.left(), height);
+      // Over the value axis, never narrower than the box's own width: a pane whose painter keeps
+      // a narrow margin would leave room for two characters of each price.
+      place = QRect(rect.x(), rect.y(), std::max(ValueAxisOnRight() ? margins.right() : margins.left(), kFloatBoxWidth), height);
     } else if ((m_floatBoxMode & kFloatBoxBesidePane) != 0) {
       place = QRect(QPoint(CursorRight(rect) - 70, rect.y()), QPoint(CursorRight(rect) - 2, rect.y() + height - 1));
     } else {
-      place = QRect(0, rect.y() + 14, 64, height);
+      place = QRect(0, rect.y() + 14, kFloatBoxWidth, height);
     }
     m_floatBox->SetRectInView(place, OwnView());
   }

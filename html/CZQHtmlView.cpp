@@ -135,7 +135,9 @@ std::string BuildIndexCellText(std::span<const StatusIndexItem> items) {
         out += shown;
         break;
       case 2:
-        out += sign == "+" ? "▲" : sign == "-" ? "▼" : "";
+        // An unchanged index keeps a blank between its price and its change, which would read as
+        // one number.
+        out += sign == "+" ? "▲" : sign == "-" ? "▼" : " ";
         out += shown;
         out += "</span>";
         break;

@@ -55,7 +55,7 @@ std::vector<ShownIndex> IndexCell(const std::string& line) {
   const std::size_t to = line.find(" | news=");
   if (from == std::string::npos || to == std::string::npos) return shown;
   const std::string cell = line.substr(from + 5, to - from - 5);
-  static const std::regex kIndex(R"((\S+) (\d+\.\d\d)(▲|▼|)(\d+\.\d\d) (\d+\.\d亿))");
+  static const std::regex kIndex(R"((\S+) (\d+\.\d\d)(▲|▼| )(\d+\.\d\d) (\d+\.\d亿))");
   for (std::sregex_iterator it(cell.begin(), cell.end(), kIndex), end; it != end; ++it) {
     shown.push_back({(*it)[1], std::stod((*it)[2]), (*it)[3], std::stod((*it)[4]), (*it)[5]});
   }

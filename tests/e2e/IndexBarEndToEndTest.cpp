@@ -98,7 +98,7 @@ TEST_F(TerminalTest, IndexBarCellsShowTheServersIndexQuotes) {
   ASSERT_EQ(counted.size(), 5u);
   EXPECT_EQ(counted[3], change) << terminal.Ask("indexbar") << "\n" << list;
   EXPECT_EQ(counted[2], price);
-  const std::string arrowed = shanghai[2] + (difference > 0 ? "▲" : difference < 0 ? "▼" : "") + (change + (difference != 0 ? 1 : 0));
+  const std::string arrowed = shanghai[2] + (difference > 0 ? "▲" : difference < 0 ? "▼" : " ") + (change + (difference != 0 ? 1 : 0));
   std::string html = terminal.Ask("statushtml", "statushtml ");
   for (int tries = 0; html.find("cell=上证指数 " + arrowed + " ") == std::string::npos && tries < 20000; ++tries) {
     html = terminal.Ask("statushtml", "statushtml ");

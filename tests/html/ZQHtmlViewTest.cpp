@@ -37,6 +37,10 @@ TEST(FillIndexCell, SixItemsByTheirPlaceInFives) {
   const std::string text = html::BuildIndexCellText(coloured);
   EXPECT_NE(text.find("#010203\"> b"), std::string::npos);
   EXPECT_NE(text.find("#008000\"> d"), std::string::npos);
+  // An unchanged index: no arrow, and a blank keeps its change apart from its price.
+  const StatusIndexItem unchanged[] = {{"深证成指", {}}, {"3298.16", {}}, {"0.00", {}}};
+  EXPECT_NE(html::BuildIndexCellText(unchanged).find("> 3298.16 0.00</span>"), std::string::npos)
+      << html::BuildIndexCellText(unchanged);
 }
 
 TEST(BuildMarqueeNews, ReadsSectionsInFileOrder) {

@@ -111,7 +111,9 @@ void CZQGridCtrl::ToggleLargeFont() {
   m_style ^= grid_style::kLargeFont;
   views::QuoteTableBigFont(0);  // the option is read before it is stored
   views::QuoteTableBigFont(static_cast<std::int32_t>(m_style));
-  m_defaults.rowHeight = QFontMetrics(GetGridFont(kFontCell)).boundingRect(QChar('A')).height() + 4;
+  // The height of a line of text in the cell font (the font's own height: a letter's drawn outline
+  // is lower than the Chinese names, whose rows then overlapped).
+  m_defaults.rowHeight = QFontMetrics(GetGridFont(kFontCell)).height() + 4;
   for (int r = m_fixedRows; r < m_rows; ++r) SetRowHeight(r, m_defaults.rowHeight);
   AutoSize();
   if (m_pagedMode && UpdateClientCache()) {

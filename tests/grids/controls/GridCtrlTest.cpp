@@ -373,7 +373,8 @@ TEST_F(GridCtrlTest, LargeFontSwitchesTheStyleAndIsStored) {
   EXPECT_NE(grid.HasStyle(grids::grid_style::kLargeFont), before);
   views::ResetQuoteTableBigFontCache();
   EXPECT_EQ(views::QuoteTableBigFont(0) != 0, !before);
-  EXPECT_GT(grid.GetRowHeight(2), 4);
+  // Every row is as high as a line of the cell font and a little: Chinese names never overlap.
+  EXPECT_EQ(grid.GetRowHeight(2), QFontMetrics(grid.GetGridFont(grids::CZQGridCtrl::kFontCell)).height() + 4);
 }
 
 // ---- Moving columns ----

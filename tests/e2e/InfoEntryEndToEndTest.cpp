@@ -149,6 +149,8 @@ TEST_F(InfoEntryEndToEnd, AReturnedItemLoadsWithItsAttachmentsAndOnlyUnauditedIt
   // attachments fetched one after the other; the returned-information text is shown beside.
   ASSERT_TRUE(e2e::ClickAt(terminal, "double", "listrow 2024年12月30日14:00:00 [要闻] 券商研究晨报"));
   std::string shown = terminal.Ask("await infosend =returnedtext=数据来源不明", "infosend ");
+  // The editor's page may still be taking the loaded text: its html reads "(busy)" until then.
+  shown = terminal.Ask("await infosend =今日市场关注银行板块", "infosend ");
   EXPECT_EQ(Part(shown, "title").rfind("券商研究晨报[", 0), 0u) << shown;
   EXPECT_NE(Part(shown, "html").find("今日市场关注银行板块"), std::string::npos) << shown;
   EXPECT_EQ(Part(shown, "files"), "晨报数据.txt    [0.023 KB]:1|资讯退回信息.txt    [0.029 KB]:1") << shown;

@@ -199,7 +199,7 @@ TEST_F(StripHtmlHomePageTest, TheInformationTreeLinkOpensTheTreeBarAndTheStripsC
   ASSERT_EQ(ListShown(terminal, "await quotelist =1100").size(), 6u);
   ASSERT_TRUE(terminal.Do("type 0"));
   ASSERT_TRUE(terminal.Do("key Return"));
-  ASSERT_EQ(terminal.Ask("await htmlview =webmenu.htm", "htmlview ").rfind("htmlview webmenu.htm ", 0), 0u);
+  ASSERT_EQ(terminal.Ask("await htmlview =htmlview webmenu.htm ", "htmlview ").rfind("htmlview webmenu.htm ", 0), 0u);
   ASSERT_TRUE(ClickAt(terminal, "left", "htmllink 资讯树"));
   EXPECT_EQ(terminal.Ask("await infotree =shown:1", "infotree ").rfind("infotree shown:1 tab:选股 ", 0), 0u)
       << terminal.Ask("infotree");
@@ -207,7 +207,7 @@ TEST_F(StripHtmlHomePageTest, TheInformationTreeLinkOpensTheTreeBarAndTheStripsC
   ASSERT_TRUE(ClickAt(terminal, "left", "pagetab 动态显示牌"));
   ASSERT_EQ(ListShown(terminal, "await quotelist =1100").size(), 6u);
   ASSERT_TRUE(ClickAt(terminal, "left", "quotetab 公告页"));
-  EXPECT_EQ(terminal.Ask("await htmlview =notice.htm", "htmlview ").rfind("htmlview notice.htm ", 0), 0u)
+  EXPECT_EQ(terminal.Ask("await htmlview =htmlview notice.htm ", "htmlview ").rfind("htmlview notice.htm ", 0), 0u)
       << terminal.Ask("htmlview");
   for (const std::string& line : terminal.Lines()) EXPECT_EQ(line.find("暂不可用"), std::string::npos) << line;
   Quit(terminal);

@@ -1495,10 +1495,22 @@ TEST_F(TerminalTest, LineStudyPropertiesOpenWithADoubleClickOnTheStudy) {
   ASSERT_TRUE(from.has_value() && to.has_value());
   ASSERT_TRUE(terminal.Do("drag " + from->Text() + " " + to->Text()));
   ASSERT_EQ(terminal.Ask("studies"), "studies 1 30084");
-  // The segment's ends as they lie now: the page may have laid its chart out anew since the drag
-  // (its side pane shown), and the segment moves with its bars.
-  const std::optional<Point> start = Where(terminal, "bar 30");
-  const std::optional<Point> end = Where(terminal, "bar 5");
+  // The segment's ends as they lie once the page's layout has settled: the page may lay its chart
+  // out anew after the drag (its side pane shown), and the segment moves with its bars. The ends
+  // are found again until two looks a moment apart agree, up to the end-to-end wait.
+  std::optional<Point> start = Where(terminal, "bar 30");
+  std::optional<Point> end = Where(terminal, "bar 5");
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kWaitMs);
+       std::chrono::steady_clock::now() < until;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::optional<Point> startAgain = Where(terminal, "bar 30");
+    const std::optional<Point> endAgain = Where(terminal, "bar 5");
+    const bool settled = start && end && startAgain && endAgain && start->x == startAgain->x && start->y == startAgain->y &&
+                         end->x == endAgain->x && end->y == endAgain->y;
+    start = startAgain;
+    end = endAgain;
+    if (settled) break;
+  }
   ASSERT_TRUE(start.has_value() && end.has_value());
   const Point middle{(start->x + end->x) / 2, (start->y + end->y) / 2};
   ASSERT_TRUE(terminal.Do("click double " + middle.Text()));

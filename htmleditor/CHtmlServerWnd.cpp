@@ -57,8 +57,22 @@ void RunEditorKey(CHtmlEditor* editor, int key) {
 
 }  // namespace
 
+// The space of the editor: a non-breaking space typed into the page as the key's text, so that it
+// goes the way of the letters typed before it and lands after them (a page call inserting
+// "&nbsp;" could overtake keys still on their way to the page).
+static void SendNonBreakingSpace(QWidget* target, const QEvent*& replayed) {
+  QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QString(QChar(0x00A0)));
+  replayed = &space;
+  QApplication::sendEvent(target, &space);
+  replayed = nullptr;
+}
+
 bool CHtmlServerWnd::PreTranslateKey(int key, Qt::KeyboardModifiers modifiers) {
   if (m_editor == nullptr || !IsEditorKey(key, modifiers)) return false;
+  if (key == Qt::Key_Space && m_watched) {
+    SendNonBreakingSpace(m_watched, m_replayed);
+    return true;
+  }
   // The key's work talks to the page: it runs as an editor task and the key is the editor's at once.
   CHtmlEditor* editor = m_editor;
   RunEditorTask(editor, [editor, key] { RunEditorKey(editor, key); });
@@ -74,6 +88,10 @@ void CHtmlServerWnd::DeferKey(const QKeyEvent& key) {
   RunEditorTask(this, [self, target, copy] {
     if (!self || !target || self->m_editor == nullptr) return;
     // One of the editor's keys does its work here, in this task; any other goes to the engine.
+    if (copy->type() == QEvent::KeyPress && copy->key() == Qt::Key_Space && IsEditorKey(copy->key(), copy->modifiers())) {
+      SendNonBreakingSpace(target, self->m_replayed);
+      return;
+    }
     if (copy->type() == QEvent::KeyPress && IsEditorKey(copy->key(), copy->modifiers())) {
       RunEditorKey(self->m_editor, copy->key());
       return;
@@ -106,6 +124,8 @@ bool CHtmlServerWnd::eventFilter(QObject* watched, QEvent* event) {
         m_editor->StartRefreshTimer();
         return false;
       }
+      // A key handed on by the editor itself (a deferred key, the space's text) goes to the engine.
+      if (event == m_replayed) return false;
       return PreTranslateKey(key->key(), key->modifiers());
     }
     case QEvent::ShortcutOverride: {

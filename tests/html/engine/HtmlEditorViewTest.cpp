@@ -224,7 +224,9 @@ TEST_F(HtmlEditorView, ShortcutsEditAtTheCursorInDesignModeOnly) {
   Select("after");
   const std::string before = Body();
   Key(Qt::Key_Space, Qt::ShiftModifier, QStringLiteral(" "));
-  EXPECT_EQ(Js("return document.getElementById('after').textContent;"), "\u00a0z");
+  // The blank goes the way of typed letters: it is there once the page has taken the key.
+  EXPECT_TRUE(WaitUntil([&] { return Js("return document.getElementById('after').textContent;") == "\u00a0z"; }))
+      << Js("return document.getElementById('after').textContent;");
   Key(Qt::Key_N, Qt::ControlModifier);
   EXPECT_NE(Body(), before);
 

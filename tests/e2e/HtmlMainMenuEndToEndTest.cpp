@@ -84,11 +84,13 @@ TEST_F(HtmlMainMenuTest, TheMainMenuShowsTheHomePageAndACodeTypedOverItOpensItsC
   ASSERT_TRUE(terminal.Do("key Up"));
   EXPECT_EQ(terminal.Ask("await htmlview =input:0", "htmlview "), "htmlview webmenu.htm home:1 input:0 主菜单");
 
-  // A code typed over the page reaches the keyboard entry: Enter opens its chart.
-  std::string chart = e2e::OpenInstrument(terminal, "600000");
-  // On a busy machine the chart may come after the first question.
-  if (chart.find(" 600000 ") == std::string::npos) chart = e2e::AwaitPageReport(terminal, " 600000 ");
-  EXPECT_NE(chart.find(" 600000 "), std::string::npos) << chart;
+  // A code typed over the page reaches the keyboard entry, which lists it; Enter opens its chart.
+  ASSERT_TRUE(terminal.Do("type 600000"));
+  const std::string entry = terminal.Ask("await entrylist =600000", "entrylist ");
+  EXPECT_NE(entry.find("600000"), std::string::npos) << entry << terminal.Ask("htmlview");
+  ASSERT_TRUE(terminal.Do("key Return"));
+  const std::string chart = e2e::AwaitPageReport(terminal, " 600000 ");
+  EXPECT_NE(chart.find(" 600000 "), std::string::npos) << chart << terminal.Ask("entrylist");
   EXPECT_EQ(terminal.Ask("htmlview"), "htmlview -");
   Quit(terminal);
 }

@@ -130,8 +130,7 @@ TEST_F(TerminalTest, TheUpdateCheckAsksForAHigherVersionAndOkStartsTheUpdater) {
   EXPECT_EQ(terminal.WaitForLine("box ").value_or(""), "box 发现新的客户端版本，是否立即更新？");
   EXPECT_EQ(terminal.WaitForExit(), 0) << terminal.StandardError();
   for (const std::string& line : terminal.Lines()) EXPECT_NE(line, "box 是否退出系统？");
-  for (int tries = 0; tries < 100 && !testsupport::FileExists(folder + "updater-args.txt"); ++tries) {
-    QThread::msleep(50);
+  for (e2e::Deadline patience; !testsupport::FileExists(folder + "updater-args.txt") && patience.Pending();) {
   }
   EXPECT_EQ(testsupport::ReadFile(folder + "updater-args.txt"), "/FennoStar/1.0.0\n");
 }

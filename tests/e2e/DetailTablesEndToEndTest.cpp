@@ -88,7 +88,7 @@ TEST_F(TerminalTest, TickDetailAndPriceTableBesideTheQuoteServer) {
   // The test asks a bounded number of times, far more than the server's pushes take.
   const int firstCount = std::stoi(first[2]);
   std::vector<std::string> grown = first;
-  for (int tries = 0; std::stoi(grown[2]) <= firstCount && tries < 100000; ++tries) {
+  for (e2e::Deadline patience; std::stoi(grown[2]) <= firstCount && patience.Pending();) {
     grown = AwaitDetail(terminal, "CGridTrendDetail");
     ASSERT_EQ(grown.size(), 5u);
   }
@@ -102,7 +102,7 @@ TEST_F(TerminalTest, TickDetailAndPriceTableBesideTheQuoteServer) {
   // The price table counts the pushed trades into its levels: its newest row's cells change.
   const std::string firstLevels = levels[4];
   std::vector<std::string> moved = levels;
-  for (int tries = 0; moved[4] == firstLevels && tries < 100000; ++tries) {
+  for (e2e::Deadline patience; moved[4] == firstLevels && patience.Pending();) {
     moved = AwaitDetail(terminal, "CGridSpread");
     ASSERT_EQ(moved.size(), 5u);
   }
@@ -200,7 +200,7 @@ TEST_F(TerminalTest, BidAskDetailFromThePanelAndItsDays) {
     const std::string menu = terminal.WaitForLine("popup ").value_or("");
     EXPECT_NE(menu.find("|-|前一日|"), std::string::npos) << menu;
     EXPECT_NE(menu.find("|选择日期|-|"), std::string::npos) << menu;
-    for (int tries = 0; tries < 20 && earlier == 0; ++tries) {
+    for (e2e::Deadline patience; earlier == 0 && patience.Pending();) {
       earlier = Records(Words(terminal.Ask("detailtable", "detailtable ")));
     }
   }

@@ -81,8 +81,7 @@ TEST_F(TerminalTest, TheHistoryPlayerStepsTheDayBarsAndEscapeEndsTheReplay) {
   // 播放 steps on by itself, twice a second at the 120 bars a minute the box starts with.
   ASSERT_TRUE(ClickAt(terminal, "left", "tool 播放"));
   int played = 0;
-  for (int tries = 0; tries < 50 && played < 2; ++tries) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  for (e2e::Deadline patience; played < 2 && patience.Pending();) {
     played = AskReplay(terminal).position;
   }
   EXPECT_GE(played, 2);

@@ -123,7 +123,7 @@ TEST_F(HtmlMainMenuTest, TheStatusBarScrollsTheNewsAndShowsTheIndicesAsTheServer
   // counts its amount in hundreds of yuan: the cell showed a hundredth of the bar's).
   std::string shownHere;
   std::string shownInBar;
-  for (int attempt = 0; attempt < 20; ++attempt) {
+  for (e2e::Deadline patience; patience.Pending();) {
     const std::vector<ShownIndex> now = IndexCell(terminal.Ask("statushtml", "statushtml "));
     const std::string bar = terminal.Ask("await indexbar =上证指数", "indexbar ");
     shownInBar.clear();

@@ -92,7 +92,7 @@ TEST_F(TerminalTest, IndexBarCellsShowTheServersIndexQuotes) {
   std::snprintf(change, sizeof change, "%s%.2f", difference > 0 ? "+" : difference < 0 ? "-" : "", std::fabs(difference));
   // The cell fills itself again once the server's previous close is there.
   std::vector<std::string> counted = CellWords(terminal.Ask("indexbar", "indexbar "), "上证指数");
-  for (int tries = 0; (counted.size() != 5 || counted[3] != change) && tries < 20000; ++tries) {
+  for (e2e::Deadline patience; (counted.size() != 5 || counted[3] != change) && patience.Pending();) {
     counted = CellWords(terminal.Ask("indexbar", "indexbar "), "上证指数");
   }
   ASSERT_EQ(counted.size(), 5u);
@@ -100,7 +100,7 @@ TEST_F(TerminalTest, IndexBarCellsShowTheServersIndexQuotes) {
   EXPECT_EQ(counted[2], price);
   const std::string arrowed = shanghai[2] + (difference > 0 ? "▲" : difference < 0 ? "▼" : " ") + (change + (difference != 0 ? 1 : 0));
   std::string html = terminal.Ask("statushtml", "statushtml ");
-  for (int tries = 0; html.find("cell=上证指数 " + arrowed + " ") == std::string::npos && tries < 20000; ++tries) {
+  for (e2e::Deadline patience; html.find("cell=上证指数 " + arrowed + " ") == std::string::npos && patience.Pending();) {
     html = terminal.Ask("statushtml", "statushtml ");
   }
   EXPECT_NE(html.find("cell=上证指数 " + arrowed + " "), std::string::npos) << html << "\n" << list;

@@ -187,7 +187,7 @@ TEST_F(TerminalTest, AnIndexFromTheQuoteListShowsItsWholePageAndThePanelsTheStor
   ASSERT_TRUE(ClickAt(terminal, "left", "quotetab 指数"));
   ASSERT_TRUE(ClickAt(terminal, "double", "quoterow 0"));
   std::string page = terminal.Ask("page");
-  for (int tries = 0; page.find("CCutMajorIndexTrend") == std::string::npos && tries < 2000; ++tries) page = terminal.Ask("page");
+  for (e2e::Deadline patience; page.find("CCutMajorIndexTrend") == std::string::npos && patience.Pending();) page = terminal.Ask("page");
   const std::vector<std::string> words = Words(page);
   ASSERT_EQ(words.size(), 6u) << page;
   EXPECT_EQ(words[1], "CViewCutPage") << "the index's chart page, not the list's: " << page;
@@ -205,19 +205,19 @@ TEST_F(TerminalTest, AnIndexFromTheQuoteListShowsItsWholePageAndThePanelsTheStor
   // 技术分析 on the main tool bar: the list's index on its day bars.
   ASSERT_TRUE(ClickAt(terminal, "left", "tool 技术分析"));
   page = terminal.Ask("page");
-  for (int tries = 0; page.find("CCutTechAnalysis") == std::string::npos && tries < 2000; ++tries) page = terminal.Ask("page");
+  for (e2e::Deadline patience; page.find("CCutTechAnalysis") == std::string::npos && patience.Pending();) page = terminal.Ask("page");
   ASSERT_EQ(e2e::PageKind(page), "36 6 000001 CCutTechAnalysis") << page;
   IndexPanel kline = AwaitIndexPanel(terminal, index);
   ExpectStoreValues(kline, index, "K-line page");
   EXPECT_EQ(kline.panel, "CCutRIndexTrend");
   // The small chart is filled once the store's answer is in.
-  for (int tries = 0; kline.chart.rfind("0:", 0) == 0 && tries < 2000; ++tries) kline = AwaitIndexPanel(terminal, index);
+  for (e2e::Deadline patience; kline.chart.rfind("0:", 0) == 0 && patience.Pending();) kline = AwaitIndexPanel(terminal, index);
   ExpectSmallChartFilledAndWhole(kline, "K-line page");
 
   ASSERT_NE(e2e::OpenInstrument(terminal, "600000"), "");
   ASSERT_TRUE(terminal.Do("key F3"));
   page = terminal.Ask("page");
-  for (int tries = 0; page.find("CCutMajorIndexTrend") == std::string::npos && tries < 2000; ++tries) page = terminal.Ask("page");
+  for (e2e::Deadline patience; page.find("CCutMajorIndexTrend") == std::string::npos && patience.Pending();) page = terminal.Ask("page");
   EXPECT_NE(page.find(" 000001 CCutMajorIndexTrend"), std::string::npos) << page;
   const IndexPanel leading = AwaitIndexPanel(terminal, index);
   EXPECT_NE(leading.panel, "CCutRIndexTrend");
@@ -238,13 +238,13 @@ TEST_F(TerminalTest, TheListsRowMenuOpensTheIndexOfTheRowClicked) {
     EXPECT_TRUE(ClickAt(terminal, "right", "quoterow " + std::to_string(row)));
     EXPECT_EQ(terminal.WaitForLine("chose "), "chose " + item);
     std::string page = terminal.Ask("page");
-    for (int tries = 0; page.find(pageClass) == std::string::npos && tries < 2000; ++tries) page = terminal.Ask("page");
+    for (e2e::Deadline patience; page.find(pageClass) == std::string::npos && patience.Pending();) page = terminal.Ask("page");
     return e2e::PageKind(page);
   };
   EXPECT_EQ(openFromRowMenu("技术分析", 0, "CCutTechAnalysis"), "36 6 000001 CCutTechAnalysis");
   ASSERT_TRUE(terminal.Do("key Escape"));
   std::string page = terminal.Ask("page");
-  for (int tries = 0; page.find(" 130 ") == std::string::npos && tries < 2000; ++tries) page = terminal.Ask("page");
+  for (e2e::Deadline patience; page.find(" 130 ") == std::string::npos && patience.Pending();) page = terminal.Ask("page");
   ASSERT_EQ(e2e::PageKind(page).rfind("130 0 ", 0), 0u) << page;
   const std::string intraday = openFromRowMenu("分时走势", 1, "CCutMajorIndexTrend");
   EXPECT_NE(intraday.find(" 000002 CCutMajorIndexTrend"), std::string::npos) << intraday;

@@ -156,7 +156,7 @@ TEST_F(InfoBrowserEndToEnd, BesideTheInformationServerTheStarsColumnShowsEachIte
   ASSERT_NO_FATAL_FAILURE(
       StartBesideServer(server, terminal, {"--info", testsupport::SourceDir() + "/tools/quoteserver/info/"}));
   // The announcement's two requests (the services, then the user's record) have been answered.
-  for (int tries = 0; tries < 50; ++tries) {
+  for (e2e::Deadline patience; patience.Pending();) {
     const std::vector<std::string> words = e2e::Words(server.Command("received 0x0C0A", "received ").value_or(""));
     if (words.size() >= 3 && std::stoi(words[2]) >= 2) break;
     QThread::msleep(100);

@@ -106,7 +106,7 @@ TEST_F(InfoServerEndToEnd, GradeWizardAppliesForAGradeAndTheReservationIsSent) {
   ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal, {"--info", tables}));
   // Both requests of the announcement (the services, then the user's record) have left and the
   // left page is built from the first answer.
-  for (int tries = 0; tries < 50; ++tries) {
+  for (e2e::Deadline patience; patience.Pending();) {
     const std::vector<std::string> words = e2e::Words(server.Command("received 0x0C0A", "received ").value_or(""));
     if (words.size() >= 3 && std::stoi(words[2]) >= 2) break;
     QThread::msleep(100);

@@ -103,7 +103,7 @@ TEST_F(TerminalTest, TheLevel2PageWithItsBars) {
   std::string second = terminal.Ask("await lvl2bars =picture:40054", "lvl2bars ");
   // The bars take the stored width once the page hands them its instrument: asked again a bounded
   // number of times.
-  for (int tries = 0; std::abs(BarWidth(second, 4104) - stored) > 2 && tries < 500; ++tries) {
+  for (e2e::Deadline patience; std::abs(BarWidth(second, 4104) - stored) > 2 && patience.Pending();) {
     second = terminal.Ask("lvl2bars", "lvl2bars ");
   }
   EXPECT_NEAR(BarWidth(second, 4104), stored, 2) << second;

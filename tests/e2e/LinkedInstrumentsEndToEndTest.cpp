@@ -172,7 +172,7 @@ TEST_F(TerminalTest, TheAHComparisonListsThePairsWithTheServersPricesAndTheirDif
   ASSERT_EQ(terminal.Ask("await window HA股价差比较", "window "), "window HA股价差比较 1");
   // Every pair's differences, once both of its prices came.
   std::string report;
-  for (int tries = 0; tries < 20; ++tries) {
+  for (e2e::Deadline patience; patience.Pending();) {
     report = terminal.Ask("await listrowsof 1205 HA股价差比较", "listrowsof ");
     const auto rows = LinkedRows(report, "listrowsof 1205 HA股价差比较 ");
     bool filled = rows.size() == 3;
@@ -239,7 +239,7 @@ TEST_F(TerminalTest, TheLinkedAnalysisFillsThePricesOfItsSharesFromTheServer) {
   ASSERT_EQ(terminal.Ask("await window 联动分析", "window "), "window 联动分析 1");
   const std::string head = "listrowsof 10158 联动分析 ";
   std::string report;
-  for (int tries = 0; tries < 20; ++tries) {
+  for (e2e::Deadline patience; patience.Pending();) {
     report = terminal.Ask("await listrowsof 10158 联动分析", "listrowsof ");
     const auto rows = LinkedRows(report, head);
     if (rows.size() == 3 && rows[0].size() == 12 && !rows[0][1].empty() && !rows[0][7].empty()) break;

@@ -125,7 +125,7 @@ TEST_F(PriceAlarmsEndToEnd, PushedQuotesCrossingTheBreakPriceRaiseHitsAndUnprice
   std::vector<HitRow> rows;
   int crossings = 0;
   std::string report;
-  for (int tries = 0; tries < 120 && crossings < 3; ++tries) {
+  for (e2e::Deadline patience; crossings < 3 && patience.Pending();) {
     report = terminal.Ask("listrows 预警列表", "listrows ");
     rows = HitRows(report);
     crossings = 0;

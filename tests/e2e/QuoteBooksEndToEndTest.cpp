@@ -37,7 +37,7 @@ std::string ValueOf(const std::string& line, const std::string& caption) {
 // times.
 std::string AwaitValue(e2e::TerminalProcess& terminal, const std::string& verb, const std::string& caption) {
   std::string line;
-  for (int attempt = 0; attempt < 60; ++attempt) {
+  for (e2e::Deadline patience; patience.Pending();) {
     line = terminal.Ask("await " + verb + " =" + caption + "=", verb + " ");
     const std::string value = ValueOf(line, caption);
     if (!value.empty() && value != "－" && value != "(none)") return line;
@@ -113,8 +113,7 @@ TEST_F(TerminalTest, FuturesBooksHoldingsForexAndTheVolumeAtPriceChartBesideTheS
   ASSERT_TRUE(ClickAt(terminal, "left", "tab 价"));
   std::vector<std::string> booked = Words(terminal.Ask("await pricechart =600000", "pricechart "));
   // The day's ticks may arrive after the chart first shows the instrument.
-  for (int tries = 0; tries < 200 && booked.size() == 7u && std::stol(booked[2]) <= 1; ++tries) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  for (e2e::Deadline patience; booked.size() == 7u && std::stol(booked[2]) <= 1 && patience.Pending();) {
     booked = Words(terminal.Ask("pricechart"));
   }
   ASSERT_EQ(booked.size(), 7u);

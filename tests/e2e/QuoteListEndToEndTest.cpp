@@ -49,7 +49,7 @@ TEST_F(TerminalTest, StartsOnTheQuoteListOfItsStartMarketAndSwitchesByTabsAndF6)
   EXPECT_EQ(list[1], "1100");
   EXPECT_GT(std::stoi(list[2]), 0);
   // The store answers the list's request a moment after the rows are there.
-  for (int tries = 0; list.size() == 6 && list[3] != list[2] && tries < 20000; ++tries) list = QuoteList(terminal);
+  for (e2e::Deadline patience; list.size() == 6 && list[3] != list[2] && patience.Pending();) list = QuoteList(terminal);
   ASSERT_EQ(list.size(), 6u);
   EXPECT_EQ(list[3], list[2]) << "every row is priced";
   EXPECT_EQ(list[4], "指数*|Ａ股|Ｂ股|债券|基金|深市|自选板块");
@@ -60,7 +60,7 @@ TEST_F(TerminalTest, StartsOnTheQuoteListOfItsStartMarketAndSwitchesByTabsAndF6)
   list = QuoteList(terminal, "await quotelist =1101");
   ASSERT_EQ(list.size(), 6u);
   EXPECT_GT(std::stoi(list[2]), 0);
-  for (int tries = 0; list.size() == 6 && list[3] != list[2] && tries < 20000; ++tries) list = QuoteList(terminal);
+  for (e2e::Deadline patience; list.size() == 6 && list[3] != list[2] && patience.Pending();) list = QuoteList(terminal);
   EXPECT_EQ(list[3], list[2]) << "every row is priced";
   EXPECT_NE(list[4].find("Ａ股*"), std::string::npos) << list[4];
   EXPECT_EQ(list[5].rfind("_,600000,浦发银行,", 0), 0u) << list[5];
@@ -70,7 +70,7 @@ TEST_F(TerminalTest, StartsOnTheQuoteListOfItsStartMarketAndSwitchesByTabsAndF6)
   for (const char* mark : {"-", "+"}) {
     ASSERT_TRUE(ClickAt(terminal, "left", "quotetitle 最新价"));
     std::vector<std::string> order = Words(terminal.Ask("quoteorder"));
-    for (int tries = 0; (order.size() != 3 || order[1] != std::string("最新价") + mark) && tries < 2000; ++tries) {
+    for (e2e::Deadline patience; (order.size() != 3 || order[1] != std::string("最新价") + mark) && patience.Pending();) {
       order = Words(terminal.Ask("quoteorder"));
     }
     ASSERT_EQ(order.size(), 3u);
@@ -111,7 +111,7 @@ TEST_F(TerminalTest, StartsOnTheQuoteListOfItsStartMarketAndSwitchesByTabsAndF6)
     return shown.size() >= 5 && (shown[4].find("自选股*") != std::string::npos || shown[4].find("自选板块*") != std::string::npos);
   };
   list = QuoteList(terminal);
-  for (int tries = 0; !selfSelected(list) && tries < 20000; ++tries) list = QuoteList(terminal);
+  for (e2e::Deadline patience; !selfSelected(list) && patience.Pending();) list = QuoteList(terminal);
   EXPECT_TRUE(selfSelected(list)) << terminal.Ask("quotelist");
   Quit(terminal);
   EXPECT_EQ(RunLog().find("启动首页未能打开"), std::string::npos);
@@ -157,7 +157,7 @@ TEST_F(TerminalTest, EscapeReturnsFromAnOpenedInstrumentAndTheListHasItsMenu) {
   // F6: the sample's self-selected sector, empty: its own menu, an import in place of the batch.
   ASSERT_TRUE(terminal.Do("key F6"));
   list = QuoteList(terminal);
-  for (int tries = 0; (list.size() < 5 || list[4].find("自选板块*") == std::string::npos) && tries < 20000; ++tries) {
+  for (e2e::Deadline patience; (list.size() < 5 || list[4].find("自选板块*") == std::string::npos) && patience.Pending();) {
     list = QuoteList(terminal);
   }
   ASSERT_GE(list.size(), 3u);
@@ -175,8 +175,8 @@ TEST_F(TerminalTest, EscapeReturnsFromAnOpenedInstrumentAndTheListHasItsMenu) {
   EXPECT_EQ(terminal.WaitForLine("chose "), "chose 加入到自选板块");
   ASSERT_TRUE(terminal.Do("key F6"));
   list = QuoteList(terminal);
-  for (int tries = 0; (list.size() < 6 || list[4].find("自选板块*") == std::string::npos || list[2] == "0") && tries < 20000;
-       ++tries) {
+  for (e2e::Deadline patience;
+       (list.size() < 6 || list[4].find("自选板块*") == std::string::npos || list[2] == "0") && patience.Pending();) {
     list = QuoteList(terminal);
   }
   ASSERT_EQ(list.size(), 6u);
@@ -189,7 +189,7 @@ TEST_F(TerminalTest, EscapeReturnsFromAnOpenedInstrumentAndTheListHasItsMenu) {
   ASSERT_TRUE(terminal.Do("key Escape"));
   ASSERT_TRUE(terminal.Do("menu 功能>星空图"));
   std::string page = terminal.Ask("page");
-  for (int tries = 0; page.find("CCutStarField") == std::string::npos && tries < 2000; ++tries) page = terminal.Ask("page");
+  for (e2e::Deadline patience; page.find("CCutStarField") == std::string::npos && patience.Pending();) page = terminal.Ask("page");
   EXPECT_NE(page.find(" 114 "), std::string::npos) << page;
   EXPECT_EQ(terminal.Ask("quotelist"), "quotelist -");
   Quit(terminal);
@@ -265,12 +265,12 @@ TEST_F(TerminalTest, TheQuoteListTakesThePricesTheServerPushes) {
   // The first price shown, then the server's pushes move it; the test waits for one (a bounded
   // number of round trips to the terminal, far more than the server's pushes take).
   std::string first = FirstRowPrice(terminal, list);
-  for (int tries = 0; first.find_first_of("0123456789") == std::string::npos && tries < 100000; ++tries) {
+  for (e2e::Deadline patience; first.find_first_of("0123456789") == std::string::npos && patience.Pending();) {
     first = FirstRowPrice(terminal, QuoteList(terminal));
   }
   ASSERT_NE(first.find_first_of("0123456789"), std::string::npos) << terminal.Ask("quotelist");
   std::string now = first;
-  for (int tries = 0; now == first && tries < 100000; ++tries) now = FirstRowPrice(terminal, QuoteList(terminal));
+  for (e2e::Deadline patience; now == first && patience.Pending();) now = FirstRowPrice(terminal, QuoteList(terminal));
   EXPECT_NE(now, first) << "no push moved the first price: " << terminal.Ask("quotelist");
   EXPECT_NE(now.find_first_of("0123456789"), std::string::npos) << now;
   Quit(terminal);
@@ -298,7 +298,7 @@ TEST_F(TerminalTest, TheSortedListBesideTheServerKeepsItsOrderBothWaysAndItsPush
   ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal, {"--push-ms", "200"}));
   ASSERT_TRUE(ClickAt(terminal, "left", "quotetab Ａ股"));
   std::vector<std::string> list = QuoteList(terminal, "await quotelist =1101");
-  for (int tries = 0; list.size() == 6 && list[3] != list[2] && tries < 20000; ++tries) list = QuoteList(terminal);
+  for (e2e::Deadline patience; list.size() == 6 && list[3] != list[2] && patience.Pending();) list = QuoteList(terminal);
   ASSERT_EQ(list.size(), 6u);
   const std::size_t rows = static_cast<std::size_t>(std::stoi(list[2]));
   ASSERT_GT(rows, 2u);
@@ -311,11 +311,11 @@ TEST_F(TerminalTest, TheSortedListBesideTheServerKeepsItsOrderBothWaysAndItsPush
              (*mark == '+' ? std::is_sorted(values.begin(), values.end()) : std::is_sorted(values.rbegin(), values.rend()));
     };
     std::vector<std::string> order = Words(terminal.Ask("quoteorder"));
-    for (int tries = 0; !ordered(order) && tries < 20000; ++tries) order = Words(terminal.Ask("quoteorder"));
+    for (e2e::Deadline patience; !ordered(order) && patience.Pending();) order = Words(terminal.Ask("quoteorder"));
     ASSERT_TRUE(ordered(order)) << terminal.Ask("quoteorder");
     // The pushes go on while sorted: the values change, and the rows stay in order.
     std::vector<std::string> now = order;
-    for (int tries = 0; (now == order || !ordered(now)) && tries < 100000; ++tries) now = Words(terminal.Ask("quoteorder"));
+    for (e2e::Deadline patience; (now == order || !ordered(now)) && patience.Pending();) now = Words(terminal.Ask("quoteorder"));
     EXPECT_NE(now, order) << "no push reached the sorted list";
     EXPECT_TRUE(ordered(now)) << terminal.Ask("quoteorder");
   }
@@ -363,7 +363,7 @@ TEST_F(TerminalTest, TheFirstPagesListBehindARestoredPageIsPricedOnceItsTabIsCli
   std::vector<std::string> list = QuoteList(terminal, "await quotelist =1100");
   ASSERT_EQ(list.size(), 6u);
   ASSERT_GT(std::stoi(list[2]), 0);
-  for (int tries = 0; list.size() == 6 && list[3] != list[2] && tries < 20000; ++tries) list = QuoteList(terminal);
+  for (e2e::Deadline patience; list.size() == 6 && list[3] != list[2] && patience.Pending();) list = QuoteList(terminal);
   ASSERT_EQ(list.size(), 6u);
   EXPECT_EQ(list[3], list[2]) << "every row is priced: " << terminal.Ask("quotelist");
   Quit(terminal);
@@ -377,7 +377,7 @@ namespace {
 // columns' end (the largest first) under the caption the market gives it.
 std::vector<double> RankedValues(e2e::TerminalProcess& terminal, const std::string& shownCaption) {
   std::vector<std::string> order = Words(terminal.Ask("quoteorder"));
-  for (int tries = 0; (order.size() != 3 || order[1] != shownCaption + "-") && tries < 2000; ++tries) {
+  for (e2e::Deadline patience; (order.size() != 3 || order[1] != shownCaption + "-") && patience.Pending();) {
     order = Words(terminal.Ask("quoteorder"));
   }
   EXPECT_EQ(order.size(), 3u) << terminal.Ask("quoteorder");
@@ -410,7 +410,7 @@ TEST_F(TerminalTest, TheRankingMenuRanksTheShownListAndTheSlashStepsToTheNextRan
   // reach the ranked list.
   ASSERT_TRUE(terminal.Do("menu 报价>分类报价>主板"));
   std::vector<std::string> list = QuoteList(terminal, "await quotelist =2101");
-  for (int tries = 0; list.size() == 6 && list[3] != list[2] && tries < 20000; ++tries) list = QuoteList(terminal);
+  for (e2e::Deadline patience; list.size() == 6 && list[3] != list[2] && patience.Pending();) list = QuoteList(terminal);
   ASSERT_EQ(list.size(), 6u);
   const std::vector<std::string> before = QuoteTitles(terminal);
 
@@ -439,7 +439,7 @@ TEST_F(TerminalTest, TheRankingMenuRanksTheShownListAndTheSlashStepsToTheNextRan
   ASSERT_TRUE(terminal.Do("type 61"));
   ASSERT_TRUE(terminal.Do("key Return"));
   list = QuoteList(terminal, "await quotelist =1101");
-  for (int tries = 0; list.size() == 6 && (list[3] != list[2] || list[2] == "0") && tries < 20000; ++tries) {
+  for (e2e::Deadline patience; list.size() == 6 && (list[3] != list[2] || list[2] == "0") && patience.Pending();) {
     list = QuoteList(terminal);
   }
   ASSERT_EQ(list.size(), 6u);
@@ -503,7 +503,7 @@ TEST_F(TerminalTest, EachMarketOfTheMarketMenuIsListedInItsOwnUnits) {
     SCOPED_TRACE(c.item);
     ASSERT_TRUE(terminal.Do(std::string("menu 报价>分类报价>") + c.item));
     std::vector<std::string> list = QuoteList(terminal, std::string("await quotelist =") + c.market);
-    for (int tries = 0; list.size() == 6 && list[3] != list[2] && tries < 20000; ++tries) list = QuoteList(terminal);
+    for (e2e::Deadline patience; list.size() == 6 && list[3] != list[2] && patience.Pending();) list = QuoteList(terminal);
     ASSERT_EQ(list.size(), 6u);
     EXPECT_EQ(list[1], c.market);
     EXPECT_EQ(list[3], list[2]) << "every row is priced";

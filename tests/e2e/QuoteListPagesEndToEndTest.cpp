@@ -110,11 +110,11 @@ TEST_F(TerminalTest, TheQuoteListsColumnSetTabAndSortComeBackAfterARestart) {
     const std::string before = terminal.Ask("await quotetitles =代码", "quotetitles ");
     ASSERT_NO_FATAL_FAILURE(ChooseListColumnSet(terminal, "基金"));
     chosen = terminal.Ask("quotetitles");
-    for (int tries = 0; chosen == before && tries < 2000; ++tries) chosen = terminal.Ask("quotetitles");
+    for (e2e::Deadline patience; chosen == before && patience.Pending();) chosen = terminal.Ask("quotetitles");
     ASSERT_NE(chosen, before) << "the column set did not change the columns";
     ASSERT_TRUE(ClickAt(terminal, "left", "quotetitle 涨跌幅%"));
     std::vector<std::string> order = Words(terminal.Ask("quoteorder"));
-    for (int tries = 0; (order.size() != 3 || order[1] != "涨跌幅%-") && tries < 2000; ++tries) order = Words(terminal.Ask("quoteorder"));
+    for (e2e::Deadline patience; (order.size() != 3 || order[1] != "涨跌幅%-") && patience.Pending();) order = Words(terminal.Ask("quoteorder"));
     ASSERT_EQ(order.size(), 3u);
     ASSERT_EQ(order[1], "涨跌幅%-");
     Quit(terminal);
@@ -125,10 +125,10 @@ TEST_F(TerminalTest, TheQuoteListsColumnSetTabAndSortComeBackAfterARestart) {
   ASSERT_EQ(list.size(), 6u) << terminal.Ask("quotelist");
   EXPECT_NE(list[4].find("Ａ股*"), std::string::npos) << list[4];
   std::string titles = terminal.Ask("quotetitles");
-  for (int tries = 0; titles != chosen && tries < 2000; ++tries) titles = terminal.Ask("quotetitles");
+  for (e2e::Deadline patience; titles != chosen && patience.Pending();) titles = terminal.Ask("quotetitles");
   EXPECT_EQ(titles, chosen);
   std::vector<std::string> order = Words(terminal.Ask("quoteorder"));
-  for (int tries = 0; (order.size() != 3 || order[1] != "涨跌幅%-") && tries < 2000; ++tries) order = Words(terminal.Ask("quoteorder"));
+  for (e2e::Deadline patience; (order.size() != 3 || order[1] != "涨跌幅%-") && patience.Pending();) order = Words(terminal.Ask("quoteorder"));
   ASSERT_EQ(order.size(), 3u);
   EXPECT_EQ(order[1], "涨跌幅%-");
   for (const std::string& line : terminal.Lines()) EXPECT_EQ(line.find("未能打开"), std::string::npos) << line;

@@ -28,7 +28,7 @@ std::vector<int> Navigation(e2e::TerminalProcess& terminal) {
 // of times (each a round trip to the terminal); the last answer when it never changes.
 std::vector<int> NavigationChanged(e2e::TerminalProcess& terminal, const std::vector<int>& before, std::size_t index) {
   std::vector<int> now = Navigation(terminal);
-  for (int tries = 0; tries < 20000 && now.size() > index && before.size() > index && now[index] == before[index]; ++tries) {
+  for (e2e::Deadline patience; now.size() > index && before.size() > index && now[index] == before[index] && patience.Pending();) {
     now = Navigation(terminal);
   }
   return now;
@@ -47,11 +47,11 @@ TEST_F(TerminalTest, TheKLinePageMenuShiftsZoomsAndNamesItsDataWindow) {
   };
   // The store's answer to the page's request merges its bars and puts the bars in view back at the
   // end: the shifts come after it.
-  for (int tries = 0;; ++tries) {
+  for (e2e::Deadline patience;;) {
     const std::vector<std::string> live = Words(terminal.Ask("klinelive"));
     ASSERT_EQ(live.size(), 5u);
     if (std::stoi(live[4]) > 0) break;
-    ASSERT_LT(tries, 20000) << "the store never answered the page's request";
+    ASSERT_TRUE(patience.Pending()) << "the store never answered the page's request";
   }
   const std::vector<int> first = Navigation(terminal);
   ASSERT_EQ(first.size(), 6u);

@@ -41,7 +41,7 @@ void ExpectValueAndBidAskPanelsFilled(e2e::TerminalProcess& terminal, bool oneSt
   const auto filled = [](const std::string& report) {
     return HasDigit(RowValue(report, "涨停价")) && RowValue(report, "成交笔数") != "0笔";
   };
-  for (int tries = 0; !filled(values) && tries < 20000; ++tries) {
+  for (e2e::Deadline patience; !filled(values) && patience.Pending();) {
     values = terminal.Ask("rgrid", "rgrid ");
   }
   EXPECT_TRUE(PanelShows(values, "rgrid CDefRightChartValue ")) << values;
@@ -62,7 +62,7 @@ void ExpectValueAndBidAskPanelsFilled(e2e::TerminalProcess& terminal, bool oneSt
   ASSERT_TRUE(terminal.Do("pick 委托买卖盘"));
   ASSERT_TRUE(ClickAt(terminal, "right", "tab 财"));
   std::string bidAsk = terminal.Ask("await rgrid =CDefBuySellOrder", "rgrid ");
-  for (int tries = 0; !PanelShows(bidAsk, "买=") && !PanelShows(bidAsk, "卖=") && tries < 20000; ++tries) {
+  for (e2e::Deadline patience; !PanelShows(bidAsk, "买=") && !PanelShows(bidAsk, "卖=") && patience.Pending();) {
     bidAsk = terminal.Ask("rgrid", "rgrid ");
   }
   EXPECT_TRUE(PanelShows(bidAsk, "rgrid CDefBuySellOrder ")) << bidAsk;

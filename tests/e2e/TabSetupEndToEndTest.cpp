@@ -92,7 +92,7 @@ TEST_F(TerminalTest, TheSectorWizardMakesANewSectorOfInstrumentsSearchedByCode) 
   ASSERT_TRUE(ClickAt(terminal, "left", "control 10375"));
   ASSERT_TRUE(terminal.Do("type 60"));
   std::vector<std::string> found;
-  for (int tries = 0; tries < 20 && found.empty(); ++tries) found = ListRowsOf(terminal, 10004, "新建板块维护");
+  for (e2e::Deadline patience; found.empty() && patience.Pending();) found = ListRowsOf(terminal, 10004, "新建板块维护");
   ASSERT_GE(found.size(), 3u);
   for (const std::string& row : found) EXPECT_NE(row.substr(0, row.find(' ')).find("60"), std::string::npos) << row;
   for (int i = 0; i < 3; ++i) {

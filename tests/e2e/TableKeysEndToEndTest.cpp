@@ -31,8 +31,8 @@ std::string RowMenu(e2e::TerminalProcess& terminal, const std::string& pick = "-
 // The list once it shows `rows` rows of the tab (a bounded wait through the probe's answers).
 std::vector<std::string> ListWithRows(e2e::TerminalProcess& terminal, const std::string& tab, const std::string& rows) {
   std::vector<std::string> list = QuoteList(terminal);
-  for (int tries = 0; (list.size() < 6 || list[4].find(tab + "*") == std::string::npos || list[2] != rows) && tries < 20000;
-       ++tries) {
+  for (e2e::Deadline patience;
+       (list.size() < 6 || list[4].find(tab + "*") == std::string::npos || list[2] != rows) && patience.Pending();) {
     list = QuoteList(terminal);
   }
   return list;

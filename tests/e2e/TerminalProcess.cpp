@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include <signal.h>
 #include <unistd.h>
@@ -57,6 +58,17 @@ void NoteWaitOver(const std::string& what) {
     std::fputs(line.c_str(), file);
     std::fclose(file);
   }
+}
+
+Deadline::Deadline(int timeoutMs, int pauseMs)
+    : m_until(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs)), m_pauseMs(pauseMs) {}
+
+bool Deadline::Pending() {
+  if (!m_first) std::this_thread::sleep_for(std::chrono::milliseconds(m_pauseMs));
+  m_first = false;
+  if (std::chrono::steady_clock::now() < m_until) return true;
+  NoteWaitOver("a loop's deadline");
+  return false;
 }
 
 bool PrepareProgramFolder(const std::string& folder, std::uint64_t seed, std::string* error,

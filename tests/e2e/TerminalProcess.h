@@ -5,6 +5,7 @@
 
 #include <QtCore/QProcess>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,22 @@ namespace e2e {
 
 // The bound of one wait for the terminal or the server.
 inline constexpr int kWaitMs = 60000;
+
+// The bound of a loop that asks again until what it waits for is there, as a time rather than a
+// count of asks (a loaded machine answers fewer asks in the same time):
+//   for (e2e::Deadline wait; !Shown(line) && wait.Pending();) line = terminal.Ask(...);
+// Pending() holds until the wait has run out (noted in the wait log then), and from its second
+// call on it first pauses a little, so the loop does not spin against the terminal.
+class Deadline {
+ public:
+  explicit Deadline(int timeoutMs = kWaitMs, int pauseMs = 20);
+  bool Pending();
+
+ private:
+  std::chrono::steady_clock::time_point m_until;
+  int m_pauseMs;
+  bool m_first = true;
+};
 
 // Makes `folder` a program folder: the program, its libraries and icon, then the sample data of
 // the seed (prepare-program-folder, with any further options of it). False with a failure message

@@ -122,12 +122,8 @@ std::string OpenListRow(TerminalProcess& terminal, const std::string& page) {
 }
 
 std::string AwaitPageReport(TerminalProcess& terminal, const std::string& text) {
-  std::string line;
-  for (int i = 0; i < 50; ++i) {
-    line = terminal.Ask("page");
-    if (line.find(text) != std::string::npos) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  }
+  std::string line = terminal.Ask("page");
+  for (Deadline patience; line.find(text) == std::string::npos && patience.Pending();) line = terminal.Ask("page");
   return line;
 }
 
@@ -384,7 +380,7 @@ TEST_F(TerminalTest, TakesQuotesFromTheServerAndKeepsThem) {
   ASSERT_NE(OpenInstrument(terminal, code), "");
   std::vector<std::string> shown = Words(terminal.Ask("await rpanel", "rpanel "));
   // The store's answer may come after the panel is first there: asked again until its rows came.
-  for (int tries = 0; shown.size() >= 8 && std::stoi(shown[5]) <= 4 && tries < 20000; ++tries) {
+  for (e2e::Deadline patience; shown.size() >= 8 && std::stoi(shown[5]) <= 4 && patience.Pending();) {
     shown = Words(terminal.Ask("rpanel"));
   }
   ASSERT_GE(shown.size(), 8u);
@@ -1298,7 +1294,7 @@ TEST_F(TerminalTest, KeepsItsReportColumnsInTheUsersColumnFile) {
     EXPECT_EQ(terminal.Ask("columns 11762", "columns 11762"), "columns 11762 60日DDZ;117;38;-1;-1;-1;8");
     // The quote list on the first page fits its columns to the names it shows once its rows are
     // filled; the file then keeps what the table holds when the terminal closes.
-    for (int tries = 0; tries < 20000 && !listFilled(terminal); ++tries) {
+    for (e2e::Deadline patience; !listFilled(terminal) && patience.Pending();) {
     }
     shown = terminal.Ask("columns 10047", "columns 10047");
     Quit(terminal);
@@ -1349,7 +1345,7 @@ TEST_F(TerminalTest, ThePrintPreviewOfAKLinePageShowsTheChart) {
   ASSERT_TRUE(terminal.Do("menu 系统>打印预览"));
   ASSERT_EQ(terminal.Ask("await window 打印预览", "window 打印预览"), "window 打印预览 1");
   std::vector<std::string> preview = Words(terminal.Ask("printpreview"));
-  for (int tries = 0; (preview.size() != 5 || std::stoi(preview[4]) < 300) && tries < 200; ++tries) {
+  for (e2e::Deadline patience; (preview.size() != 5 || std::stoi(preview[4]) < 300) && patience.Pending();) {
     preview = Words(terminal.Ask("printpreview"));
   }
   ASSERT_EQ(preview.size(), 5u) << terminal.Ask("printpreview");

@@ -74,7 +74,7 @@ std::string OpenListRow(TerminalProcess& terminal, const std::string& page);
 // does not tell which page a user sees.
 std::string PageKind(const std::string& line);
 // The "page" report once it holds the text (a command may run after the menu that sent it has
-// closed), or the last report after ten seconds.
+// closed), or the last report once the end-to-end wait has run out.
 std::string AwaitPageReport(TerminalProcess& terminal, const std::string& text);
 std::vector<std::string> Words(const std::string& line);
 

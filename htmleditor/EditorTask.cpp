@@ -30,6 +30,7 @@
 #endif
 #if defined(TERMINAL_TASK_ASAN)
 #include <sanitizer/common_interface_defs.h>
+#include <sanitizer/lsan_interface.h>
 #endif
 #if defined(TERMINAL_TASK_TSAN)
 #include <sanitizer/tsan_interface.h>
@@ -76,6 +77,10 @@ bool g_fiberStartPosted = false;
 int FiberLoopLevel() { return QThread::currentThread()->loopLevel(); }
 
 void ReleaseFiberStack(FiberTask& task) {
+#if defined(TERMINAL_TASK_ASAN)
+  // What a waiting task holds lives on its stack, which the leak check does not know of itself.
+  if (task.mapping != nullptr) __lsan_unregister_root_region(task.stack, task.stackBytes);
+#endif
   if (task.mapping != nullptr) munmap(task.mapping, task.mappingBytes);
   task.mapping = nullptr;
 #if defined(TERMINAL_TASK_TSAN)
@@ -167,6 +172,9 @@ bool PrepareFiberTask(FiberTask& task) {
   task.mapping = mapping;
   task.stack = static_cast<char*>(mapping) + page;
   task.stackBytes = kFiberStackBytes;
+#if defined(TERMINAL_TASK_ASAN)
+  __lsan_register_root_region(task.stack, task.stackBytes);
+#endif
   if (getcontext(&task.context) != 0) return false;
   task.context.uc_stack.ss_sp = task.stack;
   task.context.uc_stack.ss_size = task.stackBytes;
@@ -199,6 +207,14 @@ void StartNextFiberTask() {
 
 void RunEditorTask(QObject* owner, std::function<void()> body) {
   if (!body) return;
+  // A command still waiting for its page when the program ends is ended first, its stack unwound.
+  static const bool finishedAtQuit = [] {
+    if (QCoreApplication::instance() != nullptr) {
+      QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { FinishEditorTasks(); });
+    }
+    return true;
+  }();
+  (void)finishedAtQuit;
   if (g_fiberRunning != nullptr) {
     body();
     return;

@@ -106,7 +106,8 @@ TEST_F(TerminalTest, RankingPagesFillFromTheServerAndTheGridsShowTheInstrument) 
   ASSERT_TRUE(ClickAt(terminal, "left", "quotetab Ａ股"));
   ASSERT_NE(terminal.Ask("await quotelist =1101", "quotelist "), "");
   std::map<std::string, double> listed;
-  for (e2e::Deadline patience; patience.Pending();) {
+  e2e::Deadline patience;
+  for (int tries = 0; patience.Pending(); ++tries) {
     listed.clear();
     // quoteorder has no sort: the list's rows; quotelist gives only the first row, so the rise
     // comes from a sort by it, the order of which does not matter here.
@@ -455,7 +456,7 @@ TEST_F(TerminalTest, TheNineRankingsKeepRefreshingAfterASortedList) {
   ASSERT_NE(terminal.Ask("await quotelist =1101", "quotelist "), "");
   std::string order;
   const auto sortBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  for (e2e::Deadline patience; order.find("涨跌幅%") == std::string::npos && std::chrono::steady_clock::now() < sortBy && patience.Pending();) {
+  for (int tries = 0; order.find("涨跌幅%") == std::string::npos && std::chrono::steady_clock::now() < sortBy; ++tries) {
     if (tries % 40 == 0) ASSERT_TRUE(ClickAt(terminal, "left", "quotetitle 涨跌幅%"));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     order = terminal.Ask("quoteorder", "quoteorder ");

@@ -164,4 +164,37 @@ TEST_F(TerminalTest, TheIndexMinuteDetailShowsTheServersVolumesOrNoneBeyondTheRe
   Quit(terminal);
 }
 
+// 上证指数's day page opened at once at start-up (F3, F5), before the server's code tables may
+// have named its trading day, beside a server that pushes no rows: once they have, the page shows
+// a bar of the server's day made from the server's quote of the index (its open and price), after
+// the store's bars.
+TEST_F(TerminalTest, TheIndexDayPageOpenedAtStartUpGetsTheBarOfTheServersDay) {
+  const foundation::StockCode index(0x1100, "000001");
+  const std::string served = folder + "server/";
+  std::string error;
+  ASSERT_TRUE(e2e::PrepareProgramFolder(served, e2e::kTerminalSeed, &error, e2e::kServerMarketOptions)) << error;
+  const std::vector<std::byte> now = StoredNowData(served, index);
+  platform::SetProgramFolder(folder);
+  ASSERT_GE(now.size(), 16u);
+  e2e::QuoteServerProcess server;
+  ASSERT_GT(server.Start(served, folder), 0);
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_TRUE(terminal.Start());
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  ASSERT_TRUE(terminal.Do("key F3"));
+  ASSERT_TRUE(terminal.Do("key F5"));
+  ASSERT_EQ(e2e::PageKind(terminal.Ask("await page =CCutTechAnalysis", "page ")).rfind("36 6 000001", 0), 0u);
+  ASSERT_NE(terminal.Ask("await marketdate 000001 =20250102", "marketdate ").find(" 20250102 "), std::string::npos);
+  std::vector<std::string> last = Words(terminal.Ask("await lastbar 0 =20250102", "lastbar "));
+  ASSERT_GE(last.size(), 8u) << terminal.Ask("lastbar 0");
+  EXPECT_EQ(last[1], "000001");
+  EXPECT_EQ(last[3], "20250102") << terminal.Ask("lastbar 0") << " " << terminal.Ask("klinelive");
+  EXPECT_EQ(last[4], std::to_string(WordAt(now, 0))) << "the server's open";
+  EXPECT_EQ(last[7], std::to_string(WordAt(now, 12))) << "the server's price";
+  const std::vector<std::string> before = Words(terminal.Ask("lastbar 1", "lastbar "));
+  ASSERT_GE(before.size(), 8u);
+  EXPECT_EQ(before[3], "20241231") << "the store's last bar before it";
+  Quit(terminal);
+}
+
 }  // namespace

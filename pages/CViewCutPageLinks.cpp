@@ -257,7 +257,12 @@ bool CViewCutPage::OnPageLinkMessage(platform::MessageId message, platform::LRes
     return true;
   }
   if (message == childframe::CodeTablesBuiltMessage()) {
-    if (auto* cut = dynamic_cast<charts::CZQBase*>(GetMainObject())) cut->OnCodeTablesBuilt();
+    // The right-hand panels' copies of the instrument first: the main object's new request
+    // carries the panels' requests, whose answers they fill with the new previous close.
+    views::CViewObject* manager = GetRightPanelManager();
+    auto* panels = manager != nullptr && views::CViewObject::IsLive(manager) ? dynamic_cast<charts::CZQBase*>(manager) : nullptr;
+    if (panels != nullptr) panels->OnCodeTablesBuilt();
+    if (auto* cut = dynamic_cast<charts::CZQBase*>(GetMainObject()); cut != nullptr && cut != panels) cut->OnCodeTablesBuilt();
     return true;
   }
   if (message == kMsgRequestData) {

@@ -405,6 +405,12 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   const LiveBaseline& BaselineOf(const CKLineData* data) { return m_liveBaselines[data]; }
 
   void RequestData() override;
+  // New code tables were built: a page that asked while the tables named an earlier trading day
+  // takes its instrument's new previous close and asks again, so that today's quote comes for the
+  // new day and makes its bar (a quote taken under the old day went into that day's bar).
+  void OnCodeTablesBuilt() override;
+  // The trading day the code tables named when the page last asked (0: none, or no table).
+  std::int32_t RequestedDate() const { return m_requestedDate; }
   // Builds the batch (kind 1: the K-line requests only) and hands it over; tag -1 takes the next.
   void SendDataRequest(int kind, int tag);
   childframe::RequestBuffer BuildRequest(const foundation::CStockRecord* stock, std::int8_t tag, int mode,
@@ -438,6 +444,7 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   std::int32_t m_nReceivedCount = 0;
   std::int32_t m_nRowsTaken = 0;
   std::int8_t m_requestTag = 0;
+  std::int32_t m_requestedDate = 0;
   std::uint8_t m_bReloadAll = 0;
   std::uint8_t m_bRequested = 0;
   std::uint8_t m_bIncremental = 0;

@@ -6,8 +6,11 @@
 
 #include "charts/cuts/PanelRequestMode.h"
 #include "charts/kline/CCutTechAnalysis.h"
+#include "charts/model/ListedRecords.h"
 #include "childframe/RequestBatch.h"
 #include "childframe/RequestTag.h"
+#include "marketdata/CMarketTable.h"
+#include "marketdata/MarketTables.h"
 #include "marketdata/QuoteHelpers.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
@@ -18,6 +21,13 @@ namespace {
 
 void AddRequest(childframe::RequestList& requests, childframe::RequestBuffer buffer) {
   if (!buffer.empty()) requests.push_back(std::move(buffer));
+}
+
+// The trading day the code tables name for the instrument's market; 0 without a table.
+std::int32_t TablesDateOf(const foundation::CStockRecord* stock) {
+  if (stock == nullptr) return 0;
+  const marketdata::CMarketTable* table = marketdata::GetMarketTable(stock->Code().marketType);
+  return table != nullptr ? static_cast<std::int32_t>(table->Head().date) : 0;
 }
 
 }  // namespace
@@ -89,6 +99,14 @@ void CCutTechAnalysis::RequestData() {
   SendDataRequest(0, -1);
 }
 
+void CCutTechAnalysis::OnCodeTablesBuilt() {
+  if (m_nPageMode == 1 || GetStockRecord() == nullptr || m_pData == nullptr) return;
+  const std::int32_t date = TablesDateOf(GetStockRecord());
+  if (date <= 0 || m_requestedDate <= 0 || date == m_requestedDate) return;
+  if (m_stockRecord != nullptr) TakeListedPreviousClose(*m_stockRecord);
+  RequestData();
+}
+
 void CCutTechAnalysis::SendDataRequest(int kind, int tag) {
   if (m_nPageMode == 1 || m_bRequested != 0) return;
   const foundation::CStockRecord* stock = GetStockRecord();
@@ -141,6 +159,7 @@ void CCutTechAnalysis::SendDataRequest(int kind, int tag) {
   }
   childframe::SendRequestBatch(useTag, requests, items, flags, this);
   m_bRequested = 1;
+  m_requestedDate = TablesDateOf(stock);
 }
 
 }  // namespace charts

@@ -3,6 +3,7 @@
 #include <QtGui/QFontMetrics>
 
 #include "charts/cuts/PanelRequestMode.h"
+#include "charts/model/ListedRecords.h"
 #include "charts/panels/CDrawTitle.h"
 #include "charts/tables/CDrawRIndexInfo.h"
 #include "charts/tables/CDrawRStockTitle.h"
@@ -159,6 +160,14 @@ childframe::RequestBuffer CCutRIndexTrend::BuildRequest(const foundation::CStock
   return m_trend != nullptr ? m_trend->BuildRequest(stock, tag, mode, items) : childframe::RequestBuffer{};
 }
 
+void CCutRIndexTrend::OnCodeTablesBuilt() {
+  if (m_stockRecord != nullptr) TakeListedPreviousClose(*m_stockRecord);
+  if (m_copy != nullptr) TakeListedPreviousClose(*m_copy);
+  for (CDrawRTable* table : {static_cast<CDrawRTable*>(m_title), static_cast<CDrawRTable*>(m_info)}) {
+    if (table != nullptr) table->OnCodeTablesBuilt();
+  }
+}
+
 void CCutRIndexTrend::SetCutStock(const foundation::CStockRecord* stock) {
   if (stock == nullptr || m_title == nullptr) return;
   if (m_copy != nullptr && m_copy->Code().ToBytes() == stock->Code().ToBytes() && m_copy->Name() == stock->Name() &&
@@ -237,6 +246,14 @@ childframe::RequestBuffer CCutRIndexDetail::BuildRequest(const foundation::CStoc
     return m_info != nullptr ? m_info->BuildRequest(m_copy.get(), tag, 0, items) : childframe::RequestBuffer{};
   }
   return m_detail != nullptr ? m_detail->BuildRequest(stock, tag, mode, items) : childframe::RequestBuffer{};
+}
+
+void CCutRIndexDetail::OnCodeTablesBuilt() {
+  if (m_stockRecord != nullptr) TakeListedPreviousClose(*m_stockRecord);
+  if (m_copy != nullptr) TakeListedPreviousClose(*m_copy);
+  for (CDrawRTable* table : {static_cast<CDrawRTable*>(m_info), static_cast<CDrawRTable*>(m_detail)}) {
+    if (table != nullptr) table->OnCodeTablesBuilt();
+  }
 }
 
 void CCutRIndexDetail::SetCutStock(const foundation::CStockRecord* stock) {

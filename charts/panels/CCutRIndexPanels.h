@@ -45,6 +45,9 @@ class CCutRIndexTrend : public CCutBase {
   void RequestData() override {}
   childframe::RequestBuffer BuildRequest(const foundation::CStockRecord* stock, std::int8_t tag, int mode,
                                          childframe::StockItemList& items) override;
+  // New code tables were built: the panel's copy of the index and its tables' take the index's
+  // new previous close; the small chart is left to the page's request.
+  void OnCodeTablesBuilt() override;
   // The same instrument again changes nothing.
   void SetCutStock(const foundation::CStockRecord* stock) override;
   // The index the panel shows: the manager compares it with the chart's to tell a new index.
@@ -87,6 +90,9 @@ class CCutRIndexDetail : public CCutBase {
   void RequestData() override {}
   childframe::RequestBuffer BuildRequest(const foundation::CStockRecord* stock, std::int8_t tag, int mode,
                                          childframe::StockItemList& items) override;
+  // New code tables were built: the panel's copy of the index and its tables' take the index's
+  // new previous close.
+  void OnCodeTablesBuilt() override;
   // Every instrument, the same one too, resets the tables.
   void SetCutStock(const foundation::CStockRecord* stock) override;
   // The index the panel shows: the manager compares it with the chart's to tell a new index.

@@ -79,7 +79,9 @@ void CDrawRFuturesHold::FillHoldings(std::span<const std::byte> now, std::span<c
   put(Signed(ClampToInt32(std::int64_t{interest} - previousInterest), 0, 1, 0));
   put(volume(static_cast<double>(U32At(trade, 20))));
   put(Signed(I32At(now, 80), 0, v, 0));
-  put(Signed(I32At(now, 88), 0, v, 0));
+  // The record carries no short closing volume: its word at byte 88 is the day's average price
+  // (the futures information table's 均价), which shown here read as a volume.
+  put(Empty());
   put(volume(static_cast<double>(U32At(trade, 12))));
 }
 

@@ -7,6 +7,7 @@
 
 #include "charts/draw/CChartDC.h"
 #include "charts/model/AnswerHelpers.h"
+#include "charts/model/ListedRecords.h"
 #include "charts/tables/TableHistory.h"
 #include "charts/tables/TableTexts.h"
 #include "foundation/PacketTypes.h"
@@ -79,6 +80,8 @@ CDrawRStockPrice::~CDrawRStockPrice() = default;
 bool CDrawRStockPrice::IsHistory() const { return HasStyle(kPriceHistoryStyle); }
 
 bool CDrawRStockPrice::IsHongKong() const { return (m_stock.Code().marketType & 0xF000) == 0x2000; }
+
+void CDrawRStockPrice::OnCodeTablesBuilt() { TakeListedPreviousClose(m_stock); }
 
 int CDrawRStockPrice::SetStock(const foundation::CStockRecord* stock, int, views::CZQView*) {
   if (stock == nullptr) return 0;

@@ -47,6 +47,8 @@ class CDrawRStockPrice : public CZQDrawObj {
   // Copies the instrument and takes its price unit, decimals and volume unit. 0.
   int SetStock(const foundation::CStockRecord* stock, int count, views::CZQView* view);
   const foundation::CStockRecord* GetStockRecord() const override { return &m_stock; }
+  // New code tables were built: the copy takes the instrument's new previous close.
+  void OnCodeTablesBuilt() override;
   bool SetRectInView(const QRect& rect, views::CZQView* view) override;
   // The day's ticks: 0x0601 (28 bytes) on a live page, 0x0604 (44 bytes) with the page's day on a
   // history page.

@@ -79,6 +79,10 @@ class CCutRBottom : public CCutBase {
                                          childframe::StockItemList& items) override;
   void RequestData() override {}
   void OnCommData(const CommEvent* event, views::CZQView* view) override;
+  // New code tables were built: the panel's record and every copy its tables and charts hold
+  // take the instrument's new previous close (shown from the page's next answers). The small
+  // intraday charts are left to the page's request, which carries the panel's.
+  void OnCodeTablesBuilt() override;
   // Takes a new instrument; a record equal in all its bytes to the current one changes nothing. 0.
   int ChangeStock(const foundation::CStockRecord* record);
   void SetCutStock(const foundation::CStockRecord* stock) override { ChangeStock(stock); }

@@ -15,6 +15,7 @@
 #include "charts/panels/CDrawRStockBSFive.h"
 #include "charts/panels/CDrawRStockPrice.h"
 #include "charts/rightpanel/CDrawRStockName.h"
+#include "charts/model/ListedRecords.h"
 #include "charts/rightpanel/RightPanelRules.h"
 #include "charts/tables/CDrawRIndexInfo.h"
 #include "charts/tables/CDrawRStockQuote.h"
@@ -380,6 +381,15 @@ void CCutRBottom::OnCommData(const CommEvent* event, views::CZQView* view) {
 }
 
 // --- Instrument ---
+
+void CCutRBottom::OnCodeTablesBuilt() {
+  if (m_stockRecord != nullptr) TakeListedPreviousClose(*m_stockRecord);
+  for (CZQDrawObj* object : m_owned) {
+    // An intraday chart that took a new day would ask for it under a tag of its own, which
+    // turns the page's answers stale.
+    if (dynamic_cast<CCutStockTrend*>(object) == nullptr) object->OnCodeTablesBuilt();
+  }
+}
 
 int CCutRBottom::ChangeStock(const foundation::CStockRecord* record) {
   if (record == nullptr) return 0;

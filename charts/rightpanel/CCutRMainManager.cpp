@@ -1,6 +1,7 @@
 #include "charts/rightpanel/CCutRMainManager.h"
 
 #include "charts/rightpanel/CCutRBottom.h"
+#include "charts/model/ListedRecords.h"
 #include "charts/rightpanel/RightPanelRules.h"
 #include "platform/Archive.h"
 #include "frame/CommandUi.h"
@@ -204,6 +205,14 @@ childframe::RequestBuffer CCutRMainManager::BuildRequest(const foundation::CStoc
                                                         int mode, childframe::StockItemList& items) {
   // The stock panel's quote table and the index panels' information table are asked for apart.
   return m_current != nullptr ? m_current->BuildRequest(stock, tag, mode, items) : childframe::RequestBuffer{};
+}
+
+void CCutRMainManager::OnCodeTablesBuilt() {
+  if (m_stockRecord != nullptr) TakeListedPreviousClose(*m_stockRecord);
+  if (m_bottom != nullptr) m_bottom->OnCodeTablesBuilt();
+  for (CCutBase* panel : m_indexPanels) {
+    if (panel != nullptr) panel->OnCodeTablesBuilt();
+  }
 }
 
 void CCutRMainManager::SetCutStock(const foundation::CStockRecord* stock) {

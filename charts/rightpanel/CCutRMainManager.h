@@ -58,6 +58,8 @@ class CCutRMainManager : public CCutBase {
   childframe::RequestBuffer BuildRequest(const foundation::CStockRecord* stock, std::int8_t tag, int mode,
                                          childframe::StockItemList& items) override;
   void RequestData() override {}
+  // New code tables were built: every panel's copies of the instrument's record take them.
+  void OnCodeTablesBuilt() override;
   void SetCutStock(const foundation::CStockRecord* stock) override;
   int OnLButtonDown(std::uint32_t flags, int x, int y, views::CZQView* view) override;
   int OnLButtonDblClk(std::uint32_t flags, int x, int y, views::CZQView* view) override;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "charts/draw/CChartDC.h"
+#include "charts/model/ListedRecords.h"
 #include "charts/tables/TableHistory.h"
 #include "charts/tables/TextFitting.h"
 #include "foundation/PacketTypes.h"
@@ -146,6 +147,14 @@ void CDrawRTable::SetTableStock(const std::vector<foundation::CStockRecord>& rec
   m_firstColumn = 0;
   m_firstRow = 0;
   RedrawWhole(view);
+}
+
+bool CDrawRTable::TakeListedPreviousCloses() {
+  bool changed = false;
+  for (foundation::CStockRecord& record : m_records) changed = TakeListedPreviousClose(record) || changed;
+  // The table's instrument is a copy of its first record.
+  if (m_stockRecord != nullptr) changed = TakeListedPreviousClose(*m_stockRecord) || changed;
+  return changed;
 }
 
 bool CDrawRTable::IsForStock(const foundation::StockCode& code) const {

@@ -47,6 +47,10 @@ class CDrawRTable : public CZQDrawObj {
   virtual void DrawCellText(CChartDC& dc, const std::string& text, const QRect& rect, int format);
   // Whether the code is the table's instrument; false without one.
   virtual bool IsForStock(const foundation::StockCode& code) const;
+  // New code tables were built: every record copy takes its instrument's previous close from
+  // them, which the cells show from the next answer on. Whether a copy changed.
+  bool TakeListedPreviousCloses();
+  void OnCodeTablesBuilt() override { TakeListedPreviousCloses(); }
 
   // --- Overrides of the drawable object ---
   bool Serialize(platform::Archive& archive) override { return true; }

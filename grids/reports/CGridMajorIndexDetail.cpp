@@ -39,11 +39,18 @@ constexpr std::size_t kIndexNowData = 32;
 // its instrument (lots for an index). The quote's volume in shares, at most what a record holds.
 constexpr std::int64_t kIndexSharesPerLot = 100;
 
-std::int32_t IndexQuoteShares(const foundation::StockCode& code, std::span<const std::byte> nowData, std::uint32_t volume) {
+std::int64_t IndexQuoteShares(const foundation::StockCode& code, std::span<const std::byte> nowData, std::uint32_t volume) {
   const int unit = marketdata::GetVolumeUnitOfQuote(&code, nowData);
-  const std::int64_t shares =
-      unit > 0 && unit < kIndexSharesPerLot ? std::int64_t{volume} * (kIndexSharesPerLot / unit) : std::int64_t{volume};
-  return static_cast<std::int32_t>(std::min<std::int64_t>(shares, INT32_MAX));
+  return unit > 0 && unit < kIndexSharesPerLot ? std::int64_t{volume} * (kIndexSharesPerLot / unit) : std::int64_t{volume};
+}
+
+// A day's volume at the bound of a minute record: that many shares or more, the count unknown.
+bool IndexVolumeUnknown(std::int64_t shares) { return shares == detail::IndexMinuteRecord::kMostShares; }
+
+// A row's own volume as the table shows and sorts it: a fall of the day's count (records out of
+// order) taken as the unsigned 32-bit count it wraps to.
+double IndexStepShares(std::int64_t shares) {
+  return static_cast<double>(shares >= 0 ? shares : std::int64_t{static_cast<std::uint32_t>(shares)});
 }
 
 std::int32_t IndexDifference(std::int32_t a, std::int32_t b) {
@@ -113,14 +120,15 @@ bool CGridMajorIndexDetail::TakeQuote(std::span<const std::byte> record) {
   if (m_stock == nullptr) return false;
   platform::ByteReader reader(record);
   std::int16_t minute = 0;
+  std::uint32_t lots = 0;
   detail::IndexMinuteRecord now;
   if (!reader.Seek(8) || !reader.ReadI16LE(minute) || !reader.Seek(kIndexNowData + 12) || !reader.ReadI32LE(now.value) ||
-      !reader.ReadI32LE(now.volume) || !reader.ReadF32LE(now.amount) || !reader.ReadI16LE(now.rising) ||
+      !reader.ReadU32LE(lots) || !reader.ReadF32LE(now.amount) || !reader.ReadI16LE(now.rising) ||
       !reader.ReadI16LE(now.falling)) {
     return false;
   }
-  now.volume = IndexQuoteShares(m_stock->Code(), record.subspan(std::min(record.size(), kIndexNowData)),
-                                static_cast<std::uint32_t>(now.volume));
+  // The quote's count is whole, in shares, also where it passes what a minute record holds.
+  now.volume = IndexQuoteShares(m_stock->Code(), record.subspan(std::min(record.size(), kIndexNowData)), lots);
   // A day's volume never goes down: a quote below the latest minute is older than it (or counted
   // apart from the minutes) and would give a row of a negative volume.
   if (now.volume <= m_latest.volume) return false;
@@ -129,7 +137,7 @@ bool CGridMajorIndexDetail::TakeQuote(std::span<const std::byte> record) {
   detail::IndexDetailRow row;
   row.minute = now;
   row.index = minute;
-  row.volume = static_cast<std::int32_t>(static_cast<std::uint32_t>(now.volume) - static_cast<std::uint32_t>(m_latest.volume));
+  row.volume = now.volume - m_latest.volume;
   row.amount = now.amount - m_latest.amount;
   m_latest = now;
   m_rows.push_back(row);
@@ -163,8 +171,15 @@ int CGridMajorIndexDetail::FillRow(int row, int position, int unit, int decimals
   // Both amount columns on one scale: the answer's amount unit times 100, in ten thousands.
   SetFieldText(row, kIndexFieldTotalAmount, detail_texts::SignedDouble(static_cast<double>(shown.minute.amount) * 100.0, 0, 10000, dec), true);
   SetFieldText(row, kIndexFieldAmount, detail_texts::SignedDouble(static_cast<double>(shown.amount) * 100.0, 0, 10000, dec), true);
-  SetFieldText(row, kIndexFieldTotalVolume, detail_texts::SignedDouble(static_cast<double>(shown.minute.volume), 0, 100, 0), true);
-  SetFieldText(row, kIndexFieldVolume, detail_texts::SignedDouble(static_cast<double>(static_cast<std::uint32_t>(shown.volume)), 0, 100, 0), true);
+  // A minute record at its bound tells no day's volume, and a row after such a record no volume of
+  // its own: those columns stay empty rather than show the bound as a volume.
+  const bool counted = !IndexVolumeUnknown(shown.minute.volume);
+  const bool stepCounted = counted && (index == 0 || !IndexVolumeUnknown(m_rows[static_cast<std::size_t>(index) - 1].minute.volume));
+  SetFieldText(row, kIndexFieldTotalVolume,
+               detail_texts::SignedDouble(counted ? static_cast<double>(shown.minute.volume) : 0.0, 0, 100, 0), true);
+  SetFieldText(row, kIndexFieldVolume,
+               detail_texts::SignedDouble(stepCounted ? IndexStepShares(shown.volume) : 0.0, 0, 100, 0),
+               true);
   return 1;
 }
 
@@ -181,7 +196,7 @@ void CGridMajorIndexDetail::SortRecords(int fieldId) {
       case kIndexFieldTotalAmount: return row.minute.amount;
       case kIndexFieldAmount: return row.amount;
       case kIndexFieldTotalVolume: return row.minute.volume;
-      case kIndexFieldVolume: return static_cast<std::uint32_t>(row.volume);
+      case kIndexFieldVolume: return IndexStepShares(row.volume);
       default: return 0;
     }
   });

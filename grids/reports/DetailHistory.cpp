@@ -172,8 +172,10 @@ std::vector<IndexMinuteRecord> ReadIndexMinuteAnswer(Bytes answer) {
   for (std::size_t i = 0; i < n; ++i) {
     platform::ByteReader reader(answer.subspan(kHistoryHead + i * IndexMinuteRecord::kSize, IndexMinuteRecord::kSize));
     IndexMinuteRecord& record = records[i];
+    std::int32_t volume = 0;
     reader.ReadI32LE(record.value);
-    reader.ReadI32LE(record.volume);
+    reader.ReadI32LE(volume);
+    record.volume = volume;
     reader.ReadF32LE(record.amount);
     reader.ReadI16LE(record.rising);
     reader.ReadI16LE(record.falling);
@@ -191,9 +193,7 @@ std::vector<IndexDetailRow> BuildIndexRows(std::span<const IndexMinuteRecord> re
     IndexDetailRow row;
     row.minute = record;
     row.index = static_cast<std::int16_t>(i);
-    row.volume = before != nullptr ? static_cast<std::int32_t>(static_cast<std::uint32_t>(record.volume) -
-                                                               static_cast<std::uint32_t>(before->volume))
-                                   : record.volume;
+    row.volume = before != nullptr ? record.volume - before->volume : record.volume;
     row.amount = before != nullptr ? record.amount - before->amount : record.amount;
     rows.push_back(row);
     before = &record;

@@ -69,8 +69,10 @@ std::string BarDateText(int period, std::uint32_t date);
 // One minute of an index (16 bytes in answers).
 struct IndexMinuteRecord {
   static constexpr std::size_t kSize = 16;
+  // The record's 32-bit count as the answer gives it, past which a live quote's may go.
+  static constexpr std::int64_t kMostShares = 0x7FFFFFFF;
   std::int32_t value = 0;
-  std::int32_t volume = 0;  // cumulative, in shares
+  std::int64_t volume = 0;  // cumulative, in shares (kMostShares in an answer: that many or more)
   float amount = 0;         // cumulative
   std::int16_t rising = 0;
   std::int16_t falling = 0;
@@ -79,7 +81,7 @@ struct IndexMinuteRecord {
 struct IndexDetailRow {
   IndexMinuteRecord minute;
   std::int16_t index = 0;       // minute index of the trading day
-  std::int32_t volume = 0;      // of the row's interval
+  std::int64_t volume = 0;      // of the row's interval
   float amount = 0;             // of the row's interval
 };
 // The records of a 0x0605 answer (count as int16 at byte 16, records from byte 20), held to the

@@ -39,9 +39,11 @@ TEST_F(TerminalTest, AHongKongInstrumentShowsItsBookQueuesAndStatisticsFromTheSe
   ASSERT_GE(trend.size(), 3u);
   EXPECT_EQ(trend[1], "00011");
   EXPECT_EQ(trend[2], "241");
-  // The previous close is the store's last price: the server's day follows the store's.
+  // The previous close is the store's last price, as the server's code table of its day names it
+  // (the store's own table names the close before).
   const std::string quote = terminal.Ask("await modecells =昨收价=1.520", "modecells ");
   EXPECT_TRUE(ShownIn(quote, "modecells 40012 ")) << quote;
+  EXPECT_TRUE(ShownIn(quote, "|昨收价=1.520|")) << quote;
   EXPECT_TRUE(ShownIn(quote, "交易单位=500")) << quote;
 
   // 卖: the sellers by spread level, first as seat numbers, then by name from the tab strip's menu.
@@ -73,6 +75,7 @@ TEST_F(TerminalTest, AHongKongInstrumentShowsItsBookQueuesAndStatisticsFromTheSe
   ASSERT_TRUE(ClickAt(terminal, "right", "tab 值"));
   const std::string warrant = terminal.Ask("await modecells =昨收价=1.520", "modecells ");
   EXPECT_TRUE(ShownIn(warrant, "modecells 40021 ")) << warrant;
+  EXPECT_TRUE(ShownIn(warrant, "|昨收价=1.520|")) << warrant;
   EXPECT_TRUE(ShownIn(warrant, "认股价=")) << warrant;
 
   // A click on a related share shows it on the page.

@@ -9,11 +9,15 @@
 
 #include "charts/kline/CCutTechAnalysis.h"
 #include "childframe/RequestSender.h"
+#include "childframe/RequestBatch.h"
 #include "childframe/RequestTag.h"
 #include "foundation/CStockRecord.h"
 #include "foundation/InfoFiles.h"
 #include "foundation/PackedDate.h"
 #include "foundation/ServerCapabilities.h"
+#include "marketdata/CodeTablePacket.h"
+#include "marketdata/MarketTableBuilder.h"
+#include "marketdata/MarketTables.h"
 #include "platform/ByteWriter.h"
 
 namespace charts {
@@ -121,6 +125,73 @@ TEST(TechCutAnswers, DailyPageFillsFromKLineAnswersAndIgnoresCutOnes) {
   // A row on the 180-minute period is not applied.
   cut.SetPeriod(kPeriod180Min, nullptr, nullptr, false);
   EXPECT_EQ(cut.PeriodName(), "180分");
+}
+
+// The index's day page asked while the code tables named the store's day, its quote taken under
+// that day (into that day's bar): once the server's tables name the next day, the page asks
+// again, and the quote that answers makes the new day's bar. Tables of the day asked change nothing.
+TEST(TechCutAnswers, ThePageAsksAgainWhenNewCodeTablesNameTheNextDay) {
+  const StockCode index(0x1100, "000001");
+  const auto buildTables = [&](std::int32_t date) {
+    marketdata::DestroyAllTables();
+    marketdata::CodeTableMarket market;
+    market.name = "上海";
+    market.marketType = 0x1100;
+    market.date = date;
+    market.entries = {marketdata::MakeTypeEntry("指数", 0x1100)};
+    marketdata::CodeTableInstrument instrument;
+    instrument.code = index;
+    instrument.name = "上证指数";
+    instrument.previousClose = date == 20241231 ? 1353360 : 1382410;
+    market.instruments.push_back(instrument);
+    market.FillEntryRanges();
+    const std::string table = marketdata::WriteMarketRecord(market);
+    return marketdata::BuildMarketTables({reinterpret_cast<const std::byte*>(table.data()), table.size()}, nullptr);
+  };
+  struct TablesGone {
+    ~TablesGone() { marketdata::DestroyAllTables(); }
+  } tablesGone;
+  ASSERT_EQ(buildTables(20241231), 1);
+  foundation::CStockRecord stock;
+  stock.SetCode(index);
+  stock.SetPreviousClose(1353360);
+  CCutTechAnalysis cut(QRect(0, 0, 600, 400), nullptr, &stock, 3, kPeriodDay, 0, 0, nullptr);
+  cut.RequestData();
+  EXPECT_EQ(cut.RequestedDate(), 20241231);
+  // The index's real-time row: code, common block, 80 bytes of now-data.
+  const auto row = [&](std::int32_t price) {
+    std::vector<std::byte> answer(20 + 32 + 80);
+    platform::ByteWriter writer(answer);
+    writer.WriteU16LE(0x0A01);
+    writer.Seek(16);
+    writer.WriteI32LE(1);
+    foundation::WriteStockCode(writer, index);
+    writer.Seek(20 + 32);
+    for (std::int32_t v : {1383210, 1400030, 1376780, price}) writer.WriteI32LE(v);
+    writer.WriteU32LE(61559659);
+    writer.WriteF32LE(6.0e8f);
+    return answer;
+  };
+  cut.TakeAnswer(row(1390000), nullptr);
+  ASSERT_EQ(cut.MainData()->Count(), 1);
+  EXPECT_EQ(cut.MainData()->Bars().back().date, 20241231u) << "a quote goes into the bar of the day the tables name";
+
+  std::int8_t tag = childframe::AdvanceRequestTag(0);
+  cut.OnCodeTablesBuilt();
+  EXPECT_EQ(childframe::AdvanceRequestTag(0), tag) << "the same day: nothing asked";
+  ASSERT_EQ(buildTables(20250102), 1);
+  cut.OnCodeTablesBuilt();
+  EXPECT_NE(childframe::AdvanceRequestTag(0), tag) << "asked again";
+  EXPECT_EQ(cut.RequestedDate(), 20250102);
+  EXPECT_EQ(cut.GetStockRecord()->PreviousClose(), 1382410);
+  tag = childframe::AdvanceRequestTag(0);
+  cut.OnCodeTablesBuilt();
+  EXPECT_EQ(childframe::AdvanceRequestTag(0), tag);
+  cut.TakeAnswer(row(1396320), nullptr);
+  ASSERT_EQ(cut.MainData()->Count(), 2);
+  EXPECT_EQ(cut.MainData()->Bars().back().date, 20250102u);
+  EXPECT_EQ(cut.MainData()->Bars().back().close, 1396320);
+  childframe::DiscardPendingBatches();
 }
 
 // Answers of the local provider on 15, 30, 60 and 180 minutes and on several days count only

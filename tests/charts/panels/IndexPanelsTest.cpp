@@ -13,6 +13,9 @@
 #include "charts/tables/CDrawRStockTitle.h"
 #include "charts/tables/CDrawRTickDetail.h"
 #include "charts/trend/CCutStockTrend.h"
+#include "marketdata/CodeTablePacket.h"
+#include "marketdata/MarketTableBuilder.h"
+#include "marketdata/MarketTables.h"
 #include "settings/CSysConfig.h"
 #include "tests/controls/Pictures.h"
 #include "views/CZQBaseView.h"
@@ -99,6 +102,37 @@ TEST_F(IndexPanelsTest, TheTrendPanelSplitsItsSpaceAndADoubleClickEnlargesTheCha
   panel.SetCutStock(&other);
   EXPECT_EQ(panel.StockChanges(), 2);
   EXPECT_EQ(panel.TitleTable()->GetStockRecord()->Code().GetCodeText(), "000002");
+}
+
+// New code tables (the server's day after the store's) reach the index panels' copies of the
+// index: the panel's own and each of its tables' take the tables' previous close.
+TEST_F(IndexPanelsTest, NewCodeTablesGiveThePanelsTheirPreviousClose) {
+  marketdata::CodeTableMarket market;
+  market.name = "上海";
+  market.marketType = 0x1100;
+  market.date = 20250102;
+  market.entries = {marketdata::MakeTypeEntry("指数", 0x1100)};
+  marketdata::CodeTableInstrument instrument;
+  instrument.code = stock.Code();
+  instrument.name = "上证指数";
+  instrument.previousClose = 3100000;
+  market.instruments.push_back(instrument);
+  market.FillEntryRanges();
+  const std::string table = marketdata::WriteMarketRecord(market);
+  ASSERT_EQ(marketdata::BuildMarketTables({reinterpret_cast<const std::byte*>(table.data()), table.size()}, nullptr), 1);
+  struct TablesGone {
+    ~TablesGone() { marketdata::DestroyAllTables(); }
+  } tablesGone;
+  charts::CCutRIndexTrend trend(QRect(), &stock, &view);
+  charts::CCutRIndexDetail detail(QRect(), &stock, &view);
+  ASSERT_EQ(trend.InfoTable()->GetStockRecord()->PreviousClose(), 3000000);
+  trend.OnCodeTablesBuilt();
+  detail.OnCodeTablesBuilt();
+  for (const charts::CZQBase* object : std::initializer_list<const charts::CZQBase*>{
+           &trend, trend.TitleTable(), trend.InfoTable(), &detail, detail.InfoTable(), detail.DetailList()}) {
+    ASSERT_NE(object->GetStockRecord(), nullptr) << object->Name();
+    EXPECT_EQ(object->GetStockRecord()->PreviousClose(), 3100000) << object->Name();
+  }
 }
 
 // A picture of each panel on the view: the index name over its tables (kept when pictures are

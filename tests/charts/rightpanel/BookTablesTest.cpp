@@ -19,6 +19,7 @@
 #include "charts/rightpanel/CCutRBottom.h"
 #include "charts/tables/TableTexts.h"
 #include "childframe/RequestTag.h"
+#include "platform/ByteWriter.h"
 #include "tests/charts/tables/TableFixture.h"
 
 namespace {
@@ -224,6 +225,42 @@ TEST_F(BookTablesTest, AnInstrumentWithABookOfAnotherDepthGetsItsShape) {
   EXPECT_EQ(table->FilledRows(), 28);
   Fill(cut);
   EXPECT_NE(Cell(*table, 0, 8), Empty()) << "ask 3 of its own book";
+}
+
+// The holdings table shows the figures the futures record carries and blanks the rest: the day's
+// settlement against the previous one (empty while there is none), and no short closing volume,
+// which the record does not carry (its word at byte 88 is the average price).
+TEST_F(BookTablesTest, TheHoldingsTableShowsTheRecordsFiguresAndBlanksWhatItLacks) {
+  foundation::CStockRecord record = Record(kThreeLevels);
+  charts::CDrawRFuturesHold table{QRect()};
+  table.SetView(&m_view);
+  table.BuildLayout(&m_view);
+  table.SetTableStock({record}, &m_view);
+  const struct {
+    std::int32_t settlement;
+    const char* shown;  // 现结: "" for the empty value
+  } cases[] = {{0, ""}, {7847, "-7847"}, {7850, " 7850"}, {7853, "+7853"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.settlement);
+    std::vector<std::byte> now(96);
+    platform::ByteWriter w(now);
+    for (std::int32_t v : {7850, 7930, 7772, 7850}) w.WriteI32LE(v);  // open, high, low, last
+    w.WriteU32LE(1200000);                                              // volume
+    w.WriteI32LE(180000);                                               // open interest
+    w.Seek(40);
+    w.WriteI32LE(7850);  // previous settlement
+    w.WriteI32LE(c.settlement);
+    w.Seek(68);
+    w.WriteI32LE(1);       // volume unit
+    w.WriteI32LE(176500);  // previous open interest
+    w.Seek(88);
+    w.WriteI32LE(7879);  // the average price
+    const std::vector<std::byte> trade(24);
+    table.FillHoldings(now, trade);
+    EXPECT_EQ(Cell(table, 0, 2), *c.shown == '\0' ? Empty() : std::string(c.shown)) << "现结";
+    EXPECT_EQ(Cell(table, 0, 12), Empty()) << "空头平仓 is no average price";
+    EXPECT_EQ(Cell(table, 0, 9), charts::table_text::Signed(3500, 0, 1, 0)) << "持仓差";
+  }
 }
 
 TEST_F(BookTablesTest, HoldingsForexAndVolumeAtPriceReadTheServersAnswersWithinTheirBytes) {

@@ -604,6 +604,54 @@ TEST_F(HongKongPanelsTest, HongKongPageShowsTheBookAndEveryModeTable) {
   EXPECT_EQ(Cell(*names, 4), "` 港岛证券");
 }
 
+// New code tables (a server's after the local store's) name a later day: every table of the panel
+// holds a copy of the instrument's record and shows the new previous close from its next answer,
+// the tables made before the notice and those made after it alike.
+TEST_F(HongKongPanelsTest, NewCodeTablesGiveEveryTableOfThePanelTheirPreviousClose) {
+  foundation::CStockRecord record = Record(kHongKong);
+  ASSERT_EQ(record.PreviousClose(), 1500);
+  charts::CCutRBottom cut(QRect(), &record, &m_view);
+  cut.SetMode(40012);
+  cut.SetRectInView(QRect(0, 0, 260, 800), &m_view);
+  const auto serveMode = [&] {
+    childframe::RequestList requests;
+    childframe::RequestBuffer main = cut.BuildModeRequest(childframe::AdvanceRequestTag(1), 40000, &requests);
+    if (!main.empty()) requests.push_back(std::move(main));
+    for (const auto& request : requests) {
+      for (const std::string& answer : Ask(AsString(request))) {
+        const CommEvent event = Event(answer);
+        cut.OnCommData(&event, nullptr);
+      }
+    }
+  };
+  serveMode();
+  auto* quote = static_cast<charts::CDrawRHKQuote*>(cut.HKModeTable(40012));
+  ASSERT_NE(quote, nullptr);
+  EXPECT_NE(Cell(*quote, 3).find("1.500"), std::string::npos) << Cell(*quote, 3);
+
+  foundation::CStockRecord* listed = marketdata::FindStock(&kHongKong, false);
+  ASSERT_NE(listed, nullptr);
+  listed->SetPreviousClose(1520);
+  cut.OnCodeTablesBuilt();
+  EXPECT_EQ(cut.GetStockRecord()->PreviousClose(), 1520);
+  for (charts::CZQDrawObj* object : cut.Owned()) {
+    auto* table = dynamic_cast<charts::CDrawRTable*>(object);
+    if (table == nullptr || table->GetStockRecord() == nullptr) continue;
+    EXPECT_EQ(table->GetStockRecord()->PreviousClose(), 1520) << table->Name();
+    for (const foundation::CStockRecord& copy : table->Records()) EXPECT_EQ(copy.PreviousClose(), 1520) << table->Name();
+  }
+  serveMode();
+  EXPECT_NE(Cell(*quote, 3).find("1.520"), std::string::npos) << Cell(*quote, 3);
+  // The warrant quote, made after the notice.
+  cut.SetMode(40021);
+  serveMode();
+  auto* warrant = static_cast<charts::CDrawRHKQuote*>(cut.HKModeTable(40021));
+  ASSERT_NE(warrant, nullptr);
+  EXPECT_NE(Cell(*warrant, 3).find("1.520"), std::string::npos) << Cell(*warrant, 3);
+  // Tables of the same day change nothing.
+  EXPECT_FALSE(quote->TakeListedPreviousCloses());
+}
+
 // Every answer the Hong Kong panels take, cut at every length, is read within the bytes received.
 TEST_F(HongKongPanelsTest, EveryPrefixOfTheServersAnswersIsReadWithinItsBytes) {
   foundation::CStockRecord record = Record(kHongKong);

@@ -189,7 +189,8 @@ TEST_F(RightPanelHostedPagesTest, PagePanelFollowsTheKindAndTheInstrument) {
 
 // 多空统计表: the holdings table sits under the futures quote with its fitted height; the change of
 // open interest starts empty and then shows the difference of two answers, even a fall; the opening
-// volume of the day, which no answer carries, stays empty.
+// volume of the day, which no answer carries, shows the constant 1, and the short closing volume,
+// which the record does not carry either, stays empty.
 TEST_F(RightPanelHostedPagesTest, FuturesHoldingsShowTheChangeOfOpenInterest) {
   foundation::CStockRecord futures;
   futures.SetCode(foundation::StockCode(0x4100, "IF2412"));
@@ -227,7 +228,7 @@ TEST_F(RightPanelHostedPagesTest, FuturesHoldingsShowTheChangeOfOpenInterest) {
   EXPECT_EQ(cell(9), Signed(200, 0, 1, 0)) << "since the previous day";
   ASSERT_FALSE(cell(2).empty());
   EXPECT_EQ(cell(2).front(), '-') << "settlement below the previous one: " << cell(2);
-  EXPECT_EQ(cell(12), Signed(14, 0, 1, 0)) << "short closing volume";
+  EXPECT_EQ(cell(12), Empty()) << "no short closing volume in the record: its word at byte 88 is the average price";
   table->FillHoldings(now(1150, -5), trade);
   EXPECT_EQ(cell(8), Signed(-50, 0, 1, 0)) << "a fall since the last answer; a unit of 0 or less divides by 1";
   // A new instrument starts again without a previous open interest.

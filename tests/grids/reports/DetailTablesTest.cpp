@@ -30,6 +30,7 @@
 #include "grids/reports/CTableParamSetting.h"
 #include "grids/reports/DetailRecords.h"
 #include "grids/reports/DetailTableWindows.h"
+#include "grids/reports/DetailTexts.h"
 #include "marketdata/CodeTablePacket.h"
 #include "marketdata/MarketTableBuilder.h"
 #include "marketdata/MarketTables.h"
@@ -1062,6 +1063,51 @@ TEST_F(DetailTablesTest, IndexMinuteRowsAndLiveQuotes) {
   EXPECT_EQ(Cell(table, first + 2, 11049), "+150");
   quote[8] = std::byte{3};
   EXPECT_FALSE(table.TakeQuote(quote));  // the same volume again
+}
+
+// An index's day volume past the most a minute record holds (2^31 - 1 shares, where the store's
+// records stop) is not known from the records: the volume columns of those rows stay empty instead
+// of showing the bound as 21474836 lots. A quote counts the whole day in lots: its row shows it,
+// and its own volume stays empty after a record at the bound.
+TEST_F(DetailTablesTest, IndexVolumesPastTheRecordsBoundStayEmpty) {
+  auto& table = Make<grids::CGridMajorIndexDetail>(Record(0x1100, "000001", 102));
+  const foundation::StockCode code(0x1100, "000001");
+  const int unit = std::max(1, marketdata::GetPriceUnitOfCode(&code));
+  constexpr std::int32_t kBound = 0x7FFFFFFF;
+  table.TakeMinuteAnswer(history::IndexAnswer(code, table.RequestKey(),
+                                              {IndexMinuteRecord{1380 * unit, 2000000000, 500.0f, 300, 290},
+                                               IndexMinuteRecord{1381 * unit, kBound, 800.0f, 301, 289},
+                                               IndexMinuteRecord{1382 * unit, kBound, 900.0f, 302, 288}}));
+  ASSERT_EQ(table.RecordCount(), 3);
+  const int first = table.GetFixedRowCount();
+  EXPECT_EQ(Cell(table, first, 11048), "+20000000");
+  EXPECT_EQ(Cell(table, first, 11049), "+20000000");
+  const std::string empty = grids::detail_texts::Signed(0, 0, 100, 0);
+  for (int row = first + 1; row <= first + 2; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(Cell(table, row, 11048), empty);
+    EXPECT_EQ(Cell(table, row, 11049), empty);
+    EXPECT_NE(Cell(table, row, 11041), empty) << "the value is still shown";
+  }
+  // A quote of a later minute, its day's volume past the bound too.
+  std::vector<std::byte> quote(32 + 80);
+  PutCode(quote, 0, code);
+  quote[8] = std::byte{5};
+  PutI32(quote, 32 + 12, 1383 * unit);
+  PutI32(quote, 32 + 16, 61559659);  // lots
+  float amount = 1000.0f;
+  std::memcpy(quote.data() + 32 + 20, &amount, 4);
+  EXPECT_TRUE(table.TakeQuote(quote));
+  ASSERT_EQ(table.RecordCount(), 4);
+  EXPECT_EQ(Cell(table, first + 3, 11048), "+61559659");
+  EXPECT_EQ(Cell(table, first + 3, 11049), empty);
+  EXPECT_FALSE(table.TakeQuote(quote)) << "one row a minute";
+  // The next minute's quote: its own volume against the quote before it.
+  quote[8] = std::byte{6};
+  PutI32(quote, 32 + 16, 61600000);
+  EXPECT_TRUE(table.TakeQuote(quote));
+  EXPECT_EQ(Cell(table, first + 4, 11048), "+61600000");
+  EXPECT_EQ(Cell(table, first + 4, 11049), "+40341");
 }
 
 TEST_F(DetailTablesTest, IndexFiveMinuteRowsTakeQuotesOnlyOnTheirMinutes) {

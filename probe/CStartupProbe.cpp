@@ -564,6 +564,11 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
   // A title of several words (the memo book's "备忘录 [ 600000 浦发银行 ] ") is given word by word.
   if (verb == QStringLiteral("dialog") && words.size() >= 2) return DialogReport(words.mid(1).join(u' '));
   if (verb == QStringLiteral("textfit") && words.size() >= 2) return TextFitReport(words.mid(1).join(u' '));
+  if (verb == QStringLiteral("textfit")) {
+    // The window a user works in now: the modal dialog, else the active window.
+    const QWidget* active = QApplication::activeModalWidget() != nullptr ? QApplication::activeModalWidget() : QApplication::activeWindow();
+    return active != nullptr ? TextFitReport(active->windowTitle().trimmed()) : std::string("textfit -");
+  }
   if (verb == QStringLiteral("menufit") && words.size() == 1) return MenuFitReport(*m_frame.menuBar());
   if (verb == QStringLiteral("statusfit") && words.size() == 1) return StatusFitReport(m_frame);
   if (verb == QStringLiteral("listrows") && words.size() >= 2) return ListRowsReport(words.mid(1).join(u' '));

@@ -1,7 +1,8 @@
 // "textfit TITLE": the texts of a shown window that a user cannot read whole: a label, button, tab
 // or column title whose text is wider (or a title of more lines taller) than its room
 // ("cut:TEXT"), a "&" shown as it is written ("amp:TEXT"), and English words ("en:TEXT").
-// "textfit TITLE ok" when there is none, "-" when no such window shows.
+// "textfit TITLE ok" when there is none, "-" when no such window shows; "textfit" alone reports
+// the window a user works in (the modal dialog, else the active window).
 // "menufit": the same of the main menu's menus, and a menu too tall for the screen that lays its
 // items out in more than one column ("columns:PATH").
 // "statusfit WIDTH": the cells of the main window's status bar that are cut or reach past its right
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <set>
+#include <vector>
 #include <string>
 
 #include "probe/ProbeReports.h"
@@ -47,6 +49,14 @@ QString Shown(const QString& text) {
   return out;
 }
 
+// A mnemonic on a Latin letter written inside a Chinese text ("&B开始") shows that letter in the
+// text; the Chinese form puts it after the text in brackets ("开始(&B)").
+bool HasStrayMnemonic(const QString& text) {
+  static const QRegularExpression stray(QStringLiteral("(^|[^(&])&[A-Za-z]"));
+  static const QRegularExpression chinese(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
+  return text.contains(stray) && text.contains(chinese);
+}
+
 bool HasEnglish(const QString& text) {
   // Two words of three letters or more: a sentence, not a name such as "K线" or "MACD".
   static const QRegularExpression words(QStringLiteral("[A-Za-z]{3,}[ \\t]+[A-Za-z]{2,}"));
@@ -64,6 +74,7 @@ void CheckLabel(const QLabel& label, std::string& found) {
   const bool mnemonic = label.buddy() != nullptr;
   const QString shown = mnemonic ? Shown(text) : text;
   if (!mnemonic && text.contains(QRegularExpression(QStringLiteral("&[^& ]")))) Note(found, "amp", text);
+  if (mnemonic && HasStrayMnemonic(text)) Note(found, "amp", text);
   if (HasEnglish(shown)) Note(found, "en", shown);
   if (label.wordWrap()) return;
   const QFontMetrics metrics(label.font());
@@ -76,6 +87,7 @@ void CheckLabel(const QLabel& label, std::string& found) {
 void CheckButton(const QAbstractButton& button, std::string& found) {
   const QString shown = Shown(button.text());
   if (shown.isEmpty()) return;
+  if (HasStrayMnemonic(button.text())) Note(found, "amp", button.text());
   if (HasEnglish(shown)) Note(found, "en", shown);
   const QFontMetrics metrics(button.font());
   int need = metrics.horizontalAdvance(shown);
@@ -92,6 +104,9 @@ void CheckButton(const QAbstractButton& button, std::string& found) {
   if (need > button.width() + 1) Note(found, "cut", shown);
 }
 
+// The room a status bar's text keeps from the window's right edge.
+constexpr int kEdgeRoom = 3;
+
 // The widest line of a text of one or more lines.
 int WidestLine(const QFontMetrics& metrics, const QString& text) {
   int widest = 0;
@@ -105,6 +120,7 @@ void CheckTabs(const QTabBar& bar, std::string& found) {
     if (!bar.isTabVisible(i)) continue;
     const QString shown = Shown(bar.tabText(i));
     if (shown.isEmpty()) continue;
+    if (HasStrayMnemonic(bar.tabText(i))) Note(found, "amp", bar.tabText(i));
     if (HasEnglish(shown)) Note(found, "en", shown);
     int need = metrics.horizontalAdvance(shown) + 4;
     if (!bar.tabIcon(i).isNull()) need += bar.iconSize().width() + 4;
@@ -150,7 +166,7 @@ void CheckMenu(QMenu* menu, const QString& path, std::string& found) {
     const QString text = action->menu() != nullptr ? action->menu()->title() : action->text();
     const QString caption = Shown(text.section(u'\t', 0, 0));
     if (HasEnglish(caption)) Note(found, "en", path + caption);
-    if (MenuShowsAmpersand(text)) Note(found, "amp", path + text);
+    if (MenuShowsAmpersand(text) || HasStrayMnemonic(text.section(u'\t', 0, 0))) Note(found, "amp", path + text);
     const QString shortcut = text.section(u'\t', 1);
     const int need = metrics.horizontalAdvance(caption) + (shortcut.isEmpty() ? 0 : metrics.horizontalAdvance(shortcut));
     if (need > menu->actionGeometry(action).width()) Note(found, "cut", path + caption);
@@ -189,15 +205,27 @@ std::string StatusFitReport(const QMainWindow& frame) {
       Note(found, "cut", name);
       continue;
     }
-    if (label != nullptr) CheckLabel(*label, found);
     // The labels a cell is made of (the index cells) show whole inside it too.
+    std::vector<const QLabel*> labels;
+    if (label != nullptr) labels.push_back(label);
     for (const QLabel* part : cell->findChildren<QLabel*>()) {
       if (!part->isVisibleTo(cell)) continue;
       if (part->mapTo(cell, QPoint(part->width() - 1, 0)).x() >= cell->width()) {
         Note(found, "cut", part->text());
       } else {
-        CheckLabel(*part, found);
+        labels.push_back(part);
       }
+    }
+    for (const QLabel* shown : labels) {
+      CheckLabel(*shown, found);
+      // A text that runs up to the window's edge reads as cut there: the last cell keeps room.
+      if (shown->text().isEmpty() || shown->textFormat() == Qt::RichText) continue;
+      const QRect room = shown->contentsRect().adjusted(shown->margin(), 0, -shown->margin(), 0);
+      const int width = WidestLine(QFontMetrics(shown->font()), shown->text());
+      const int end = shown->alignment().testFlag(Qt::AlignRight) ? room.right()
+                      : shown->alignment().testFlag(Qt::AlignHCenter) ? room.left() + (room.width() + width) / 2
+                                                                       : room.left() + std::max(0, shown->indent()) + width;
+      if (shown->mapTo(bar, QPoint(end, 0)).x() > bar->width() - kEdgeRoom) Note(found, "edge", shown->text());
     }
   }
   return "statusfit " + std::to_string(frame.width()) + " " + (found.empty() ? std::string("ok") : found);
@@ -218,6 +246,7 @@ std::string TextFitReport(const QString& title) {
       if (!box->isVisibleTo(window) || box->title().isEmpty()) continue;
       const QString shown = Shown(box->title());
       if (HasEnglish(shown)) Note(found, "en", shown);
+      if (HasStrayMnemonic(box->title())) Note(found, "amp", box->title());
       // The title stands in the frame's top line, between its corners.
       if (QFontMetrics(box->font()).horizontalAdvance(shown) + 8 > box->width()) Note(found, "cut", shown);
     }

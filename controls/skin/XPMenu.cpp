@@ -350,11 +350,4 @@ int XPMenuStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, con
   }
 }
 
-int XPMenuStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                           QStyleHintReturn* returnData) const {
-  // A menu taller than the screen scrolls its items: laid out in columns it grew over the menu bar.
-  if (hint == SH_Menu_Scrollable) return 1;
-  return QProxyStyle::styleHint(hint, option, widget, returnData);
-}
-
 }  // namespace controls

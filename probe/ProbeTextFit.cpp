@@ -60,7 +60,18 @@ bool HasStrayMnemonic(const QString& text) {
 bool HasEnglish(const QString& text) {
   // Two words of three letters or more: a sentence, not a name such as "K线" or "MACD".
   static const QRegularExpression words(QStringLiteral("[A-Za-z]{3,}[ \\t]+[A-Za-z]{2,}"));
-  return words.match(text).hasMatch();
+  if (words.match(text).hasMatch()) return true;
+  // One English word of four letters or more ("Windows计算器", "Error"); names in capitals
+  // (MACD, DDE), codes, units, key names and the words of addresses and file kinds are no English text.
+  static const QRegularExpression word(QStringLiteral("(?<![A-Za-z./:\\\\])([A-Z]?[a-z]{3,})(?![A-Za-z])"));
+  static const QStringList kept = {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("Http"),
+                                   QStringLiteral("Https"), QStringLiteral("html"), QStringLiteral("Excel"),
+                                   QStringLiteral("Socket"), QStringLiteral("Ctrl"), QStringLiteral("Shift"),
+                                   QStringLiteral("Home"), QStringLiteral("Enter"), QStringLiteral("Space")};
+  for (QRegularExpressionMatchIterator it = word.globalMatch(text); it.hasNext();) {
+    if (!kept.contains(it.next().captured(1))) return true;
+  }
+  return false;
 }
 
 void Note(std::string& found, const char* kind, const QString& text) {

@@ -183,6 +183,9 @@ void CTabCtrl::LayoutStrip() {
 }
 
 void CTabCtrl::PaintDefault(QPainter& painter) {
+  // The default painting covers the whole control, as the desktop's tab control does: the strip
+  // right of the tabs shows the control's face, not what was erased under it.
+  painter.fillRect(rect(), palette().color(QPalette::Button));
   QStyleOptionTabWidgetFrame frame;
   frame.initFrom(this);
   frame.rect = DisplayRect().adjusted(-2, -2, 2, 2);

@@ -44,8 +44,8 @@ namespace item_style = controls::item_style;
 constexpr int kMainKind = 1;           // the quote connection
 constexpr std::int32_t kQuoteServerType = 258;
 constexpr std::int32_t kSwitchOption = 4096;
-constexpr const char* kStartText = "&B开始";
-constexpr const char* kStopText = "&S终止";
+constexpr const char* kStartText = "开始(&B)";
+constexpr const char* kStopText = "终止(&S)";
 constexpr const char* kOperationSeparator = "------------------------------------------------------";
 
 using foundation::IsServerAdminMode;

@@ -140,7 +140,9 @@ constexpr std::uint32_t kDrawToolBarButtons[] = {30082, 30083, 30084, 30085, 300
                                                  30096, 30097, 30098, 30099, 30100, 30101, 30102};
 // The tip id of the quote-source pane in the main window's rich tip.
 constexpr std::int32_t kSourceTipId = 1000;
-constexpr int kStatusPaneMinimumWidth = 80;
+// The message pane is cut at its edge on purpose; in a narrow window it gives the bar's last cell
+// the room that keeps that cell's text off the window's right edge.
+constexpr int kStatusPaneMinimumWidth = 74;
 // In a narrow window the source pane gives way to the index cells; its tip shows the whole text.
 constexpr int kSourcePaneMinimumWidth = 80;
 

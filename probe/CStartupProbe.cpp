@@ -460,6 +460,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("quoteorder"), &QuoteOrderReport},
       {QStringLiteral("quotepage"), &QuotePageReport},
       {QStringLiteral("quotetitles"), &QuoteTitlesReport},
+      {QStringLiteral("titlefit"), &TitleFitReport},
       {QStringLiteral("indicatorcolumns"), &IndicatorColumnsReport},
       {QStringLiteral("detailtable"), &DetailTableReport},
       {QStringLiteral("analysisreport"), &AnalysisReportReport},
@@ -563,6 +564,13 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
   // A title of several words (the memo book's "备忘录 [ 600000 浦发银行 ] ") is given word by word.
   if (verb == QStringLiteral("dialog") && words.size() >= 2) return DialogReport(words.mid(1).join(u' '));
   if (verb == QStringLiteral("textfit") && words.size() >= 2) return TextFitReport(words.mid(1).join(u' '));
+  if (verb == QStringLiteral("textfit")) {
+    // The window a user works in now: the modal dialog, else the active window.
+    const QWidget* active = QApplication::activeModalWidget() != nullptr ? QApplication::activeModalWidget() : QApplication::activeWindow();
+    return active != nullptr ? TextFitReport(active->windowTitle().trimmed()) : std::string("textfit -");
+  }
+  if (verb == QStringLiteral("menufit") && words.size() == 1) return MenuFitReport(*m_frame.menuBar());
+  if (verb == QStringLiteral("statusfit") && words.size() == 1) return StatusFitReport(m_frame);
   if (verb == QStringLiteral("listrows") && words.size() >= 2) return ListRowsReport(words.mid(1).join(u' '));
   // The report list (listkits) of a window: rows, columns, header and tip.
   if (verb == QStringLiteral("reportlist") && words.size() >= 2) return ReportListReport(words.mid(1).join(u' '));

@@ -11,6 +11,7 @@
 #include <QtCore/QFile>
 #include <QtGui/QAction>
 #include <QtGui/QFontInfo>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenuBar>
@@ -1034,6 +1035,28 @@ std::string QuoteTitlesReport() {
     titles += (col == 0 ? "" : "|") + QString::fromStdString(table->GetItemText(0, col)).trimmed().toStdString();
   }
   return "quotetitles " + titles;
+}
+
+std::string TitleFitReport() {
+  const grids::CTableBaseWnd* window = ShownTableWindow();
+  const grids::CZQGridTable* table = window != nullptr ? window->GetGrid() : nullptr;
+  if (table == nullptr || table->GetRowCount() == 0) return "titlefit -";
+  // Each title drawn as the table draws it: in the header font, wrapped inside its cell's margins.
+  const QFontMetrics metrics(table->GetGridFont(grids::CZQGridCtrl::kFontHeader));
+  const int height = table->GetRowHeight(0) - 1;
+  std::string found;
+  for (int col = 0; col < table->GetColumnCount(); ++col) {
+    const int width = table->GetColumnWidth(col) - 1 - 2 * grids::kCellMargin;
+    // The title as drawn: "" for a title the table leaves undrawn (the 雷 and rise/fall mark columns).
+    const QString text = QString::fromStdString(table->GetExportText(0, col)).trimmed();
+    if (text.isEmpty() || width <= 0) continue;
+    const QRect bounds = metrics.boundingRect(QRect(0, 0, width, 10000), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    if (bounds.height() > height || bounds.width() > width) {
+      found += (found.empty() ? "" : "|") + text.simplified().toStdString() + ":" + std::to_string(bounds.width()) + "x" +
+               std::to_string(bounds.height()) + ">" + std::to_string(width) + "x" + std::to_string(height);
+    }
+  }
+  return "titlefit " + (found.empty() ? std::string("ok") : found);
 }
 
 std::string QuoteListReport() {

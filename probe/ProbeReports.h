@@ -12,6 +12,8 @@
 #include <string>
 
 class CMainFrame;
+class QMainWindow;
+class QMenuBar;
 class QTabBar;
 
 namespace pages {
@@ -254,6 +256,9 @@ std::string QuoteOrderReport();
 std::string QuotePageReport();
 // "quotetitles <caption>|<caption>|…": the column titles of the shown quote list, in order.
 std::string QuoteTitlesReport();
+// "titlefit ok" or the column titles of the shown quote table that its title row cannot hold
+// ("TITLE:WxH>WxH", the text's room wanted and the cell's).
+std::string TitleFitReport();
 // "detailtable CLASS RECORDS TABS CELLS": the detail table of the active page (its class, its
 // records, the window's tabs with "*" on the selected one, the cells of its last row shown, blanks
 // as "_"); "detailtable -" without one.
@@ -331,6 +336,11 @@ std::string LastFunctionReport();
 std::string DialogReport(const QString& title);
 // "textfit TITLE ok" or the texts of the shown window that are cut, show a raw "&" or are English.
 std::string TextFitReport(const QString& title);
+// "menufit ok" or the main menu's items that are cut, English or show a raw "&", and its menus laid
+// out in more than one column.
+std::string MenuFitReport(QMenuBar& bar);
+// "statusfit WIDTH ok" (the main window's width) or the status bar's cells that are cut or reach past its right edge.
+std::string StatusFitReport(const QMainWindow& frame);
 // "listrows TITLE N ROW|ROW…" of the first visible list in the shown window of that title, each row
 // its column texts joined by ":"; "listrows TITLE -" when no such window with a list is shown.
 std::string ListRowsReport(const QString& title);

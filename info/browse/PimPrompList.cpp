@@ -245,12 +245,17 @@ void OpenPromptList(QWidget* parent) {
   dialog.DoModal();
 }
 
+// The room (pixels) right of the prompt cell's text, the status bar's last cell.
+constexpr int kLastCellRightRoom = 6;
+
 void AddPromptListCell(QStatusBar* statusBar) {
   if (statusBar == nullptr) return;
   // A label like the bar's other cells, so that the bar keeps its height.
   auto* cell = new CPimPromptCell(statusBar);
   cell->setObjectName(QStringLiteral("PromptListCell"));
   cell->setText(QStringLiteral("信息"));
+  // The bar's last cell: its text keeps a little room from the window's right edge, where it read as cut.
+  cell->setContentsMargins(0, 0, kLastCellRightRoom, 0);
   cell->setToolTip(QStringLiteral("信息列表"));
   cell->setCursor(Qt::PointingHandCursor);
   statusBar->addPermanentWidget(cell);

@@ -175,13 +175,13 @@ TEST_F(DataDownloadDialogTest, DownloadsATickedMarketAndAnAddedInstrumentIntoThe
   Click(ids::kSupplementAll);
   EXPECT_FALSE(dialog->GetDlgItem(ids::kStartPicker)->isEnabled());
   Click(ids::kStartStop);
-  EXPECT_EQ(dialog->GetDlgItemText(ids::kStartStop), "&S终止");
+  EXPECT_EQ(dialog->GetDlgItemText(ids::kStartStop), "终止(&S)");
   EXPECT_FALSE(Tree()->isEnabled());
   const marketdata::CMarketTable* table = marketdata::FindMarketTable(0x1100);
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(dialog->ExpectedAnswers(), table->GetStockCount() + 1);
   ASSERT_TRUE(testpump::PumpUntil([this] { return Message() == "顺利完成"; })) << Message();
-  EXPECT_EQ(dialog->GetDlgItemText(ids::kStartStop), "&B开始");
+  EXPECT_EQ(dialog->GetDlgItemText(ids::kStartStop), "开始(&B)");
   EXPECT_TRUE(Tree()->isEnabled());
 
   // The request: two codes, 78 bytes, size word 7, the whole range, day bars.
@@ -258,7 +258,7 @@ TEST_F(DataDownloadDialogTest, StopDropsWhatWaitsAndLeavesEveryFileWhole) {
   Market(QStringLiteral("上海证券交易所"))->setCheckState(0, Qt::Checked);
   Click(ids::kSupplementAll);
   Click(ids::kStartStop);
-  ASSERT_EQ(dialog->GetDlgItemText(ids::kStartStop), "&S终止");
+  ASSERT_EQ(dialog->GetDlgItemText(ids::kStartStop), "终止(&S)");
   std::string bars(250 * 40, '\0');
   for (std::uint32_t i = 0; i < 250; ++i) {
     const std::uint32_t date = 20200101 + i;
@@ -278,7 +278,7 @@ TEST_F(DataDownloadDialogTest, StopDropsWhatWaitsAndLeavesEveryFileWhole) {
   clock.start();
   Click(ids::kStartStop);
   EXPECT_LT(clock.elapsed(), 1000);
-  EXPECT_EQ(dialog->GetDlgItemText(ids::kStartStop), "&B开始");
+  EXPECT_EQ(dialog->GetDlgItemText(ids::kStartStop), "开始(&B)");
   EXPECT_EQ(Message(), "用户终止");
   const auto written = [&paths] {
     return std::count_if(paths.begin(), paths.end(), [](const std::string& path) { return std::filesystem::exists(path); });
@@ -364,17 +364,17 @@ TEST_F(DataDownloadDialogTest, RefusesBeforeSending) {
   EXPECT_EQ(boxes.Texts()[0], "起始终止日期不对");
   testpump::PumpUntil([] { return false; }, 200);
   EXPECT_EQ(CountOfType(server->ReceivedRequests(), kDataMaintainType), before);
-  EXPECT_EQ(dialog->GetDlgItemText(ids::kStartStop), "&B开始");
+  EXPECT_EQ(dialog->GetDlgItemText(ids::kStartStop), "开始(&B)");
 
   // 终止 while running: the button back and "用户终止".
   end->setDate(QDate(2024, 6, 1));
   Click(ids::kStartStop);
-  ASSERT_EQ(dialog->GetDlgItemText(ids::kStartStop), "&S终止");
+  ASSERT_EQ(dialog->GetDlgItemText(ids::kStartStop), "终止(&S)");
   // 通讯设置 waits until the download is over.
   EXPECT_FALSE(dialog->GetDlgItem(ids::kCommSettings)->isEnabled());
   Click(ids::kStartStop);
   EXPECT_EQ(Message(), "用户终止");
-  EXPECT_EQ(dialog->GetDlgItemText(ids::kStartStop), "&B开始");
+  EXPECT_EQ(dialog->GetDlgItemText(ids::kStartStop), "开始(&B)");
   EXPECT_TRUE(dialog->GetDlgItem(ids::kCommSettings)->isEnabled());
 }
 

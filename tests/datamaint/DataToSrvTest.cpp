@@ -214,7 +214,7 @@ TEST_F(DataToSrvTest, ADownloadWhoseAnswersNoTargetTakesStops) {
   download->OnQuoteEvent(0, &event);
   const auto* message = qobject_cast<const QPlainTextEdit*>(download->GetDlgItem(download_ids::kMessage));
   EXPECT_EQ(message->toPlainText().toStdString(), "接收端网络断开,需要确定网络。");
-  EXPECT_EQ(download->GetDlgItemText(download_ids::kStartStop), "&B开始");
+  EXPECT_EQ(download->GetDlgItemText(download_ids::kStartStop), "开始(&B)");
   // Closing the forwarding window switches forwarding off.
   forward->DestroyWindow();
   EXPECT_EQ(download->ForwardWindow(), nullptr);

@@ -157,7 +157,7 @@ TEST_F(TerminalTest, DataDownloadsNoticeAndCommSettingsLeaveItsConnectionWorking
   const std::string notice = terminal.Ask("await downloadnotice =服务器今晚维护", "downloadnotice ");
   EXPECT_EQ(notice, "downloadnotice shown:1 modal:0 text=服务器今晚维护");
   EXPECT_TRUE(LinesFrom(terminal, beforeNotice, "box ").empty());
-  EXPECT_NE(terminal.Ask("dialog " + title, "dialog ").find("1006:&B开始"), std::string::npos);
+  EXPECT_NE(terminal.Ask("dialog " + title, "dialog ").find("1006:开始(&B)"), std::string::npos);
   ASSERT_TRUE(server.Stop());
   Quit(terminal);
 }

@@ -60,6 +60,9 @@ prepare "$work/terminal-full" 20240101 --full
 prepare "$work/server-full" 20240101 --full --next-day
 # The pop-up notices: a folder of their own, whose frame asks a local address for express notices.
 prepare "$work/terminal-notice" 20240101
+# The colour schemes of 工具 → 配色方案: a folder of their own, so that the schemes saved there
+# colour no other picture.
+prepare "$work/terminal-scheme" 20240101
 
 # The loopback information server's sample tables.
 cp -r tools/quoteserver/info "$work/info"
@@ -662,6 +665,20 @@ beside_server() {
   xdotool windowfocus --sync "$window"
 }
 
+# The two requests of the information connection (the services, then the user's record) have left
+# and been answered: the user's record and its rights are in.
+await_user_record() {
+  local line words
+  for _ in $(seq 1 50); do
+    echo "received 0x0C0A" >&"$to_server"
+    read -r -t 10 line <&"$from_server" || true
+    read -r -a words <<<"$line"
+    [ "${words[2]:-0}" -ge 2 ] && break
+    sleep 0.1
+  done
+  sleep 0.5
+}
+
 # The price alarms, from the 功能 menu: 预警设置 opens the sheet on its conditions; Ctrl+Tab turns to
 # the stocks, where a typed code opens the keyboard entry and Enter adds its stock (twice); 修改 opens
 # a stock's break prices; the pop-up option on and 确定. 预警开关 then starts the alarms: the
@@ -1242,16 +1259,18 @@ choose_code() {
 # hot key after Tab, until the page is a tab of the work space; 系统 → 打开页面文件 with the file
 # picker answered with the path.
 # A dialog of the title, once it shows, takes the keys (no window manager gives it the focus).
+# xdotool takes the name as a regular expression: the title's own brackets and dots are escaped.
+literal() { printf '%s' "$1" | sed 's/[][\\.*^$()+?{}|]/\\&/g'; }
 focus_dialog() {
   local dialog
   ask "await window $1" "window "
-  dialog=$(timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -n 1 || true)
+  dialog=$(timeout 30 xdotool search --sync --onlyvisible --name "$(literal "$1")" | head -n 1 || true)
   if [ -n "$dialog" ]; then xdotool windowfocus --sync "$dialog"; else echo "no window: $1" >&2; fi
 }
 # Escape in the focused window of that title closes it; the terminal's window has the keys again.
 close_dialog() {
   local dialog
-  dialog=$(timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n 1 || true)
+  dialog=$(timeout 20 xdotool search --sync --onlyvisible --name "$(literal "$1")" | head -n 1 || true)
   if [ -n "$dialog" ]; then
     xdotool windowfocus --sync "$dialog"
     xdotool key --clearmodifiers Escape
@@ -4207,17 +4226,8 @@ quit_terminal
 # below the table (21c). No closes the question, and 退出 with Yes the wizard.
 grade_wizard_steps() {
   local title="用户等级申请向导"
-  # The wizard shows the user's record: the two requests of the information connection (the
-  # services, then the user's record) have left and been answered before it opens.
-  local line words
-  for _ in $(seq 1 50); do
-    echo "received 0x0C0A" >&"$to_server"
-    read -r -t 10 line <&"$from_server" || true
-    read -r -a words <<<"$line"
-    [ "${words[2]:-0}" -ge 2 ] && break
-    sleep 0.1
-  done
-  sleep 0.5
+  # The wizard shows the user's record.
+  await_user_record
   act "menu 系统>连接到资讯..."
   ask "await dialog $title =财经早报" "dialog "; echo "$reply" | cut -c1-300 >&2
   focus_dialog "$title"
@@ -4338,6 +4348,8 @@ quit_terminal
 # return note and both attachments, the returned-information text shown beside (21u). 系统 → 资讯发布
 # → 资讯... opens the HTML dialog on its add-account page (21v).
 info_entry_steps() {
+  # The dialog opens for an operator whose record gives the publishing right.
+  await_user_record
   act "menu 系统>资讯发布>资讯录入..."
   ask "await infosend =column=要闻[要闻,公告]" "infosend "
   click_on left "control 10396"
@@ -4748,6 +4760,50 @@ notice_steps() {
   sleep 1.5
   shot 47e-alarm-popup-lines
 }
+# 工具 → 配色方案 over the day bars of 600000: "无", greyed, before the user has a scheme (61g); OK in
+# 系统设置 makes the first scheme, 我的方案, of the colours shown; a red background saved with 另存为
+# as 夜间 becomes the current one, both listed with 夜间 checked (61h); 我的方案 chosen from the menu
+# paints the page in its colours again (61i). (配色方案 is the fifth item from the menu's end.)
+colour_scheme_menu_steps() {
+  open_kline_of 600000
+  xdotool windowfocus --sync "$window"
+  xdotool key --delay 300 alt+t Up Up Up Up Up Right
+  sleep 0.7
+  shot 61g-colour-scheme-menu-none
+  xdotool key --delay 200 Escape Escape
+  sleep 0.3
+  act "menu 工具>系统设置"
+  focus_dialog "系统设置"
+  act "key Return"
+  ask "await window 系统设置 !1" "window "
+  act "menu 工具>系统设置"
+  focus_dialog "系统设置"
+  click_on left "listrow 背景"
+  click_on left "palettecell 9"
+  act "key alt+a"
+  focus_dialog "方案另存为"
+  act "type 夜间"
+  act "key Return"
+  ask "await window 方案另存为 !1" "window "
+  focus_dialog "系统设置"
+  act "key Return"
+  ask "await window 系统设置 !1" "window "
+  ask "menuitems 工具>配色方案"; echo "$reply" >&2
+  xdotool windowfocus --sync "$window"
+  xdotool key --delay 300 alt+t Up Up Up Up Up Right
+  sleep 0.7
+  shot 61h-colour-scheme-menu-two-schemes
+  xdotool key --delay 200 Escape Escape
+  sleep 0.3
+  act "menu 工具>配色方案>我的方案"
+  ask "await kline" "kline "
+  sleep 1
+  shot 61i-colour-scheme-chosen-from-menu
+}
+cd "$work/terminal-scheme"
+beside_server "$work/server"
+group colour_scheme_menu_steps
+quit_terminal
 cd "$work/terminal-notice"
 mkdir -p "$work/express"
 printf '[InfoPrompt]\r\ndescription=获取信息速递3条,点击打开信息速递！\r\nurl=http://127.0.0.1/express.htm\r\n' |
@@ -4815,4 +4871,7 @@ beside_server "$work/server" --http-folder "$work/terminal/RSSItemData/feeds" --
 group news_steps
 quit_browser_terminal
 STEPS
-xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/steps.sh" "$bin" "$work" "$out"
+# SCREENSHOTS_DISPLAY=N runs the virtual display as :N (one of its own beside other runs).
+server=(-a)
+[ -z "${SCREENSHOTS_DISPLAY:-}" ] || server=(-n "$SCREENSHOTS_DISPLAY")
+xvfb-run "${server[@]}" -s "-screen 0 1280x800x24" bash "$work/steps.sh" "$bin" "$work" "$out"

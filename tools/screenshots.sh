@@ -1866,14 +1866,14 @@ home_view_steps() {
   act "menu 系统>关闭页面"
   sleep 0.5
 }
-# The ranking pages beside the server. 报价 → 沪深综合排名 → Ａ股: the nine rankings of the A shares in
+# The ranking pages beside the server. 报价 → 沪深综合排名 → 上海Ａ股: the nine rankings of the A shares in
 # the multi-chart page. A split page's unit with 插入内容 → 排名报价表 → 快速涨幅排名: the sort report
 # page, its sort icon's list of kinds, and its 周期 box's list with 5 minutes chosen. 功能 → 多股票组合
 # (Ctrl+M) on 600000: the stocks of its list in 2 × 2 panes, F5 switching them all to K-lines;
 # 功能 → 多周期组合: 600000 in eight periods, F3 going on to the default page. 报价 → 选择合约 with
 # the first A-share row chosen: its nine rankings. A split page's unit with 联动板块: the linked-sector ranking.
 ranking_steps() {
-  act "menu 报价>沪深综合排名>Ａ股"
+  act "menu 报价>沪深综合排名>上海Ａ股"
   ask "await rankings" "rankings "
   echo "$reply" >&2
   sleep 2

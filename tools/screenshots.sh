@@ -1310,8 +1310,8 @@ back_to_list() {
   sleep 0.5
   ask page
   case "$reply" in "page CViewReport "*) return ;; esac
-  # A page opened from a menu has no list to go back to: 报价 → 分类报价 → 指数 shows one.
-  act "menu 报价>分类报价>指数"
+  # A page opened from a menu has no list to go back to: 报价 → 分类报价 → 上海指数 shows one.
+  act "menu 报价>分类报价>上海指数"
   ask "await quotelist" "quotelist "
 }
 # Closes what earlier steps may have left open over the pages: the report window "信息提示" (Esc)
@@ -2726,13 +2726,13 @@ report_pages_steps() {
   shot 23-report-page-shortcut-03
 }
 group report_pages_steps
-# 报价 → 分类报价 → 指数, 商品, 汇率: the lists of the index, futures and forex markets of the sample,
+# 报价 → 分类报价 → 上海指数, 商品, 汇率: the lists of the index, futures and forex markets of the sample,
 # each row filled by its market's own quote cells (points, lots, rates with four decimals), each
 # price in the colour of its direction; the list's tab Ａ股 again after them.
 market_lists_steps() {
   # The menu chooses the market of the list page's table: the list page is shown first.
   back_to_list
-  act "menu 报价>分类报价>指数"
+  act "menu 报价>分类报价>上海指数"
   ask "await quotelist =1100" "quotelist "; echo "$reply" >&2
   sleep 1
   shot 23e-quote-list-index-market
@@ -2745,7 +2745,7 @@ market_lists_steps() {
   sleep 1
   shot 23g-quote-list-forex-market
   # The strip of a market chosen from the menu holds that market's tab alone: the indices again.
-  act "menu 报价>分类报价>指数"
+  act "menu 报价>分类报价>上海指数"
   ask "await quotelist =1100" "quotelist "
 }
 group market_lists_steps

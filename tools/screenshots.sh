@@ -1320,19 +1320,16 @@ close_leftovers() {
   local prompt
   ask windows
   case "|${reply#windows }|" in *"|信息提示|"*) close_dialog "信息提示" ;; esac
-  case "|${reply#windows }|" in
-    *"|信息速递|"*)
-      # The close box of each kind of corner prompt that shows, where the probe finds it.
-      local kind shown
-      ask infoprompt; shown=$reply
-      for kind in signal express server; do
-        case "$shown" in *"$kind:shown:1"*) ;; *) continue ;; esac
-        where "infoprompt $kind close"
-        if [ "$px" != "-" ]; then act "click left $px $py"; sleep 0.3; fi
-      done
-      xdotool windowfocus --sync "$window"
-      ;;
-  esac
+  # The close box of each kind of corner prompt that shows, where the probe finds it (a prompt
+  # without a title of its own is not among the windows).
+  local kind shown
+  ask infoprompt; shown=$reply
+  for kind in signal express server; do
+    case "$shown" in *"$kind:shown:1"*) ;; *) continue ;; esac
+    where "infoprompt $kind close"
+    if [ "$px" != "-" ]; then act "click left $px $py"; sleep 0.3; fi
+  done
+  xdotool windowfocus --sync "$window"
   ask windows; echo "$reply" >&2
 }
 # The list's tab Ａ股 (the first page may show the indexes): 600000 is one of its rows, so that a
@@ -3435,6 +3432,8 @@ group formula_library_steps
 # (MACD金叉 on 600000) with the stock, the condition and the price. The movements come first: the
 # signal's prompt in the screen's corner covers the pane's tab strip once it is up.
 alarm_panel_steps() {
+  # The selection monitor's last prompt may still stand over the pane's tab strip.
+  close_leftovers
   open_kline 600000
   ask "await rtabs" "rtabs "; echo "$reply" >&2
   act "pick 异动"

@@ -3432,8 +3432,11 @@ group formula_library_steps
 # (MACD金叉 on 600000) with the stock, the condition and the price. The movements come first: the
 # signal's prompt in the screen's corner covers the pane's tab strip once it is up.
 alarm_panel_steps() {
-  # The selection monitor's last prompt may still stand over the pane's tab strip.
+  # The selection monitor's last prompt may still stand over the pane's tab strip, and the
+  # indicator ranking's page 报表分析 keeps a code typed on it for its own list: it is closed.
   close_leftovers
+  ask pagetabs
+  case "$reply" in *报表分析*) close_tab 报表分析 ;; esac
   open_kline 600000
   ask "await rtabs" "rtabs "; echo "$reply" >&2
   act "pick 异动"

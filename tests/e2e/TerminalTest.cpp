@@ -1115,7 +1115,8 @@ TEST_F(TerminalTest, SplitsAPageIntoUnitsFromTheMenu) {
 }
 
 // 系统 → 页面分割 acts on an empty page: 拆分页面 opens a page of one empty unit, where 左右分割 and
-// 上下分割 are offered and split the empty unit into two; a unit that shows something is not split.
+// 上下分割 are offered and split the empty unit into two (the quote list, which is no empty page,
+// offers neither: SplitsAPageIntoUnitsFromTheMenu).
 TEST_F(TerminalTest, SplitsTheEmptyUnitOfANewSplitPageFromThePageSplitMenu) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
@@ -1128,9 +1129,6 @@ TEST_F(TerminalTest, SplitsTheEmptyUnitOfANewSplitPageFromThePageSplitMenu) {
   ASSERT_TRUE(terminal.Do("menu 系统>页面分割>上下分割"));
   EXPECT_EQ(terminal.Ask("units"), "units 3");
   EXPECT_EQ(terminal.Ask("menuitems 系统>页面分割"), "menuitems 系统>页面分割 单元放大|左右分割|上下分割");
-  // A K-line page shows its chart: nothing to split there.
-  ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
-  EXPECT_EQ(terminal.Ask("menuitems 系统>页面分割"), "menuitems 系统>页面分割 ~单元放大|~左右分割|~上下分割");
   Quit(terminal);
 }
 

@@ -1310,6 +1310,9 @@ back_to_list() {
   sleep 0.5
   ask page
   case "$reply" in "page CViewReport "*) return ;; esac
+  # The list's market tabs show: the list is there (a chart page's own list reports that page).
+  where "quotetab 指数"
+  [ "$px" = "-" ] || return 0
   # A page opened from a menu has no list to go back to: 报价 → 分类报价 → 上海指数 shows one.
   act "menu 报价>分类报价>上海指数"
   ask "await quotelist" "quotelist "

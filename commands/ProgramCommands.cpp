@@ -67,7 +67,7 @@ void ChooseColourScheme(std::uint32_t command) {
   // the name just saved back, so the chosen scheme is applied by its name, as the choice asks.
   settings::ApplyTemplateItems(config, names[index], {}, settings::kApplyColors);
   charts::ApplyPainterColorScheme();
-  if (childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame()) frame->ApplyDisplaySettings();
+  RepaintInScheme();
 }
 
 // The cost distribution is drawn inside the daily price figure, or in the right-hand picture.

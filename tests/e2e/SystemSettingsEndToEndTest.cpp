@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -121,7 +122,13 @@ TEST_F(TerminalTest, TheColourSchemeMenuListsTheSavedSchemesAndAppliesTheChosenO
   // The first scheme chosen from the menu: the chart is painted on its background again.
   ASSERT_TRUE(terminal.Do("menu 工具>配色方案>我的方案"));
   EXPECT_EQ(terminal.Ask("color 4"), original);
-  EXPECT_GE(PointsInColour(terminal, original.substr(8)), 10) << "the chart is painted in the chosen scheme";
+  // The windows paint again in their own time.
+  int painted = PointsInColour(terminal, original.substr(8));
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kWaitMs);
+       painted < 10 && std::chrono::steady_clock::now() < until;) {
+    painted = PointsInColour(terminal, original.substr(8));
+  }
+  EXPECT_GE(painted, 10) << "the chart is painted in the chosen scheme";
   EXPECT_EQ(terminal.Ask("menuitems 工具>配色方案"), "menuitems 工具>配色方案 我的方案*|夜间");
   Quit(terminal);
 }

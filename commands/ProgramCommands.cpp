@@ -11,6 +11,7 @@
 #include "commands/CommandTargets.h"
 #include "commands/MenuFilling.h"
 #include "commands/SchemeApply.h"
+#include "platform/Profile.h"
 #include "platform/Window.h"
 #include "settings/CSysConfig.h"
 #include "settings/DisplayFlags.h"
@@ -37,6 +38,12 @@ std::string CurrentColourScheme() {
   std::string font;
   std::string shortcut;
   settings::GetSysConfig()->ReadTemplateNames(colour, font, shortcut);
+  // Without a page style the settings read no names back; the profile keeps a copy of the colour
+  // scheme's name.
+  if (colour.empty()) {
+    colour = platform::ReadProfileString(settings::GetProfileFilePath(), "system",
+                                         settings::GetTemplateFileName(settings::kApplyColors), "");
+  }
   return colour;
 }
 
@@ -55,7 +62,12 @@ void ChooseColourScheme(std::uint32_t command) {
   std::string shortcut;
   config.ReadTemplateNames(colour, font, shortcut);
   config.SaveTemplateNames(names[index], font, shortcut);
-  ApplyTemplateNames(colour, true, false);
+  if (ApplyTemplateNames(colour, true, false) || !colour.empty()) return;
+  // No page style is loaded (a program folder without "windowstyle.ini"): the settings cannot read
+  // the name just saved back, so the chosen scheme is applied by its name, as the choice asks.
+  settings::ApplyTemplateItems(config, names[index], {}, settings::kApplyColors);
+  charts::ApplyPainterColorScheme();
+  RepaintInScheme();
 }
 
 // The cost distribution is drawn inside the daily price figure, or in the right-hand picture.

@@ -1,12 +1,14 @@
 #include "commands/SchemeApply.h"
 
 #include <QtCore/QString>
+#include <QtWidgets/QApplication>
 #include <string>
 
 #include "charts/figures/CostDistribution.h"
 #include "childframe/CZQChildFrame.h"
 #include "settings/CSysConfig.h"
 #include "settings/SchemeFiles.h"
+#include "views/CZQBaseView.h"
 
 namespace commands {
 namespace {
@@ -28,10 +30,16 @@ bool ApplyTemplateNames(std::string_view previousName, bool refreshWindows, bool
   settings::ApplyTemplateItems(config, colour, fontName, 3);
   // The cost distribution's colours follow the scheme's colour items.
   charts::ApplyPainterColorScheme();
-  if (refreshWindows) {
-    if (childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame()) frame->ApplyDisplaySettings();
-  }
+  if (refreshWindows) RepaintInScheme();
   return true;
+}
+
+void RepaintInScheme() {
+  if (childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame()) frame->ApplyDisplaySettings();
+  // The chart views paint from their back buffers: they draw their scenes anew in the scheme.
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    for (views::CZQBaseView* view : top->findChildren<views::CZQBaseView*>()) view->InvalidateObject(nullptr);
+  }
 }
 
 }  // namespace commands

@@ -10,5 +10,7 @@ namespace commands {
 // current font scheme name (`font` set) or colour scheme name; with `refreshWindows` every page
 // window repaints. True when a scheme was applied.
 bool ApplyTemplateNames(std::string_view previousName, bool refreshWindows, bool font);
+// Every open window repaints, the chart views drawing their scenes anew, in the schemes applied.
+void RepaintInScheme();
 
 }  // namespace commands

@@ -567,19 +567,38 @@ CViewCutPage* FramePageView(childframe::CZQChildFrame& frame) {
   return nullptr;
 }
 
+namespace {
+
+// The empty analysis unit that has the keys on a split page (the empty page that 新建页面 and
+// 拆分页面 open): nothing in it and not split yet; null when there is none.
+CZQSplitViewBase* EmptyCommandUnit(childframe::CZQChildFrame& frame) {
+  CZQSplitViewBase* unit = FindCommandUnit(frame);
+  if (unit == nullptr || unit->IsSplit() || unit->CurrentView() != nullptr || unit->GetMainObject() != nullptr) return nullptr;
+  return unit;
+}
+
+// 左右分割 and 上下分割: an empty page splits into two units; on a split page its empty unit does.
+bool SplitEmptyPage(childframe::CZQChildFrame& frame, int mode) {
+  if (CViewCutPage* page = FramePageView(frame); page != nullptr && page->CanSplitPage()) return page->SplitPage(mode);
+  CZQSplitViewBase* unit = EmptyCommandUnit(frame);
+  return unit != nullptr && unit->InsertUnit(mode == kSplitColumns ? UnitSplit::kColumns : UnitSplit::kRows, false);
+}
+
+}  // namespace
+
 bool RunPageViewCommand(childframe::CZQChildFrame& frame, std::uint32_t command) {
   if (command == kCommandMaximizeUnit) {
     CZQSplitViewBase* unit = FindCommandUnit(frame);
     return unit != nullptr && CViewCutPage::MaximizeUnit(unit);
   }
+  if (command == kCommandSplitColumns) return SplitEmptyPage(frame, kSplitColumns);
+  if (command == kCommandSplitRows) return SplitEmptyPage(frame, kSplitRows);
   CViewCutPage* page = FramePageView(frame);
   if (page == nullptr) return false;
   switch (command) {
     case kCommandAutoPageChange:
       page->SetAutoPageChange(!page->IsAutoPageChange());
       return true;
-    case kCommandSplitColumns: return page->SplitPage(kSplitColumns);
-    case kCommandSplitRows: return page->SplitPage(kSplitRows);
     case kCommandExportData: return page->ExportData();
     case kCommandPanMode:
       platform::SendMessage(page->Handle(), kMsgPanMode, kPanToggle, 0);
@@ -593,9 +612,9 @@ bool UpdatePageViewCommand(childframe::CZQChildFrame& frame, frame::CommandUi& u
   switch (ui.command) {
     case kCommandSplitColumns:
     case kCommandSplitRows: {
-      // Only an empty page splits into two units.
+      // Only an empty page (or the empty unit of a split page) splits into two units.
       const CViewCutPage* page = FramePageView(frame);
-      ui.enabled = page != nullptr && page->CanSplitPage();
+      ui.enabled = (page != nullptr && page->CanSplitPage()) || EmptyCommandUnit(frame) != nullptr;
       return true;
     }
     case kCommandMaximizeUnit: {

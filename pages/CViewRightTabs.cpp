@@ -193,8 +193,10 @@ void CViewRight::RebuildTabs() {
     // A click chooses a picture; the keys stay with the page.
     m_tabs->setFocusPolicy(Qt::NoFocus);
     m_tabs->setUsesScrollButtons(true);
-    // One character each: the tabs of a stock fit the side pane's width.
-    m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 1px 3px; margin: 0px; min-width: 12px; }"));
+    // One character each: the tabs of a stock fit the side pane's width. The style draws the tabs
+    // not chosen two pixels shorter than the chosen one: the room below the text keeps their
+    // characters whole.
+    m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 1px 3px 3px 3px; margin: 0px; min-width: 12px; }"));
     m_tabs->installEventFilter(this);
     QFont font = m_tabs->font();
     font.setPointSize(std::max(font.pointSize() - 1, 8));

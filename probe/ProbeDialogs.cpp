@@ -118,7 +118,9 @@ std::string WindowsReport() {
 std::string WindowReport(const QString& title) {
   bool shown = false;
   for (const QWidget* widget : QApplication::topLevelWidgets()) {
-    shown = shown || (widget->isVisible() && widget->windowTitle().trimmed() == title);
+    // A title may carry what the window shows after blanks ("资讯录入    账号:[...]").
+    const QString shownTitle = widget->windowTitle().trimmed();
+    shown = shown || (widget->isVisible() && (shownTitle == title || shownTitle.startsWith(title + u' ')));
   }
   return "window " + title.toStdString() + (shown ? " 1" : " 0");
 }

@@ -288,6 +288,8 @@ std::string WindowsReport();
 // most of the active page.
 std::string PrintPreviewReport();
 std::string PageImageReport();
+// "window TITLE 1|0": whether a window of that title shows (its title, or its title and then blanks
+// and what the window adds to it).
 std::string WindowReport(const QString& title);
 // "status TEXT" of the main window's status bar; "toolbars NAME:0|1…".
 std::string StatusReport(const CMainFrame& frame);

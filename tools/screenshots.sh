@@ -60,6 +60,9 @@ prepare "$work/terminal-full" 20240101 --full
 prepare "$work/server-full" 20240101 --full --next-day
 # The pop-up notices: a folder of their own, whose frame asks a local address for express notices.
 prepare "$work/terminal-notice" 20240101
+# The colour schemes of 工具 → 配色方案: a folder of their own, so that the schemes saved there
+# colour no other picture.
+prepare "$work/terminal-scheme" 20240101
 
 # The loopback information server's sample tables.
 cp -r tools/quoteserver/info "$work/info"
@@ -662,6 +665,20 @@ beside_server() {
   xdotool windowfocus --sync "$window"
 }
 
+# The two requests of the information connection (the services, then the user's record) have left
+# and been answered: the user's record and its rights are in.
+await_user_record() {
+  local line words
+  for _ in $(seq 1 50); do
+    echo "received 0x0C0A" >&"$to_server"
+    read -r -t 10 line <&"$from_server" || true
+    read -r -a words <<<"$line"
+    [ "${words[2]:-0}" -ge 2 ] && break
+    sleep 0.1
+  done
+  sleep 0.5
+}
+
 # The price alarms, from the 功能 menu: 预警设置 opens the sheet on its conditions; Ctrl+Tab turns to
 # the stocks, where a typed code opens the keyboard entry and Enter adds its stock (twice); 修改 opens
 # a stock's break prices; the pop-up option on and 确定. 预警开关 then starts the alarms: the
@@ -1242,16 +1259,18 @@ choose_code() {
 # hot key after Tab, until the page is a tab of the work space; 系统 → 打开页面文件 with the file
 # picker answered with the path.
 # A dialog of the title, once it shows, takes the keys (no window manager gives it the focus).
+# xdotool takes the name as a regular expression: the title's own brackets and dots are escaped.
+literal() { printf '%s' "$1" | sed 's/[][\\.*^$()+?{}|]/\\&/g'; }
 focus_dialog() {
   local dialog
   ask "await window $1" "window "
-  dialog=$(timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -n 1 || true)
+  dialog=$(timeout 30 xdotool search --sync --onlyvisible --name "$(literal "$1")" | head -n 1 || true)
   if [ -n "$dialog" ]; then xdotool windowfocus --sync "$dialog"; else echo "no window: $1" >&2; fi
 }
 # Escape in the focused window of that title closes it; the terminal's window has the keys again.
 close_dialog() {
   local dialog
-  dialog=$(timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n 1 || true)
+  dialog=$(timeout 20 xdotool search --sync --onlyvisible --name "$(literal "$1")" | head -n 1 || true)
   if [ -n "$dialog" ]; then
     xdotool windowfocus --sync "$dialog"
     xdotool key --clearmodifiers Escape
@@ -1291,8 +1310,11 @@ back_to_list() {
   sleep 0.5
   ask page
   case "$reply" in "page CViewReport "*) return ;; esac
-  # A page opened from a menu has no list to go back to: 报价 → 分类报价 → 指数 shows one.
-  act "menu 报价>分类报价>指数"
+  # The list's market tabs show: the list is there (a chart page's own list reports that page).
+  where "quotetab 指数"
+  [ "$px" = "-" ] || return 0
+  # A page opened from a menu has no list to go back to: 报价 → 分类报价 → 上海指数 shows one.
+  act "menu 报价>分类报价>上海指数"
   ask "await quotelist" "quotelist "
 }
 # Closes what earlier steps may have left open over the pages: the report window "信息提示" (Esc)
@@ -1301,19 +1323,16 @@ close_leftovers() {
   local prompt
   ask windows
   case "|${reply#windows }|" in *"|信息提示|"*) close_dialog "信息提示" ;; esac
-  case "|${reply#windows }|" in
-    *"|信息速递|"*)
-      # The close box of each kind of corner prompt that shows, where the probe finds it.
-      local kind shown
-      ask infoprompt; shown=$reply
-      for kind in signal express server; do
-        case "$shown" in *"$kind:shown:1"*) ;; *) continue ;; esac
-        where "infoprompt $kind close"
-        if [ "$px" != "-" ]; then act "click left $px $py"; sleep 0.3; fi
-      done
-      xdotool windowfocus --sync "$window"
-      ;;
-  esac
+  # The close box of each kind of corner prompt that shows, where the probe finds it (a prompt
+  # without a title of its own is not among the windows).
+  local kind shown
+  ask infoprompt; shown=$reply
+  for kind in signal express server; do
+    case "$shown" in *"$kind:shown:1"*) ;; *) continue ;; esac
+    where "infoprompt $kind close"
+    if [ "$px" != "-" ]; then act "click left $px $py"; sleep 0.3; fi
+  done
+  xdotool windowfocus --sync "$window"
   ask windows; echo "$reply" >&2
 }
 # The list's tab Ａ股 (the first page may show the indexes): 600000 is one of its rows, so that a
@@ -1847,14 +1866,14 @@ home_view_steps() {
   act "menu 系统>关闭页面"
   sleep 0.5
 }
-# The ranking pages beside the server. 报价 → 沪深综合排名 → Ａ股: the nine rankings of the A shares in
+# The ranking pages beside the server. 报价 → 沪深综合排名 → 上海Ａ股: the nine rankings of the A shares in
 # the multi-chart page. A split page's unit with 插入内容 → 排名报价表 → 快速涨幅排名: the sort report
 # page, its sort icon's list of kinds, and its 周期 box's list with 5 minutes chosen. 功能 → 多股票组合
 # (Ctrl+M) on 600000: the stocks of its list in 2 × 2 panes, F5 switching them all to K-lines;
 # 功能 → 多周期组合: 600000 in eight periods, F3 going on to the default page. 报价 → 选择合约 with
 # the first A-share row chosen: its nine rankings. A split page's unit with 联动板块: the linked-sector ranking.
 ranking_steps() {
-  act "menu 报价>沪深综合排名>Ａ股"
+  act "menu 报价>沪深综合排名>上海Ａ股"
   ask "await rankings" "rankings "
   echo "$reply" >&2
   sleep 2
@@ -2707,13 +2726,13 @@ report_pages_steps() {
   shot 23-report-page-shortcut-03
 }
 group report_pages_steps
-# 报价 → 分类报价 → 指数, 商品, 汇率: the lists of the index, futures and forex markets of the sample,
+# 报价 → 分类报价 → 上海指数, 商品, 汇率: the lists of the index, futures and forex markets of the sample,
 # each row filled by its market's own quote cells (points, lots, rates with four decimals), each
 # price in the colour of its direction; the list's tab Ａ股 again after them.
 market_lists_steps() {
   # The menu chooses the market of the list page's table: the list page is shown first.
   back_to_list
-  act "menu 报价>分类报价>指数"
+  act "menu 报价>分类报价>上海指数"
   ask "await quotelist =1100" "quotelist "; echo "$reply" >&2
   sleep 1
   shot 23e-quote-list-index-market
@@ -2726,7 +2745,7 @@ market_lists_steps() {
   sleep 1
   shot 23g-quote-list-forex-market
   # The strip of a market chosen from the menu holds that market's tab alone: the indices again.
-  act "menu 报价>分类报价>指数"
+  act "menu 报价>分类报价>上海指数"
   ask "await quotelist =1100" "quotelist "
 }
 group market_lists_steps
@@ -3416,6 +3435,11 @@ group formula_library_steps
 # (MACD金叉 on 600000) with the stock, the condition and the price. The movements come first: the
 # signal's prompt in the screen's corner covers the pane's tab strip once it is up.
 alarm_panel_steps() {
+  # The selection monitor's last prompt may still stand over the pane's tab strip, and the
+  # indicator ranking's page 报表分析 keeps a code typed on it for its own list: it is closed.
+  close_leftovers
+  ask pagetabs
+  case "$reply" in *报表分析*) close_tab 报表分析 ;; esac
   open_kline 600000
   ask "await rtabs" "rtabs "; echo "$reply" >&2
   act "pick 异动"
@@ -4207,17 +4231,8 @@ quit_terminal
 # below the table (21c). No closes the question, and 退出 with Yes the wizard.
 grade_wizard_steps() {
   local title="用户等级申请向导"
-  # The wizard shows the user's record: the two requests of the information connection (the
-  # services, then the user's record) have left and been answered before it opens.
-  local line words
-  for _ in $(seq 1 50); do
-    echo "received 0x0C0A" >&"$to_server"
-    read -r -t 10 line <&"$from_server" || true
-    read -r -a words <<<"$line"
-    [ "${words[2]:-0}" -ge 2 ] && break
-    sleep 0.1
-  done
-  sleep 0.5
+  # The wizard shows the user's record.
+  await_user_record
   act "menu 系统>连接到资讯..."
   ask "await dialog $title =财经早报" "dialog "; echo "$reply" | cut -c1-300 >&2
   focus_dialog "$title"
@@ -4338,6 +4353,8 @@ quit_terminal
 # return note and both attachments, the returned-information text shown beside (21u). 系统 → 资讯发布
 # → 资讯... opens the HTML dialog on its add-account page (21v).
 info_entry_steps() {
+  # The dialog opens for an operator whose record gives the publishing right.
+  await_user_record
   act "menu 系统>资讯发布>资讯录入..."
   ask "await infosend =column=要闻[要闻,公告]" "infosend "
   click_on left "control 10396"
@@ -4748,6 +4765,50 @@ notice_steps() {
   sleep 1.5
   shot 47e-alarm-popup-lines
 }
+# 工具 → 配色方案 over the day bars of 600000: "无", greyed, before the user has a scheme (61g); OK in
+# 系统设置 makes the first scheme, 我的方案, of the colours shown; a red background saved with 另存为
+# as 夜间 becomes the current one, both listed with 夜间 checked (61h); 我的方案 chosen from the menu
+# paints the page in its colours again (61i). (配色方案 is the fifth item from the menu's end.)
+colour_scheme_menu_steps() {
+  open_kline_of 600000
+  xdotool windowfocus --sync "$window"
+  xdotool key --delay 300 alt+t Up Up Up Up Up Right
+  sleep 0.7
+  shot 61g-colour-scheme-menu-none
+  xdotool key --delay 200 Escape Escape
+  sleep 0.3
+  act "menu 工具>系统设置"
+  focus_dialog "系统设置"
+  act "key Return"
+  ask "await window 系统设置 !1" "window "
+  act "menu 工具>系统设置"
+  focus_dialog "系统设置"
+  click_on left "listrow 背景"
+  click_on left "palettecell 9"
+  act "key alt+a"
+  focus_dialog "方案另存为"
+  act "type 夜间"
+  act "key Return"
+  ask "await window 方案另存为 !1" "window "
+  focus_dialog "系统设置"
+  act "key Return"
+  ask "await window 系统设置 !1" "window "
+  ask "menuitems 工具>配色方案"; echo "$reply" >&2
+  xdotool windowfocus --sync "$window"
+  xdotool key --delay 300 alt+t Up Up Up Up Up Right
+  sleep 0.7
+  shot 61h-colour-scheme-menu-two-schemes
+  xdotool key --delay 200 Escape Escape
+  sleep 0.3
+  act "menu 工具>配色方案>我的方案"
+  ask "await kline" "kline "
+  sleep 1
+  shot 61i-colour-scheme-chosen-from-menu
+}
+cd "$work/terminal-scheme"
+beside_server "$work/server"
+group colour_scheme_menu_steps
+quit_terminal
 cd "$work/terminal-notice"
 mkdir -p "$work/express"
 printf '[InfoPrompt]\r\ndescription=获取信息速递3条,点击打开信息速递！\r\nurl=http://127.0.0.1/express.htm\r\n' |
@@ -4815,4 +4876,7 @@ beside_server "$work/server" --http-folder "$work/terminal/RSSItemData/feeds" --
 group news_steps
 quit_browser_terminal
 STEPS
-xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/steps.sh" "$bin" "$work" "$out"
+# SCREENSHOTS_DISPLAY=N runs the virtual display as :N (one of its own beside other runs).
+server=(-a)
+[ -z "${SCREENSHOTS_DISPLAY:-}" ] || server=(-n "$SCREENSHOTS_DISPLAY")
+xvfb-run "${server[@]}" -s "-screen 0 1280x800x24" bash "$work/steps.sh" "$bin" "$work" "$out"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -86,6 +87,49 @@ TEST_F(TerminalTest, ABackgroundColourChosenInTheSettingsStaysAfterARestartAndCa
   EXPECT_EQ(terminal.Ask("await window 系统设置 !1", "window 系统设置"), "window 系统设置 0");
   EXPECT_EQ(terminal.Ask("color 4"), "color 4 " + chosen);
   EXPECT_EQ(testsupport::ReadFile(folder + "Setting/ColorTempl.cfg"), kept);
+  Quit(terminal);
+}
+
+// 工具 → 配色方案 lists the user's colour schemes: "无", greyed, before there is one. OK on the settings'
+// colour page makes the first one of the colours shown; another background saved with 另存为 is
+// listed beside it and is the current one, checked; the first chosen from the menu paints the
+// page in its colours again.
+TEST_F(TerminalTest, TheColourSchemeMenuListsTheSavedSchemesAndAppliesTheChosenOne) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
+  const std::string original = terminal.Ask("color 4");
+  ASSERT_GT(original.size(), 8u);
+  EXPECT_EQ(terminal.Ask("menuitems 工具>配色方案"), "menuitems 工具>配色方案 ~无");
+  ASSERT_TRUE(terminal.Do("menu 工具>系统设置"));
+  ASSERT_EQ(terminal.Ask("await window 系统设置", "window 系统设置"), "window 系统设置 1");
+  ASSERT_TRUE(terminal.Do("key Return"));
+  ASSERT_EQ(terminal.Ask("await window 系统设置 !1", "window 系统设置"), "window 系统设置 0");
+  EXPECT_EQ(terminal.Ask("menuitems 工具>配色方案"), "menuitems 工具>配色方案 我的方案*");
+  // A second background saved as a scheme of its own.
+  const std::string night = PickBackground(terminal, 9);
+  ASSERT_FALSE(night.empty());
+  ASSERT_NE("color 4 " + night, original);
+  ASSERT_TRUE(terminal.Do("key alt+a"));
+  ASSERT_EQ(terminal.Ask("await window 方案另存为", "window 方案另存为"), "window 方案另存为 1");
+  ASSERT_TRUE(terminal.Do("type 夜间"));
+  ASSERT_TRUE(terminal.Do("key Return"));
+  ASSERT_EQ(terminal.Ask("await window 方案另存为 !1", "window 方案另存为"), "window 方案另存为 0");
+  ASSERT_TRUE(terminal.Do("key Return"));
+  ASSERT_EQ(terminal.Ask("await window 系统设置 !1", "window 系统设置"), "window 系统设置 0");
+  EXPECT_EQ(terminal.Ask("menuitems 工具>配色方案"), "menuitems 工具>配色方案 我的方案|夜间*");
+  EXPECT_EQ(terminal.Ask("color 4"), "color 4 " + night);
+  // The first scheme chosen from the menu: the chart is painted on its background again.
+  ASSERT_TRUE(terminal.Do("menu 工具>配色方案>我的方案"));
+  EXPECT_EQ(terminal.Ask("color 4"), original);
+  // The windows paint again in their own time.
+  int painted = PointsInColour(terminal, original.substr(8));
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kWaitMs);
+       painted < 10 && std::chrono::steady_clock::now() < until;) {
+    painted = PointsInColour(terminal, original.substr(8));
+  }
+  EXPECT_GE(painted, 10) << "the chart is painted in the chosen scheme";
+  EXPECT_EQ(terminal.Ask("menuitems 工具>配色方案"), "menuitems 工具>配色方案 我的方案*|夜间");
   Quit(terminal);
 }
 

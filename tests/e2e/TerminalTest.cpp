@@ -1110,6 +1110,24 @@ TEST_F(TerminalTest, SplitsAPageIntoUnitsFromTheMenu) {
   Quit(terminal);
 }
 
+// 系统 → 页面分割 acts on an empty page: 拆分页面 opens a page of one empty unit, where 左右分割 and
+// 上下分割 are offered and split the empty unit into two (the quote list, which is no empty page,
+// offers neither: SplitsAPageIntoUnitsFromTheMenu).
+TEST_F(TerminalTest, SplitsTheEmptyUnitOfANewSplitPageFromThePageSplitMenu) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_TRUE(terminal.Do("menu 系统>拆分页面"));
+  ASSERT_EQ(terminal.Ask("units"), "units 1");
+  EXPECT_EQ(terminal.Ask("menuitems 系统>页面分割"), "menuitems 系统>页面分割 ~单元放大|左右分割|上下分割");
+  ASSERT_TRUE(terminal.Do("menu 系统>页面分割>左右分割"));
+  EXPECT_EQ(terminal.Ask("units"), "units 2");
+  EXPECT_EQ(terminal.Ask("unitroom"), "unitroom 2/2");
+  ASSERT_TRUE(terminal.Do("menu 系统>页面分割>上下分割"));
+  EXPECT_EQ(terminal.Ask("units"), "units 3");
+  EXPECT_EQ(terminal.Ask("menuitems 系统>页面分割"), "menuitems 系统>页面分割 单元放大|左右分割|上下分割");
+  Quit(terminal);
+}
+
 // Without its formula library the terminal does not start: it says why in the run log and on
 // standard error (the file it looked for and the loader's reason), and ends with a failure.
 TEST_F(TerminalTest, StopsWithAClearMessageWithoutTheFormulaLibrary) {
@@ -1344,6 +1362,7 @@ TEST_F(TerminalTest, ThePrintPreviewOfAKLinePageShowsTheChart) {
   ASSERT_EQ(page.size(), 4u) << terminal.Ask("pageimage");
   ASSERT_TRUE(terminal.Do("menu 系统>打印预览"));
   ASSERT_EQ(terminal.Ask("await window 打印预览", "window 打印预览"), "window 打印预览 1");
+  // The sheet is drawn once the preview has laid out its page.
   std::vector<std::string> preview = Words(terminal.Ask("printpreview"));
   for (e2e::Deadline patience; (preview.size() != 5 || std::stoi(preview[4]) < 300) && patience.Pending();) {
     preview = Words(terminal.Ask("printpreview"));

@@ -107,6 +107,9 @@ int CCutTechAnalysis::RecalcLayout(const QRect& rect, views::CZQView* view, int 
     for (std::uint32_t id : m_paneAreas.back()->MemberIds()) {
       if (CDrawTechKLine* pane = FindPane(id)) m_pSecondPane = pane;
     }
+    // The new widths give the window another number of bars, which the panes stand against the last
+    // bar: a window that shows the last bar keeps the free room after it.
+    KeepRightMargin(view);
   }
   FollowMainWindow();
   return CCutBase::RecalcLayout(rect, view, mode);

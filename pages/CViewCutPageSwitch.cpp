@@ -46,6 +46,11 @@ CommandPageNameHook& PageNameSlot() {
   return hook;
 }
 
+CommandPageFinder& PageFinderSlot() {
+  static CommandPageFinder finder;
+  return finder;
+}
+
 // The flags of a technical-analysis switch: each half keeps its bits 8-15, the low half gets 6
 // and the high half 3.
 std::int32_t TechAnalysisFlags(std::int32_t flags) {
@@ -78,22 +83,31 @@ int BottomPaneOf(std::uint32_t command) {
 
 void InstallCommandPageName(CommandPageNameHook hook) { PageNameSlot() = std::move(hook); }
 
+void InstallCommandPageFinder(CommandPageFinder finder) { PageFinderSlot() = std::move(finder); }
+
 std::string MissingPageFileText(const std::string& name) {
   return QString::fromUtf8(kMissingPageFileText).replace(QStringLiteral("%s"), QString::fromStdString(name)).toStdString();
 }
 
-// The page file that the user set up for the instrument and command: 0 none, 1 opened, -1 it
-// did not open (the user was told).
+// The page file that the user set up for the instrument and command: 0 none (or the page's own,
+// which switches in place), 1 opened, -1 it did not open (the user was told).
 static int OpenCommandPageFile(CViewCutPage& page, const foundation::CStockRecord& stock, int command) {
-  if (!PageNameSlot()) return 0;
-  const std::string name = PageNameSlot()(stock.Code(), command);
+  std::string name;
+  if (PageFinderSlot()) {
+    name = PageFinderSlot()(stock.Code(), command, &page);
+  } else if (PageNameSlot()) {
+    name = PageNameSlot()(stock.Code(), command);
+  }
   if (name.empty()) return 0;
   CZQDocManager* manager = GetDocManager();
   childframe::CZQChildFrame* frame = nullptr;
+  childframe::CZQChildFrame* before = page.GetPageFrame();
   if (manager == nullptr || !manager->OpenPageByName(name, &frame) || frame == nullptr) {
     platform::MessageBox(&page, MissingPageFileText(name));
     return -1;
   }
+  // The page of the name is the one the switch runs on: it switches in place.
+  if (frame == before) return 0;
   if (auto* view = qobject_cast<CViewCutPage*>(platform::Window::FromHandle(frame->ActiveView()))) {
     view->ChangeStock(&stock, 1, nullptr);
   }

@@ -997,6 +997,10 @@ std::string FindPageNameForCommand(const foundation::StockCode& code, int comman
 // (FindOrCreateCommandPage); without it the name hook above answers.
 using CommandPageFinder = std::function<std::string(const foundation::StockCode& code, int command, QWidget* parent)>;
 void InstallCommandPageFinder(CommandPageFinder finder);
+// The page of the command's name (30012, 30013) for the instrument opened and given it: 0 when
+// there is none (or it is the page's own, which switches in place), 1 when another page shows
+// the instrument now, -1 when the page did not open (the user was told).
+int OpenCommandPageFile(CViewCutPage& page, const foundation::CStockRecord& stock, int command);
 std::string MissingPageFileText(const std::string& name);
 
 // --- Enlarged units, the multi-chart grid and page services ---

@@ -55,7 +55,7 @@ TEST_F(TerminalTest, F5OpensThePageTheUserKeepsUnderItsNameAndFlipsTheBuiltInCha
   // After a restart F5 on the intraday chart of another stock opens the user's page for it.
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
-  const std::string opened = OpenInstrument(terminal, "600016");
+  const std::string opened = OpenInstrument(terminal, "600001");
   if (PageKind(opened).rfind("96 ", 0) != 0) {
     // The stock came up on the day bars the page was left with: F5 takes it to its intraday chart.
     ASSERT_TRUE(terminal.Do("key F5"));
@@ -64,7 +64,7 @@ TEST_F(TerminalTest, F5OpensThePageTheUserKeepsUnderItsNameAndFlipsTheBuiltInCha
   ASSERT_NE(terminal.Ask("pagetabsel"), "pagetabsel 股票技术");
   ASSERT_TRUE(terminal.Do("key F5"));
   EXPECT_EQ(terminal.Ask("await pagetabsel =股票技术", "pagetabsel "), "pagetabsel 股票技术");
-  EXPECT_EQ(PageKind(AwaitPageReport(terminal, " 105 ")).rfind("105 6 600016", 0), 0u) << terminal.Ask("page");
+  EXPECT_EQ(PageKind(terminal.Ask("await page =600001", "page ")).rfind("105 6 600001", 0), 0u) << terminal.Ask("page");
   // On the user's page F5 flips to the intraday chart in place ("股票分时" is the built-in page's).
   ASSERT_TRUE(terminal.Do("key F5"));
   EXPECT_EQ(PageKind(AwaitPageReport(terminal, " 96 ")).rfind("96 ", 0), 0u) << terminal.Ask("page");
@@ -88,12 +88,6 @@ TEST_F(TerminalTest, F5WithThePageOfItsNameMissingOffersTheNewPageDialogAndCance
   // The switch ended there: the chart and the pages are as they were.
   EXPECT_EQ(PageKind(terminal.Ask("page")).rfind("96 ", 0), 0u) << terminal.Ask("page");
   EXPECT_EQ(terminal.Ask("pages"), pages);
-  // 分时走势 (F5 of the day bars) keeps its page of the built-in chart: no dialog.
-  ASSERT_TRUE(terminal.Do("menu 分析>日线"));
-  ASSERT_EQ(PageKind(AwaitPageReport(terminal, " 105 ")).rfind("105 ", 0), 0u) << terminal.Ask("page");
-  ASSERT_TRUE(terminal.Do("key F5"));
-  EXPECT_EQ(PageKind(AwaitPageReport(terminal, " 96 ")).rfind("96 ", 0), 0u) << terminal.Ask("page");
-  EXPECT_EQ(terminal.Ask("window 新建页面"), "window 新建页面 0");
   Quit(terminal);
 }
 

@@ -40,7 +40,7 @@ TEST_F(TerminalTest, TheRightHandStripOfEachMarketKindShowsTheTabsOfTheOneRule) 
       {"key F3", "rtabs 报|势"},
       {"00011", "rtabs 报|笔|价|势|买|卖|关|值"},
       {"a2503", "rtabs 报|笔|价|势"},
-      {"EURUSD", "rtabs 报|笔|势"},
+      {"eurusd", "rtabs 报|笔|势"},
   };
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));

@@ -137,8 +137,7 @@ std::vector<int> ConfiguredRightTabs(bool trendPage, std::uint16_t marketType) {
   return ids;
 }
 
-std::vector<int> RightTabsOfMarket(std::uint16_t marketType, int style) {
-  const bool simple = foundation::IsIndexOrOtherStock(marketType);
+std::vector<int> RightTabsOfMarket(std::uint16_t marketType, int style, bool simple) {
   std::vector<int> tabs = RightTabIdsOfMarket(simple, style, marketType);
   if (tabs.size() == 1 && tabs.front() == kHtmlPicture) return tabs;
   // Beside a chart the page shows the instrument's quote alone as its first picture: the tabs of
@@ -221,7 +220,14 @@ void CViewRight::RebuildTabs() {
   const bool trendPage = chart != nullptr && chart->GetCodeRecord() != nullptr && chart->GetCodeRecord()->kind == kTrendPageKind;
   const std::uint16_t marketType = stock != nullptr ? stock->Code().marketType : 0x1000;
   std::vector<int> ids = htmlOnly ? std::vector<int>{kHtmlPicture} : ConfiguredRightTabs(trendPage, marketType);
-  if (ids.empty()) ids = RightTabsOfMarket(marketType, GetPageModeOf(nullptr));
+  if (ids.empty()) {
+    // An index is the chart's own instrument, not the one a picture shows (the index picture of a
+    // stock shows the market's index).
+    const foundation::CStockRecord* charted =
+        chart != nullptr && chart != this ? marketdata::FindStock(&chart->GetCodeRecord()->code, false) : nullptr;
+    const bool simple = foundation::IsIndexOrOtherStock(charted != nullptr ? charted->Code().marketType : marketType);
+    ids = RightTabsOfMarket(marketType, GetPageModeOf(nullptr), simple);
+  }
   std::vector<int> shownIds;
   for (int i = 0; i < m_tabs->count(); ++i) shownIds.push_back(m_tabs->tabData(i).toInt());
   const bool rebuild = m_tabs->count() == 0 || market != m_tabsMarket || cost != m_tabsCost || htmlOnly != m_tabsHtmlOnly ||

@@ -23,15 +23,14 @@ constexpr CommandPage kCommandPages[] = {
 bool WriteSampleCommandPages(bool force, std::string* error) {
   pages::CPageConfigStore& store = pages::GetPageConfigStore();
   for (const CommandPage& page : kCommandPages) {
+    // Not among the pages the user opens by name (打开页面): the commands reach them.
     settings::CPageInfo record;
     if (!force && store.LoadPageRecord(page.name, &record) != 0) continue;
     record = settings::CPageInfo();
     record.m_pageName = page.name;
     record.m_pageId = pages::kDefaultPageCommand;
     record.m_description = page.description;
-    // Not one of the pages the user opens by name: the commands reach it.
-    record.m_showInMainMenu = 0;
-    if (store.WritePageRecord(&record, 1) == 0) {
+    if (store.WritePageRecord(&record, 1) == 0 || store.WriteInt(page.name, pages::page_key::kShowInMainMenu, 0) == 0) {
       *error = std::string("cannot write the record of ") + page.name;
       return false;
     }

@@ -289,6 +289,8 @@ TEST_F(TerminalTest, TheKLineRightMarginOfTheAdvancedPageMovesTheLastBarAtOnceAn
   ASSERT_NO_FATAL_FAILURE(OpenSheetOn(terminal, 3));
   EXPECT_EQ(SheetText(terminal, 26179), "240");
   ASSERT_NO_FATAL_FAILURE(CloseSheet(terminal, "Escape"));
+  // The page laid out again since (the sheet came and went): the margin still stands.
+  EXPECT_NEAR(RoomAfterLastBar(terminal), roomAfter, 30);
   Quit(terminal);
 }
 

@@ -2,6 +2,7 @@
 
 #include "charts/cuts/CCutBase.h"
 
+#include "charts/kline/CCutTechAnalysis.h"
 #include "charts/kline/TechPageCommands.h"
 #include "pages/PageMenus.h"
 
@@ -585,6 +586,20 @@ bool SplitEmptyPage(childframe::CZQChildFrame& frame, int mode) {
 }
 
 }  // namespace
+
+bool UpdateActiveTechCut() {
+  childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+  CViewCutPage* page = frame != nullptr ? AsPage(platform::Window::FromHandle(frame->ActiveView())) : nullptr;
+  if (page == nullptr) return false;
+  auto* cut = dynamic_cast<charts::CCutTechAnalysis*>(page->GetMainObject());
+  // A right-hand page shows no chart of its own: the one beside it is meant.
+  if (cut == nullptr && page->LinkedPage() != nullptr && page->LinkedPage() != page) {
+    cut = dynamic_cast<charts::CCutTechAnalysis*>(page->LinkedPage()->GetMainObject());
+  }
+  if (cut == nullptr || !views::CViewObject::IsLive(cut)) return false;
+  cut->RefreshPaneAtBar(nullptr, -1);
+  return true;
+}
 
 bool RunPageViewCommand(childframe::CZQChildFrame& frame, std::uint32_t command) {
   if (command == kCommandMaximizeUnit) {

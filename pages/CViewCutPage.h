@@ -943,6 +943,10 @@ std::uint16_t UnitIdOfView(views::CZQBaseView* view);
 // The page view of a frame that takes the frame's page commands: its current view, else its
 // active view, when that is a page view; else its first page view. Null for none.
 CViewCutPage* FramePageView(childframe::CZQChildFrame& frame);
+// The K-line chart of the active page frame reads its indicators, marks and adjustments again, so
+// that settings changed meanwhile show: the active page view's chart, or the chart a right-hand page
+// stands beside. false when the active page shows no K-line chart.
+bool UpdateActiveTechCut();
 // Page commands of the main menu: 29803 automatic page change on or off, 30001 enlarging the
 // active unit, 30002 and 30003 splitting the page into two columns or rows, 30040 exporting what
 // the page shows, 29981 the pan mode. false when the frame's page did nothing.
@@ -987,6 +991,16 @@ using CommandPageNameHook = std::function<std::string(const foundation::StockCod
 void InstallCommandPageName(CommandPageNameHook hook);
 // The name the installed hook gives (empty without a hook or a page).
 std::string FindPageNameForCommand(const foundation::StockCode& code, int command);
+// The page file that F5, 30012 and 30013 show an instrument in: the name of the command's page
+// for the instrument, with the new-page dialog offered (filled in with the name) when no page of
+// that name is kept; empty when the command has no page name for it. Installed by the start-up
+// (FindOrCreateCommandPage); without it the name hook above answers.
+using CommandPageFinder = std::function<std::string(const foundation::StockCode& code, int command, QWidget* parent)>;
+void InstallCommandPageFinder(CommandPageFinder finder);
+// The page of the command's name (30012, 30013) for the instrument opened and given it: 0 when
+// there is none (or it is the page's own, which switches in place), 1 when another page shows
+// the instrument now, -1 when the page did not open (the user was told).
+int OpenCommandPageFile(CViewCutPage& page, const foundation::CStockRecord& stock, int command);
 std::string MissingPageFileText(const std::string& name);
 
 // --- Enlarged units, the multi-chart grid and page services ---

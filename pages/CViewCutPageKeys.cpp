@@ -440,6 +440,12 @@ int CViewCutPage::OnSwitchAnalysisKey() {
       SwitchAnalysisKind(m_record.kind, m_record.flags, RightsFunction20(), HasViewFlag(kUnitFlags) != 0, kindOfCode);
   if (!change.handled) return 0;
   if (change.runIntradayCommand) return kHandled;
+  // The page the user keeps for the instrument under the name of 技术分析 (from the intraday chart)
+  // or 分时走势 shows it instead; one that does not open ends the switch.
+  if (stock != nullptr && GetPageFrame() != nullptr) {
+    const int command = static_cast<int>(m_record.kind == views::kKindTrend ? kCommandTechAnalysis : kCommandMinuteTrend);
+    if (OpenCommandPageFile(*this, *stock, command) != 0) return kConsumed;
+  }
   m_record.kind = change.kind;
   m_record.flags = change.flags;
   if (stock != nullptr) m_record.code = stock->Code();

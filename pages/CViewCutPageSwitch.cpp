@@ -2,7 +2,9 @@
 // (30013, the tick chart 30038), the star field and the Gann charts, the page-type commands,
 // the Esc step back, the company information of F10 and the bottom panes of the intraday cut.
 
+#include <QtCore/QPointer>
 #include <QtCore/QString>
+#include <QtCore/QTimer>
 
 #include "childframe/CZQChildFrame.h"
 #include "foundation/ProgramPaths.h"
@@ -46,6 +48,11 @@ CommandPageNameHook& PageNameSlot() {
   return hook;
 }
 
+CommandPageFinder& PageFinderSlot() {
+  static CommandPageFinder finder;
+  return finder;
+}
+
 // The flags of a technical-analysis switch: each half keeps its bits 8-15, the low half gets 6
 // and the high half 3.
 std::int32_t TechAnalysisFlags(std::int32_t flags) {
@@ -78,25 +85,47 @@ int BottomPaneOf(std::uint32_t command) {
 
 void InstallCommandPageName(CommandPageNameHook hook) { PageNameSlot() = std::move(hook); }
 
+void InstallCommandPageFinder(CommandPageFinder finder) { PageFinderSlot() = std::move(finder); }
+
 std::string MissingPageFileText(const std::string& name) {
   return QString::fromUtf8(kMissingPageFileText).replace(QStringLiteral("%s"), QString::fromStdString(name)).toStdString();
 }
 
-// The page file that the user set up for the instrument and command: 0 none, 1 opened, -1 it
-// did not open (the user was told).
-static int OpenCommandPageFile(CViewCutPage& page, const foundation::CStockRecord& stock, int command) {
-  if (!PageNameSlot()) return 0;
-  const std::string name = PageNameSlot()(stock.Code(), command);
+int OpenCommandPageFile(CViewCutPage& page, const foundation::CStockRecord& stock, int command) {
+  std::string name;
+  if (PageFinderSlot()) {
+    name = PageFinderSlot()(stock.Code(), command, &page);
+  } else if (PageNameSlot()) {
+    name = PageNameSlot()(stock.Code(), command);
+  }
   if (name.empty()) return 0;
   CZQDocManager* manager = GetDocManager();
   childframe::CZQChildFrame* frame = nullptr;
+  childframe::CZQChildFrame* before = page.GetPageFrame();
   if (manager == nullptr || !manager->OpenPageByName(name, &frame) || frame == nullptr) {
     platform::MessageBox(&page, MissingPageFileText(name));
     return -1;
   }
-  if (auto* view = qobject_cast<CViewCutPage*>(platform::Window::FromHandle(frame->ActiveView()))) {
-    view->ChangeStock(&stock, 1, nullptr);
-  }
+  // The page of the name is the one the switch runs on: it switches in place.
+  if (frame == before) return 0;
+  // The page takes the instrument now and again once the opening has shown it: a page read from
+  // its file shows the instrument it was saved with at its first showing.
+  const QPointer<childframe::CZQChildFrame> target(frame);
+  const foundation::StockCode code = stock.Code();
+  const auto give = [target, code] {
+    if (target == nullptr) return;
+    // The page that shows the frame's chart: a unit container's content.
+    CViewCutPage* view = FramePageView(*target);
+    for (int depth = 0; view != nullptr && depth < 8; ++depth) {
+      auto* inner = dynamic_cast<CViewCutPage*>(view->GetContentView());
+      if (inner == nullptr || inner == view) break;
+      view = inner;
+    }
+    const foundation::CStockRecord* shown = marketdata::FindStock(&code, false);
+    if (view != nullptr && shown != nullptr && view->GetCodeRecord()->code != code) view->ChangeStock(shown, 1, nullptr);
+  };
+  give();
+  QTimer::singleShot(0, frame, give);
   return 1;
 }
 

@@ -153,6 +153,12 @@ void CViewRight::ChangeCode(const settings::CodeRecord& record, bool, bool, int,
 }
 
 int CViewRight::DoPageCommand(int command, views::PanelPageCommand* record) {
+  if (command == static_cast<int>(kCommandCostDistribution)) {
+    // The cost distribution comes up: the chart beside reads its indicators again, so that the
+    // settings changed meanwhile show with it.
+    UpdateActiveTechCut();
+    return CViewCutPage::DoPageCommand(command, record);
+  }
   if (command == kHostWindowPicture) {
     const int code = record != nullptr ? record->code : 0;
     if (code == kHostCreate) {

@@ -30,10 +30,11 @@ struct RightPicture {
 // Every picture, and those a market class offers (the tab strip's menu lists them).
 const RightPicture* FindRightPicture(int id);
 std::vector<int> RightPicturesOfMarket(std::uint16_t marketType);
-// The tabs of the strip for an instrument of the market type: the quote first, then the pictures
-// of the market as a right-hand page beside a chart shows them; the cost distribution last for
-// stocks unless it is drawn inside the price figure (display option 0x200000).
-std::vector<int> RightTabsOfMarket(std::uint16_t marketType, bool costInPrice);
+// The tabs of the strip for an instrument of the market type on a page of the style: the quote
+// picture of the market class first, then the tabs of the right-hand strips' rule
+// (RightTabIdsOfMarket; `simple` for an index, which shows its trend only); the information page
+// alone while the side pane shows nothing else.
+std::vector<int> RightTabsOfMarket(std::uint16_t marketType, int style, bool simple);
 // The tabs the user laid out in "RightTabFile.cfg" (section "个股", key "%i-%hx": 1 for the strip
 // beside the intraday page, else 0, and the market class) for the strip of an instrument of the
 // market type: the pictures of the rows' leading numbers, in order, unknown ones and repeats left

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "foundation/CStockRecord.h"
+#include "foundation/MarketType.h"
 #include "marketdata/StockLookup.h"
 #include "pages/CViewRight.h"
 #include "pages/LayoutUnits.h"
@@ -136,19 +137,19 @@ std::vector<int> ConfiguredRightTabs(bool trendPage, std::uint16_t marketType) {
   return ids;
 }
 
-std::vector<int> RightTabsOfMarket(std::uint16_t marketType, bool costInPrice) {
-  const std::uint16_t market = marketType & 0xF000;
-  if (market == 0x8000) return {40027, 40001, 40003};
-  std::vector<int> tabs;
-  switch (market) {
-    case 0x2000: tabs = {40012, 40001, 40002, 40003, 40014, 40015, 40018, (marketType & 0xF) == 3 ? 40023 : 40020}; break;
-    case 0x4000: tabs = {40026, 40025, 40002, 40003}; break;
-    case 0x5000: tabs = {40026, 40001, 40002, 40003, 40024}; break;
-    default: tabs = {40000, 40001, 40002, 40003, 40004, 40032, 40030, 40034}; break;
+std::vector<int> RightTabsOfMarket(std::uint16_t marketType, int style, bool simple) {
+  std::vector<int> tabs = RightTabIdsOfMarket(simple, style, marketType);
+  if (tabs.size() == 1 && tabs.front() == kHtmlPicture) return tabs;
+  // Beside a chart the page shows the instrument's quote alone as its first picture: the tabs of
+  // the strip's rule follow it.
+  int quote = 40000;
+  switch (marketType & 0xF000) {
+    case 0x2000: quote = 40012; break;
+    case 0x4000: case 0x5000: quote = 40026; break;
+    case 0x8000: quote = 40027; break;
+    default: break;
   }
-  if (market == 0x1000 || market == 0) {
-    if (!costInPrice) tabs.push_back(40008);
-  }
+  tabs.insert(tabs.begin(), quote);
   return tabs;
 }
 
@@ -221,7 +222,14 @@ void CViewRight::RebuildTabs() {
   const bool trendPage = chart != nullptr && chart->GetCodeRecord() != nullptr && chart->GetCodeRecord()->kind == kTrendPageKind;
   const std::uint16_t marketType = stock != nullptr ? stock->Code().marketType : 0x1000;
   std::vector<int> ids = htmlOnly ? std::vector<int>{kHtmlPicture} : ConfiguredRightTabs(trendPage, marketType);
-  if (ids.empty()) ids = RightTabsOfMarket(marketType, cost);
+  if (ids.empty()) {
+    // An index is the chart's own instrument, not the one a picture shows (the index picture of a
+    // stock shows the market's index).
+    const foundation::CStockRecord* charted =
+        chart != nullptr && chart != this ? marketdata::FindStock(&chart->GetCodeRecord()->code, false) : nullptr;
+    const bool simple = foundation::IsIndexOrOtherStock(charted != nullptr ? charted->Code().marketType : marketType);
+    ids = RightTabsOfMarket(marketType, GetPageModeOf(nullptr), simple);
+  }
   std::vector<int> shownIds;
   for (int i = 0; i < m_tabs->count(); ++i) shownIds.push_back(m_tabs->tabData(i).toInt());
   const bool rebuild = m_tabs->count() == 0 || market != m_tabsMarket || cost != m_tabsCost || htmlOnly != m_tabsHtmlOnly ||
@@ -235,11 +243,12 @@ void CViewRight::RebuildTabs() {
     const QSignalBlocker quiet(m_tabs);
     while (m_tabs->count() > 0) m_tabs->removeTab(0);
     for (int id : ids) {
-      const RightPicture* picture = FindRightPicture(id);
-      if (picture == nullptr) continue;
-      const int index = m_tabs->addTab(QString::fromUtf8(picture->tab));
+      // The tabs carry the titles of the strips of the Level-2 bar.
+      const std::string tab = GetRightTabTitle(id, true);
+      if (tab.empty() || FindRightPicture(id) == nullptr) continue;
+      const int index = m_tabs->addTab(QString::fromStdString(tab));
       m_tabs->setTabData(index, id);
-      m_tabs->setTabToolTip(index, QString::fromUtf8(picture->title));
+      m_tabs->setTabToolTip(index, QString::fromStdString(GetRightTabTitle(id, false)));
     }
     m_tabs->adjustSize();
     m_tabs->show();

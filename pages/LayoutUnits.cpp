@@ -5,6 +5,10 @@
 #include <utility>
 
 #include "foundation/ProgramPaths.h"
+#include "pages/CZQDocManager.h"
+#include "platform/Profile.h"
+#include "settings/CSysConfig.h"
+#include "settings/DisplayFlags.h"
 
 namespace pages {
 namespace {
@@ -57,6 +61,41 @@ std::string GetRightTabTitle(int kind, bool shortForm) {
     if (title.kind == kind) return shortForm ? title.brief : title.full;
   }
   return {};
+}
+
+std::vector<int> RightTabIdsOfMarket(bool simple, int style, std::uint16_t type) {
+  const std::uint16_t market = type & 0xF000;
+  if (platform::ReadProfileInt(GetFilterMenuCfgPath(), "选项", "右边小图只显示ie页面", 0) != 0) return {40007};
+  if (simple) {
+    if (style == 3 || style == 6 || style == 7 || style == 9) return {};
+    return {40003};
+  }
+  const bool futuresLike = market == 0x4000 || market == 0x5000;
+  std::vector<int> tabs;
+  bool cost = false;
+  if (style == 3 || style == 6 || style == 7 || style == 15) {
+    tabs.push_back(futuresLike ? 40025 : 40001);
+    if (market == 0x8000) return tabs;
+    tabs.push_back(40002);
+    if (market == 0x1000) tabs.push_back(40004);
+  } else {
+    if (market == 0x8000) return {40001, 40003};
+    const settings::CSysConfig* config = settings::GetSysConfig();
+    cost = market == 0x1000 && !(config != nullptr && config->TestFlags(settings::display_flag::kCostSwitch, 0));
+    tabs.push_back(futuresLike ? 40025 : 40001);
+    tabs.push_back(40002);
+    tabs.push_back(40003);
+    if (market == 0x1000) tabs.push_back(40004);
+  }
+  switch (market) {
+    case 0x2000: tabs.insert(tabs.end(), {40014, 40015, 40018, (type & 0xF) == 3 ? 40023 : 40020}); break;
+    case 0x1000: tabs.insert(tabs.end(), {40032, 40030, 40034}); break;
+    case 0x5000: tabs.push_back(40024); break;
+    default: break;
+  }
+  // The cost distribution went in at the end first: every later tab stands before it.
+  if (cost) tabs.push_back(40008);
+  return tabs;
 }
 
 std::string GetRightTabCfgPath() { return foundation::GetPathByKind(foundation::path_kind::kSetting) + "RightTabFile.cfg"; }

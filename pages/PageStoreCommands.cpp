@@ -1,5 +1,6 @@
 #include "pages/PageStoreCommands.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QPointer>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "childframe/PageHooks.h"
 #include "marketdata/StockLookup.h"
 #include "pages/COrvDlgNewPage.h"
+#include "pages/CommandPageNames.h"
 #include "pages/CPageConfigStore.h"
 #include "pages/CTabManagerWnd.h"
 #include "pages/CViewCutPage.h"
@@ -16,6 +18,7 @@
 #include "pages/CZQDoc.h"
 #include "pages/CZQDocManager.h"
 #include "pages/CZQMultiDocTemplate.h"
+#include "pages/PageFile.h"
 #include "pages/PageViewServices.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
@@ -113,6 +116,29 @@ childframe::CZQChildFrame* NewPageWithDialog(QWidget* parent, const std::string&
   GetPageConfigStore().WritePageRecord(&record, 1);
   TakeNewName(document->Frame(), record);
   return document->Frame();
+}
+
+CommandPageRecord FindCommandPageRecord(const std::string& name) {
+  settings::CPageInfo record;
+  const int found = GetPageConfigStore().LoadPageRecord(name, &record);
+  if (found == 0) return CommandPageRecord::kMissing;
+  if (found == 1 && record.m_pageId == kDefaultPageCommand &&
+      !QFile::exists(QString::fromStdString(record.GetFilePath(kPageFileExtension)))) {
+    return CommandPageRecord::kBuiltInChart;
+  }
+  return CommandPageRecord::kOwnPage;
+}
+
+std::string FindOrCreateCommandPage(const foundation::StockCode* code, int command, std::int32_t modeWord,
+                                    QWidget* parent) {
+  std::string name = CommandPageName(code, command, modeWord);
+  if (name.empty()) return name;
+  switch (FindCommandPageRecord(name)) {
+    case CommandPageRecord::kBuiltInChart: return {};
+    case CommandPageRecord::kMissing: NewPageWithDialog(parent, name); break;
+    case CommandPageRecord::kOwnPage: break;
+  }
+  return name;
 }
 
 bool SaveActivePageAs(QWidget* parent) {

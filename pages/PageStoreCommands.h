@@ -14,6 +14,9 @@ class QWidget;
 namespace childframe {
 class CZQChildFrame;
 }  // namespace childframe
+namespace foundation {
+struct StockCode;
+}  // namespace foundation
 
 namespace pages {
 
@@ -40,6 +43,18 @@ bool RunPageStoreCommand(std::uint32_t command, QWidget* parent);
 // its hot key announced and the page added to the current work space. Its frame, or null.
 // With a name the dialog opens filled in with it.
 childframe::CZQChildFrame* NewPageWithDialog(QWidget* parent, const std::string& name = {});
+// What the page store keeps under a name that a page-switching command looks for: nothing, a page
+// of its own (a page file the user saved), or the built-in chart page (a record of the quote page
+// kind without a page file of its own: the command switches the chart of the page it runs on).
+enum class CommandPageRecord { kMissing, kOwnPage, kBuiltInChart };
+CommandPageRecord FindCommandPageRecord(const std::string& name);
+// The page of a page-switching command (30012, 30013) for the instrument under the mode word
+// (CommandPageName): its name, empty when the command has none for the instrument or the name is
+// the built-in chart page's. A name that the page store keeps no page of first opens the new-page
+// dialog filled in with it, for the user to make the page (or overwrite or cancel); the name is
+// given either way.
+std::string FindOrCreateCommandPage(const foundation::StockCode* code, int command, std::int32_t modeWord,
+                                    QWidget* parent);
 // 页面另存为: the dialog in mode 1; the active page saved as a user page of the name.
 bool SaveActivePageAs(QWidget* parent);
 // 打开页面: the dialog in mode 2; the chosen page opened.

@@ -697,13 +697,18 @@ void CTerminalStartup::CreateMainFrame() {
   // The page frames' menu commands and the state of the menu items.
   commands::InstallCommandRouting();
   commands::InstallTabStripServices();
-  // F5, 30012 and 30013 show the instrument in the page the user keeps under the command's page
-  // name; without one the page switches in place.
+  // The page the user keeps under a command's page name shows the instrument; without one (and
+  // for a name of the built-in chart page) the page switches in place.
   pages::InstallCommandPageName([](const foundation::StockCode& code, int command) -> std::string {
     const settings::CSysConfig* config = settings::GetSysConfig();
     const std::string name = pages::CommandPageName(&code, command, config != nullptr ? config->TestModeBits(0x7) : 0);
-    settings::CPageInfo record;
-    return !name.empty() && pages::LoadPageRecordFromStore(name, record) == 1 ? name : std::string();
+    return !name.empty() && pages::FindCommandPageRecord(name) == pages::CommandPageRecord::kOwnPage ? name : std::string();
+  });
+  // F5, 30012 and 30013 open the page of the command's name, offering to make it when the page
+  // store keeps none.
+  pages::InstallCommandPageFinder([](const foundation::StockCode& code, int command, QWidget* parent) {
+    const settings::CSysConfig* config = settings::GetSysConfig();
+    return pages::FindOrCreateCommandPage(&code, command, config != nullptr ? config->TestModeBits(0x7) : 0, parent);
   });
   // F1 and F2 of chart pages open the tick detail and the price table of the page's instrument;
   // the market, category and sector commands make the quote page list that range.
@@ -1002,6 +1007,7 @@ void CTerminalStartup::Shutdown() {
   pages::InstallDocManager(nullptr);
   pages::InstallSystemSettings({});
   pages::InstallCommandPageName({});
+  pages::InstallCommandPageFinder({});
   pages::InstallPageKindOpener({});
   commands::InstallFunctionCommandHook({});
   dialogs::RemoveSettingsDialogs();

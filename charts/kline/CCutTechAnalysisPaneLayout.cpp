@@ -76,6 +76,7 @@ int CCutTechAnalysis::RecalcLayout(const QRect& rect, views::CZQView* view, int 
     // The panes take their new rectangles first; the price pane's window is followed after.
     const bool held = m_windowsHeld;
     m_windowsHeld = true;
+    const int mainWidth = m_pMainPane != nullptr ? m_pMainPane->GetObjectRect().width() : -1;
     for (int i = 0; i < n; ++i) {
       if (!spans.empty()) y = area.top() + spans[static_cast<std::size_t>(i)].top;
       const int height = !spans.empty() ? spans[static_cast<std::size_t>(i)].height
@@ -107,6 +108,9 @@ int CCutTechAnalysis::RecalcLayout(const QRect& rect, views::CZQView* view, int 
     for (std::uint32_t id : m_paneAreas.back()->MemberIds()) {
       if (CDrawTechKLine* pane = FindPane(id)) m_pSecondPane = pane;
     }
+    // A new width gives the window another number of bars, which the panes stand against the last
+    // bar: a window that shows the last bar keeps the free room after it.
+    if (m_pMainPane != nullptr && m_pMainPane->GetObjectRect().width() != mainWidth) KeepRightMargin(view);
   }
   FollowMainWindow();
   return CCutBase::RecalcLayout(rect, view, mode);

@@ -67,15 +67,7 @@ CMemoInfoDataBrowseDlg* OpenMemoBook(QWidget* parent, const foundation::StockCod
   return g_book;
 }
 
-bool UpdateActiveTechCut() {
-  childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
-  views::CZQBaseView* view = frame != nullptr ? commands::GetActiveZQView(*frame) : nullptr;
-  auto* page = dynamic_cast<pages::CViewCutPage*>(view);
-  auto* cut = page != nullptr ? dynamic_cast<charts::CCutTechAnalysis*>(page->GetMainObject()) : nullptr;
-  if (cut == nullptr) return false;
-  cut->RefreshPaneAtBar(nullptr, -1);
-  return true;
-}
+bool UpdateActiveTechCut() { return pages::UpdateActiveTechCut(); }
 
 void InstallMemoBook() {
   commands::InstallCommandTarget(kCommandMemoBook, &RunMemoBook);

@@ -27,12 +27,8 @@ constexpr int kItemMargin = 3;
 constexpr int kQuoteTab = 40000;
 constexpr int kTicks = 40001;
 constexpr int kPriceTable = 40002;
-constexpr int kTrend = 40003;
 constexpr int kIndex = 40004;
-constexpr int kWebPage = 40007;
 constexpr int kCost = 40008;
-constexpr int kFuturesTicks = 40025;
-constexpr int kForeignValue = 40024;
 
 bool IsPanelId(int id) { return id >= kFinancePanel && id <= kValuePanel; }
 bool IsAlarmPanelId(int id) { return id >= kAlarmPanel && id <= kMovementPanel; }
@@ -146,56 +142,11 @@ int CTabRight::BuildTabsForMarket(int simple, int style, std::uint16_t type) {
   m_lastType = type;
   RemoveAllTabs();
   int p = 0;
-  const auto add = [this, &p](int id) { AddTab(RightTabText(id), id, p++); };
-  if (platform::ReadProfileInt(GetFilterMenuCfgPath(), "选项", "右边小图只显示ie页面", 0) != 0) {
-    add(kWebPage);
-    return 1;
-  }
-  if (simple != 0) {
-    if (style != 3 && style != 6 && style != 7 && style != 9) add(kTrend);
-    return 1;
-  }
-  const bool futuresLike = market == 0x4000 || market == 0x5000;
-  if (style == 3 || style == 6 || style == 7 || style == 15) {
-    add(futuresLike ? kFuturesTicks : kTicks);
-    if (market == 0x8000) {
-      SetCurSel(0, 1);
-      return 1;
-    }
-    add(kPriceTable);
-    if (market == 0x1000) add(kIndex);
-    SetCurSel(0, 1);
-  } else {
-    if (market == 0x8000) {
-      add(kTicks);
-      add(kTrend);
-      SetCurSel(0, 1);
-      return 1;
-    }
-    if (market == 0x1000 && !(settings::GetSysConfig() != nullptr &&
-                              settings::GetSysConfig()->TestFlags(settings::display_flag::kCostSwitch, 0))) {
-      AddTab(RightTabText(kCost), kCost, -1);
-    }
-    add(futuresLike ? kFuturesTicks : kTicks);
-    add(kPriceTable);
-    add(kTrend);
-    if (market == 0x1000) add(kIndex);
-  }
-  switch (market) {
-    case 0x2000:
-      add(40014);
-      add(40015);
-      add(40018);
-      add((type & 0xF) == 3 ? 40023 : 40020);
-      break;
-    case 0x1000:
-      add(kPlacingPanel);
-      add(kFinancePanel);
-      add(kValuePanel);
-      break;
-    case 0x5000: add(kForeignValue); break;
-    default: break;
-  }
+  // The chart pages' right-hand strips follow the same rule.
+  for (const int id : RightTabIdsOfMarket(simple != 0, style, type)) AddTab(RightTabText(id), id, p++);
+  const bool htmlOnly = platform::ReadProfileInt(GetFilterMenuCfgPath(), "选项", "右边小图只显示ie页面", 0) != 0;
+  const bool ticksFirst = style == 3 || style == 6 || style == 7 || style == 15 || market == 0x8000;
+  if (!htmlOnly && simple == 0 && ticksFirst) SetCurSel(0, 1);
   return 1;
 }
 

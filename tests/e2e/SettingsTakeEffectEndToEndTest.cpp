@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -227,9 +228,23 @@ std::vector<int> KLineWindow(TerminalProcess& terminal) {
   return numbers;
 }
 
+// The room after the last bar in view: from the last bar's close to the right end of the price
+// area, in pixels; -1 when the chart shows neither.
+int RoomAfterLastBar(TerminalProcess& terminal) {
+  const std::optional<Point> bar = Where(terminal, "bar 0", true);
+  const std::optional<Point> middle = Where(terminal, "area 0", true);
+  const std::optional<Point> left = Where(terminal, "area 0 left", true);
+  if (!bar || !middle || !left) return -1;
+  // "area 0 left" lies 12 pixels in from the area's left end.
+  const int right = 2 * middle->x - (left->x - 12);
+  return right - bar->x;
+}
+
 TEST_F(TerminalTest, TheKLineRightMarginOfTheAdvancedPageMovesTheLastBarAtOnceAndIsKeptForTheNextStart) {
   int startBefore = 0;
   int startAfter = 0;
+  int roomBefore = 0;
+  int roomAfter = 0;
   {
     TerminalProcess terminal(folder);
     ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
@@ -238,6 +253,8 @@ TEST_F(TerminalTest, TheKLineRightMarginOfTheAdvancedPageMovesTheLastBarAtOnceAn
     const std::vector<int> before = KLineWindow(terminal);
     ASSERT_EQ(before.size(), 6u);
     startBefore = before[3];
+    roomBefore = RoomAfterLastBar(terminal);
+    ASSERT_GT(roomBefore, 0);
     ASSERT_NO_FATAL_FAILURE(OpenSheetOn(terminal, 3));
     EXPECT_NE(terminal.Ask("dialogtabs 系统设置").find("高级参数设置*"), std::string::npos);
     EXPECT_EQ(SheetText(terminal, 26179), "24");
@@ -249,20 +266,31 @@ TEST_F(TerminalTest, TheKLineRightMarginOfTheAdvancedPageMovesTheLastBarAtOnceAn
     // More free room after the last bar: the window starts further on, past the last bar.
     EXPECT_GT(startAfter, startBefore);
     EXPECT_EQ(after[5], before[5]);
+    roomAfter = RoomAfterLastBar(terminal);
+    // The last bar stands the 240 pixels away from the right end instead of the default 24.
+    EXPECT_GT(roomAfter, roomBefore + 150) << roomBefore;
     platform::ClearProfileCache();
     EXPECT_EQ(platform::ReadProfileInt(folder + "Setting/FennoStar.ini", "K线右边边界宽度", "K线右边边界宽度", 0), 240);
     Quit(terminal);
   }
-  // After a restart the sheet shows the margin kept. (Where the chart's window stands after the
-  // restart is not checked: the layouts that follow the reopened page's first one move the window
-  // back against the last bar.)
+  // After a restart the reopened K-line page keeps the margin after its last bar, once its
+  // layouts have settled, and the sheet shows the margin kept.
   TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
   ASSERT_NO_FATAL_FAILURE(OpenKLineAgain(terminal, "600000"));
   ASSERT_NE(terminal.Ask("await kline", "kline "), "");
+  int room = RoomAfterLastBar(terminal);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+  while (std::abs(room - roomAfter) > 30 && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    room = RoomAfterLastBar(terminal);
+  }
+  EXPECT_NEAR(room, roomAfter, 30) << "before the restart " << roomAfter << ", with the default margin " << roomBefore;
   ASSERT_NO_FATAL_FAILURE(OpenSheetOn(terminal, 3));
   EXPECT_EQ(SheetText(terminal, 26179), "240");
   ASSERT_NO_FATAL_FAILURE(CloseSheet(terminal, "Escape"));
+  // The page laid out again since (the sheet came and went): the margin still stands.
+  EXPECT_NEAR(RoomAfterLastBar(terminal), roomAfter, 30);
   Quit(terminal);
 }
 

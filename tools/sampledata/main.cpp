@@ -30,6 +30,7 @@
 #include "tools/sampledata/NewsFeedFiles.h"
 #include "tools/sampledata/SampleAlarmCondition.h"
 #include "tools/sampledata/SampleBrowserUnitPage.h"
+#include "tools/sampledata/SampleCommandPages.h"
 #include "tools/sampledata/SampleLayoutPage.h"
 #include "tools/sampledata/SampleNotices.h"
 #include "tools/sampledata/SampleData.h"
@@ -146,6 +147,10 @@ int main(int argc, char** argv) {
   }
   if (!sampledata::WriteSampleLayoutPage(force, &error)) {
     std::fprintf(stderr, "page layout: %s\n", error.c_str());
+    return 1;
+  }
+  if (!sampledata::WriteSampleCommandPages(force, &error)) {
+    std::fprintf(stderr, "command pages: %s\n", error.c_str());
     return 1;
   }
   // The news store of 功能 → 新闻订阅 with its two sample feeds.

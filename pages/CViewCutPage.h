@@ -147,6 +147,9 @@ class CViewCutPage : public views::CZQBaseView, public grids::CGridPageHost, pub
     CPageTableWindow* table = GetTableWindow();
     return table != nullptr ? table->TableOptions() : 0;
   }
+  // The page shows a report table: code switches, drops and the instrument of the frame's commands
+  // (the Gann tools, the star field) go by the table and its focus row.
+  bool HasActiveTable() const override { return IsTableMode(); }
   // The instrument of the shown table's focus row; null outside table mode.
   const foundation::CStockRecord* GetTableStock() override;
   // A page that shows a table acts on the instrument of its focus row (the row the user chose or

@@ -22,19 +22,19 @@ using e2e::Words;
 
 // "quotelist <market> <rows> <filled rows> <tabs> <first row>" as words, once the list names the
 // market (empty: any).
-std::vector<std::string> QuoteList(e2e::TerminalProcess& terminal, const std::string& market = "") {
+std::vector<std::string> AwaitedListReport(e2e::TerminalProcess& terminal, const std::string& market = "") {
   return Words(terminal.Ask(market.empty() ? "await quotelist" : "await quotelist =" + market, "quotelist "));
 }
 
 // The code of a "quotelist" report's first row ("_,600000,浦发银行,…").
-std::string FirstRowCode(const std::vector<std::string>& list) {
+std::string FirstListedCode(const std::vector<std::string>& list) {
   if (list.size() < 6) return "";
   const std::size_t from = list[5].find(',');
   return from == std::string::npos ? "" : list[5].substr(from + 1, 6);
 }
 
 // The item of a "menuitems" report, with its "~" when it is disabled; "" when it is not listed.
-std::string MenuItem(const std::string& report, const std::string& text) {
+std::string ShownMenuItem(const std::string& report, const std::string& text) {
   const std::size_t space = report.find(' ', std::string("menuitems ").size());
   const std::string items = "|" + (space == std::string::npos ? std::string() : report.substr(space + 1)) + "|";
   for (const std::string& shown : {text, "~" + text}) {
@@ -46,20 +46,20 @@ std::string MenuItem(const std::string& report, const std::string& text) {
 TEST_F(TerminalTest, TheChartToolsOfTheQuoteListGoByItsFocusRow) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
-  ASSERT_EQ(QuoteList(terminal, "1100").size(), 6u);
+  ASSERT_EQ(AwaitedListReport(terminal, "1100").size(), 6u);
   // The indices: the star field takes shares only, the Gann tools any instrument of the row.
   std::string items = terminal.Ask("menuitems 功能");
-  EXPECT_EQ(MenuItem(items, "星空图(&X)"), "~星空图(&X)") << items;
-  EXPECT_EQ(MenuItem(items, "江恩正方"), "江恩正方") << items;
-  EXPECT_EQ(MenuItem(items, "江恩六角"), "江恩六角") << items;
+  EXPECT_EQ(ShownMenuItem(items, "星空图(&X)"), "~星空图(&X)") << items;
+  EXPECT_EQ(ShownMenuItem(items, "江恩正方"), "江恩正方") << items;
+  EXPECT_EQ(ShownMenuItem(items, "江恩六角"), "江恩六角") << items;
 
   ASSERT_TRUE(ClickAt(terminal, "left", "quotetab Ａ股"));
-  const std::vector<std::string> shares = QuoteList(terminal, "1101");
-  const std::string first = FirstRowCode(shares);
+  const std::vector<std::string> shares = AwaitedListReport(terminal, "1101");
+  const std::string first = FirstListedCode(shares);
   ASSERT_EQ(first.size(), 6u) << terminal.Ask("quotelist");
   items = terminal.Ask("menuitems 功能");
-  EXPECT_EQ(MenuItem(items, "星空图(&X)"), "星空图(&X)") << items;
-  EXPECT_EQ(MenuItem(items, "江恩正方"), "江恩正方") << items;
+  EXPECT_EQ(ShownMenuItem(items, "星空图(&X)"), "星空图(&X)") << items;
+  EXPECT_EQ(ShownMenuItem(items, "江恩正方"), "江恩正方") << items;
 
   // 江恩正方 shows the square of the focus row's share.
   ASSERT_TRUE(terminal.Do("menu 功能>江恩正方"));
@@ -80,7 +80,7 @@ TEST_F(TerminalTest, ASectorFileFillsTheSectorOfTheListsTabOrTheUsersOwn) {
 
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
-  ASSERT_EQ(QuoteList(terminal, "1100").size(), 6u);
+  ASSERT_EQ(AwaitedListReport(terminal, "1100").size(), 6u);
   // Under the tab of the indices (a market): the user's own sector 自选股.
   ASSERT_TRUE(terminal.Do("file " + file));
   ASSERT_TRUE(terminal.Do("menu 工具>从文件导入板块..."));
@@ -107,7 +107,7 @@ TEST_F(TerminalTest, ASectorFileFillsTheSectorOfTheListsTabOrTheUsersOwn) {
   }
   ASSERT_EQ(favourites.size(), 6u) << terminal.Ask("quotelist");
   EXPECT_EQ(favourites[2], "2");
-  EXPECT_EQ(FirstRowCode(favourites), "600000");
+  EXPECT_EQ(FirstListedCode(favourites), "600000");
   Quit(terminal);
 }
 

@@ -86,28 +86,45 @@ TEST_F(TerminalTest, ASectorFileFillsTheSectorOfTheListsTabOrTheUsersOwn) {
   ASSERT_TRUE(terminal.Do("menu 工具>从文件导入板块..."));
   ASSERT_TRUE(terminal.WaitForLine("picker ").has_value());
   const std::string expected = std::string("\x78\x03\x00\x00", 4) + "\x01\x11" "600000" "\x01\x11" "600004";
-  std::string written;
-  for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kWaitMs);
-       written != expected && std::chrono::steady_clock::now() < until;) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    written = testsupport::FileExists(own) ? testsupport::ReadFile(own) : std::string();
-  }
-  EXPECT_EQ(e2e::Hex(std::as_bytes(std::span(written))), e2e::Hex(std::as_bytes(std::span(expected))));
+  // The sector file once it holds the imported members, or as it is at the end of the wait.
+  const auto awaitMembers = [&expected](const std::string& path) {
+    std::string written = testsupport::FileExists(path) ? testsupport::ReadFile(path) : std::string();
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kWaitMs);
+         written != expected && std::chrono::steady_clock::now() < until;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      written = testsupport::FileExists(path) ? testsupport::ReadFile(path) : std::string();
+    }
+    return e2e::Hex(std::as_bytes(std::span(written)));
+  };
+  const std::string members = e2e::Hex(std::as_bytes(std::span(expected)));
+  EXPECT_EQ(awaitMembers(own), members);
 
-  // Under 自选板块: the favourites the tab lists take the file's shares, and the tab shows them.
+  // Under 自选板块: the favourites that the tab lists take the file's shares, and the tab lists them
+  // when it is chosen again.
+  const std::string favouritesFile = folder + "Block/自选板块.blk";
+  testsupport::WriteFile("codes.txt", "4353 600004\r\n4353 600000\r\n");
   ASSERT_TRUE(ClickAt(terminal, "left", "quotetab 自选板块"));
+  ASSERT_NE(terminal.Ask("await quotelist =自选板块*", "quotelist "), "");
   ASSERT_TRUE(terminal.Do("file " + file));
   ASSERT_TRUE(terminal.Do("menu 工具>从文件导入板块..."));
   ASSERT_TRUE(terminal.WaitForLine("picker ").has_value());
-  std::vector<std::string> favourites = Words(terminal.Ask("await quotelist =自选板块*", "quotelist "));
+  const std::string reversed = std::string("\x78\x03\x00\x00", 4) + "\x01\x11" "600004" "\x01\x11" "600000";
+  std::string written;
   for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kWaitMs);
-       (favourites.size() != 6 || favourites[2] != "2") && std::chrono::steady_clock::now() < until;) {
+       written != reversed && std::chrono::steady_clock::now() < until;) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    favourites = Words(terminal.Ask("quotelist"));
+    written = testsupport::FileExists(favouritesFile) ? testsupport::ReadFile(favouritesFile) : std::string();
   }
+  EXPECT_EQ(e2e::Hex(std::as_bytes(std::span(written))), e2e::Hex(std::as_bytes(std::span(reversed))));
+  const std::string ownAfter = testsupport::ReadFile(own);
+  EXPECT_EQ(e2e::Hex(std::as_bytes(std::span(ownAfter))), members) << "自选股 stays as it was";
+  ASSERT_TRUE(ClickAt(terminal, "left", "quotetab 指数"));
+  ASSERT_NE(terminal.Ask("await quotelist =1100", "quotelist "), "");
+  ASSERT_TRUE(ClickAt(terminal, "left", "quotetab 自选板块"));
+  std::vector<std::string> favourites = Words(terminal.Ask("await quotelist =,600004,", "quotelist "));
   ASSERT_EQ(favourites.size(), 6u) << terminal.Ask("quotelist");
-  EXPECT_EQ(favourites[2], "2");
-  EXPECT_EQ(FirstListedCode(favourites), "600000");
+  EXPECT_EQ(favourites[2], "2") << terminal.Ask("quotelist");
+  EXPECT_EQ(FirstListedCode(favourites), "600004");
   Quit(terminal);
 }
 

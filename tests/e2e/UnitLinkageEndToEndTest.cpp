@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/TerminalTest.h"
@@ -163,9 +165,21 @@ std::vector<std::string> BuildListWithLinkedChart(e2e::TerminalProcess& terminal
   return ListedCodes(terminal);
 }
 
+// The list's codes once its rows are there (a page read from its file asks for them anew).
+std::vector<std::string> AwaitListedCodes(e2e::TerminalProcess& terminal) {
+  std::vector<std::string> codes = ListedCodes(terminal);
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kWaitMs);
+       codes.size() < 4 && std::chrono::steady_clock::now() < until;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    codes = ListedCodes(terminal);
+  }
+  return codes;
+}
+
 // A click on the list's row `row` shows its instrument in the linked chart.
 void ExpectChartFollowsRow(e2e::TerminalProcess& terminal, const std::vector<std::string>& codes, std::size_t row) {
-  ASSERT_GT(codes.size(), row);
+  ASSERT_GT(codes.size(), row) << terminal.Ask("unitcodes") << " | " << terminal.Ask("quotelist") << " | " << terminal.Ask("page")
+                              << " | " << terminal.Ask("quotetitles") << " | " << terminal.Ask("windows");
   ASSERT_TRUE(ClickAt(terminal, "left", "quoterow " + std::to_string(row)));
   EXPECT_EQ(terminal.Ask("await unitcodes =" + codes[row], "unitcodes "), "unitcodes list " + codes[row])
       << terminal.Ask("unitcodes");
@@ -201,7 +215,7 @@ TEST_F(TerminalTest, ASplitPageWithLinkedUnitsReopensFromItsPageFileWithItsLinks
     EXPECT_EQ(terminal.Ask("await units =2", "units "), "units 2");
     EXPECT_EQ(terminal.Ask("await pagetabsel =LINKED", "pagetabsel "), "pagetabsel LINKED");
     ASSERT_NE(terminal.Ask("await quotelist", "quotelist "), "");
-    ExpectChartFollowsRow(terminal, ListedCodes(terminal), 3);
+    ExpectChartFollowsRow(terminal, AwaitListedCodes(terminal), 3);
     Quit(terminal);
   }
   e2e::QuoteServerProcess server;
@@ -211,7 +225,7 @@ TEST_F(TerminalTest, ASplitPageWithLinkedUnitsReopensFromItsPageFileWithItsLinks
   EXPECT_EQ(terminal.Ask("await units =2", "units "), "units 2");
   EXPECT_EQ(terminal.Ask("await pagetabsel =LINKED", "pagetabsel "), "pagetabsel LINKED");
   ASSERT_NE(terminal.Ask("await quotelist", "quotelist "), "");
-  const std::vector<std::string> codes = ListedCodes(terminal);
+  const std::vector<std::string> codes = AwaitListedCodes(terminal);
   ExpectChartFollowsRow(terminal, codes, 1);
   ExpectChartFollowsRow(terminal, codes, 3);
   Quit(terminal);

@@ -127,6 +127,9 @@ class CViewCutPage : public views::CZQBaseView, public grids::CGridPageHost, pub
   // What the page file held of its report table (the tabs' captions and markets, the column set,
   // the sort) goes to the shown table once it has one; nothing when there is none to take.
   void ApplySavedTablePart();
+  // A page read from a page file with a report table shows that table again (its tabs, columns
+  // and sort from the file); true when it shows it now.
+  bool ShowSavedTable();
 
   // --- The host of the grids it shows ---
   QWidget* GetGridPageWindow() override { return this; }

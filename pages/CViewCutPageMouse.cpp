@@ -297,16 +297,17 @@ int CViewCutPage::OnCompileDragData(int code, std::intptr_t data) {
   if (code == kDragPassedA || code == kDragPassedB) return main->OnPageNotify(code, data);
   if (code == kDragIndicatorGroup || code == kDragCombinationName) {
     // Each entry becomes a pane: its formula with the ones drawn over it. A name is that of a
-    // stored combination.
+    // stored combination; a main object that lays out no pane lists gets the name as a request.
     std::vector<frame::CombinationEntry> named;
-    if (code == kDragCombinationName && frame::LoadCombination(reinterpret_cast<const char*>(data), named) == 0) return 0;
+    if (code == kDragCombinationName) frame::LoadCombination(reinterpret_cast<const char*>(data), named);
     const auto& entries =
         code == kDragCombinationName ? named : *reinterpret_cast<const std::vector<frame::CombinationEntry>*>(data);
     std::vector<views::FormulaGroup> groups;
     for (const frame::CombinationEntry& entry : entries) {
       if (!entry.name.empty()) groups.push_back(views::FormulaGroup{entry.name, entry.further});
     }
-    return ApplyPaneGroups(groups);
+    const int applied = ApplyPaneGroups(groups);
+    if (applied != 0 || code == kDragIndicatorGroup) return applied;
   }
   PageObjectRequest request;
   request.page = this;

@@ -185,13 +185,11 @@ platform::LResult CZQChildFrame::OnMessage(platform::MessageId message, platform
     return OpenSectorList(*this, *reinterpret_cast<const settings::ViewRequestBlock*>(lParam)) ? 1 : 0;
   }
   // A combination name chosen in the floating list of the combinations or the page menu's
-  // 指标图选择: the page shows it; a page that cannot take a set of indicator panes says so.
+  // 指标图选择: the page takes its set of indicator panes (a page without such panes takes none).
   if (message == frame::CompileDragDataMessage() && wParam == kCombinationChosenCode && lParam != 0) {
     platform::Window* view = GetCurrentView();
     if (view == nullptr) view = platform::Window::FromHandle(ActiveView());
-    const platform::LResult taken = view != nullptr ? platform::SendMessage(view->Handle(), message, wParam, lParam) : 0;
-    if (taken == 0) platform::MessageBox(this, "「指标图选择」暂不可用");
-    return taken;
+    return view != nullptr ? platform::SendMessage(view->Handle(), message, wParam, lParam) : 0;
   }
   // The page shows the formula by its name, as it shows a formula tab's.
   if (message == frame::CompileDragDataMessage() && wParam == kFormulaChosenCode && lParam != 0) {

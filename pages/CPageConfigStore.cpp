@@ -4,6 +4,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QString>
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 
@@ -232,6 +233,22 @@ int CPageConfigStore::WriteLinkedUnits(std::uint16_t unitId, const std::vector<i
   std::string text;
   for (const int id : ids) text += std::to_string(id) + ",";
   return WritePageValue(std::to_string(unitId), text, record);
+}
+
+int CPageConfigStore::CopyLayoutValues(const std::string& from, const settings::CPageInfo& to) {
+  if (from.empty() || to.m_pageName.empty() || SamePageName(from, to.m_pageName)) return 0;
+  const auto isLayoutKey = [](const std::string& key) {
+    return !key.empty() && std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  const std::string path = GetFileName();
+  for (const auto& [entry, value] : platform::ReadProfileSection(path, to.m_pageName)) {
+    if (isLayoutKey(entry)) platform::DeleteProfileKey(path, to.m_pageName, entry);
+  }
+  int written = 0;
+  for (const auto& [entry, value] : platform::ReadProfileSection(path, from)) {
+    if (isLayoutKey(entry) && platform::WriteProfileString(path, to.m_pageName, entry, value)) ++written;
+  }
+  return written;
 }
 
 int CPageConfigStore::PageExists(const settings::CPageInfo* record) const {

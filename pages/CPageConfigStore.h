@@ -91,6 +91,10 @@ class CPageConfigStore : public foundation::CSiteSettings {
   // anew; 0 without a page.
   int ReadLinkedUnits(std::uint16_t unitId, std::vector<int>& ids, const settings::CPageInfo* record) const;
   int WriteLinkedUnits(std::uint16_t unitId, const std::vector<int>& ids, const settings::CPageInfo* record);
+  // The page's own layout values of section `from` (the keys that are unit or table numbers: the
+  // units linked to a unit, a table's fields) become those of the record's section, in place of
+  // the ones it held; the number of values written. A page saved under a new name keeps them.
+  int CopyLayoutValues(const std::string& from, const settings::CPageInfo& to);
   // -1 the name is a built-in kind, 1 a section of that name exists, 0 neither.
   int PageExists(const settings::CPageInfo* record) const;
   // The user page for an instrument: in file order, the first page of the wanted group (the

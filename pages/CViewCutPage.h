@@ -127,6 +127,9 @@ class CViewCutPage : public views::CZQBaseView, public grids::CGridPageHost, pub
   // What the page file held of its report table (the tabs' captions and markets, the column set,
   // the sort) goes to the shown table once it has one; nothing when there is none to take.
   void ApplySavedTablePart();
+  // A page read from a page file with a report table shows that table again (its tabs, columns
+  // and sort from the file); true when it shows it now.
+  bool ShowSavedTable();
 
   // --- The host of the grids it shows ---
   QWidget* GetGridPageWindow() override { return this; }
@@ -147,6 +150,9 @@ class CViewCutPage : public views::CZQBaseView, public grids::CGridPageHost, pub
     CPageTableWindow* table = GetTableWindow();
     return table != nullptr ? table->TableOptions() : 0;
   }
+  // The page shows a report table: code switches, drops and the instrument of the frame's commands
+  // (the Gann tools, the star field) go by the table and its focus row.
+  bool HasActiveTable() const override { return IsTableMode(); }
   // The instrument of the shown table's focus row; null outside table mode.
   const foundation::CStockRecord* GetTableStock() override;
   // A page that shows a table acts on the instrument of its focus row (the row the user chose or

@@ -110,6 +110,13 @@ bool CViewCutPage::ReadTablePart(platform::Archive& archive) {
   return true;
 }
 
+bool CViewCutPage::ShowSavedTable() {
+  if (m_savedTablePart.empty() || IsTableMode() || !ShowsTableOfKind(m_record.kind)) return false;
+  const settings::CodeRecord record = m_record;
+  ChangeCode(record, true, true, 0, false);
+  return IsTableMode();
+}
+
 void CViewCutPage::ApplySavedTablePart() {
   if (m_savedTablePart.empty()) return;
   grids::CTableBaseWnd* window = ShownReportWindow(GetTableWindow());

@@ -43,6 +43,8 @@ constexpr int kDragPassedA = 0x1016;
 constexpr int kDragPassedB = 0x1018;
 // An indicator group: a list of combination entries (frame::CombinationEntry), each a pane.
 constexpr int kDragIndicatorGroup = 4105;
+// A combination of "我的收藏夹" by its name (the page menu's 指标图选择, the combinations' list).
+constexpr int kDragCombinationName = 0x1008;
 // The notice codes that name the pressed page; 1 and 2 name an instrument to show.
 constexpr std::int32_t kNoticePressedFirst = 11;
 constexpr std::int32_t kNoticePressedLast = 13;
@@ -293,13 +295,19 @@ int CViewCutPage::OnCompileDragData(int code, std::intptr_t data) {
     return 0;
   }
   if (code == kDragPassedA || code == kDragPassedB) return main->OnPageNotify(code, data);
-  if (code == kDragIndicatorGroup) {
-    // Each entry becomes a pane: its formula with the ones drawn over it.
+  if (code == kDragIndicatorGroup || code == kDragCombinationName) {
+    // Each entry becomes a pane: its formula with the ones drawn over it. A name is that of a
+    // stored combination; a main object that lays out no pane lists gets the name as a request.
+    std::vector<frame::CombinationEntry> named;
+    if (code == kDragCombinationName) frame::LoadCombination(reinterpret_cast<const char*>(data), named);
+    const auto& entries =
+        code == kDragCombinationName ? named : *reinterpret_cast<const std::vector<frame::CombinationEntry>*>(data);
     std::vector<views::FormulaGroup> groups;
-    for (const frame::CombinationEntry& entry : *reinterpret_cast<const std::vector<frame::CombinationEntry>*>(data)) {
+    for (const frame::CombinationEntry& entry : entries) {
       if (!entry.name.empty()) groups.push_back(views::FormulaGroup{entry.name, entry.further});
     }
-    return ApplyPaneGroups(groups);
+    const int applied = ApplyPaneGroups(groups);
+    if (applied != 0 || code == kDragIndicatorGroup) return applied;
   }
   PageObjectRequest request;
   request.page = this;

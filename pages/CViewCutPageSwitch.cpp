@@ -228,7 +228,9 @@ int CViewCutPage::OnPageTypeCommand(int type) {
 }
 
 void CViewCutPage::GoBackStep(int key) {
-  if (GoBack()) return;
+  // A table shown alone has no chart or history to step back in: its unit's zoom comes first.
+  const bool tableAlone = IsTableMode() && GetMainObject() == nullptr;
+  if (!tableAlone && GoBack()) return;
   if (key == -1) return;
   // An instrument opened from a list goes back to that list (the chart may sit in a pane of the page
   // that showed the list).

@@ -1,5 +1,6 @@
 #include "pages/CZQMultiDocTemplate.h"
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtWidgets/QMdiArea>
@@ -15,6 +16,8 @@
 #include "childframe/CZQChildFrame.h"
 #include "pages/CChildFrameSplit.h"
 #include "pages/CZQDoc.h"
+#include "pages/CZQDocManager.h"
+#include "pages/PageFile.h"
 #include "platform/RuntimeClass.h"
 #include "frame/CMainFrame.h"
 #include "views/CZQBaseView.h"
@@ -78,6 +81,18 @@ std::unique_ptr<views::CZQBaseView> MakeView(const char* className) {
   if (view == nullptr) return nullptr;
   object.release();
   return std::unique_ptr<views::CZQBaseView>(view);
+}
+
+// The record of the user page whose own page file the path is (its name the file's stem, opened
+// with this kind of page); false for a file that is no user page's.
+bool StoredRecordOfFile(const std::string& path, std::int32_t command, settings::CPageInfo& record) {
+  const QFileInfo file(QString::fromStdString(path));
+  const std::string stem = file.completeBaseName().toStdString();
+  settings::CPageInfo stored;
+  if (stem.empty() || LoadPageRecordFromStore(stem, stored) != 1 || stored.m_pageId != command) return false;
+  if (QFileInfo(QString::fromStdString(PageFilePathOf(stem))).absoluteFilePath() != file.absoluteFilePath()) return false;
+  record = stored;
+  return true;
 }
 
 }  // namespace
@@ -167,10 +182,14 @@ CZQDoc* CZQMultiDocTemplate::OpenDocumentFile(const std::string& path, bool make
   // The bars of the page's own kind beside it (docked in the frame).
   CreatePageControlBars(*frame, *pageView);
   CZQDoc* document = CZQDoc::Attach(*frame, {pageView}, this);
+  // A user page's own file comes back as that page: under its name, with what the page store keeps
+  // for it (the links between its units, its tables' fields).
   settings::CPageInfo record;
   record.m_pageName = m_kind.name;
   record.m_pageId = m_kind.command;
-  document->SetPageRecord(record, false);
+  const bool stored = !path.empty() && StoredRecordOfFile(path, m_kind.command, record);
+  document->SetPageRecord(record, stored);
+  if (stored) frame->setWindowTitle(QString::fromStdString(record.m_pageName));
 
   // The page that was active before, to become active again when the file is refused.
   const QPointer<childframe::CZQChildFrame> activeBefore = childframe::GetActiveChildFrame();

@@ -168,6 +168,8 @@ bool SaveActivePageAs(QWidget* parent) {
   }
   document->SetPageRecord(record, true);
   GetPageConfigStore().WritePageRecord(&record, 1);
+  // The links between the page's units and its tables' fields go with it to its new name.
+  GetPageConfigStore().CopyLayoutValues(current.m_pageName, record);
   TakeNewName(document->Frame(), record);
   return true;
 }

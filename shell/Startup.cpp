@@ -79,12 +79,14 @@
 #include "marketdata/ReceivedFiles.h"
 #include "commands/CommandRouting.h"
 #include "commands/CommandTargets.h"
+#include "commands/SectorImport.h"
 #include "childframe/FrameGlobals.h"
 #include "foundation/OutsideLibraries.h"
 #include "foundation/OutsideRecords.h"
 #include "platform/Window.h"
 #include "settings/FormulaHostTable.h"
 #include "commands/SystemSettings.h"
+#include "commands/ViewCommands.h"
 #include "commands/TabStripServices.h"
 #include "datamaint/DataMaintDialogs.h"
 #include "dialogs/settings/KeyboardPage.h"
@@ -612,6 +614,15 @@ void CTerminalStartup::CreateMainFrame() {
     const childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
     return frame != nullptr ? frame->ReportTabSection() : std::string();
   });
+  // 从文件导入板块 fills the sector the active page's report table lists under its current tab (a
+  // sector's or the favourites' tab), else 自选股.
+  commands::InstallImportTargetHook([](childframe::CZQChildFrame& frame) -> std::string {
+    auto* page = dynamic_cast<pages::CViewCutPage*>(commands::GetActiveZQView(frame));
+    if (page == nullptr || !page->HasActiveTable()) return {};
+    views::CPageTableWindow* table = page->GetTableWindow();
+    const auto* window = table != nullptr ? dynamic_cast<const grids::CTableBaseWnd*>(table->Window()) : nullptr;
+    return window != nullptr ? window->CurrentTabSector() : std::string();
+  });
   pages::InstallSplitPages();
   // The report, detail and analysis pages that host the table windows.
   pages::RegisterTablePageViews(true);
@@ -678,6 +689,12 @@ void CTerminalStartup::CreateMainFrame() {
       [](std::int32_t command) { return pages::OpenPageByCommand(command, true, 0, nullptr); });
   // A loaded page asks for its data anew and makes its view current.
   pages::InstallPageLoadedHook([](childframe::CZQChildFrame& frame) {
+    // The pages of the file that showed a report table show it again, then everything asks.
+    std::vector<QPointer<pages::CViewCutPage>> loaded;
+    for (pages::CViewCutPage* page : frame.findChildren<pages::CViewCutPage*>()) loaded.emplace_back(page);
+    for (const QPointer<pages::CViewCutPage>& page : loaded) {
+      if (!page.isNull()) page->ShowSavedTable();
+    }
     frame.RequestAllData();
     frame.ActivateCurrentView();
   });
@@ -1004,6 +1021,7 @@ void CTerminalStartup::Shutdown() {
   childframe::DestroySectorProgressPrompt();
   dialogs::RemoveAreaStatistics();
   pages::UninstallPageStoreServices();
+  commands::InstallImportTargetHook({});
   pages::InstallDocManager(nullptr);
   pages::InstallSystemSettings({});
   pages::InstallCommandPageName({});

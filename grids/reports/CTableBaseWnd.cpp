@@ -1,5 +1,6 @@
 #include "grids/reports/CTableBaseWnd.h"
 
+#include <QtCore/QString>
 #include <QtGui/QFocusEvent>
 
 #include <QtGui/QPainter>
@@ -490,6 +491,27 @@ int CTableBaseWnd::DeleteSelectedRows() {
   if (record == nullptr || item == nullptr || item->text.empty()) return 0;
   if (record->table != nullptr && IsTableValid(record->table)) record->table->DeleteSelectedRows(&item->text);
   return 0;
+}
+
+bool CTableBaseWnd::GetCurrentTabText(std::string& text) const {
+  text.clear();
+  const CCoolTabItem* item = m_strip != nullptr ? m_strip->GetCurSelItem() : nullptr;
+  if (item == nullptr || item->text.empty()) return false;
+  // Cut at a whole character within 128 bytes.
+  QString whole = QString::fromStdString(item->text);
+  while (whole.toUtf8().size() > 128) whole.chop(1);
+  text = whole.toStdString();
+  return true;
+}
+
+std::string CTableBaseWnd::CurrentTabSector() const {
+  std::string text;
+  if (!GetCurrentTabText(text) || !IsTableValid(nullptr)) return {};
+  const settings::CodeRecord& market = m_table->GetCurrentMarket();
+  const int list = market.flags & 0x0F00;
+  if (list != 0x200 && list != 0x300) return {};
+  const std::string name = market.GetName();
+  return name.empty() || name == text ? text : std::string();
 }
 
 int CTableBaseWnd::OnDeleteRowsKey() {

@@ -111,6 +111,11 @@ class CTableBaseWnd : public platform::Window,
   // Lays the window out again.
   void Relayout();
   const std::vector<std::unique_ptr<ReportTabRecord>>& TabRecords() const { return m_tabs; }
+  // The text of the current report tab, at most 128 bytes; false when no tab is current.
+  bool GetCurrentTabText(std::string& text) const;
+  // The sector that the current tab lists under its own name (a sector's or the favourites' list);
+  // empty for a market's or a category's tab.
+  std::string CurrentTabSector() const;
   const std::vector<std::string>& TabLines() const { return m_tabLines; }
   ReportTabRecord& SpareRecord() { return m_spare; }
   bool IsHtmlMode() const { return m_htmlMode; }

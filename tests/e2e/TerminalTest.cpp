@@ -1498,7 +1498,8 @@ TEST_F(TerminalTest, AUserPageStaysInItsWorkSpaceAfterRestarts) {
 
 // The settings windows a user reaches on the K-line page: a double click on a drawn segment opens
 // its property sheet "属性" with the page 线条风格; 分析 → 多日线图 first asks for the period's
-// length; the page menu's 指标图选择 lists the combinations of 我的收藏夹.
+// length; the page menu's 指标图选择 lists the combinations of 我的收藏夹, and a chosen one
+// becomes the page's indicator panes.
 TEST_F(TerminalTest, LineStudyPropertiesOpenWithADoubleClickOnTheStudy) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
@@ -1570,13 +1571,23 @@ TEST_F(TerminalTest, PageMenuListsTheFavouriteCombinations) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
   ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
+  const std::string before = terminal.Ask("klinepanes");
+  EXPECT_EQ(before.find("KDJ"), std::string::npos) << before;
   ASSERT_TRUE(terminal.Do("pick 指标图选择>趋势组合"));
   ASSERT_TRUE(terminal.Do("key Menu"));
   const std::string popup = terminal.WaitForLine("popup ").value_or("");
   EXPECT_NE(popup.find("指标图选择>[-|缺省|趋势组合]"), std::string::npos) << popup;
   EXPECT_EQ(terminal.WaitForLine("chose "), "chose 指标图选择>趋势组合");
-  // The K-line page cannot take a set of indicator panes yet: it says so.
-  EXPECT_EQ(terminal.WaitForLine("box "), "box 「指标图选择」暂不可用");
+  // The chosen combination's panes take the place of the page's own under the price pane.
+  const std::string after = terminal.Ask("await klinepanes =KDJ", "klinepanes ");
+  EXPECT_EQ(after.rfind("klinepanes KLINE", 0), 0u) << after;
+  EXPECT_NE(after.find(";KDJ;RSI"), std::string::npos) << after;
+  // 缺省 brings its own pair back.
+  ASSERT_TRUE(terminal.Do("pick 指标图选择>缺省"));
+  ASSERT_TRUE(terminal.Do("key Menu"));
+  EXPECT_EQ(terminal.WaitForLine("chose "), "chose 指标图选择>缺省");
+  const std::string back = terminal.Ask("await klinepanes !KDJ", "klinepanes ");
+  EXPECT_NE(back.find(";VOL;MACD"), std::string::npos) << back;
   Quit(terminal);
 }
 

@@ -3,7 +3,8 @@
 // (插入内容 → 走势图) in the other. With 点击联动 and 最后页随报价列表联动 on the list's unit, a
 // click on a row and a move of the focus row with the arrow keys show the row's instrument in the
 // chart's unit while the list keeps its place; with 点击联动 and the chart's unit chosen in the list
-// unit's 联动设置..., a click shows the row in that unit; without them a click leaves the chart alone.
+// unit's 联动设置..., a click shows the row in that unit, also once the page saved under its name
+// is opened again from its page file; without them a click leaves the chart alone.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Profile.h"
 #include "tests/e2e/TerminalTest.h"
 
 namespace {
@@ -128,36 +130,105 @@ TEST_F(TerminalTest, TheLastUnitFollowsTheQuoteListsClickedAndFocusedRow) {
   Quit(terminal);
 }
 
+// The split page with the chart in unit 1 linked to the list of unit 0 in the list unit's 联动设置...
+// (the chart's unit chosen there) and its click linkage on: the list's codes.
+std::vector<std::string> BuildListWithLinkedChart(e2e::TerminalProcess& terminal) {
+  EXPECT_TRUE(terminal.Do("menu 系统>拆分页面"));
+  PickOnUnit(terminal, "单元操作>右插入", 0);
+  // The chart first: the linkage settings list the units that show something.
+  PickOnUnit(terminal, "插入内容>走势图", 1);
+  PickOnUnit(terminal, "单元操作>点击联动", 0);
+  EXPECT_TRUE(terminal.Do("pick 单元操作>联动设置..."));
+  EXPECT_TRUE(ClickAt(terminal, "right", "unit 0"));
+  const std::string windows = terminal.Ask("await windows =联动设置", "windows ");
+  const std::size_t at = windows.find("联动设置 - 分析单元：");
+  if (at == std::string::npos) {
+    ADD_FAILURE() << windows;
+    return {};
+  }
+  const std::size_t bar = windows.find('|', at);
+  const std::string title = windows.substr(at, bar == std::string::npos ? std::string::npos : bar - at);
+  const std::vector<std::string> available = Words(terminal.Ask("await listrowsof 10004 " + title, "listrowsof "));
+  if (available.size() < 5u) {
+    ADD_FAILURE() << title;
+    return {};
+  }
+  const std::string row = available.back().substr(0, available.back().find('|'));
+  EXPECT_TRUE(ClickAt(terminal, "left", "listrow " + row)) << row;
+  EXPECT_TRUE(ClickAt(terminal, "left", "control 10009"));
+  EXPECT_TRUE(ClickAt(terminal, "left", "control 1"));
+  EXPECT_EQ(terminal.Ask("await windows !联动设置", "windows ").find("联动设置"), std::string::npos);
+
+  PickOnUnit(terminal, "插入内容>行情报价表>沪深报价", 0);
+  EXPECT_NE(terminal.Ask("await quotelist", "quotelist "), "");
+  return ListedCodes(terminal);
+}
+
+// A click on the list's row `row` shows its instrument in the linked chart.
+void ExpectChartFollowsRow(e2e::TerminalProcess& terminal, const std::vector<std::string>& codes, std::size_t row) {
+  ASSERT_GT(codes.size(), row);
+  ASSERT_TRUE(ClickAt(terminal, "left", "quoterow " + std::to_string(row)));
+  EXPECT_EQ(terminal.Ask("await unitcodes =" + codes[row], "unitcodes "), "unitcodes list " + codes[row])
+      << terminal.Ask("unitcodes");
+}
+
 TEST_F(TerminalTest, TheUnitLinkedInTheLinkageSettingsFollowsTheListsClickedRow) {
   e2e::QuoteServerProcess server;
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
-  ASSERT_TRUE(terminal.Do("menu 系统>拆分页面"));
-  ASSERT_NO_FATAL_FAILURE(PickOnUnit(terminal, "单元操作>右插入", 0));
-  // The chart first: the linkage settings list the units that show something.
-  ASSERT_NO_FATAL_FAILURE(PickOnUnit(terminal, "插入内容>走势图", 1));
-  ASSERT_NO_FATAL_FAILURE(PickOnUnit(terminal, "单元操作>点击联动", 0));
-  ASSERT_TRUE(terminal.Do("pick 单元操作>联动设置..."));
-  ASSERT_TRUE(ClickAt(terminal, "right", "unit 0"));
-  const std::string windows = terminal.Ask("await windows =联动设置", "windows ");
-  const std::size_t at = windows.find("联动设置 - 分析单元：");
-  ASSERT_NE(at, std::string::npos) << windows;
-  const std::string title = windows.substr(at, windows.find('|', at) == std::string::npos ? std::string::npos
-                                                                                             : windows.find('|', at) - at);
-  const std::vector<std::string> available = Words(terminal.Ask("await listrowsof 10004 " + title, "listrowsof "));
-  ASSERT_GE(available.size(), 5u) << title;
-  const std::string row = available.back().substr(0, available.back().find('|'));
-  ASSERT_TRUE(ClickAt(terminal, "left", "listrow " + row)) << row;
-  ASSERT_TRUE(ClickAt(terminal, "left", "control 10009"));
-  ASSERT_TRUE(ClickAt(terminal, "left", "control 1"));
-  EXPECT_EQ(terminal.Ask("await windows !联动设置", "windows ").find("联动设置"), std::string::npos);
-
-  ASSERT_NO_FATAL_FAILURE(PickOnUnit(terminal, "插入内容>行情报价表>沪深报价", 0));
-  ASSERT_NE(terminal.Ask("await quotelist", "quotelist "), "");
-  const std::vector<std::string> codes = ListedCodes(terminal);
+  const std::vector<std::string> codes = BuildListWithLinkedChart(terminal);
+  ASSERT_FALSE(HasFailure());
   ASSERT_GE(codes.size(), 3u);
-  ASSERT_TRUE(ClickAt(terminal, "left", "quoterow 2"));
-  EXPECT_EQ(terminal.Ask("await unitcodes =" + codes[2], "unitcodes "), "unitcodes list " + codes[2]);
+  ExpectChartFollowsRow(terminal, codes, 2);
+  Quit(terminal);
+}
+
+// The split page saved under a name of its own comes back from its page file (系统 → 打开页面文件)
+// as it was saved: under its name, with the list shown again in its unit, and with the link of the
+// list's unit to the chart's kept under that name in the page store; after a restart too.
+TEST_F(TerminalTest, ASplitPageWithLinkedUnitsReopensFromItsPageFileWithItsLinks) {
+  const std::string file = folder + "SelfDir/LINKED.qte";
+  const std::string store = folder + "SelfDir/页面设置.cfg";
+  // The unit links of a page's section: its keys that are unit numbers, with their lists.
+  const auto unitLinks = [&store](const std::string& page) {
+    std::vector<std::string> links;
+    for (const auto& [key, value] : platform::ReadProfileSection(store, page)) {
+      if (!key.empty() && key.find_first_not_of("0123456789") == std::string::npos && !value.empty()) {
+        links.push_back(key + "=" + value);
+      }
+    }
+    return links;
+  };
+  // The reopened page as a user sees it: its tab, its two units, the list in the first.
+  const auto expectReopened = [](e2e::TerminalProcess& terminal) {
+    EXPECT_EQ(terminal.Ask("await units =2", "units "), "units 2");
+    EXPECT_EQ(terminal.Ask("await pagetabsel =LINKED", "pagetabsel "), "pagetabsel LINKED");
+    EXPECT_EQ(terminal.Ask("await unitcodes =list", "unitcodes ").rfind("unitcodes list ", 0), 0u) << terminal.Ask("unitcodes");
+  };
+  std::vector<std::string> links;
+  {
+    e2e::QuoteServerProcess server;
+    e2e::TerminalProcess terminal(folder);
+    ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
+    const std::vector<std::string> codes = BuildListWithLinkedChart(terminal);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_GE(codes.size(), 4u);
+    ExpectChartFollowsRow(terminal, codes, 2);
+    links = unitLinks("拆分页面");
+    ASSERT_EQ(links.size(), 1u) << "the list's unit links the chart's";
+    ASSERT_NO_FATAL_FAILURE(SavePageAs(terminal, file));
+    EXPECT_EQ(unitLinks("LINKED"), links) << "the links go with the page to its name";
+    ASSERT_TRUE(terminal.Do("menu 系统>关闭页面"));
+    ASSERT_NO_FATAL_FAILURE(OpenPageFile(terminal, file));
+    expectReopened(terminal);
+    Quit(terminal);
+  }
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
+  ASSERT_NO_FATAL_FAILURE(OpenPageFile(terminal, file));
+  expectReopened(terminal);
+  EXPECT_EQ(unitLinks("LINKED"), links);
   Quit(terminal);
 }
 

@@ -245,6 +245,28 @@ TEST_F(PageStoreTest, PageValuesGoToTheActivePageWithoutARecord) {
   EXPECT_EQ(parts, (std::vector<std::string>{"10047", "", "10049"}));
 }
 
+// A page saved under another name takes the layout values of the one it was (its units' links, its
+// tables' fields) in place of the ones the name held; its other keys stay as they were.
+TEST_F(PageStoreTest, APageSavedUnderANewNameTakesItsLayoutValues) {
+  Settings("[拆分页面]\n3=5,\n5=3,\n1201=10047,10049\n描述=草稿\n"
+           "[新页面]\n快键=XYM\n7=9,\n3=1,\n");
+  CPageInfo target;
+  target.m_pageName = "新页面";
+  EXPECT_EQ(store.CopyLayoutValues("拆分页面", target), 3);
+  for (const auto& [key, value] : {std::pair{"3", "5,"}, std::pair{"5", "3,"}, std::pair{"1201", "10047,10049"},
+                                   std::pair{"快键", "XYM"}}) {
+    EXPECT_EQ(platform::ReadProfileString(Cfg(), "新页面", key, "-"), value) << key;
+  }
+  EXPECT_EQ(platform::ReadProfileValue(Cfg(), "新页面", "7"), std::nullopt) << "a link of the page's former layout";
+  EXPECT_EQ(platform::ReadProfileValue(Cfg(), "新页面", "描述"), std::nullopt);
+  EXPECT_EQ(platform::ReadProfileString(Cfg(), "拆分页面", "3", "-"), "5,") << "the source keeps its values";
+  // The same page, an empty name or a source without values change nothing.
+  EXPECT_EQ(store.CopyLayoutValues("新页面", target), 0);
+  EXPECT_EQ(store.CopyLayoutValues("", target), 0);
+  CPageInfo unnamed;
+  EXPECT_EQ(store.CopyLayoutValues("拆分页面", unnamed), 0);
+}
+
 TEST_F(PageStoreTest, TheDefaultPageAndClosingBeforeADelete) {
   EXPECT_EQ(pages::GetDefaultPageName(), "报价");
   testsupport::WriteFile("Setting/windowstyle.ini", platform::Utf8ToGbk("[页面风格]\n当前风格=经典\n[经典]\n默认页面=多图组合\n"));

@@ -204,7 +204,8 @@ bool CHyperTableProperties::OnInitDialog() {
   if (QWidget* rows = GetDlgItem(tabledlg::kRows)) rows->setEnabled(m_insert != 0);
   if (QWidget* columns = GetDlgItem(tabledlg::kColumns)) columns->setEnabled(m_insert != 0);
   if (QComboBox* rules = HyperDlgCombo(*this, tabledlg::kRules)) {
-    HyperDlgFillCombo(rules, {"all", "rows", "cols", "none"});
+    // The list index is the rule (all, rows, cols, none); the names are the user's language.
+    HyperDlgFillCombo(rules, {"全部", "行", "列", "无"});
     rules->setCurrentIndex(m_rules >= 0 && m_rules < rules->count() ? m_rules : -1);
   }
   return true;

@@ -41,7 +41,12 @@ TEST_F(TerminalTest, AHongKongInstrumentShowsItsBookQueuesAndStatisticsFromTheSe
   EXPECT_EQ(trend[2], "241");
   // The previous close is the store's last price, as the server's code table of its day names it
   // (the store's own table names the close before).
-  const std::string quote = terminal.Ask("await modecells =昨收价=1.520", "modecells ");
+  // The new previous close reaches the panel with the code tables, before the quote answer fills
+  // the other rows: both are awaited.
+  std::string quote = terminal.Ask("await modecells =昨收价=1.520", "modecells ");
+  for (e2e::Deadline patience; !ShownIn(quote, "交易单位=500") && patience.Pending();) {
+    quote = terminal.Ask("modecells", "modecells ");
+  }
   EXPECT_TRUE(ShownIn(quote, "modecells 40012 ")) << quote;
   EXPECT_TRUE(ShownIn(quote, "|昨收价=1.520|")) << quote;
   EXPECT_TRUE(ShownIn(quote, "交易单位=500")) << quote;

@@ -95,6 +95,7 @@ bool Ready(const QString& verb, const std::string& line, const QString& text, qs
   if (verb == QStringLiteral("floatbox")) return n.size() >= 2 && n[1] == 1;               // shown
   if (verb == QStringLiteral("indextrend")) return n.size() >= 2 && n[1] > 0;              // points
   if (verb == QStringLiteral("rpanel")) return n.size() >= 7 && n[4] > 0 && n[6] > 0;      // values, chart filled
+  if (verb == QStringLiteral("panelfit")) return n.size() >= 2 && n[1] > 0;                // rows in the tick list
   if (verb == QStringLiteral("starfield")) return !n.empty() && n[0] > 0;
   // The calculator's run has ended over a list of rows.
   if (verb == QStringLiteral("indicatorcolumns")) return n.size() >= 2 && n[0] == 0 && n[1] > 0;
@@ -428,6 +429,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("studies"), &StudiesReport},
       {QStringLiteral("orderlines"), &OrderLinesReport},
       {QStringLiteral("panelcells"), &PanelCellsReport},
+      {QStringLiteral("panelfit"), &PanelFitReport},
       {QStringLiteral("indexpanel"), &IndexPanelReport},
       {QStringLiteral("indexmembers"), &IndexMembersReport},
       {QStringLiteral("modecells"), &ModeCellsReport},

@@ -777,6 +777,55 @@ std::string IndexPanelReport() {
          std::to_string(stray) + " " + chart + " " + TableCells(info);
 }
 
+namespace {
+
+// The cells of a shown table whose text the panel cannot show whole: cut by the bottom panel's or
+// the side page's edge (a table paints past its own box), or too wide for its cell
+// ("CLASS:caption=text").
+void NoteCutCells(const charts::CDrawRTable* table, const QRect& bounds, std::string& found) {
+  if (table == nullptr || !table->IsVisible() || table->GetStockRecord() == nullptr) return;
+  for (int cell = 0; cell < table->CellCount(); ++cell) {
+    const QPoint at = table->CellFromIndex(cell);
+    if (at.y() >= table->FilledRows()) break;
+    QRect rect;
+    if (!table->GetCellRect(at.x(), at.y(), rect)) continue;
+    const charts::TableLineDesc& desc = table->GoverningDesc(at.x(), at.y());
+    if (!desc.Has(charts::line_flag::kPaintValues)) continue;
+    std::string text;
+    table->GetCellText(cell, text);
+    if (text.empty()) continue;
+    const charts::text_fit::Fitted shown = const_cast<charts::CDrawRTable*>(table)->FitCellText(rect, cell);
+    if (shown.fits && rect.left() >= bounds.left() && rect.right() <= bounds.right() && rect.top() >= bounds.top() &&
+        rect.bottom() <= bounds.bottom()) {
+      continue;
+    }
+    std::string caption = desc.caption;
+    caption.erase(0, caption.find_first_not_of(' '));
+    if (caption.empty()) caption = "#" + std::to_string(at.y());
+    found += (found.empty() ? "" : "|") + std::string(table->GetRuntimeClass()->className) + ":" + caption + "=" + shown.text;
+  }
+}
+
+}  // namespace
+
+std::string PanelFitReport() {
+  auto* bottom = const_cast<charts::CCutRBottom*>(BottomPanel());
+  const pages::CViewCutPage* side = SidePage();
+  if (bottom == nullptr || side == nullptr || !side->isVisible() || bottom->GetStockRecord() == nullptr) return "panelfit -";
+  // The panels lay out in the page's logical units.
+  QRect page = side->rect();
+  const_cast<pages::CViewCutPage*>(side)->DeviceToLogicalRect(page);
+  const QRect bounds = page.intersected(bottom->GetObjectRect().normalized());
+  std::string found;
+  NoteCutCells(bottom->TopPanel(), bounds, found);
+  NoteCutCells(bottom->DetailTable(), bounds, found);
+  if (bottom->IsHKTableMade(bottom->Mode())) NoteCutCells(bottom->HKModeTable(bottom->Mode()), bounds, found);
+  const charts::CDrawRTickDetail* ticks = bottom->DetailTable();
+  const int rows = ticks != nullptr && ticks->IsVisible() ? ticks->FilledRows() : 0;
+  return "panelfit " + std::to_string(bottom->Mode()) + " " + std::to_string(rows) + " " +
+         (found.empty() ? std::string("ok") : found);
+}
+
 std::string IndexMembersReport() {
   const pages::CViewCutPage* side = SidePage();
   const auto* manager = side != nullptr ? dynamic_cast<const charts::CCutRMainManager*>(side->GetRightPanelManager()) : nullptr;

@@ -226,6 +226,11 @@ std::string MassDataReport();
 // each filled row's caption (blanks trimmed; "#ROW" for a row without one) and its value as shown
 // (the colour code dropped, in the shorter form the cell may need). "panelcells -" without one.
 std::string PanelCellsReport();
+// "panelfit MODE TICKS ok", or "panelfit MODE TICKS CLASS:caption=text|…": the rows of the shown
+// tick list, then the values of the side pane's top
+// panel, tick list and Hong Kong mode table that do not show whole (too wide for their cells, or
+// cut by the panel's or the side page's edge). "panelfit -" without a panel.
+std::string PanelFitReport();
 // "indexpanel CODE PANEL BOX STRAY CHART CLASS WIDTH CUT caption=text|…": the index panel of the
 // side pane beside the active page: the index, the panel's class and its box
 // ("left,top,right,bottom"), how many objects of the panels not shown are still on the side page,

@@ -227,6 +227,8 @@ bool CCutRBottom::PlaceModeObject(CZQBase* quote, CDrawRTable* object, const QRe
       (view != nullptr && (view->IsPageMode(2) || view->IsInSplitPage()))) {
     quote = nullptr;
   }
+  // A table of captioned rows keeps its last row inside the panel's bottom.
+  object->SetRowsFitHeight(true);
   object->SetRectInView(area, view);
   const int fitted = object->GetFittedRect().height();
   QRect placed = area;

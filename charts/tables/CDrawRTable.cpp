@@ -312,6 +312,9 @@ void CDrawRTable::FitTable(const QRect& rect) {
     }
     cy = std::max(cy, m_rowsPerGroup * row.size);
   } else if (m_rowDescs.size() > 1) {
+    // The lowest an equal row may be: its caption's line, or given too little height, the values'.
+    const int valueLine = QFontMetrics(ValueFont()).height();
+    int lowest = 0;
     int tallest = 0;
     for (int group = 0; group < m_groups; ++group) {
       int height = 0;
@@ -326,11 +329,26 @@ void CDrawRTable::FitTable(const QRect& rect) {
         }
         if (row.Has(line_flag::kEqualShare)) {
           const int size = cy / m_rowsPerGroup;
-          row.size = size > row.minimum ? size : row.minimum;
+          const int least = m_rowsFitHeight ? std::min(row.minimum, valueLine) : row.minimum;
+          row.size = size > least ? size : least;
+          if (row.size < row.minimum) lowest = lowest == 0 ? row.size : std::min(lowest, row.size);
         }
         if (!row.Has(line_flag::kRemainder)) height += row.size;
       }
       tallest = std::max(tallest, height);
+    }
+    if (lowest > 0) {
+      // The captions' font as low as the lowest row.
+      const int captionLine = QFontMetrics(CaptionFont()).height() + 1;
+      if (captionLine > lowest) {
+        m_captionScale *= static_cast<double>(lowest) / captionLine;
+        const QFontMetrics metrics(CaptionFont());
+        int widest = 0;
+        for (const TableLineDesc& desc : m_rowDescs) {
+          widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(desc.caption + " ")));
+        }
+        m_captionWidth = std::min(m_captionWidth, std::max(widest, 1));
+      }
     }
     cy = tallest;
   }
@@ -359,6 +377,7 @@ void CDrawRTable::FitTable(const QRect& rect) {
 }
 
 QRect CDrawRTable::GetFittedRect() const {
+  if (m_rowsFitHeight && HasStyle(table_style::kRowPerLine)) return m_rect;
   const int line = m_view != nullptr ? QFontMetrics(TableFont()).height() : 20;
   QRect out = m_rect;
   out.setHeight(m_rowsPerGroup * line);

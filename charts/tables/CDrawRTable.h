@@ -65,8 +65,13 @@ class CDrawRTable : public CZQDrawObj {
   // A 28-byte 0x0201 request for the instrument; empty without one.
   childframe::RequestBuffer BuildRequest(const foundation::CStockRecord* stock, std::int8_t tag, int mode,
                                          childframe::StockItemList& items) override;
-  // The rectangle with its bottom at rows per group text lines.
+  // The rectangle with its bottom at rows per group text lines; a table whose rows fit the height
+  // it is given (SetRowsFitHeight), its own rectangle: its rows' height.
   QRect GetFittedRect() const;
+  // Rows of an equal share lower than their captions' line when the table is given less height
+  // than their captions need: down to the values' line, the captions in a font made smaller to
+  // match, so that the last row stays inside the rectangle.
+  void SetRowsFitHeight(bool fit) { m_rowsFitHeight = fit; }
 
   // --- Cells ---
   // Negative when the cell does not exist; marks the cell for redrawing.
@@ -155,6 +160,7 @@ class CDrawRTable : public CZQDrawObj {
   int m_captionWidth = 0;
   int m_naturalCaptionWidth = 0;  // the captions' width in the table font
   double m_captionScale = 1.0;    // of the table font, for the captions
+  bool m_rowsFitHeight = false;
   int m_cursorColumn = 0;
   int m_cursorRow = 0;
   int m_firstColumn = 0;

@@ -39,6 +39,11 @@ class TextFitTest : public TerminalTest, public testing::WithParamInterface<Scre
  protected:
   // The terminal on a screen of its own of that size (the main window starts maximized on it).
   void StartOnScreen(e2e::TerminalProcess& terminal, const Screen& screen) {
+    ASSERT_NO_FATAL_FAILURE(UseScreen(terminal, screen));
+    ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  }
+
+  void UseScreen(e2e::TerminalProcess& terminal, const Screen& screen) {
     const std::string config = folder + "screen.json";
     std::FILE* file = std::fopen(config.c_str(), "w");
     ASSERT_NE(file, nullptr);
@@ -48,7 +53,6 @@ class TextFitTest : public TerminalTest, public testing::WithParamInterface<Scre
                  screen.width, screen.height);
     std::fclose(file);
     terminal.SetEnvironment("QT_QPA_PLATFORM", "offscreen:configfile=" + config);
-    ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
   }
 };
 
@@ -106,6 +110,34 @@ TEST_P(TextFitTest, TheMenusStatusBarListTitlesAndEveryWindowOfTheMainMenuShowTh
     }
   }
   EXPECT_GT(windows, 40);
+  Quit(terminal);
+}
+
+// The right-hand panel beside the server's quotes: the quote table and the tick list below it on
+// the intraday and the K-line page, and a Hong Kong instrument's quote table, each value whole
+// inside its cell and inside the panel (the tick list's last column at the panel's right edge, the
+// table's last row at its bottom).
+TEST_P(TextFitTest, TheRightHandPanelsShowEveryValueWholeBesideTheServer) {
+  const Screen screen = GetParam();
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(UseScreen(terminal, screen));
+  // The server also serves the Hong Kong connection (login flag 0x02).
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal, {"--login-flags", "3"}));
+  ASSERT_NE(OpenInstrument(terminal, "600000"), "");
+  const std::string intraday = terminal.Ask("await panelfit", "panelfit ");
+  EXPECT_TRUE(intraday.ends_with(" ok") && e2e::Words(intraday).size() == 4) << intraday;
+  ASSERT_TRUE(terminal.Do("key F5"));
+  ASSERT_FALSE(terminal.Ask("await klinelive", "klinelive ").empty());
+  const std::string kline = terminal.Ask("await panelfit", "panelfit ");
+  EXPECT_TRUE(kline.ends_with(" ok") && e2e::Words(kline).size() == 4) << kline;
+
+  ASSERT_NE(OpenInstrument(terminal, "00011"), "");
+  ASSERT_TRUE(ClickAt(terminal, "left", "tab 报"));
+  ASSERT_NE(terminal.Ask("await modecells =昨收价=1.520", "modecells "), "");
+  const std::string quote = terminal.Ask("panelfit", "panelfit ");
+  EXPECT_EQ(quote.rfind("panelfit 40012 ", 0), 0u) << quote;
+  EXPECT_TRUE(quote.ends_with(" ok")) << quote;
   Quit(terminal);
 }
 

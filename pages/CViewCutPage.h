@@ -130,6 +130,9 @@ class CViewCutPage : public views::CZQBaseView, public grids::CGridPageHost, pub
   // A page read from a page file with a report table shows that table again (its tabs, columns
   // and sort from the file); true when it shows it now.
   bool ShowSavedTable();
+  // The page of an analysis unit read from a page file shows the chart of the instrument it was
+  // saved with, as it did before; true when it does now.
+  bool ShowSavedChart();
 
   // --- The host of the grids it shows ---
   QWidget* GetGridPageWindow() override { return this; }

@@ -13,10 +13,12 @@
 #include "grids/reports/CTableBaseWnd.h"
 #include "pages/CViewCutPage.h"
 #include "pages/PageChartPart.h"
+#include "pages/CZQDoc.h"
 #include "pages/CZQMultiDocTemplate.h"
 #include "pages/CZQSplitViewBase.h"
 #include "pages/PageFile.h"
 #include "platform/Archive.h"
+#include "settings/CurrentStock.h"
 
 namespace pages {
 namespace {
@@ -115,6 +117,28 @@ bool CViewCutPage::ShowSavedTable() {
   const settings::CodeRecord record = m_record;
   ChangeCode(record, true, true, 0, false);
   return IsTableMode();
+}
+
+bool CViewCutPage::ShowSavedChart() {
+  // Only the page of an analysis unit: a page of its own asks for its chart as it opens.
+  const views::CViewObject* main = GetMainObject();
+  if (GetUnitId() == kNoUnitId || IsTableMode() || ShowsTableOfKind(m_record.kind) || m_record.code.IsNull() ||
+      (main != nullptr && main->GetStockRecord() != nullptr)) {
+    return false;
+  }
+  // A unit's tab read from the file steps through the instrument lists of the page's frame, as a
+  // tab put in by hand does: without them it builds no chart.
+  for (const QWidget* parent = parentWidget(); GetCodeListProvider() == nullptr && parent != nullptr;
+       parent = parent->parentWidget()) {
+    if (const CZQDoc* document = CZQDoc::OfFrame(parent)) SetCodeListProvider(document->CodeList());
+  }
+  const settings::CodeRecord record = m_record;
+  const bool known = settings::GetStockInfo(&record.code, false) != nullptr;
+  ChangeCode(record, known, true, 0, false);
+  RecalcLayout(QRect(), -1);
+  Refresh();
+  main = GetMainObject();
+  return main != nullptr && main->GetStockRecord() != nullptr;
 }
 
 void CViewCutPage::ApplySavedTablePart() {

@@ -689,11 +689,12 @@ void CTerminalStartup::CreateMainFrame() {
       [](std::int32_t command) { return pages::OpenPageByCommand(command, true, 0, nullptr); });
   // A loaded page asks for its data anew and makes its view current.
   pages::InstallPageLoadedHook([](childframe::CZQChildFrame& frame) {
-    // The pages of the file that showed a report table show it again, then everything asks.
+    // The pages of the file that showed a report table show it again, the charts of its units
+    // their instruments, then everything asks.
     std::vector<QPointer<pages::CViewCutPage>> loaded;
     for (pages::CViewCutPage* page : frame.findChildren<pages::CViewCutPage*>()) loaded.emplace_back(page);
     for (const QPointer<pages::CViewCutPage>& page : loaded) {
-      if (!page.isNull()) page->ShowSavedTable();
+      if (!page.isNull() && !page->ShowSavedTable()) page->ShowSavedChart();
     }
     frame.RequestAllData();
     frame.ActivateCurrentView();

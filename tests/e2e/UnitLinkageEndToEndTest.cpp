@@ -199,13 +199,16 @@ TEST_F(TerminalTest, ASplitPageWithLinkedUnitsReopensFromItsPageFileWithItsLinks
     }
     return links;
   };
-  // The reopened page as a user sees it: its tab, its two units, the list in the first.
-  const auto expectReopened = [](e2e::TerminalProcess& terminal) {
+  // The reopened page as a user sees it: its tab, its two units, the list in the first and the
+  // chart in the second showing `shown` at once, before anything drives it.
+  const auto expectReopened = [](e2e::TerminalProcess& terminal, const std::string& shown) {
     EXPECT_EQ(terminal.Ask("await units =2", "units "), "units 2");
     EXPECT_EQ(terminal.Ask("await pagetabsel =LINKED", "pagetabsel "), "pagetabsel LINKED");
-    EXPECT_EQ(terminal.Ask("await unitcodes =list", "unitcodes ").rfind("unitcodes list ", 0), 0u) << terminal.Ask("unitcodes");
+    EXPECT_EQ(terminal.Ask("await unitcodes =list " + shown, "unitcodes "), "unitcodes list " + shown)
+        << terminal.Ask("unitcodes");
   };
   std::vector<std::string> links;
+  std::string shownAtSave;
   {
     e2e::QuoteServerProcess server;
     e2e::TerminalProcess terminal(folder);
@@ -214,20 +217,21 @@ TEST_F(TerminalTest, ASplitPageWithLinkedUnitsReopensFromItsPageFileWithItsLinks
     ASSERT_FALSE(HasFailure());
     ASSERT_GE(codes.size(), 4u);
     ExpectChartFollowsRow(terminal, codes, 2);
+    shownAtSave = codes[2];
     links = unitLinks("拆分页面");
     ASSERT_EQ(links.size(), 1u) << "the list's unit links the chart's";
     ASSERT_NO_FATAL_FAILURE(SavePageAs(terminal, file));
     EXPECT_EQ(unitLinks("LINKED"), links) << "the links go with the page to its name";
     ASSERT_TRUE(terminal.Do("menu 系统>关闭页面"));
     ASSERT_NO_FATAL_FAILURE(OpenPageFile(terminal, file));
-    expectReopened(terminal);
+    ASSERT_NO_FATAL_FAILURE(expectReopened(terminal, codes[2]));
     Quit(terminal);
   }
   e2e::QuoteServerProcess server;
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
   ASSERT_NO_FATAL_FAILURE(OpenPageFile(terminal, file));
-  expectReopened(terminal);
+  ASSERT_NO_FATAL_FAILURE(expectReopened(terminal, shownAtSave));
   EXPECT_EQ(unitLinks("LINKED"), links);
   Quit(terminal);
 }

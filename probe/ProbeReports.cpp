@@ -812,9 +812,13 @@ std::string PanelFitReport() {
   auto* bottom = const_cast<charts::CCutRBottom*>(BottomPanel());
   const pages::CViewCutPage* side = SidePage();
   if (bottom == nullptr || side == nullptr || !side->isVisible() || bottom->GetStockRecord() == nullptr) return "panelfit -";
-  // The panels lay out in the page's logical units.
-  QRect page = side->rect();
-  const_cast<pages::CViewCutPage*>(side)->DeviceToLogicalRect(page);
+  // The panels lay out in the page's logical units (a hundred to the inch): the page's rectangle
+  // in them, as its view converts device pixels.
+  const auto logical = [side](QPoint point) {
+    return QPoint(static_cast<int>(std::lround(point.x() * 100.0 / side->logicalDpiX())),
+                  static_cast<int>(std::lround(point.y() * 100.0 / side->logicalDpiY())));
+  };
+  const QRect page(logical(side->rect().topLeft()), logical(side->rect().bottomRight() + QPoint(1, 1)) - QPoint(1, 1));
   const QRect bounds = page.intersected(bottom->GetObjectRect().normalized());
   std::string found;
   NoteCutCells(bottom->TopPanel(), bounds, found);

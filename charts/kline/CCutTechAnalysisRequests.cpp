@@ -9,8 +9,6 @@
 #include "charts/model/ListedRecords.h"
 #include "childframe/RequestBatch.h"
 #include "childframe/RequestTag.h"
-#include "marketdata/CMarketTable.h"
-#include "marketdata/MarketTables.h"
 #include "marketdata/QuoteHelpers.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
@@ -21,13 +19,6 @@ namespace {
 
 void AddRequest(childframe::RequestList& requests, childframe::RequestBuffer buffer) {
   if (!buffer.empty()) requests.push_back(std::move(buffer));
-}
-
-// The trading day the code tables name for the instrument's market; 0 without a table.
-std::int32_t TablesDateOf(const foundation::CStockRecord* stock) {
-  if (stock == nullptr) return 0;
-  const marketdata::CMarketTable* table = marketdata::GetMarketTable(stock->Code().marketType);
-  return table != nullptr ? static_cast<std::int32_t>(table->Head().date) : 0;
 }
 
 }  // namespace

@@ -13,4 +13,7 @@ namespace charts {
 // below 1.
 bool TakeListedPreviousClose(foundation::CStockRecord& copy);
 
+// The trading day the code tables name for the instrument's market; 0 without a record or a table.
+std::int32_t TablesDateOf(const foundation::CStockRecord* stock);
+
 }  // namespace charts

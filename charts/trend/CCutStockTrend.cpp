@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "charts/draw/CChartDC.h"
+#include "charts/model/ListedRecords.h"
 #include "foundation/PackedDate.h"
 #include "foundation/ProgramPaths.h"
 #include "marketdata/CMarketTable.h"
@@ -214,11 +215,7 @@ SeriesInstrument CCutStockTrend::Instrument() const {
   return instrument;
 }
 
-std::int32_t CCutStockTrend::MarketDate() const {
-  if (m_stockRecord == nullptr) return 0;
-  const marketdata::CMarketTable* table = marketdata::GetMarketTable(m_stockRecord->Code().marketType);
-  return table != nullptr ? table->Head().date : 0;
-}
+std::int32_t CCutStockTrend::MarketDate() const { return TablesDateOf(m_stockRecord.get()); }
 
 void CCutStockTrend::SetDayTitle(std::int32_t date) {
   if (date <= 0) date = MarketDate();

@@ -511,8 +511,9 @@ shot 01g-system-menu
 xdotool key Escape
 mkdir -p SelfDir && printf '\001\000' > SelfDir/cut.qte
 # A user page of the page store (its record and its page file) is listed in 系统 as a saved page,
-# with its hot key.
-printf '[cut]\r\n快键=CUT\r\n页面ID=26043\r\n' | iconv -f UTF-8 -t GBK > SelfDir/页面设置.cfg
+# with its hot key. The record goes after the sample's own (the pages that F5 and the typed codes
+# open are records of the same file).
+printf '\r\n[cut]\r\n快键=CUT\r\n页面ID=26043\r\n' | iconv -f UTF-8 -t GBK >> SelfDir/页面设置.cfg
 xdotool key --delay 300 alt+s
 shot 01g2-system-menu-saved-page
 xdotool key Escape

@@ -162,9 +162,14 @@ platform::Window* HyperOwnerWindow(QWidget* widget) {
   return nullptr;
 }
 
-void HyperErrorBox(QWidget* owner, const char* text) {
-  // A command that only ends (its editor is going) tells the user nothing.
+void HyperErrorBox(CHyperToolBar* owner, const char* text) {
+  // A command that only ends (its editor is going) tells the user nothing; nor does one that failed
+  // because the page left it unanswered, which says nothing of the selection or the table (the
+  // editor says over the page that it does not answer).
   if (EditorTaskCancelled()) return;
+  const CHtmlEditor* editor = owner != nullptr ? owner->Editor() : nullptr;
+  const DomBridge* bridge = editor != nullptr ? editor->GetDocument().Bridge() : nullptr;
+  if (bridge != nullptr && !bridge->AnsweredLastCall()) return;
   platform::MessageBoxStyle style;
   style.icon = platform::MessageBoxIcon::Error;
   platform::MessageBox(owner, text, style, "错误");
@@ -531,8 +536,6 @@ bool CHyperToolBar::RunBrowserCommand(int command, const std::string& value) {
 void CHyperToolBar::ShowInvalidSelection(bool forCommand) {
   // A page that left the command unanswered said nothing about the selection: the editor says
   // over the page that it does not answer.
-  const DomBridge* bridge = m_editor != nullptr ? m_editor->GetDocument().Bridge() : nullptr;
-  if (bridge != nullptr && !bridge->AnsweredLastCall()) return;
   HyperErrorBox(this, forCommand ? kInvalidForCommand : kInvalidSelection);
 }
 

@@ -162,6 +162,59 @@ TEST_F(TerminalTest, DataDownloadsNoticeAndCommSettingsLeaveItsConnectionWorking
   Quit(terminal);
 }
 
+// A download of the server's whole 5,000-instrument set: while the dialog's worker merges and
+// stores the answers, the main window takes a code typed into it and paints the instrument's page,
+// and the download is still running after that; it then ends with every answer stored. (The
+// dialog once read, merged and committed every answer on the interface thread, and the terminal
+// stood still for seconds.)
+TEST_F(TerminalTest, TheMainWindowAnswersKeysAndRepaintsDuringAFiveThousandInstrumentDownload) {
+  std::vector<std::string> options = e2e::kServerMarketOptions;
+  options.push_back("--full");
+  std::string error;
+  ASSERT_TRUE(e2e::PrepareProgramFolder(folder + "server/", e2e::kTerminalSeed, &error, options)) << error;
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
+  ASSERT_TRUE(terminal.Do("menu 系统>数据下载"));
+  const std::string title = DownloadTitle(terminal);
+  ASSERT_FALSE(title.empty());
+  // Every market of the list ticked (a click selects its row, the space bar ticks it).
+  std::vector<std::string> markets;
+  for (const char* market : {"上海", "深圳"}) {
+    if (!e2e::Where(terminal, std::string("formula ") + market, true).has_value()) continue;
+    ASSERT_TRUE(ClickAt(terminal, "left", std::string("formula ") + market));
+    ASSERT_TRUE(terminal.Do("key space"));
+    markets.push_back(market);
+  }
+  ASSERT_FALSE(markets.empty()) << terminal.Ask("dialog " + title);
+  ASSERT_TRUE(ClickAt(terminal, "left", "control 1019"));
+  ASSERT_TRUE(ClickAt(terminal, "left", "control 1006"));
+  std::string dialog = terminal.Ask("await dialog " + title + " =终止(&S)", "dialog ");
+  ASSERT_NE(dialog.find("1006:终止(&S)"), std::string::npos) << dialog;
+
+  // The main window, while the download runs: a row of its quote list clicked, a code typed and
+  // Enter; the page of the code is painted.
+  ASSERT_TRUE(ClickAt(terminal, "left", "quoterow 0"));
+  ASSERT_EQ(terminal.Ask("mark pageshows =600001", "mark "), "mark pageshows =600001");
+  ASSERT_TRUE(terminal.Do("type 600001"));
+  ASSERT_TRUE(terminal.Do("key Return"));
+  const std::string painted = terminal.Ask("painted", "painted ");
+  EXPECT_EQ(painted.rfind("painted - ", 0), std::string::npos) << painted;
+  EXPECT_NE(painted.find("600001"), std::string::npos) << painted;
+  dialog = terminal.Ask("dialog " + title, "dialog ");
+  EXPECT_NE(dialog.find("1006:终止(&S)"), std::string::npos) << "the download still runs: " << dialog;
+
+  dialog = terminal.Ask("await dialog " + title + " =顺利完成", "dialog ");
+  EXPECT_NE(dialog.find("1011:顺利完成"), std::string::npos) << dialog;
+  std::size_t stored = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder + "data")) {
+    if (entry.path().extension() == ".day" && entry.path().parent_path().filename() == "day") ++stored;
+  }
+  EXPECT_GE(stored, 4000u) << "the day files of the download";
+  ASSERT_TRUE(server.Stop());
+  Quit(terminal);
+}
+
 // Picks the entry of the operation combo `downs` rows below its first.
 void ChooseOperation(e2e::TerminalProcess& terminal, int downs) {
   ASSERT_TRUE(ClickAt(terminal, "left", "control 1007"));

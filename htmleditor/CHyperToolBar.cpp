@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <utility>
 #include <cstdio>
 
 #include "controls/ColorPalette.h"
@@ -59,10 +60,12 @@ class HyperBarCombo : public QComboBox {
     dropped = true;
     QComboBox::showPopup();
   }
+  // Only a list that was open closes up: the box also hides its (closed) list when it is hidden
+  // or disabled, which is no choice of the user's and must not apply the size shown.
   void hidePopup() override {
+    const bool wasDropped = std::exchange(dropped, false);
     QComboBox::hidePopup();
-    dropped = false;
-    if (onCloseUp) onCloseUp();
+    if (wasDropped && onCloseUp) onCloseUp();
   }
 };
 

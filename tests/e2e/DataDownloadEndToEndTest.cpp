@@ -168,9 +168,11 @@ TEST_F(TerminalTest, DataDownloadsNoticeAndCommSettingsLeaveItsConnectionWorking
 // dialog once read, merged and committed every answer on the interface thread, and the terminal
 // stood still for seconds.)
 TEST_F(TerminalTest, TheMainWindowAnswersKeysAndRepaintsDuringAFiveThousandInstrumentDownload) {
+  // The terminal's store and the server's market both of the 5,000-instrument set.
+  std::string error;
+  ASSERT_TRUE(e2e::PrepareProgramFolder(folder, e2e::kTerminalSeed, &error, {"--full", "--force"})) << error;
   std::vector<std::string> options = e2e::kServerMarketOptions;
   options.push_back("--full");
-  std::string error;
   ASSERT_TRUE(e2e::PrepareProgramFolder(folder + "server/", e2e::kTerminalSeed, &error, options)) << error;
   e2e::QuoteServerProcess server;
   e2e::TerminalProcess terminal(folder);
@@ -192,9 +194,9 @@ TEST_F(TerminalTest, TheMainWindowAnswersKeysAndRepaintsDuringAFiveThousandInstr
   std::string dialog = terminal.Ask("await dialog " + title + " =终止(&S)", "dialog ");
   ASSERT_NE(dialog.find("1006:终止(&S)"), std::string::npos) << dialog;
 
-  // The main window, while the download runs: a row of its quote list clicked, a code typed and
-  // Enter; the page of the code is painted.
-  ASSERT_TRUE(ClickAt(terminal, "left", "quoterow 0"));
+  // The main window, while the download runs: a tab of its quote list clicked (the dialog stands
+  // over the middle of the window), a code typed and Enter; the page of the code is painted.
+  ASSERT_TRUE(ClickAt(terminal, "left", "quotetab Ａ股"));
   ASSERT_EQ(terminal.Ask("mark pageshows =600001", "mark "), "mark pageshows =600001");
   ASSERT_TRUE(terminal.Do("type 600001"));
   ASSERT_TRUE(terminal.Do("key Return"));
@@ -206,11 +208,14 @@ TEST_F(TerminalTest, TheMainWindowAnswersKeysAndRepaintsDuringAFiveThousandInstr
 
   dialog = terminal.Ask("await dialog " + title + " =顺利完成", "dialog ");
   EXPECT_NE(dialog.find("1011:顺利完成"), std::string::npos) << dialog;
-  std::size_t stored = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder + "data")) {
-    if (entry.path().extension() == ".day" && entry.path().parent_path().filename() == "day") ++stored;
-  }
-  EXPECT_GE(stored, 4000u) << "the day files of the download";
+  // Every instrument's answer counted on the progress bar ("received / expected").
+  const std::size_t progress = dialog.find("|1010:");
+  ASSERT_NE(progress, std::string::npos) << dialog;
+  const std::string counts = dialog.substr(progress + 6, dialog.find('|', progress + 1) - progress - 6);
+  const std::size_t slash = counts.find(" / ");
+  ASSERT_NE(slash, std::string::npos) << counts;
+  EXPECT_EQ(counts.substr(0, slash), counts.substr(slash + 3)) << counts;
+  EXPECT_GE(std::stoi(counts.substr(slash + 3)), 5000) << counts;
   ASSERT_TRUE(server.Stop());
   Quit(terminal);
 }

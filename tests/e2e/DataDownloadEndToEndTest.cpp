@@ -194,11 +194,20 @@ TEST_F(TerminalTest, TheMainWindowAnswersKeysAndRepaintsDuringAFiveThousandInstr
   std::string dialog = terminal.Ask("await dialog " + title + " =终止(&S)", "dialog ");
   ASSERT_NE(dialog.find("1006:终止(&S)"), std::string::npos) << dialog;
 
-  // The main window, while the download runs: a tab of its quote list clicked (the dialog stands
-  // over the middle of the window), a code typed and Enter; the page of the code is painted.
-  ASSERT_TRUE(ClickAt(terminal, "left", "quotetab Ａ股"));
+  // The main window, while the download runs: put behind and brought forward again with the
+  // dialog's 隐藏背后窗口 / 显示背后窗口 (which gives it the keys), a row of its quote list clicked, a
+  // code typed and Enter; the page of the code is painted.
+  ASSERT_TRUE(ClickAt(terminal, "left", "control 10068"));
+  ASSERT_EQ(terminal.Ask("mainwindow", "mainwindow ").rfind("mainwindow hidden", 0), 0u);
+  ASSERT_TRUE(ClickAt(terminal, "left", "control 10068"));
+  ASSERT_EQ(terminal.Ask("mainwindow", "mainwindow ").rfind("mainwindow shown", 0), 0u);
+  ASSERT_TRUE(ClickAt(terminal, "left", "quoterow 0"));
+  const std::string focus = terminal.Ask("focus", "focus ");
+  ASSERT_EQ(focus.find("下载"), std::string::npos) << focus;
   ASSERT_EQ(terminal.Ask("mark pageshows =600001", "mark "), "mark pageshows =600001");
   ASSERT_TRUE(terminal.Do("type 600001"));
+  ASSERT_TRUE(terminal.Do("key Return"));
+  // On the quote list the code first moves the list to its row; Enter again opens it.
   ASSERT_TRUE(terminal.Do("key Return"));
   const std::string painted = terminal.Ask("painted", "painted ");
   EXPECT_EQ(painted.rfind("painted - ", 0), std::string::npos) << painted;
@@ -206,7 +215,9 @@ TEST_F(TerminalTest, TheMainWindowAnswersKeysAndRepaintsDuringAFiveThousandInstr
   dialog = terminal.Ask("dialog " + title, "dialog ");
   EXPECT_NE(dialog.find("1006:终止(&S)"), std::string::npos) << "the download still runs: " << dialog;
 
-  dialog = terminal.Ask("await dialog " + title + " =顺利完成", "dialog ");
+  for (e2e::Deadline patience; dialog.find("1011:顺利完成") == std::string::npos && patience.Pending();) {
+    dialog = terminal.Ask("await dialog " + title + " =顺利完成", "dialog ");
+  }
   EXPECT_NE(dialog.find("1011:顺利完成"), std::string::npos) << dialog;
   // Every instrument's answer counted on the progress bar ("received / expected").
   const std::size_t progress = dialog.find("|1010:");
@@ -216,6 +227,15 @@ TEST_F(TerminalTest, TheMainWindowAnswersKeysAndRepaintsDuringAFiveThousandInstr
   ASSERT_NE(slash, std::string::npos) << counts;
   EXPECT_EQ(counts.substr(0, slash), counts.substr(slash + 3)) << counts;
   EXPECT_GE(std::stoi(counts.substr(slash + 3)), 5000) << counts;
+
+  // The program ended while a download runs ends cleanly: the worker stops before what it writes
+  // with goes (it once went on storing into freed paths as the program ended).
+  ASSERT_TRUE(ClickAt(terminal, "left", "control 1006"));
+  dialog = terminal.Ask("await dialog " + title + " =终止(&S)", "dialog ");
+  ASSERT_NE(dialog.find("1006:终止(&S)"), std::string::npos) << dialog;
+  for (e2e::Deadline patience; dialog.find("|1010:0 / ") != std::string::npos && patience.Pending();) {
+    dialog = terminal.Ask("dialog " + title, "dialog ");
+  }
   ASSERT_TRUE(server.Stop());
   Quit(terminal);
 }

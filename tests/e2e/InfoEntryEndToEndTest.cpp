@@ -440,8 +440,9 @@ TEST_F(InfoEntryEndToEnd, TheEditorsDialogsLeaveTheTerminalAnsweringWhileThePage
   ASSERT_TRUE(terminal.Do("type word"));
   ASSERT_NE(terminal.Ask("await infosend =word", "infosend "), "");
   ASSERT_TRUE(terminal.Do("key ctrl+A"));
+  // Opening the dialog, its editor's start and typing made no wait that held the input either.
   const std::string heldBefore = HeldWaits(terminal);
-  ASSERT_FALSE(heldBefore.empty());
+  EXPECT_EQ(heldBefore, "0");
   const std::vector<pid_t> renderers = RendererProcesses(static_cast<pid_t>(terminal.ProcessId()));
   ASSERT_FALSE(renderers.empty());
   const std::size_t from = terminal.Lines().size();

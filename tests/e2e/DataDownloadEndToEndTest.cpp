@@ -1,8 +1,9 @@
 // 系统 → 数据下载 beside the test quote server, as a user reaches it: the dialog connects on its
 // own, lists the server's markets under "所有品种", downloads the day bars of a ticked market with
 // "全部补充" into the local store, and the K-line page of the terminal started alone afterwards
-// shows the server's bars; a server notice and 通讯设置 leave its connection working; with the
-// administration switch on, the server-side operations.
+// shows the server's bars; a server notice and 通讯设置 leave its connection working; during a
+// 5,000-instrument download the main window answers keys and paints; with the administration
+// switch on, the server-side operations.
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "datamaint/DataDownloadDialog.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QPlainTextEdit>
@@ -183,6 +184,11 @@ CDataDownload::CDataDownload(QWidget* parent) : controls::COrvBaseDialog(kDataDo
   m_showTimer.setInterval(100);
   connect(&m_showTimer, &QTimer::timeout, this, [this] { ShowNow(); });
   m_worker = std::make_unique<CDownloadWorker>(this, [this](DownloadReport report) { HandleReport(std::move(report)); });
+  // A program that ends while the download runs ends the worker first: the file paths and tables
+  // it writes with go as the program ends.
+  if (QCoreApplication::instance() != nullptr) {
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] { m_worker->End(); });
+  }
 }
 
 CDataDownload::~CDataDownload() {

@@ -21,7 +21,9 @@ CDownloadWorker::CDownloadWorker(QObject* context, Sink sink) : m_context(contex
   m_thread.Start([this] { Run(); });
 }
 
-CDownloadWorker::~CDownloadWorker() {
+CDownloadWorker::~CDownloadWorker() { End(); }
+
+void CDownloadWorker::End() {
   {
     std::lock_guard lock(m_lock);
     m_ending = true;

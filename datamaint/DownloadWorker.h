@@ -48,6 +48,9 @@ class CDownloadWorker {
   CDownloadWorker(QObject* context, Sink sink);
   // Drops what still waits, puts what was stored in place and ends the thread.
   ~CDownloadWorker();
+  // The same, at once: after it nothing more is handled (for a program that ends while its
+  // download runs, before what the worker uses goes). Ending twice does nothing more.
+  void End();
   CDownloadWorker(const CDownloadWorker&) = delete;
   CDownloadWorker& operator=(const CDownloadWorker&) = delete;
 

@@ -90,8 +90,11 @@ bool IsEditorOwnCommand(int command) {
 }
 
 void ShowEditorError(const CHtmlEditor* editor, const char* text) {
-  // A command that only ends (its editor is going) tells the user nothing.
+  // A command that only ends (its editor is going) tells the user nothing; nor does one that failed
+  // because the page left it unanswered (the editor says so over the page).
   if (EditorTaskCancelled()) return;
+  const DomBridge* bridge = editor != nullptr ? editor->GetDocument().Bridge() : nullptr;
+  if (bridge != nullptr && !bridge->AnsweredLastCall()) return;
   platform::MessageBox(editor != nullptr ? editor->GetMessageOwner() : nullptr, text,
                        {platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Error}, "错误");
 }

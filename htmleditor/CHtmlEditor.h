@@ -58,6 +58,7 @@ class CHtmlEditor : public QObject, public platform::CObject {
                     bool initialDesignMode);
 
   CDomDocument& GetDocument() { return m_document; }
+  const CDomDocument& GetDocument() const { return m_document; }
   // cmd::kSourceMode, cmd::kEditMode or cmd::kBrowseMode.
   int GetEditMode() const;
   // Switches between the source pane and the view, and between design and browse mode.

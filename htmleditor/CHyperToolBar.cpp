@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <utility>
 #include <cstdio>
 
 #include "controls/ColorPalette.h"
@@ -59,10 +60,12 @@ class HyperBarCombo : public QComboBox {
     dropped = true;
     QComboBox::showPopup();
   }
+  // Only a list that was open closes up: the box also hides its (closed) list when it is hidden
+  // or disabled, which is no choice of the user's and must not apply the size shown.
   void hidePopup() override {
+    const bool wasDropped = std::exchange(dropped, false);
     QComboBox::hidePopup();
-    dropped = false;
-    if (onCloseUp) onCloseUp();
+    if (wasDropped && onCloseUp) onCloseUp();
   }
 };
 
@@ -162,9 +165,14 @@ platform::Window* HyperOwnerWindow(QWidget* widget) {
   return nullptr;
 }
 
-void HyperErrorBox(QWidget* owner, const char* text) {
-  // A command that only ends (its editor is going) tells the user nothing.
+void HyperErrorBox(CHyperToolBar* owner, const char* text) {
+  // A command that only ends (its editor is going) tells the user nothing; nor does one that failed
+  // because the page left it unanswered, which says nothing of the selection or the table (the
+  // editor says over the page that it does not answer).
   if (EditorTaskCancelled()) return;
+  const CHtmlEditor* editor = owner != nullptr ? owner->Editor() : nullptr;
+  const DomBridge* bridge = editor != nullptr ? editor->GetDocument().Bridge() : nullptr;
+  if (bridge != nullptr && !bridge->AnsweredLastCall()) return;
   platform::MessageBoxStyle style;
   style.icon = platform::MessageBoxIcon::Error;
   platform::MessageBox(owner, text, style, "错误");
@@ -531,8 +539,6 @@ bool CHyperToolBar::RunBrowserCommand(int command, const std::string& value) {
 void CHyperToolBar::ShowInvalidSelection(bool forCommand) {
   // A page that left the command unanswered said nothing about the selection: the editor says
   // over the page that it does not answer.
-  const DomBridge* bridge = m_editor != nullptr ? m_editor->GetDocument().Bridge() : nullptr;
-  if (bridge != nullptr && !bridge->AnsweredLastCall()) return;
   HyperErrorBox(this, forCommand ? kInvalidForCommand : kInvalidSelection);
 }
 

@@ -22,6 +22,8 @@ constexpr quint32 kWorld = QWebEngineScript::ApplicationWorld;
 constexpr const char* kScriptName = "terminal-dom-bridge";
 
 int g_callTimeoutMs = 5000;
+int g_heldWaits = 0;      // waits that took no user input, since the start
+int g_uncountedDepth = 0;  // inside the probe's own reads
 constexpr int kSuspectWaitMs = 300;
 int g_loadTimeoutMs = 20000;
 
@@ -55,6 +57,7 @@ void WaitFor(const std::shared_ptr<Answer>& answer, int timeoutMs) {
   }
   // Outside a command (the model used directly, or inside a dialog's loop): a bounded wait that
   // takes no user input.
+  if (g_uncountedDepth == 0) ++g_heldWaits;
   QEventLoop loop;
   answer->loop = &loop;
   QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
@@ -97,6 +100,12 @@ DomBridge* DomBridge::ForPage(QWebEnginePage* page) {
 }
 
 QWebEnginePage* DomBridge::Page() const { return m_page; }
+
+int DomBridge::HeldWaits() { return g_heldWaits; }
+
+DomBridge::UncountedWaits::UncountedWaits() { ++g_uncountedDepth; }
+
+DomBridge::UncountedWaits::~UncountedWaits() { --g_uncountedDepth; }
 
 void DomBridge::SetTimeouts(int callMs, int loadMs) {
   g_callTimeoutMs = callMs;

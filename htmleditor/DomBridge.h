@@ -50,6 +50,18 @@ class DomBridge : public QObject {
   // The longest wait for one call and for one load, in milliseconds (tests shorten them).
   static void SetTimeouts(int callMs, int loadMs);
 
+  // How many waits, since the program started, took no user input (a call made outside an editor
+  // task, or inside a loop a task runs): none of a user's commands should. The probe's own reads
+  // of a document, made inside an UncountedWaits, are not counted.
+  static int HeldWaits();
+  class UncountedWaits {
+   public:
+    UncountedWaits();
+    ~UncountedWaits();
+    UncountedWaits(const UncountedWaits&) = delete;
+    UncountedWaits& operator=(const UncountedWaits&) = delete;
+  };
+
   // False from the second call or load in a row the page left unanswered until it answers again.
   bool IsAnswering() const { return m_state != State::kStalled; }
   // Whether the page answered the last call or load (a failure then is the page's own answer).

@@ -215,7 +215,10 @@ void RunEditorTask(QObject* owner, std::function<void()> body) {
     return true;
   }();
   (void)finishedAtQuit;
-  if (g_fiberRunning != nullptr) {
+  // Asked by the running task itself: part of its command, at once. Asked from inside a loop the
+  // task runs (a dialog or menu it opened: a timer, a notice or an answer handled there), the
+  // command waits its turn as any other does, so that its page calls give the thread back too.
+  if (g_fiberRunning != nullptr && FiberLoopLevel() == g_fiberRunning->level) {
     body();
     return;
   }

@@ -6,9 +6,11 @@
 // that is slow or hung never holds the terminal up.
 //
 // Tasks run one after another in the order they were asked for: one asked while another waits
-// starts once that one is over; one asked from inside a task runs in it, at once. A task that
-// opens a dialog runs the dialog's loop on its own stack; page calls made inside such a loop (not
-// at the task's own level) wait as calls outside tasks do. When an owner of the editor goes while
+// starts once that one is over; one asked by a task's own code runs in it, at once. A task that
+// opens a dialog runs the dialog's loop on its own stack; a task asked from inside such a loop (a
+// timer, a notice or a network answer handled there) waits its turn like any other, and starts
+// once the dialog's task is over. Page calls made directly inside such a loop (not at the task's
+// own level) wait as calls outside tasks do (DomBridge::HeldWaits counts them). When an owner of the editor goes while
 // a task waits (FinishEditorTasks), the task goes on at once: its page calls fail without a wait
 // and it asks the user nothing (EditorTaskCancelled). Interface thread only.
 
@@ -20,7 +22,8 @@ class QObject;
 namespace htmleditor {
 
 // Runs `body` as a task: at once (up to its first wait) when no task runs or waits, in the
-// running task when asked from one, else after the tasks before it. A task whose `owner` is gone
+// running task when asked by its own code, else (also when asked from inside a loop the running
+// task runs) after the tasks before it. A task whose `owner` is gone
 // before it starts does not run.
 void RunEditorTask(QObject* owner, std::function<void()> body);
 

@@ -13,6 +13,7 @@
 #include "controls/ColorPalette.h"
 #include "htmleditor/CHtmlEditor.h"
 #include "htmleditor/CHyperToolBar.h"
+#include "htmleditor/DomBridge.h"
 #include "htmleditor/EditorTask.h"
 #include "probe/ProbeReports.h"
 
@@ -65,7 +66,8 @@ std::string HyperToolBarReport() {
          " right:" + std::to_string(place.x() + place.width()) + "/" + std::to_string(room) +
          " overflow:" + (overflow.empty() ? "-" : overflow) +
          " answering:" + std::to_string(bar->Editor() != nullptr && bar->Editor()->IsPageAnswering()) +
-         " task:" + std::to_string(htmleditor::EditorTaskPending()) + " | font=" + (bar->FontNameCombo() != nullptr ? bar->FontNameCombo()->currentText().toStdString() : "");
+         " task:" + std::to_string(htmleditor::EditorTaskPending()) +
+         " held:" + std::to_string(htmleditor::DomBridge::HeldWaits()) + " | font=" + (bar->FontNameCombo() != nullptr ? bar->FontNameCombo()->currentText().toStdString() : "");
 }
 
 std::optional<QPoint> HyperToolBarPoint(const QStringList& words) {

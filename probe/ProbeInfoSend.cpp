@@ -14,6 +14,7 @@
 #include "html/CZQHtmlView.h"
 #include "html/HtmlHost.h"
 #include "htmleditor/CHtmlEditor.h"
+#include "htmleditor/DomBridge.h"
 #include "htmleditor/EditorTask.h"
 #include "publish/CInfoSend.h"
 #include "probe/ProbeReports.h"
@@ -65,6 +66,8 @@ std::string InfoSendReport() {
   // The page is read only while no command of the editor is out to it and it answers: the report
   // never waits for a page that is held up.
   if (htmleditor::CHtmlEditor* editor = dialog->Editor()) {
+    // The report's own read is not one of the user's.
+    const htmleditor::DomBridge::UncountedWaits uncounted;
     html = htmleditor::EditorTaskPending() || !editor->IsPageAnswering()
                ? std::string("(busy)")
                : ProbeSendOneLine(editor->GetDocument().GetDocumentHtml());

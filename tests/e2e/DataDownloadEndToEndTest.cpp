@@ -1,8 +1,9 @@
 // 系统 → 数据下载 beside the test quote server, as a user reaches it: the dialog connects on its
 // own, lists the server's markets under "所有品种", downloads the day bars of a ticked market with
 // "全部补充" into the local store, and the K-line page of the terminal started alone afterwards
-// shows the server's bars; a server notice and 通讯设置 leave its connection working; with the
-// administration switch on, the server-side operations.
+// shows the server's bars; a server notice and 通讯设置 leave its connection working; during a
+// 5,000-instrument download the main window answers keys and paints; with the administration
+// switch on, the server-side operations.
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,84 @@ TEST_F(TerminalTest, DataDownloadsNoticeAndCommSettingsLeaveItsConnectionWorking
   EXPECT_EQ(notice, "downloadnotice shown:1 modal:0 text=服务器今晚维护");
   EXPECT_TRUE(LinesFrom(terminal, beforeNotice, "box ").empty());
   EXPECT_NE(terminal.Ask("dialog " + title, "dialog ").find("1006:开始(&B)"), std::string::npos);
+  ASSERT_TRUE(server.Stop());
+  Quit(terminal);
+}
+
+// A download of the server's whole 5,000-instrument set: while the dialog's worker merges and
+// stores the answers, the main window takes a code typed into it and paints the instrument's page,
+// and the download is still running after that; it then ends with every answer stored. (The
+// dialog once read, merged and committed every answer on the interface thread, and the terminal
+// stood still for seconds.)
+TEST_F(TerminalTest, TheMainWindowAnswersKeysAndRepaintsDuringAFiveThousandInstrumentDownload) {
+  // The terminal's store and the server's market both of the 5,000-instrument set.
+  std::string error;
+  ASSERT_TRUE(e2e::PrepareProgramFolder(folder, e2e::kTerminalSeed, &error, {"--full", "--force"})) << error;
+  std::vector<std::string> options = e2e::kServerMarketOptions;
+  options.push_back("--full");
+  ASSERT_TRUE(e2e::PrepareProgramFolder(folder + "server/", e2e::kTerminalSeed, &error, options)) << error;
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
+  ASSERT_TRUE(terminal.Do("menu 系统>数据下载"));
+  const std::string title = DownloadTitle(terminal);
+  ASSERT_FALSE(title.empty());
+  // Every market of the list ticked (a click selects its row, the space bar ticks it).
+  std::vector<std::string> markets;
+  for (const char* market : {"上海", "深圳"}) {
+    if (!e2e::Where(terminal, std::string("formula ") + market, true).has_value()) continue;
+    ASSERT_TRUE(ClickAt(terminal, "left", std::string("formula ") + market));
+    ASSERT_TRUE(terminal.Do("key space"));
+    markets.push_back(market);
+  }
+  ASSERT_FALSE(markets.empty()) << terminal.Ask("dialog " + title);
+  ASSERT_TRUE(ClickAt(terminal, "left", "control 1019"));
+  ASSERT_TRUE(ClickAt(terminal, "left", "control 1006"));
+  std::string dialog = terminal.Ask("await dialog " + title + " =终止(&S)", "dialog ");
+  ASSERT_NE(dialog.find("1006:终止(&S)"), std::string::npos) << dialog;
+
+  // The main window, while the download runs: put behind and brought forward again with the
+  // dialog's 隐藏背后窗口 / 显示背后窗口 (which gives it the keys), a row of its quote list clicked, a
+  // code typed and Enter; the page of the code is painted.
+  ASSERT_TRUE(ClickAt(terminal, "left", "control 10068"));
+  ASSERT_EQ(terminal.Ask("mainwindow", "mainwindow ").rfind("mainwindow hidden", 0), 0u);
+  ASSERT_TRUE(ClickAt(terminal, "left", "control 10068"));
+  ASSERT_EQ(terminal.Ask("mainwindow", "mainwindow ").rfind("mainwindow shown", 0), 0u);
+  ASSERT_TRUE(ClickAt(terminal, "left", "quoterow 0"));
+  const std::string focus = terminal.Ask("focus", "focus ");
+  ASSERT_EQ(focus.find("下载"), std::string::npos) << focus;
+  ASSERT_EQ(terminal.Ask("mark pageshows =600001", "mark "), "mark pageshows =600001");
+  ASSERT_TRUE(terminal.Do("type 600001"));
+  ASSERT_TRUE(terminal.Do("key Return"));
+  // On the quote list the code first moves the list to its row; Enter again opens it.
+  ASSERT_TRUE(terminal.Do("key Return"));
+  const std::string painted = terminal.Ask("painted", "painted ");
+  EXPECT_EQ(painted.rfind("painted - ", 0), std::string::npos) << painted;
+  EXPECT_NE(painted.find("600001"), std::string::npos) << painted;
+  dialog = terminal.Ask("dialog " + title, "dialog ");
+  EXPECT_NE(dialog.find("1006:终止(&S)"), std::string::npos) << "the download still runs: " << dialog;
+
+  for (e2e::Deadline patience; dialog.find("1011:顺利完成") == std::string::npos && patience.Pending();) {
+    dialog = terminal.Ask("await dialog " + title + " =顺利完成", "dialog ");
+  }
+  EXPECT_NE(dialog.find("1011:顺利完成"), std::string::npos) << dialog;
+  // Every instrument's answer counted on the progress bar ("received / expected").
+  const std::size_t progress = dialog.find("|1010:");
+  ASSERT_NE(progress, std::string::npos) << dialog;
+  const std::string counts = dialog.substr(progress + 6, dialog.find('|', progress + 1) - progress - 6);
+  const std::size_t slash = counts.find(" / ");
+  ASSERT_NE(slash, std::string::npos) << counts;
+  EXPECT_EQ(counts.substr(0, slash), counts.substr(slash + 3)) << counts;
+  EXPECT_GE(std::stoi(counts.substr(slash + 3)), 5000) << counts;
+
+  // The program ended while a download runs ends cleanly: the worker stops before what it writes
+  // with goes (it once went on storing into freed paths as the program ended).
+  ASSERT_TRUE(ClickAt(terminal, "left", "control 1006"));
+  dialog = terminal.Ask("await dialog " + title + " =终止(&S)", "dialog ");
+  ASSERT_NE(dialog.find("1006:终止(&S)"), std::string::npos) << dialog;
+  for (e2e::Deadline patience; dialog.find("|1010:0 / ") != std::string::npos && patience.Pending();) {
+    dialog = terminal.Ask("dialog " + title, "dialog ");
+  }
   ASSERT_TRUE(server.Stop());
   Quit(terminal);
 }

@@ -59,6 +59,13 @@ class InfoEntryEndToEnd : public e2e::TerminalTest {
     EXPECT_TRUE(e2e::ClickAt(terminal, "left", "control 10396"));
     return terminal.Ask("await infosend =rows:3 ", "infosend ");
   }
+  // The count of the editor's page waits that took no user input ("held:N" of the bar's report).
+  static std::string HeldWaits(e2e::TerminalProcess& terminal) {
+    const std::string bar = terminal.Ask("await hyperbar =task:0", "hyperbar ");
+    const std::size_t at = bar.find(" held:");
+    if (at == std::string::npos) return {};
+    return bar.substr(at + 6, bar.find(' ', at + 6) - at - 6);
+  }
   static std::string Part(const std::string& report, const std::string& name) {
     const std::size_t at = report.find(" | " + name + "=");
     if (at == std::string::npos) return {};
@@ -227,6 +234,8 @@ TEST_F(InfoEntryEndToEnd, TheEditorLinksASelectionAndSavesTheLink) {
   ASSERT_TRUE(terminal.Do("type headline"));
   ASSERT_NE(terminal.Ask("await infosend =headline", "infosend "), "");
   ASSERT_TRUE(terminal.Do("key ctrl+A"));
+  const std::string heldBefore = HeldWaits(terminal);
+  ASSERT_FALSE(heldBefore.empty());
 
   ASSERT_TRUE(e2e::ClickAt(terminal, "left", "hyperbutton 33383"));
   std::string dialog = terminal.Ask("await dialog 超链接 =1002:headline", "dialog ");
@@ -246,6 +255,8 @@ TEST_F(InfoEntryEndToEnd, TheEditorLinksASelectionAndSavesTheLink) {
   for (std::size_t i = before; i < terminal.Lines().size(); ++i) {
     EXPECT_NE(terminal.Lines()[i].rfind("box ", 0), 0u) << "no error box: " << terminal.Lines()[i];
   }
+  // The dialog's questions to the page and the link gave the thread back: no wait held the input.
+  EXPECT_EQ(HeldWaits(terminal), heldBefore);
 
   // Ctrl+S in the editor: the file chosen holds the link.
   const std::string saved = folder + "saved/page.htm";
@@ -258,6 +269,7 @@ TEST_F(InfoEntryEndToEnd, TheEditorLinksASelectionAndSavesTheLink) {
   EXPECT_NE(page.find("href=\"http://news.example.com/a?b=1\""), std::string::npos) << page;
   EXPECT_NE(page.find("target=\"_blank\""), std::string::npos) << page;
   EXPECT_NE(page.find(">headline</"), std::string::npos) << page;
+  EXPECT_EQ(HeldWaits(terminal), heldBefore);
   Quit(terminal);
 }
 
@@ -411,6 +423,71 @@ TEST_F(InfoEntryEndToEnd, AHeldUpPageLeavesTheTerminalAnswering) {
   shown = terminal.Ask("await infosend =<i>", "infosend ");
   EXPECT_NE(Part(shown, "html").find("<i>"), std::string::npos) << shown;
   EXPECT_NE(Part(shown, "html").find("held"), std::string::npos) << shown;
+  Quit(terminal);
+}
+
+// The editor's dialogs with the renderer held up: 超链接 asks the page for the selection's text
+// and waits for it without holding the terminal (the title box takes typing meanwhile), opens its
+// dialog when the wait is over, and its OK ends at once once the page is said not to answer, with
+// no false word about the selection; 表格属性 the same. Let go, the page answers again and 超链接
+// makes its link. No wait of these commands held the user's input.
+TEST_F(InfoEntryEndToEnd, TheEditorsDialogsLeaveTheTerminalAnsweringWhileThePageIsHeldUp) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideInfoServer(server, terminal));
+  ASSERT_NE(OpenEntryDialog(terminal), "");
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "infoeditor"));
+  ASSERT_TRUE(terminal.Do("type word"));
+  ASSERT_NE(terminal.Ask("await infosend =word", "infosend "), "");
+  ASSERT_TRUE(terminal.Do("key ctrl+A"));
+  // Opening the dialog, its editor's start and typing made no wait that held the input either.
+  const std::string heldBefore = HeldWaits(terminal);
+  EXPECT_EQ(heldBefore, "0");
+  const std::vector<pid_t> renderers = RendererProcesses(static_cast<pid_t>(terminal.ProcessId()));
+  ASSERT_FALSE(renderers.empty());
+  const std::size_t from = terminal.Lines().size();
+
+  HeldRenderers held(renderers);
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "hyperbutton 33383"));
+  EXPECT_NE(terminal.Ask("hyperbar", "hyperbar ").find(" task:1 "), std::string::npos);
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 10405"));
+  ASSERT_TRUE(terminal.Do("type typed meanwhile"));
+  const std::string shown = terminal.Ask("infosend", "infosend ");
+  EXPECT_EQ(Part(shown, "title").rfind("typed meanwhile", 0), 0u) << shown;
+  // The page gave no text: the dialog asks with an empty one.
+  std::string dialog = terminal.Ask("await dialog 超链接", "dialog ");
+  ASSERT_EQ(dialog.rfind("dialog 超链接", 0), 0u) << dialog;
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 1001"));
+  ASSERT_TRUE(terminal.Do("type http://news.example.com/held"));
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 1"));
+  std::string bar = terminal.Ask("await hyperbar =answering:0 task:0", "hyperbar ");
+  EXPECT_NE(bar.find("answering:0 task:0"), std::string::npos) << bar;
+  // 表格属性 of the table menu ends at once: the page does not answer, which says nothing of a
+  // table at the cursor (it once said "请把光标放到表格中！").
+  ASSERT_TRUE(terminal.Do("pick 表格属性"));
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "hyperbutton 33384"));
+  EXPECT_EQ(terminal.WaitForLine("chose ").value_or("").rfind("chose 表格属性", 0), 0u);
+  bar = terminal.Ask("await hyperbar =task:0", "hyperbar ");
+  EXPECT_NE(bar.find("answering:0 task:0"), std::string::npos) << bar;
+  for (std::size_t i = from; i < terminal.Lines().size(); ++i) {
+    EXPECT_NE(terminal.Lines()[i].rfind("box ", 0), 0u) << "no box: " << terminal.Lines()[i];
+  }
+  EXPECT_EQ(HeldWaits(terminal), heldBefore);
+
+  // Let go: the page answers and 超链接 links the word.
+  held.Release();
+  ASSERT_NE(terminal.Ask("await hyperbar =answering:1", "hyperbar ").find("answering:1"), std::string::npos);
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "infoeditor"));
+  ASSERT_TRUE(terminal.Do("key ctrl+A"));
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "hyperbutton 33383"));
+  dialog = terminal.Ask("await dialog 超链接 =1002:word", "dialog ");
+  EXPECT_NE(dialog.find("1002:word"), std::string::npos) << dialog;
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 1001"));
+  ASSERT_TRUE(terminal.Do("type http://news.example.com/after"));
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 1"));
+  const std::string linked = terminal.Ask("await infosend =news.example.com/after", "infosend ");
+  EXPECT_NE(Part(linked, "html").find(">word</a>"), std::string::npos) << linked;
+  EXPECT_EQ(HeldWaits(terminal), heldBefore);
   Quit(terminal);
 }
 

@@ -600,4 +600,59 @@ TEST_F(HtmlEditorDom, ACommandGoesOnInThePagesAnswerWithoutHoldingTheThread) {
   EXPECT_EQ(Js("return 'after';"), "after");
 }
 
+// A command opens a dialog (its loop runs on the command's stack): what is handled in that loop
+// (a timer, a notice, a network answer) and asks the editor for a command must not run it there,
+// where its page calls could only wait in a loop taking no user input. It runs once the dialog's
+// command is over, and its calls give the thread back. A call made directly inside such a loop is
+// a wait that held the user's input, and is counted as one.
+TEST_F(HtmlEditorDom, ACommandAskedInsideACommandsDialogWaitsItsTurn) {
+  Load("<BODY><P id=p>x</P></BODY>");
+  htmleditor::DomBridge* bridge = htmleditor::DomBridge::ForPage(&page);
+  const auto settle = [] {
+    QElapsedTimer clock;
+    clock.start();
+    while (htmleditor::EditorTaskPending() && clock.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return !htmleditor::EditorTaskPending();
+  };
+  const auto text = [](const std::optional<QVariant>& answer) {
+    return answer ? answer->toString().toStdString() : std::string("failed");
+  };
+  struct Case {
+    const char* name;
+    bool asTask;  // asked as a command, or a call made directly in the dialog's loop
+    std::vector<std::string> steps;
+    int held;
+  };
+  const Case cases[] = {
+      {"a command asked in the dialog", true, {"dialog", "closed", "asked", "answer"}, 0},
+      {"a call made in the dialog", false, {"dialog", "asked", "answer", "closed"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> steps;
+    const int heldBefore = htmleditor::DomBridge::HeldWaits();
+    const auto inside = [&] {
+      steps.push_back("asked");
+      steps.push_back(text(bridge->Call(QStringLiteral("return 'answer';"))));
+    };
+    htmleditor::RunEditorTask(nullptr, [&] {
+      steps.push_back("dialog");
+      QEventLoop dialog;  // the loop of a dialog the command opened
+      QTimer::singleShot(0, &dialog, [&] {
+        if (c.asTask) {
+          htmleditor::RunEditorTask(nullptr, inside);
+        } else {
+          inside();
+        }
+      });
+      QTimer::singleShot(400, &dialog, &QEventLoop::quit);
+      dialog.exec();
+      steps.push_back("closed");
+    });
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(steps, c.steps);
+    EXPECT_EQ(htmleditor::DomBridge::HeldWaits() - heldBefore, c.held);
+  }
+}
+
 }  // namespace

@@ -410,6 +410,20 @@ TEST_F(HtmlEditorToolBar, TypedFontSizeAppliesOnceAfterTheDelay) {
     ASSERT_TRUE(WaitFor([&] { return !toolBar.HasTimer(htmleditor::kFontSizeTimerId); }, 2000));
     EXPECT_EQ(sizeAtCursor(), "12") << text.toStdString();
   }
+  // The box greyed or hidden with its list closed (as the bar does by mode, or a dialog over it)
+  // is no choice of a size: the size it shows is not applied (it once was, to the selection).
+  QComboBox* box = toolBar.FontSizeCombo();
+  box->setEditText(QStringLiteral("30"));
+  for (const char* change : {"disabled", "hidden"}) {
+    if (std::string(change) == "disabled") {
+      box->setEnabled(false);
+      box->setEnabled(true);
+    } else {
+      box->hidePopup();
+    }
+    EXPECT_FALSE(toolBar.HasTimer(htmleditor::kFontSizeTimerId)) << change;
+    EXPECT_EQ(sizeAtCursor(), "12") << change;
+  }
 }
 
 TEST_F(HtmlEditorToolBar, ColoursComeFromThePaletteOrTheColourDialog) {

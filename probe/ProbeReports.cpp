@@ -1057,16 +1057,21 @@ std::string CostPaneReport() {
 
 namespace {
 
-// The last shown report-table window of the active page (the quote list), or null.
+// The last shown report-table window of the active page (the quote list); where the frame's active
+// view is no page (the top unit of a split page read from its page file), the last one the active
+// frame shows; else null.
 const grids::CTableBaseWnd* ShownTableWindow() {
-  const pages::CViewCutPage* page = ActivePage();
-  const grids::CTableBaseWnd* window = nullptr;
-  if (page != nullptr) {
-    for (const grids::CTableBaseWnd* candidate : page->findChildren<grids::CTableBaseWnd*>()) {
-      if (candidate->isVisible()) window = candidate;
+  const auto lastShown = [](const QWidget* holder) {
+    const grids::CTableBaseWnd* window = nullptr;
+    if (holder != nullptr) {
+      for (const grids::CTableBaseWnd* candidate : holder->findChildren<grids::CTableBaseWnd*>()) {
+        if (candidate->isVisible()) window = candidate;
+      }
     }
-  }
-  return window;
+    return window;
+  };
+  if (const pages::CViewCutPage* page = ActivePage()) return lastShown(page);
+  return lastShown(childframe::GetActiveChildFrame());
 }
 
 // The caption a column's title shows: the market's own name of the field where it has one, else

@@ -103,8 +103,8 @@ class CViewMulti : public CViewCutPage {
   // instrument and sends it the key; false when no other page could be opened.
   bool OpenDefaultPageWithKey(int key);
   void OnLButtonDblClk(std::uint32_t flags, QPoint point) override;
-  // A pane pressed becomes the frame's current and active view, as the first pane is when the
-  // grid is filled: the page's commands and keys go by the pane's instrument from then on.
+  // A pane pressed becomes the frame's current view, as the first pane is when the grid is filled:
+  // the page's commands go by the pane's instrument from then on.
   void OnMouseDown(Qt::MouseButton button, QPoint point, Qt::KeyboardModifiers modifiers) override;
   // A code typed on a multi-period page shows that instrument in every pane.
   int OnCodeChosen(int kind, const foundation::StockCode* choice) override;

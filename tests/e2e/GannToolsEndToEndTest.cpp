@@ -4,6 +4,7 @@
 // asks for the parameters; the right button's menu switches to 江恩六角, whose numbers a double
 // click frames and unframes.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -187,15 +188,21 @@ TEST_F(TerminalTest, TheGannToolsOfTheMultiChartPageGoByItsActivePane) {
 
   // The nine rankings: the row chosen in a ranking.
   ASSERT_TRUE(terminal.Do("menu 报价>沪深综合排名>上海Ａ股"));
-  ASSERT_NE(terminal.Ask("await rankings !排名:0", "rankings "), "");
+  const std::string nine = terminal.Ask("await rankings !排名:0", "rankings ");
   // No row chosen yet: nothing to take, the tools are greyed.
   const std::string greyed = terminal.Ask("menuitems 功能");
   EXPECT_NE(greyed.find("|~江恩正方|~江恩六角|"), std::string::npos) << greyed;
-  const std::vector<std::string> ranked = Words(terminal.Ask("rankrows 1", "rankrows "));
+  // The second row of the second ranking ("FLAG:NAME:ROWS" of each ranking in the line).
+  std::vector<std::string> kinds;
+  for (const std::string& word : Words(nine)) {
+    if (std::count(word.begin(), word.end(), ':') == 2) kinds.push_back(word.substr(0, word.find(':')));
+  }
+  ASSERT_GE(kinds.size(), 2u) << nine;
+  const std::vector<std::string> ranked = Words(terminal.Ask("rankrows " + kinds[1], "rankrows "));
   ASSERT_GE(ranked.size(), 4u);
   const std::string second = ranked[3].substr(ranked[3].find(',') + 1);
   const std::string code = second.substr(0, second.find('='));
-  ASSERT_TRUE(ClickAt(terminal, "left", "rankrow 0 1"));
+  ASSERT_TRUE(ClickAt(terminal, "left", "rankrow 1 1"));
   const std::string items = terminal.Ask("menuitems 功能");
   EXPECT_NE(items.find("|江恩六角|"), std::string::npos) << items;
   ASSERT_TRUE(terminal.Do("menu 功能>江恩六角"));

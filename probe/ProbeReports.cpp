@@ -1057,9 +1057,9 @@ std::string CostPaneReport() {
 
 namespace {
 
-// The last shown report-table window of the active page (the quote list); where the frame's active
-// view is no page (the top unit of a split page read from its page file), the last one the active
-// frame shows; else null.
+// The last shown report-table window of the active page (the quote list); on a split page whose
+// active page shows none (the chart of another unit, built last when the page was read from its
+// file), the last one of the page's units; else null.
 const grids::CTableBaseWnd* ShownTableWindow() {
   const auto lastShown = [](const QWidget* holder) {
     const grids::CTableBaseWnd* window = nullptr;
@@ -1070,8 +1070,9 @@ const grids::CTableBaseWnd* ShownTableWindow() {
     }
     return window;
   };
-  if (const pages::CViewCutPage* page = ActivePage()) return lastShown(page);
-  return lastShown(childframe::GetActiveChildFrame());
+  if (const grids::CTableBaseWnd* window = lastShown(ActivePage())) return window;
+  const childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+  return frame != nullptr && frame->IsMultiViewFrame() ? lastShown(frame) : nullptr;
 }
 
 // The caption a column's title shows: the market's own name of the field where it has one, else

@@ -11,6 +11,7 @@
 #include "grids/framework/CZQGridTable.h"
 #include "pages/CViewCutPage.h"
 #include "pages/CViewMenuPage.h"
+#include "pages/CViewMulti.h"
 #include "pages/CViewQuote.h"
 #include "settings/CSysConfig.h"
 #include "frame/CMainFrame.h"
@@ -50,6 +51,11 @@ int CurrentKind(views::CZQBaseView& view) {
 
 // The instrument of the view's record, or of its report table when it shows one.
 std::uint16_t RecordInstrumentType(views::CZQBaseView& view) {
+  // The multi-chart page works on the instrument of its active pane or current ranking row.
+  if (auto* multi = dynamic_cast<pages::CViewMulti*>(&view)) {
+    const foundation::CStockRecord* stock = multi->WorkedStock();
+    return stock != nullptr ? stock->Code().marketType : 0;
+  }
   if (view.HasActiveTable()) {
     const foundation::CStockRecord* stock = view.GetTableStock();
     return stock != nullptr ? stock->Code().marketType : 0;

@@ -203,6 +203,9 @@ class CViewCutPage : public views::CZQBaseView, public grids::CGridPageHost, pub
   std::uint16_t GetUnitId() const;
   void SetUnitId(std::uint16_t id);
   bool BelongsToUnit(std::uint16_t id) const;
+  // The unit id the page's last read page part gave (kNoUnitId before any): a page read before it
+  // stands in its unit hands it to the unit that takes it in.
+  std::uint16_t ReadUnitId() const { return m_readUnitId; }
   // The tool bar of what the page shows: a K-line page showing one past day's trend (the history
   // day, page mode 3) keeps none of the K-line's bar; the star field's kind has none either.
   int GetToolBarId() const;
@@ -758,6 +761,7 @@ class CViewCutPage : public views::CZQBaseView, public grids::CGridPageHost, pub
   bool m_autoPageChange = false;
   int m_layoutUnit = -1;
   std::string m_pageFileError;
+  std::uint16_t m_readUnitId = kNoUnitId;
   DeferredCommand m_deferred;
   platform::ScopedLiveToken<DeferredCommand> m_deferredToken{&m_deferred};
   platform::ScopedLiveToken<CViewCutPage> m_pageToken{this};

@@ -300,6 +300,7 @@ bool CViewCutPage::ReadPagePart(platform::Archive& archive) {
     delete m_content.data();
     m_splitMode = kSplitNone;
   }
+  m_readUnitId = unitId;
   SetUnitId(unitId);
   // The table part waits for the table that shows the record read (ShowTableIn).
   return true;
@@ -328,6 +329,7 @@ bool CViewCutPage::ReadContainerPart(platform::Archive& archive) {
     m_content = content.release();
   }
   m_splitMode = kSplitContainer;
+  m_readUnitId = unitId;
   SetUnitId(unitId);
   RebuildUnitList();
   return true;

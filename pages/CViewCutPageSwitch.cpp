@@ -10,6 +10,7 @@
 #include "foundation/ProgramPaths.h"
 #include "marketdata/StockLookup.h"
 #include "pages/CViewCutPage.h"
+#include "pages/CViewMulti.h"
 #include "pages/CViewQuote.h"
 #include "pages/MassDataWindow.h"
 #include "pages/CZQDocManager.h"
@@ -158,11 +159,18 @@ void CViewCutPage::OnMinuteTrendPage() {
 }
 
 int CViewCutPage::SwitchChartKind(const foundation::CStockRecord* given, int command, childframe::CZQChildFrame*) {
-  // The Gann tools take a whole page of one instrument: the multi-chart page's panes hold none.
+  // The Gann tools take a whole page of one instrument: on the multi-chart page the instrument it
+  // works on (its active pane's, the focus row of its current ranking) opens in the default page,
+  // which shows the tool; the grid stays as it is.
   const auto asked = static_cast<std::uint32_t>(command);
   if (asked >= kCommandFirstGann && asked <= kCommandLastGann && IsViewOfPageClass(this, kMultiChartPageClass)) {
-    platform::MessageBox(this, asked == kCommandFirstGann + 1 ? "「江恩六角」暂不可用" : "「江恩正方」暂不可用");
-    return 0;
+    auto* multi = dynamic_cast<CViewMulti*>(this);
+    const foundation::CStockRecord* stock = given != nullptr ? given : multi != nullptr ? multi->WorkedStock() : nullptr;
+    if (stock == nullptr) return 0;
+    childframe::CZQChildFrame* opened = OpenPageByCommand(-1, true, 0, nullptr);
+    CViewCutPage* page = opened != nullptr ? FramePageView(*opened) : nullptr;
+    if (page == nullptr || IsViewOfPageClass(page, kMultiChartPageClass)) return 0;
+    return page->SwitchChartKind(stock, command, opened);
   }
   const foundation::CStockRecord* stock = SwitchStock(*this, given);
   if (stock != nullptr && command == static_cast<int>(kCommandStarField) &&

@@ -520,6 +520,29 @@ bool CViewMulti::OpenDefaultPageWithKey(int key) {
   return true;
 }
 
+CViewCutPage* CViewMulti::ActivePane() const {
+  childframe::CZQChildFrame* frame = GetPageFrame();
+  platform::Window* current = frame != nullptr ? frame->GetCurrentView() : nullptr;
+  for (const QPointer<CViewCutPage>& pane : m_panes) {
+    if (pane != nullptr && pane.data() == current) return pane.data();
+  }
+  return nullptr;
+}
+
+const foundation::CStockRecord* CViewMulti::WorkedStock() {
+  if (CViewCutPage* pane = ActivePane()) return pane->GetCurrentStock();
+  return GetCurrentStock();
+}
+
+void CViewMulti::OnMouseDown(Qt::MouseButton button, QPoint point, Qt::KeyboardModifiers modifiers) {
+  if (GridPage() != nullptr) {
+    if (childframe::CZQChildFrame* frame = GetPageFrame(); frame != nullptr && frame->GetCurrentView() != this) {
+      frame->SetCurrentView(this);
+    }
+  }
+  CViewCutPage::OnMouseDown(button, point, modifiers);
+}
+
 void CViewMulti::OnLButtonDblClk(std::uint32_t flags, QPoint point) {
   // A pane opens its instrument in the quote page.
   settings::CodeRecord record = *GetCodeRecord();

@@ -76,6 +76,12 @@ class CViewMulti : public CViewCutPage {
   int RequestMode() const { return m_requestMode; }
   bool IsRefreshArmed() const { return m_refreshArmed; }
   std::int8_t RankingTag() const { return m_rankingTag; }
+  // The pane of the grid the user works in: the frame's current view (the first pane once the grid
+  // is filled, then the pane pressed last); null when that is none of the panes (the rankings).
+  CViewCutPage* ActivePane() const;
+  // The instrument the page's commands work on: its active pane's, else (the rankings) the focus
+  // row's of the frame's current ranking table; null for none.
+  const foundation::CStockRecord* WorkedStock();
   // The page that holds this pane's grid; null for a page (or a pane outside a grid).
   CViewMulti* GridPage() const;
 
@@ -97,6 +103,9 @@ class CViewMulti : public CViewCutPage {
   // instrument and sends it the key; false when no other page could be opened.
   bool OpenDefaultPageWithKey(int key);
   void OnLButtonDblClk(std::uint32_t flags, QPoint point) override;
+  // A pane pressed becomes the frame's current view, as the first pane is when the grid is filled:
+  // the page's commands go by the pane's instrument from then on.
+  void OnMouseDown(Qt::MouseButton button, QPoint point, Qt::KeyboardModifiers modifiers) override;
   // A code typed on a multi-period page shows that instrument in every pane.
   int OnCodeChosen(int kind, const foundation::StockCode* choice) override;
   // 29925, 29926, 29928: the adjustment of the panes; the number of panes.

@@ -108,6 +108,45 @@ void CZQSplitViewBase::showEvent(QShowEvent* event) {
   m_unitNumber = NextUnitNumber(m_unitNumber, others);
 }
 
+bool CZQSplitViewBase::Serialize(platform::Archive& archive) {
+  if (!CZQTabManagerView::Serialize(archive)) return false;
+  if (archive.IsStoring()) return true;
+  // The pages of the tabs were read before they stood in the unit: the number they give is the
+  // unit's.
+  for (int index = 0; index < TabCount(); ++index) {
+    const auto* page = dynamic_cast<const CViewCutPage*>(TabView(index));
+    if (page != nullptr && page->ReadUnitId() != kNoUnitId) {
+      SetUnitNumber(static_cast<std::int16_t>(page->ReadUnitId()));
+      break;
+    }
+  }
+  KeepUnitNumbersApart();
+  return true;
+}
+
+void CZQSplitViewBase::KeepUnitNumbersApart() {
+  const QList<CZQSplitViewBase*> below = findChildren<CZQSplitViewBase*>();
+  std::vector<CZQSplitViewBase*> units(below.begin(), below.end());
+  units.push_back(this);
+  if (childframe::CZQChildFrame* frame = childframe::FindParentChildFrame(this)) {
+    for (CZQSplitViewBase* unit : frame->findChildren<CZQSplitViewBase*>()) {
+      if (std::find(units.begin(), units.end(), unit) == units.end()) units.push_back(unit);
+    }
+  }
+  for (CZQSplitViewBase* unit : units) {
+    if (unit->m_keptNumber) continue;
+    const bool taken = std::any_of(units.begin(), units.end(), [unit](const CZQSplitViewBase* other) {
+      return other != unit && other->m_keptNumber && other->m_unitNumber == unit->m_unitNumber;
+    });
+    if (!taken) continue;
+    std::vector<std::int16_t> others;
+    for (const CZQSplitViewBase* other : units) {
+      if (other != unit) others.push_back(other->m_unitNumber);
+    }
+    unit->m_unitNumber = NextUnitNumber(unit->m_unitNumber, others);
+  }
+}
+
 std::string CZQSplitViewBase::GetTitleText() const {
   if (HasViewFlag(kUnitDesignMode)) return "分析单元：" + std::to_string(m_unitNumber);
   views::CZQBaseView* view = CurrentView();

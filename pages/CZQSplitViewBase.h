@@ -72,7 +72,14 @@ class CZQSplitViewBase : public CZQTabManagerView, public controls::SplitPane {
 
   bool IsUnitNumber(std::int16_t number) const { return number == m_unitNumber; }
   std::int16_t GetUnitNumber() const { return m_unitNumber; }
-  void SetUnitNumber(std::int16_t number) { m_unitNumber = number; }
+  // A number set (a page read into the unit names its unit) stays: the unit's window, when it is
+  // first shown, does not number it anew, and other units of its page that bear it are renumbered
+  // once the page is read.
+  void SetUnitNumber(std::int16_t number) {
+    m_unitNumber = number;
+    m_numbered = true;
+    m_keptNumber = true;
+  }
   // The width or height lock, while the unit has not been split itself.
   virtual bool IsWidthLocked() const { return HasViewFlag(kUnitWidthLocked) != 0 && !IsSplit(); }
   virtual bool IsHeightLocked() const { return HasViewFlag(kUnitHeightLocked) != 0 && !IsSplit(); }
@@ -117,6 +124,9 @@ class CZQSplitViewBase : public CZQTabManagerView, public controls::SplitPane {
   void ResetPaneSizes() override;
 
   std::string GetTitleText() const override;
+  // Read from a page file, the unit takes the number its tabs' pages were saved under, so that the
+  // page's stored unit links name it again.
+  bool Serialize(platform::Archive& archive) override;
   bool GoBack() override;
   void OnPreDraw(QPainter& painter) override;
   void OnRButtonUp(std::uint32_t flags, QPoint point) override;
@@ -149,9 +159,13 @@ class CZQSplitViewBase : public CZQTabManagerView, public controls::SplitPane {
   // Puts the page frame's list of units in step with the split tree.
   void SyncFrameUnits();
   CZQSplitViewBase* TopUnit();
+  // The units of the page (of its frame, and those below this one) that do not keep a number of
+  // their own and bear one that a unit keeps take a free number.
+  void KeepUnitNumbersApart();
 
   std::int16_t m_unitNumber;
   bool m_numbered = false;
+  bool m_keptNumber = false;
   UnitSplit m_split = UnitSplit::kNone;
   controls::ST_SplitterWnd* m_splitter = nullptr;
 };

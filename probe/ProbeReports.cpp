@@ -1057,16 +1057,22 @@ std::string CostPaneReport() {
 
 namespace {
 
-// The last shown report-table window of the active page (the quote list), or null.
+// The last shown report-table window of the active page (the quote list); on a split page whose
+// active page shows none (the chart of another unit, built last when the page was read from its
+// file), the last one of the page's units; else null.
 const grids::CTableBaseWnd* ShownTableWindow() {
-  const pages::CViewCutPage* page = ActivePage();
-  const grids::CTableBaseWnd* window = nullptr;
-  if (page != nullptr) {
-    for (const grids::CTableBaseWnd* candidate : page->findChildren<grids::CTableBaseWnd*>()) {
-      if (candidate->isVisible()) window = candidate;
+  const auto lastShown = [](const QWidget* holder) {
+    const grids::CTableBaseWnd* window = nullptr;
+    if (holder != nullptr) {
+      for (const grids::CTableBaseWnd* candidate : holder->findChildren<grids::CTableBaseWnd*>()) {
+        if (candidate->isVisible()) window = candidate;
+      }
     }
-  }
-  return window;
+    return window;
+  };
+  if (const grids::CTableBaseWnd* window = lastShown(ActivePage())) return window;
+  const childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+  return frame != nullptr && frame->IsMultiViewFrame() ? lastShown(frame) : nullptr;
 }
 
 // The caption a column's title shows: the market's own name of the field where it has one, else

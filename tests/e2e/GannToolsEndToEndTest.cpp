@@ -4,6 +4,7 @@
 // asks for the parameters; the right button's menu switches to 江恩六角, whose numbers a double
 // click frames and unframes.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 namespace {
 
+using e2e::ClickAt;
 using e2e::Point;
 using e2e::TerminalTest;
 using e2e::Where;
@@ -128,6 +130,85 @@ TEST_F(TerminalTest, GannSquareAndHexagonAnswerKeysMouseAndMenus) {
   ASSERT_TRUE(terminal.Do("key F5"));
   const std::string page = terminal.Ask("page");
   EXPECT_EQ(e2e::PageKind(page).rfind("116 ", 0), std::string::npos) << page;
+  Quit(terminal);
+}
+
+// The instruments of the multi-chart page's panes, in the order of the rankings line
+// ("kind/period/code" after "panes=N").
+std::vector<std::string> PaneCodes(const std::string& line) {
+  std::vector<std::string> codes;
+  for (const std::string& word : Words(line)) {
+    const std::size_t slash = word.rfind('/');
+    if (slash != std::string::npos && word.find('/') != slash && word.find('=') == std::string::npos) {
+      codes.push_back(word.substr(slash + 1));
+    }
+  }
+  return codes;
+}
+
+// On the multi-chart page 江恩正方 and 江恩六角 take the instrument of the pane the user pressed
+// last (the first one before any press) and show its tool in the default page, the grid staying
+// as it was; on the nine rankings they take the row chosen in a ranking, and stay greyed until
+// one is.
+TEST_F(TerminalTest, TheGannToolsOfTheMultiChartPageGoByItsActivePane) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NE(OpenInstrument(terminal, "600000"), "");
+  ASSERT_TRUE(terminal.Do("key ctrl+m"));
+  const std::string grid = terminal.Ask("await rankings =多股票组合", "rankings ");
+  const std::vector<std::string> codes = PaneCodes(grid);
+  ASSERT_GE(codes.size(), 3u) << grid;
+  ASSERT_NE(codes[0], codes[2]) << grid;
+
+  struct Case {
+    const char* item;
+    std::size_t pane;  // pressed before the item; codes.size() for none
+    const char* kind;
+  };
+  const Case cases[] = {{"江恩正方", codes.size(), "square"}, {"江恩六角", 2, "hexagon"}, {"江恩正方", 1, "square"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.item) + " after pane " + std::to_string(c.pane));
+    ASSERT_TRUE(ClickAt(terminal, "left", "pagetab 多图组合")) << "back to the grid";
+    ASSERT_NE(terminal.Ask("await rankings =多股票组合", "rankings "), "");
+    if (c.pane < codes.size()) ASSERT_TRUE(ClickAt(terminal, "left", "pane " + std::to_string(c.pane)));
+    const std::string shown = codes[c.pane < codes.size() ? c.pane : 0];
+    const std::string items = terminal.Ask("menuitems 功能");
+    EXPECT_NE(items.find("|" + std::string(c.item) + "|"), std::string::npos) << "offered: " << items;
+    ASSERT_TRUE(terminal.Do(std::string("menu 功能>") + c.item));
+    const std::string tool = terminal.Ask(std::string("await gann =") + c.kind, "gann ");
+    EXPECT_EQ(tool.rfind(std::string("gann ") + c.kind + " ", 0), 0u) << tool;
+    const std::string page = e2e::PageKind(terminal.Ask("page"));
+    EXPECT_EQ(page.rfind("116 ", 0), 0u) << page;
+    EXPECT_NE(page.find(" " + shown + " "), std::string::npos) << page;
+  }
+  for (const std::string& line : terminal.Lines()) EXPECT_EQ(line.find("box 「江恩"), std::string::npos) << line;
+  // The grid is as it was: its panes show their instruments.
+  ASSERT_TRUE(ClickAt(terminal, "left", "pagetab 多图组合"));
+  EXPECT_EQ(PaneCodes(terminal.Ask("await rankings =多股票组合", "rankings ")), codes);
+
+  // The nine rankings: the row chosen in a ranking.
+  ASSERT_TRUE(terminal.Do("menu 报价>沪深综合排名>上海Ａ股"));
+  const std::string nine = terminal.Ask("await rankings !排名:0", "rankings ");
+  // No row chosen yet: nothing to take, the tools are greyed.
+  const std::string greyed = terminal.Ask("menuitems 功能");
+  EXPECT_NE(greyed.find("|~江恩正方|~江恩六角|"), std::string::npos) << greyed;
+  // The second row of the second ranking ("FLAG:NAME:ROWS" of each ranking in the line).
+  std::vector<std::string> kinds;
+  for (const std::string& word : Words(nine)) {
+    if (std::count(word.begin(), word.end(), ':') == 2) kinds.push_back(word.substr(0, word.find(':')));
+  }
+  ASSERT_GE(kinds.size(), 2u) << nine;
+  const std::vector<std::string> ranked = Words(terminal.Ask("rankrows " + kinds[1], "rankrows "));
+  ASSERT_GE(ranked.size(), 4u);
+  const std::string second = ranked[3].substr(ranked[3].find(',') + 1);
+  const std::string code = second.substr(0, second.find('='));
+  ASSERT_TRUE(ClickAt(terminal, "left", "rankrow 1 1"));
+  const std::string items = terminal.Ask("menuitems 功能");
+  EXPECT_NE(items.find("|江恩六角|"), std::string::npos) << items;
+  ASSERT_TRUE(terminal.Do("menu 功能>江恩六角"));
+  EXPECT_EQ(terminal.Ask("await gann =hexagon", "gann ").rfind("gann hexagon ", 0), 0u);
+  const std::string page = e2e::PageKind(terminal.Ask("page"));
+  EXPECT_NE(page.find(" " + code + " "), std::string::npos) << page << " for " << code;
   Quit(terminal);
 }
 

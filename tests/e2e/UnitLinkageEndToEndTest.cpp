@@ -185,7 +185,9 @@ TEST_F(TerminalTest, TheUnitLinkedInTheLinkageSettingsFollowsTheListsClickedRow)
 
 // The split page saved under a name of its own comes back from its page file (系统 → 打开页面文件)
 // as it was saved: under its name, with the list shown again in its unit, and with the link of the
-// list's unit to the chart's kept under that name in the page store; after a restart too.
+// list's unit to the chart's kept under that name in the page store; after a restart too. The
+// reopened list drives the chart as before: a click on a row and a move of its focus row show
+// that row's instrument there.
 TEST_F(TerminalTest, ASplitPageWithLinkedUnitsReopensFromItsPageFileWithItsLinks) {
   const std::string file = folder + "SelfDir/LINKED.qte";
   const std::string store = folder + "SelfDir/页面设置.cfg";
@@ -207,8 +209,21 @@ TEST_F(TerminalTest, ASplitPageWithLinkedUnitsReopensFromItsPageFileWithItsLinks
     EXPECT_EQ(terminal.Ask("await unitcodes =list " + shown, "unitcodes "), "unitcodes list " + shown)
         << terminal.Ask("unitcodes");
   };
+  // A click on a row other than the one `shown`, then the arrow key down: the chart follows both
+  // and shows the second row's instrument, which is `shown` from then on.
+  const auto expectLinked = [](e2e::TerminalProcess& terminal, std::string& shown) {
+    EXPECT_NE(terminal.Ask("await quotelist", "quotelist "), "");
+    const std::vector<std::string> codes = ListedCodes(terminal);
+    ASSERT_GE(codes.size(), 5u);
+    const std::size_t row = codes[2] != shown && codes[3] != shown ? 2 : 0;
+    ASSERT_NO_FATAL_FAILURE(ExpectChartFollowsRow(terminal, codes, row));
+    ASSERT_TRUE(terminal.Do("key Down"));
+    EXPECT_EQ(terminal.Ask("await unitcodes =list " + codes[row + 1], "unitcodes "), "unitcodes list " + codes[row + 1])
+        << terminal.Ask("unitcodes");
+    shown = codes[row + 1];
+  };
   std::vector<std::string> links;
-  std::string shownAtSave;
+  std::string shownLast;
   {
     e2e::QuoteServerProcess server;
     e2e::TerminalProcess terminal(folder);
@@ -217,7 +232,7 @@ TEST_F(TerminalTest, ASplitPageWithLinkedUnitsReopensFromItsPageFileWithItsLinks
     ASSERT_FALSE(HasFailure());
     ASSERT_GE(codes.size(), 4u);
     ExpectChartFollowsRow(terminal, codes, 2);
-    shownAtSave = codes[2];
+    shownLast = codes[2];
     links = unitLinks("拆分页面");
     ASSERT_EQ(links.size(), 1u) << "the list's unit links the chart's";
     ASSERT_NO_FATAL_FAILURE(SavePageAs(terminal, file));
@@ -225,14 +240,18 @@ TEST_F(TerminalTest, ASplitPageWithLinkedUnitsReopensFromItsPageFileWithItsLinks
     ASSERT_TRUE(terminal.Do("menu 系统>关闭页面"));
     ASSERT_NO_FATAL_FAILURE(OpenPageFile(terminal, file));
     ASSERT_NO_FATAL_FAILURE(expectReopened(terminal, codes[2]));
+    ASSERT_NO_FATAL_FAILURE(expectLinked(terminal, shownLast));
+    // The page is saved again as it is left: the chart shows the last row followed.
     Quit(terminal);
   }
   e2e::QuoteServerProcess server;
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
   ASSERT_NO_FATAL_FAILURE(OpenPageFile(terminal, file));
-  ASSERT_NO_FATAL_FAILURE(expectReopened(terminal, shownAtSave));
+  ASSERT_NO_FATAL_FAILURE(expectReopened(terminal, shownLast));
   EXPECT_EQ(unitLinks("LINKED"), links);
+  ASSERT_NO_FATAL_FAILURE(expectLinked(terminal, shownLast));
+  EXPECT_EQ(unitLinks("LINKED"), links) << "the reopened page's links stay as they were stored";
   Quit(terminal);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <QtCore/QCoreApplication>
@@ -13,6 +14,7 @@
 #include "grids/controls/COrvCoolTab.h"
 
 #include "childframe/CZQChildFrame.h"
+#include "pages/CViewCutPage.h"
 #include "pages/CZQDoc.h"
 #include "pages/CZQMultiDocTemplate.h"
 #include "pages/InsertContent.h"
@@ -260,6 +262,58 @@ TEST_F(SplitPageTest, SplitUnitsSurviveSaveAndReload) {
   ASSERT_TRUE(loaded->IsSplit());
   EXPECT_EQ(NoteOf(loaded->Pane(1)), "原有内容");
   EXPECT_EQ(NoteOf(loaded->Pane(0)->Pane(1)), "左下");
+}
+
+// The units read from a page file bear the numbers they were saved under, which the page's stored
+// unit links name: a page in a unit gives its unit's number, and the units that come new with the
+// page (the top unit, an empty one) take numbers none of them bears.
+TEST_F(SplitPageTest, UnitsReadFromTheirPageFileKeepTheNumbersTheyWereSavedUnder) {
+  constexpr std::int32_t kPageEntry = 40534;
+  pages::InsertContentItem item = *pages::FindInsertContentItem(kPageEntry);
+  item.viewClass = pages::CViewCutPage::kRuntimeClass.className;
+  pages::AddInsertContentItem(item);
+  pages::CZQSplitViewBase* unit = OpenSplitPage();
+  ASSERT_NE(unit, nullptr);
+  ASSERT_TRUE(unit->RunUnitCommand(pages::kCommandInsertRight));
+  ASSERT_TRUE(unit->Pane(1)->RunUnitCommand(pages::kCommandInsertBelow));
+  // The left unit shows a page, the right one is split: a page above, an empty unit below.
+  pages::CZQSplitViewBase* left = unit->Pane(0);
+  pages::CZQSplitViewBase* above = unit->Pane(1)->Pane(0);
+  ASSERT_TRUE(left->InsertContent(kPageEntry, false));
+  ASSERT_TRUE(above->InsertContent(kPageEntry, false));
+  QApplication::processEvents();
+  const std::int16_t leftNumber = left->GetUnitNumber();
+  const std::int16_t aboveNumber = above->GetUnitNumber();
+  ASSERT_NE(leftNumber, aboveNumber);
+
+  const std::string path = folder + "单元号.qte";
+  // Read back in this program, where the counter has gone on, and twice (a page read while
+  // another one with the same numbers is open).
+  for (int round = 0; round < 2; ++round) {
+    pages::CZQDoc* reopened = SaveAndReopen(*pages::CZQDoc::OfFrame(pages::OpenPageFrames().front()), path);
+    ASSERT_NE(reopened, nullptr);
+    auto* loaded = dynamic_cast<pages::CZQSplitViewBase*>(reopened->Views().front());
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_TRUE(loaded->IsSplit() && loaded->Pane(1)->IsSplit());
+    reopened->Frame()->show();
+    QApplication::processEvents();
+    EXPECT_EQ(loaded->Pane(0)->GetUnitNumber(), leftNumber) << round;
+    EXPECT_EQ(loaded->Pane(1)->Pane(0)->GetUnitNumber(), aboveNumber) << round;
+    // No two units of the page bear one number.
+    std::vector<std::int16_t> numbers{loaded->GetUnitNumber()};
+    for (pages::CZQSplitViewBase* below : loaded->findChildren<pages::CZQSplitViewBase*>()) {
+      numbers.push_back(below->GetUnitNumber());
+    }
+    ASSERT_EQ(numbers.size(), 5u);
+    std::sort(numbers.begin(), numbers.end());
+    EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end()) << round;
+    // A unit inserted into the read page takes a number of its own too.
+    ASSERT_TRUE(loaded->Pane(0)->RunUnitCommand(pages::kCommandInsertLeft));
+    QApplication::processEvents();
+    const std::int16_t fresh = loaded->Pane(0)->Pane(0)->GetUnitNumber();
+    EXPECT_NE(fresh, leftNumber);
+    EXPECT_NE(fresh, aboveNumber);
+  }
 }
 
 TEST_F(SplitPageTest, DeletedUnitLeavesItsPlaceToTheOtherSide) {

@@ -527,7 +527,7 @@ TEST_F(TerminalTest, TheRoadsForexRateChartDrawsTheServersMinutes) {
   const auto [lowest, highest] = std::minmax_element(servedTrend.begin(), servedTrend.end());
   EXPECT_LE(std::stoll(line[7]), *lowest);
   EXPECT_GE(std::stoll(line[8]), *highest);
-  for (const int point : {1, 58, 120, 172, 239}) {
+  for (const int point : {1, 60, 120, 180, 239}) {
     const std::vector<std::string> shown = Words(terminal.Ask("trendpt " + std::to_string(point)));
     ASSERT_EQ(shown.size(), 5u) << point;
     EXPECT_EQ(std::stoi(shown[2]), servedTrend[static_cast<std::size_t>(point)]) << "point " << point;

@@ -170,8 +170,8 @@ std::vector<std::byte> NowPart(MarketType group, const OtherInstrument& instrume
 // close to the latest in the market's steps (a step up or down every few minutes around the walk),
 // the day's volume grows evenly to the snapshot's. A futures day swings around its walk, up to
 // about 1 % of the price there and back one and a half times, and trades most near the open and
-// the close. A forex rate moves in steps of one price unit, swings a little less and touches the
-// snapshot's high and low once each; it has no volume.
+// the close. A forex rate moves in steps of one price unit, swinging once up to the snapshot's
+// high and once down to its low; it has no volume.
 struct MinuteWalk {
   std::int32_t price = 0;
   std::int32_t step = 1;
@@ -198,8 +198,8 @@ std::uint32_t FuturesCumulativeVolume(std::uint32_t volume, int k) {
 }
 
 // The forex minutes at the snapshot's high and low.
-constexpr int kForexHighMinute = 57;
-constexpr int kForexLowMinute = 171;
+constexpr int kForexHighMinute = 59;
+constexpr int kForexLowMinute = 179;
 
 MinuteWalk WalkAt(const StockCode& code, const OtherInstrument& instrument, std::int16_t priceUnit,
                   std::uint32_t volume, int k) {
@@ -209,9 +209,16 @@ MinuteWalk WalkAt(const StockCode& code, const OtherInstrument& instrument, std:
   double walk = instrument.previousClose + (instrument.latest - instrument.previousClose) * share;
   MinuteWalk minute;
   if (forex) {
+    // One swing up to the high at the first quarter of the day and down to the low at the third.
     constexpr double kPi = 3.141592653589793;
-    walk += k + 1 == kDayMinutes ? 0.0 : instrument.previousClose / 250.0 * std::sin(2.0 * kPi * share);
+    const auto along = [&instrument](double part) {
+      return instrument.previousClose + (instrument.latest - instrument.previousClose) * part;
+    };
+    const double wave = std::sin(2.0 * kPi * share);
+    const double reach = wave >= 0 ? EnvelopeHigh(instrument) - along(0.25) : along(0.75) - EnvelopeLow(instrument);
+    walk += k + 1 == kDayMinutes ? 0.0 : reach * wave;
     minute.price = static_cast<std::int32_t>(std::lround(walk)) + (k % 7 == 3 ? 1 : 0) - (k % 11 == 5 ? 1 : 0);
+    minute.price = std::clamp(minute.price, EnvelopeLow(instrument), EnvelopeHigh(instrument));
     if (k + 1 == kDayMinutes) minute.price = instrument.latest;
     if (k == kForexHighMinute) minute.price = EnvelopeHigh(instrument);
     if (k == kForexLowMinute) minute.price = EnvelopeLow(instrument);

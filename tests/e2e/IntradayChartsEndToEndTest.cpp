@@ -61,7 +61,8 @@ class IntradayChartsTest : public TerminalTest {
 };
 
 // EURUSD's intraday page drew an empty frame: neither the store nor the server held minutes of a
-// forex rate. The chart holds the day's 241 points (the open and one a minute), draws them all
+// forex rate. The chart holds the day's 1441 points (the open and one a minute of a market that
+// trades around the clock), draws them all
 // within its price range, and each point's price is that of the market that serves the rate: the
 // terminal's own store when it runs alone, the server's store beside a server that grants every
 // market (as the road's does); after F5 and F5 again the same.
@@ -82,7 +83,9 @@ TEST_F(IntradayChartsTest, AForexRatesChartDrawsTheMinutesOfItsMarketAtTheirPric
       ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
     }
     const std::vector<std::int32_t> day = TrendPrices(c.besideServer ? folder + "server/" : folder, kRate);
-    ASSERT_EQ(day.size(), 241u);
+    // The market trades around the clock: a point for the open and one a minute of its day.
+    ASSERT_EQ(day.size(), 1441u);
+    const std::string points = std::to_string(day.size());
     const auto [lowest, highest] = std::minmax_element(day.begin(), day.end());
     ASSERT_LT(*lowest, *highest) << "the rate moves through the day";
 
@@ -92,17 +95,20 @@ TEST_F(IntradayChartsTest, AForexRatesChartDrawsTheMinutesOfItsMarketAtTheirPric
       std::vector<std::string> line;
       for (e2e::Deadline patience; patience.Pending();) {
         line = AwaitTrendLine(terminal, "EURUSD");
-        if (line.size() == 11 && line[9] == std::to_string(day.front()) && line[10] == std::to_string(day.back())) break;
+        if (line.size() == 11 && line[2] == points && line[9] == std::to_string(day.front()) &&
+            line[10] == std::to_string(day.back())) {
+          break;
+        }
       }
       ASSERT_EQ(line.size(), 11u) << terminal.Ask("trendline");
-      EXPECT_EQ(line[2], "241") << "round " << round;
-      EXPECT_EQ(line[6], "241") << "the price pane draws every point, round " << round;
+      EXPECT_EQ(line[2], points) << "round " << round;
+      EXPECT_EQ(line[6], points) << "the price pane draws every point, round " << round;
       EXPECT_LE(std::stoll(line[7]), *lowest) << "round " << round;
       EXPECT_GE(std::stoll(line[8]), *highest) << "round " << round;
       EXPECT_EQ(std::stoll(line[9]), day.front());
       EXPECT_EQ(std::stoll(line[10]), day.back());
       const auto at = [&](std::int32_t price) { return static_cast<int>(std::find(day.begin(), day.end(), price) - day.begin()); };
-      for (const int point : {1, 60, at(*highest), at(*lowest), 200, 240}) {
+      for (const int point : {1, 60, at(*highest), at(*lowest), 1200, 1440}) {
         const std::vector<std::string> shown = Words(terminal.Ask("trendpt " + std::to_string(point)));
         ASSERT_EQ(shown.size(), 5u) << point;
         EXPECT_EQ(std::stoi(shown[2]), day[static_cast<std::size_t>(point)]) << "point " << point << ", round " << round;

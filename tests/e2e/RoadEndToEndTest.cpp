@@ -487,7 +487,7 @@ TEST_F(TerminalTest, AnIntradayPageOpenedBeforeTheCodeTableTurnsToTheServersDay)
 }
 
 // On the road the server's login grants every market it holds: EURUSD (外汇) typed and Enter shows
-// the server's day of the rate, its 241 minutes at the server's prices (its intraday chart once
+// the server's day of the rate, its 1441 points at the server's prices (its intraday chart once
 // drew an empty frame: nobody held a forex rate's minutes, and the server was not asked for them).
 TEST_F(TerminalTest, TheRoadsForexRateChartDrawsTheServersMinutes) {
   for (const char* tool : {"quoteserver", "prepare-program-folder", "SamplePlugin.so", "Nesper.so"}) {
@@ -502,7 +502,8 @@ TEST_F(TerminalTest, TheRoadsForexRateChartDrawsTheServersMinutes) {
   const std::vector<std::int32_t> servedTrend = TrendPricesOf(served, rate);
   const std::vector<std::int32_t> storedTrend = TrendPricesOf(folder, rate);
   platform::SetProgramFolder(folder);
-  ASSERT_EQ(servedTrend.size(), 241u);
+  // A forex market trades around the clock: the open and a point for each of its 1440 minutes.
+  ASSERT_EQ(servedTrend.size(), 1441u);
   ASSERT_NE(servedTrend, storedTrend) << "the served day and the stored one differ, so that the chart tells which it shows";
 
   e2e::TerminalProcess terminal(folder);
@@ -517,17 +518,17 @@ TEST_F(TerminalTest, TheRoadsForexRateChartDrawsTheServersMinutes) {
   std::vector<std::string> line;
   for (e2e::Deadline patience; patience.Pending();) {
     line = Words(terminal.Ask("trendline"));
-    if (line.size() == 11 && line[1] == "EURUSD" && line[2] == "241" && line[9] == first && line[10] == last) break;
+    if (line.size() == 11 && line[1] == "EURUSD" && line[2] == "1441" && line[9] == first && line[10] == last) break;
   }
   ASSERT_EQ(line.size(), 11u) << terminal.Ask("trendline");
-  EXPECT_EQ(line[2], "241") << terminal.Ask("trendline");
-  EXPECT_EQ(line[6], "241") << "the price pane draws every point";
+  EXPECT_EQ(line[2], "1441") << terminal.Ask("trendline");
+  EXPECT_EQ(line[6], "1441") << "the price pane draws every point";
   EXPECT_EQ(line[9], first);
   EXPECT_EQ(line[10], last);
   const auto [lowest, highest] = std::minmax_element(servedTrend.begin(), servedTrend.end());
   EXPECT_LE(std::stoll(line[7]), *lowest);
   EXPECT_GE(std::stoll(line[8]), *highest);
-  for (const int point : {1, 60, 120, 180, 239}) {
+  for (const int point : {1, 360, 720, 1080, 1440}) {
     const std::vector<std::string> shown = Words(terminal.Ask("trendpt " + std::to_string(point)));
     ASSERT_EQ(shown.size(), 5u) << point;
     EXPECT_EQ(std::stoi(shown[2]), servedTrend[static_cast<std::size_t>(point)]) << "point " << point;

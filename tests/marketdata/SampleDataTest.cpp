@@ -14,6 +14,8 @@
 #include "marketdata/SectorFiles.h"
 #include "marketdata/StockFiles.h"
 #include "marketdata/StockLookup.h"
+#include "marketdata/MarketTables.h"
+#include "marketdata/TradingSessions.h"
 #include "platform/ProgramFolder.h"
 #include "tools/sampledata/SampleData.h"
 
@@ -57,7 +59,8 @@ class SampleData : public StoreTest {
   }
   // A contract's day bars end in its snapshot's day: open, high, low, latest and volume of the
   // snapshot, the bar before closing at the previous close; every bar is whole and in date order.
-  // A forex rate's day in the store's trend: a point for the open and one a minute, within the
+  // A forex rate's day in the store's trend: the market trades around the clock (sessions 06:00 to
+  // midnight and on to 06:00), a point for the open and one a minute of its 1440, within the
   // snapshot's high and low and touching both, closing at its latest price.
   static void ExpectForexTrend(const CStockRecord& rate, const std::array<std::byte, kSnapshotRecordBytes>& record) {
     const StockCode code = rate.Code();
@@ -70,10 +73,18 @@ class SampleData : public StoreTest {
     const std::int32_t high = word(record.data() + kTypeBlockOffset + 4);
     const std::int32_t low = word(record.data() + kTypeBlockOffset + 8);
     const std::int32_t latest = word(record.data() + kTypeBlockOffset + 12);
+    const MarketTypeEntry* entry = GetMarketTypeEntry(code.marketType);
+    ASSERT_NE(entry, nullptr) << text;
+    EXPECT_EQ(entry->tradingMinutes, 1440) << text;
+    EXPECT_EQ(entry->sessions[0].open, 360) << text;
+    EXPECT_EQ(entry->sessions[0].close, 1440) << text;
+    EXPECT_EQ(entry->sessions[1].open, 0) << text;
+    EXPECT_EQ(entry->sessions[1].close, 360) << text;
+    EXPECT_EQ(GetTrendPointCount(code.marketType), 1441) << text;
     CByteBlock trend;
-    ASSERT_EQ(ReadStockTrend(code, trend), 241) << text;
+    ASSERT_EQ(ReadStockTrend(code, trend), 1441) << text;
     std::vector<std::int32_t> prices;
-    for (std::size_t i = 0; i < 241; ++i) prices.push_back(word(trend.Bytes().data() + kDataAreaHeadBytes + i * kStoreTrendPointBytes));
+    for (std::size_t i = 0; i < 1441; ++i) prices.push_back(word(trend.Bytes().data() + kDataAreaHeadBytes + i * kStoreTrendPointBytes));
     EXPECT_EQ(prices.front(), rate.PreviousClose()) << text;
     EXPECT_EQ(prices.back(), latest) << text;
     EXPECT_EQ(*std::max_element(prices.begin(), prices.end()), high) << text;

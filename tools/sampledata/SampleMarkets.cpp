@@ -68,13 +68,22 @@ std::vector<OtherMarket> Markets() {
 
 // The minutes of the sample day.
 constexpr int kDayMinutes = 240;
+// A forex market trades around the clock: its day runs from 06:00 to 06:00 the next morning.
+constexpr int kForexDayMinutes = 1440;
+constexpr std::int16_t kForexDayOpen = 360;
+
+// The minutes of an instrument's trading day.
+int DayMinutesOf(MarketType type) {
+  return GetMarketClass(type) == kMarketClassForex ? kForexDayMinutes : kDayMinutes;
+}
 
 // The 24-byte trade part: the whole day's minutes, the last volume (Hong Kong rows: the last
 // minute's, as their trend has it), the volumes at the ask and at the bid (Hong Kong rows: the ask
 // and bid spreads), the previous close and the price-earnings ratio x 100 (Hong Kong rows).
-std::vector<std::byte> TradePart(const OtherInstrument& instrument, std::uint32_t volume, bool hongKong) {
+std::vector<std::byte> TradePart(const OtherInstrument& instrument, std::uint32_t volume, bool hongKong,
+                                 int dayMinutes) {
   platform::ByteWriter writer;
-  writer.WriteU16LE(kDayMinutes);
+  writer.WriteU16LE(static_cast<std::uint16_t>(dayMinutes));
   writer.WriteZeros(2);
   const auto beforeLastMinute = static_cast<std::uint32_t>(std::uint64_t{volume} * (kDayMinutes - 1) / kDayMinutes);
   writer.WriteU32LE(hongKong ? volume - beforeLastMinute : volume / 200);
@@ -198,14 +207,15 @@ std::uint32_t FuturesCumulativeVolume(std::uint32_t volume, int k) {
 }
 
 // The forex minutes at the snapshot's high and low.
-constexpr int kForexHighMinute = 59;
-constexpr int kForexLowMinute = 179;
+constexpr int kForexHighMinute = kForexDayMinutes / 4 - 1;
+constexpr int kForexLowMinute = kForexDayMinutes * 3 / 4 - 1;
 
 MinuteWalk WalkAt(const StockCode& code, const OtherInstrument& instrument, std::int16_t priceUnit,
                   std::uint32_t volume, int k) {
   const bool futures = GetMarketClass(code.marketType) == kMarketClassFutures;
   const bool forex = GetMarketClass(code.marketType) == kMarketClassForex;
-  const double share = static_cast<double>(k + 1) / kDayMinutes;
+  const int dayMinutes = DayMinutesOf(code.marketType);
+  const double share = static_cast<double>(k + 1) / dayMinutes;
   double walk = instrument.previousClose + (instrument.latest - instrument.previousClose) * share;
   MinuteWalk minute;
   if (forex) {
@@ -216,10 +226,10 @@ MinuteWalk WalkAt(const StockCode& code, const OtherInstrument& instrument, std:
     };
     const double wave = std::sin(2.0 * kPi * share);
     const double reach = wave >= 0 ? EnvelopeHigh(instrument) - along(0.25) : along(0.75) - EnvelopeLow(instrument);
-    walk += k + 1 == kDayMinutes ? 0.0 : reach * wave;
+    walk += k + 1 == dayMinutes ? 0.0 : reach * wave;
     minute.price = static_cast<std::int32_t>(std::lround(walk)) + (k % 7 == 3 ? 1 : 0) - (k % 11 == 5 ? 1 : 0);
     minute.price = std::clamp(minute.price, EnvelopeLow(instrument), EnvelopeHigh(instrument));
-    if (k + 1 == kDayMinutes) minute.price = instrument.latest;
+    if (k + 1 == dayMinutes) minute.price = instrument.latest;
     if (k == kForexHighMinute) minute.price = EnvelopeHigh(instrument);
     if (k == kForexLowMinute) minute.price = EnvelopeLow(instrument);
     return minute;
@@ -334,9 +344,10 @@ bool WriteFuturesTrend(CMarketStore& store, const StockCode& code, const OtherIn
                        std::int16_t priceUnit, std::uint32_t volume) {
   const bool futures = GetMarketClass(code.marketType) == kMarketClassFutures;
   const auto openInterestAt = [futures](int k) { return futures ? FuturesOpenInterestAt(k) : 0; };
+  const int dayMinutes = DayMinutesOf(code.marketType);
   std::vector<MinuteWalk> minutes;
-  for (int k = 0; k < kDayMinutes; ++k) minutes.push_back(WalkAt(code, instrument, priceUnit, volume, k));
-  std::vector<std::byte> area(kDataAreaHeadBytes + kStoreTrendPointBytes * (kDayMinutes + 1));
+  for (int k = 0; k < dayMinutes; ++k) minutes.push_back(WalkAt(code, instrument, priceUnit, volume, k));
+  std::vector<std::byte> area(kDataAreaHeadBytes + kStoreTrendPointBytes * static_cast<std::size_t>(dayMinutes + 1));
   platform::ByteWriter writer{std::span<std::byte>(area)};
   for (std::size_t k = minutes.size() - kStoreTickCount; k < minutes.size(); ++k) {
     writer.WriteI16LE(static_cast<std::int16_t>(k + 1));
@@ -464,6 +475,11 @@ int WriteOtherMarkets(std::uint64_t seed, const std::vector<std::uint32_t>& date
       MarketTypeEntry entry = MakeTypeEntry(sub == ownSub ? plan.typeName : plan.lowerTypeNames[sub],
                                             static_cast<MarketType>(plan.group | sub));
       entry.priceUnit = plan.priceUnit;
+      if (GetMarketClass(plan.group) == kMarketClassForex) {
+        entry.tradingMinutes = kForexDayMinutes;
+        entry.sessions[0] = {kForexDayOpen, 1440};
+        entry.sessions[1] = {0, kForexDayOpen};
+      }
       market.entries.push_back(entry);
     }
     for (const OtherInstrument& instrument : plan.instruments) {
@@ -498,7 +514,7 @@ int WriteOtherMarkets(std::uint64_t seed, const std::vector<std::uint32_t>& date
       const std::uint32_t traded = forex ? 0 : volume;
       const bool futures = GetMarketClass(plan.group) == kMarketClassFutures;
       const DayFigures day = hongKong || futures ? DayOfWalk(code, instrument, plan.priceUnit, traded) : DayFigures{};
-      if (!store->WriteRecordPart(code, TradePart(instrument, traded, hongKong), kCommonBlockOffset - kStoreEntryBytes) ||
+      if (!store->WriteRecordPart(code, TradePart(instrument, traded, hongKong, DayMinutesOf(plan.type)), kCommonBlockOffset - kStoreEntryBytes) ||
           !store->WriteRecordPart(code, NowPart(plan.group, instrument, traded, hongKong || futures ? &day : nullptr), kTypeBlockOffset - kStoreEntryBytes)) {
         if (error) *error = std::string("cannot write the snapshot of ") + instrument.name;
         return -1;

@@ -256,6 +256,13 @@ bool CDataDownload::OnInitDialog() {
   return true;
 }
 
+std::string DownloadCaption(const std::string& address, int port) {
+  if (address.empty() || port <= 0) return kDataDownloadCaption;
+  char caption[256];
+  std::snprintf(caption, sizeof caption, "从 %s:%i 下载", address.c_str(), port);
+  return caption;
+}
+
 QTreeWidget* CDataDownload::Tree() const { return qobject_cast<QTreeWidget*>(GetDlgItem(ids::kTree)); }
 
 void CDataDownload::Connect() {
@@ -267,9 +274,7 @@ void CDataDownload::Connect() {
   }
   m_site.address = m_siteAddress;
   m_site.port = m_sitePort;
-  char caption[256];
-  std::snprintf(caption, sizeof caption, "从 %s:%i 下载", m_siteAddress.c_str(), m_sitePort);
-  setWindowTitle(QString::fromUtf8(caption));
+  setWindowTitle(QString::fromStdString(DownloadCaption(m_siteAddress, m_sitePort)));
   m_manager.SetAutoStart(false);
   m_manager.AddConnection(kMainKind, Handle(), kQuoteServerType, -1, nullptr, 0);
   m_manager.SwitchSite(kMainKind, true, nullptr, kSwitchOption);

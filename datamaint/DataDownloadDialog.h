@@ -86,6 +86,10 @@ std::vector<int> ListedOperationCodes();
 bool OperationRange(int code, bool supplementAll, const QDate& start, const QDate& end, std::uint32_t& from,
                     std::uint32_t& to);
 
+// The dialog's caption for the site it downloads from: "从 <address>:<port> 下载", or the
+// template's own caption while no quote site is set (no address or no port).
+std::string DownloadCaption(const std::string& address, int port);
+
 class CDataDownload : public controls::COrvBaseDialog, public foundation::CCommSink, public dialogs::CServerBarOwner {
  public:
   explicit CDataDownload(QWidget* parent = nullptr);

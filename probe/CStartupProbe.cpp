@@ -474,6 +474,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("windows"), &WindowsReport},
       {QStringLiteral("printpreview"), &PrintPreviewReport},
       {QStringLiteral("pageimage"), &PageImageReport},
+      {QStringLiteral("previewmatch"), &PreviewMatchReport},
       {QStringLiteral("focus"), &FocusReport},
       {QStringLiteral("entrylist"), &EntryListReport},
       {QStringLiteral("pagetabs"), &PageTabsReport},

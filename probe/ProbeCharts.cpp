@@ -8,6 +8,8 @@
 #include "charts/kline/CCutTechAnalysis.h"
 #include "charts/kline/CDrawTechKLine.h"
 #include "charts/kline/CKLineData.h"
+#include "charts/kline/CTechAnalysisObj.h"
+#include "charts/painter/CIndicatorPainter.h"
 #include "charts/trend/CCutStockTrend.h"
 #include "charts/trend/CDrawTStockTrend.h"
 #include "foundation/CStockRecord.h"
@@ -112,6 +114,30 @@ std::string TrendPointReport(int index) {
          std::to_string(series.Averages()[i]) + " " + std::to_string(series.Volumes()[i]);
 }
 
+// "trendscale CODE FORMULA LABEL|LABEL|…": the value scale of the intraday chart's pane that shows
+// the formula (the first pane with one when none is named), as its last paint wrote it, top to
+// bottom; "trendscale CODE - FORMULA,FORMULA…" names the formulas of the panes when none shows it.
+std::string TrendScaleReport(const std::string& wanted) {
+  const charts::CCutStockTrend* cut = ShownTrend();
+  if (cut == nullptr) return "trendscale -";
+  const charts::CDrawTechKLine* panes[] = {cut->TrendPane(),   cut->VolumePane(),    cut->VolumeRatioPane(),
+                                           cut->BuySellPane(), cut->TotalHoldPane(), cut->SecondTrendPane()};
+  std::string shown;
+  for (const charts::CDrawTechKLine* pane : panes) {
+    if (pane == nullptr || pane->MainChart() == nullptr) continue;
+    const std::string& name = pane->MainChart()->Formula().name;
+    if (name.empty()) continue;
+    shown += (shown.empty() ? "" : ",") + name;
+    if (!wanted.empty() && name != wanted) continue;
+    const auto* painter = dynamic_cast<const charts::CIndicatorPainter*>(pane->Painter());
+    if (painter == nullptr) continue;
+    std::string labels;
+    for (const std::string& label : painter->ValueAxisLabels()) labels += (labels.empty() ? "" : "|") + label;
+    return "trendscale " + ShownCode(cut->GetStockRecord()) + " " + name + " " + (labels.empty() ? std::string("-") : labels);
+  }
+  return "trendscale " + ShownCode(cut->GetStockRecord()) + " - " + (shown.empty() ? std::string("-") : shown);
+}
+
 // "marketdate CODE DATE PRECLOSE": the trading day of the code table that holds the instrument
 // (the quote server's once its table has come) and the instrument's previous close in it.
 std::string MarketDateReport(const std::string& code) {
@@ -133,6 +159,7 @@ std::string ChartNumbersReport(const QStringList& words) {
   if (verb == QStringLiteral("klinescale") && words.size() == 1) return KLineScaleReport();
   if (verb == QStringLiteral("trendline") && words.size() == 1) return TrendLineReport();
   if (verb == QStringLiteral("trendpt") && words.size() == 2) return TrendPointReport(argument);
+  if (verb == QStringLiteral("trendscale") && words.size() <= 2) return TrendScaleReport(words.value(1).toStdString());
   if (verb == QStringLiteral("marketdate") && words.size() == 2) return MarketDateReport(words[1].toStdString());
   return {};
 }

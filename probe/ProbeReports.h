@@ -293,6 +293,7 @@ std::string WindowsReport();
 // most of the active page.
 std::string PrintPreviewReport();
 std::string PageImageReport();
+std::string PreviewMatchReport();
 // "window TITLE 1|0": whether a window of that title shows (its title, or its title and then blanks
 // and what the window adds to it).
 std::string WindowReport(const QString& title);

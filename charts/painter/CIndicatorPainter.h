@@ -120,6 +120,9 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   static bool IsValid(double value) { return value != kPainterInvalid && value != -2147483648.0; }
   static float PowInt(float x, int n);
   static std::string FormatValue(int decimals, double value);
+  // The decimals a scale's labels need so that labels `step` apart read apart: `decimals` or more,
+  // one more for each place the step lies below a whole unit of the last decimal (at most 8).
+  static int LabelDecimals(int decimals, double step);
   static std::string GetUnitCaption(int divisor);
   // The power of ten the labels of a scale are divided by (0 for none) and the scaled range.
   int AutomaticUnit(int referenceWidth, double& lo, double& hi) const;
@@ -141,6 +144,8 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   virtual void DrawCentredValueAxis();
   virtual void DrawCentredPercentAxis();
   virtual void DrawGrid();
+  // The texts of the value scale in the left band as its last paint wrote them, top to bottom.
+  const std::vector<std::string>& ValueAxisLabels() const { return m_valueAxisLabels; }
   // The last close's tag in the left band of a pane whose scale is there: a dotted line across the
   // plot and the price on a light box against the plot.
   void DrawLeftPriceTag(double value);
@@ -287,7 +292,9 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   // the line ending before a value without room).
   int DrawTitleLine(std::span<const IndicatorTitleItem> items, bool itemsForm);
   void DrawIcon(int index, int x, int y);
-  std::string ValueLabel(double value, int power, bool percent, settings::ColorRef& colour) const;
+  // The text of a scale label; `step` is the distance to the next label in the label's units
+  // (before a divisor), which sets the decimals of plain values and differences.
+  std::string ValueLabel(double value, int power, bool percent, settings::ColorRef& colour, double step) const;
   void MoveToValue(float x, float y);
   void LineToValue(float x, float y);
   void DrawSymbolAtValue(float x, float y, int kind, int size);
@@ -326,6 +333,7 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   double m_min = 0, m_max = 0, m_base = 0;
   int m_divisor = 1, m_decimals = 0;
   std::vector<double> m_references;
+  std::vector<std::string> m_valueAxisLabels;
   double m_xStart = 0, m_xEnd = 0, m_xOffset = 0;
   int m_xStep = 1, m_xDecimals = 0;
   std::array<int, kSlotCount> m_slots{};

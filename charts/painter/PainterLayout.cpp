@@ -391,6 +391,16 @@ std::string CIndicatorPainter::FormatValue(int decimals, double value) {
   return out;
 }
 
+int CIndicatorPainter::LabelDecimals(int decimals, double step) {
+  constexpr int kMostDecimals = 8;
+  int places = std::clamp(decimals, 0, 20);
+  step = std::fabs(step);
+  if (!std::isfinite(step) || step == 0) return places;
+  // A hair below the unit (a step computed in floating point) still counts as a whole unit.
+  while (places < kMostDecimals && step * std::pow(10.0, places) < 1.0 - 1e-9) ++places;
+  return places;
+}
+
 std::string CIndicatorPainter::GetUnitCaption(int divisor) {
   switch (divisor) {
     case 10: return "x10";

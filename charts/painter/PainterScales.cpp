@@ -334,9 +334,13 @@ void CIndicatorPainter::DrawHorzAxis() {
   }
 }
 
-std::string CIndicatorPainter::ValueLabel(double value, int power, bool percent, settings::ColorRef& colour) const {
+std::string CIndicatorPainter::ValueLabel(double value, int power, bool percent, settings::ColorRef& colour,
+                                          double step) const {
   const bool plain = TestState(0x2000000) != 0 || m_owner == nullptr || !m_owner->IsInFirstGroup();
-  if (plain) return FormatValue(m_decimals, m_divisor != 0 ? value / m_divisor : value);
+  if (plain) {
+    const int unit = m_divisor != 0 ? m_divisor : 1;
+    return FormatValue(LabelDecimals(m_decimals, step / unit), value / unit);
+  }
   // Percentages and differences compare the value itself, not its unit-scaled label, with the base.
   if (power != 0) value *= power;
   if (percent) {
@@ -344,11 +348,12 @@ std::string CIndicatorPainter::ValueLabel(double value, int power, bool percent,
     colour = ScaleItem(value < m_base ? kScaleDown : (value > m_base ? kScaleUp : kScaleFlat)).GetColor();
     return FormatValue(2, ratio) + "%";
   }
-  const double diff = std::fabs(value - m_base);
+  // Two decimals, or as many as labels close together need to read apart (a MACD of a few
+  // thousandths); a difference that rounds to nothing carries no minus sign.
+  const std::string diff = FormatValue(LabelDecimals(2, step * (power != 0 ? power : 1)), std::fabs(value - m_base));
   colour = ScaleItem(value < 0 ? kScaleDown : (value > 0 ? kScaleUp : kScaleFlat)).GetColor();
-  char text[64];
-  std::snprintf(text, sizeof text, "%s%.2f", value < 0 ? "-" : "", diff);
-  return text;
+  const bool nothing = diff.find_first_not_of("0.") == std::string::npos;
+  return (value < 0 && !nothing ? "-" : "") + diff;
 }
 
 void CIndicatorPainter::DrawUnitCaption(int x, int y, int power) {
@@ -377,16 +382,21 @@ void CIndicatorPainter::DrawValueAxis() {
   const std::optional<int> tagY = LastCloseTagY();
   const int labelHeight = TextHeight();
   ScaleLabelSpacing spacing(labelHeight);
+  m_valueAxisLabels.clear();
+  // The distance between neighbouring labels, which their decimals must show.
+  double step = 0;
   auto label = [&](double value, int y) {
     if (tagY && std::abs(y - *tagY) < labelHeight) return;
     if (!spacing.Takes(y)) return;
     settings::ColorRef colour = text;
-    const std::string t = ValueLabel(value, power, percent, colour);
+    const std::string t = ValueLabel(value, power, percent, colour, step);
     SetTextColour(colour);
     DrawTextAt(labelX, y, t);
     SetTextColour(text);
+    m_valueAxisLabels.push_back(t);
   };
   if (m_scaleKind == 7 || m_scaleKind == 8) {
+    step = (hi - lo) * (m_scaleKind == 8 ? 0.25 : 0.118);
     m_references = m_scaleKind == 8 ? std::vector<double>{0.25, 0.5, 0.75}
                                     : std::vector<double>{0.191, 0.382, 0.5, 0.618, 0.809};
     for (double f : m_references) {
@@ -399,6 +409,10 @@ void CIndicatorPainter::DrawValueAxis() {
     return;
   }
   if (m_subV == 0) return;
+  if (m_intervalV != 0) {
+    // A logarithmic scale's labels lie closest at its bottom.
+    step = logarithmic && ratio > 1 ? lo * (ratio - 1) : (hi - lo) * m_intervalV / m_subV;
+  }
   for (int i = 0; i <= m_subV; ++i) {
     int y = SubdivisionY(i);
     int tickStart = m_plot.left() - 1;
@@ -481,7 +495,7 @@ void CIndicatorPainter::DrawPercentAxis() {
         if (spacing.Takes(y)) {
           const double value = hi - i * (hi - lo) / m_subV;
           settings::ColorRef colour = text;
-          const std::string t = ValueLabel(value, power, true, colour);
+          const std::string t = ValueLabel(value, power, true, colour, (hi - lo) * m_intervalV / m_subV);
           SetTextColour(colour);
           DrawTextAt(RegionRight() - 2, y, t);
           SetTextColour(text);
@@ -542,6 +556,9 @@ void CIndicatorPainter::DrawCentredValueAxis() {
   const settings::ColorRef text = m_dc != nullptr ? m_dc->TextColor() : 0;
   const int middle = m_intervalV != 0 ? m_subV / m_intervalV / 2 : 0;
   const int stride = CentredLabelStride(middle);
+  m_valueAxisLabels.clear();
+  const double step = (m_max - m_min) * m_intervalV * stride / m_subV / (m_divisor != 0 ? m_divisor : 1);
+  const int decimals = LabelDecimals(m_decimals, step);
   for (int i = 0; i <= m_subV; ++i) {
     const int y = SubdivisionY(i);
     int tickStart = m_plot.left() - 1;
@@ -557,8 +574,10 @@ void CIndicatorPainter::DrawCentredValueAxis() {
       if (m_divisor != 0) value /= m_divisor;
       const int row = i / m_intervalV;
       SetTextColour(ScaleItem(row < middle ? kScaleUp : (row > middle ? kScaleDown : kScaleFlat)).GetColor());
-      DrawTextAt(m_plot.left() - m_ticks[0], y, FormatValue(m_decimals, value));
+      const std::string label = FormatValue(decimals, value);
+      DrawTextAt(m_plot.left() - m_ticks[0], y, label);
       SetTextColour(text);
+      m_valueAxisLabels.push_back(label);
     }
     if (i > 0 && i < m_subV) Line(tickStart, y, m_plot.left(), y);
   }

@@ -467,5 +467,22 @@ TEST_F(DataDownloadDialogTest, ModificationOperationOpensTheBarEditorWhoseBarIsS
   EXPECT_TRUE(last.isNull());
 }
 
+// The caption names the site the dialog downloads from; while none is set (a fresh program
+// folder has no quote site) it keeps the template's caption instead of an empty address.
+TEST(DataDownloadCaptionTest, NamesTheSiteOrKeepsTheTemplatesCaption) {
+  struct Case {
+    std::string address;
+    int port;
+    std::string caption;
+  } cases[] = {
+      {"127.0.0.1", 17709, "从 127.0.0.1:17709 下载"},
+      {"quotes.example", 80, "从 quotes.example:80 下载"},
+      {"", 0, kDataDownloadCaption},
+      {"", 17709, kDataDownloadCaption},
+      {"127.0.0.1", 0, kDataDownloadCaption},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DownloadCaption(c.address, c.port), c.caption) << c.address << ":" << c.port;
+}
+
 }  // namespace
 }  // namespace datamaint

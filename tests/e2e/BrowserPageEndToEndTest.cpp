@@ -99,6 +99,23 @@ TEST_F(BrowserPageTest, TabsMenusAndKeysOfTheBrowserPage) {
   Quit(terminal);
 }
 
+namespace {
+
+// Types the address into the focused field as the desktop sends it: Shift alone, then the
+// shifted ":" at each colon.
+void TypeAddress(e2e::TerminalProcess& terminal, const std::string& address) {
+  for (std::size_t from = 0; from < address.size();) {
+    const std::size_t colon = std::min(address.find(':', from), address.size());
+    if (colon > from) ASSERT_TRUE(terminal.Do("type " + address.substr(from, colon - from)));
+    if (colon == address.size()) break;
+    ASSERT_TRUE(terminal.Do("key shift"));
+    ASSERT_TRUE(terminal.Do("key shift+:"));
+    from = colon + 1;
+  }
+}
+
+}  // namespace
+
 // A web address with a port typed into the address bar: the Shift before its ":" once threw the focus
 // out of the bar, and the ":" opened the keyboard entry box, which took the rest of the address. The
 // whole address stays in the bar and its page opens.
@@ -110,22 +127,38 @@ TEST_F(BrowserPageTest, AWebAddressWithAPortTypedIntoTheAddressBarOpens) {
   EXPECT_NE(terminal.Ask("await pagetabsel =浏览器", "pagetabsel ").find("浏览器"), std::string::npos);
   EXPECT_NE(terminal.Ask("await browser =tabs:0", "browser ").find("tabs:0"), std::string::npos);
   ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 1001"));
-  // Typed as the desktop sends it: Shift alone, then the shifted ":".
-  const std::string address = web.Base() + "/";
-  for (std::size_t from = 0; from < address.size();) {
-    const std::size_t colon = std::min(address.find(':', from), address.size());
-    if (colon > from) ASSERT_TRUE(terminal.Do("type " + address.substr(from, colon - from)));
-    if (colon == address.size()) break;
-    ASSERT_TRUE(terminal.Do("key shift"));
-    ASSERT_TRUE(terminal.Do("key shift+:"));
-    from = colon + 1;
-  }
+  ASSERT_NO_FATAL_FAILURE(TypeAddress(terminal, web.Base() + "/"));
   EXPECT_EQ(terminal.Ask("entrylist"), "entrylist -");
   EXPECT_EQ(terminal.Ask("focus").rfind("focus controls::CSearchComboBox", 0), 0u) << terminal.Ask("focus");
   ASSERT_TRUE(terminal.Do("key Return"));
   const std::string shown = terminal.Ask("await browser =title=本机页面", "browser ");
   EXPECT_NE(shown.find("title=本机页面"), std::string::npos) << shown;
   EXPECT_GT(web.Hits("/"), 0);
+  Quit(terminal);
+}
+
+// On the road the test quote server serves the news feeds over HTTP beside its quotes (the
+// feeds' folder, on a port of its own): its root address typed into the address bar opens the
+// server's page of the folder, whose links name the feeds.
+TEST_F(BrowserPageTest, TheNewsServersAddressTypedIntoTheAddressBarOpensItsPage) {
+  int port = 0;
+  const int probe = e2e::LoopbackPages::Listen(port);
+  ASSERT_GE(probe, 0);
+  ::close(probe);
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal, {"--http-folder", folder + "RSSItemData/feeds", "--http-port", std::to_string(port)}));
+  ASSERT_TRUE(terminal.Do("key ctrl+F10"));
+  EXPECT_NE(terminal.Ask("await pagetabsel =浏览器", "pagetabsel ").find("浏览器"), std::string::npos);
+  EXPECT_NE(terminal.Ask("await browser =tabs:0", "browser ").find("tabs:0"), std::string::npos);
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 1001"));
+  const std::string address = "http://127.0.0.1:" + std::to_string(port) + "/";
+  ASSERT_NO_FATAL_FAILURE(TypeAddress(terminal, address));
+  EXPECT_EQ(terminal.Ask("entrylist"), "entrylist -");
+  ASSERT_TRUE(terminal.Do("key Return"));
+  const std::string shown = terminal.Ask("await browser =title=本机资讯目录", "browser ");
+  EXPECT_NE(shown.find("title=本机资讯目录"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("address=" + address), std::string::npos) << shown;
   Quit(terminal);
 }
 

@@ -333,4 +333,17 @@ TEST_F(TerminalTest, DataDownloadsServerOperationsRunWithTheAdministrationSwitch
   }
 }
 
+// On a program folder without a quote site (the terminal started alone) the dialog keeps its own
+// caption; it once read "从 :0 下载", an address and port of nothing.
+TEST_F(TerminalTest, DataDownloadWithoutAQuoteSiteKeepsItsOwnCaption) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_TRUE(terminal.Do("menu 系统>数据下载"));
+  const std::string windows = terminal.Ask("await windows =数据下载/维护", "windows ");
+  EXPECT_NE(windows.find("数据下载/维护(通讯只要配置主服务器即可)"), std::string::npos) << windows;
+  EXPECT_EQ(windows.find("从 "), std::string::npos) << windows;
+  EXPECT_EQ(windows.find(":0 下载"), std::string::npos) << windows;
+  Quit(terminal);
+}
+
 }  // namespace

@@ -486,6 +486,56 @@ TEST_F(TerminalTest, AnIntradayPageOpenedBeforeTheCodeTableTurnsToTheServersDay)
   Quit(terminal);
 }
 
+// On the road the server's login grants every market it holds: EURUSD (外汇) typed and Enter shows
+// the server's day of the rate, its 1441 points at the server's prices (its intraday chart once
+// drew an empty frame: nobody held a forex rate's minutes, and the server was not asked for them).
+TEST_F(TerminalTest, TheRoadsForexRateChartDrawsTheServersMinutes) {
+  for (const char* tool : {"quoteserver", "prepare-program-folder", "SamplePlugin.so", "Nesper.so"}) {
+    std::error_code ec;
+    fs::create_hard_link(fs::path(TERMINAL_BIN_DIR) / tool, fs::path(folder) / tool, ec);
+    if (ec) ASSERT_TRUE(fs::copy_file(fs::path(TERMINAL_BIN_DIR) / tool, fs::path(folder) / tool, ec)) << tool;
+  }
+  const std::string served = folder + "served/";
+  std::string error;
+  ASSERT_TRUE(e2e::PrepareProgramFolder(served, e2e::kTerminalSeed, &error, e2e::kServerMarketOptions)) << error;
+  const foundation::StockCode rate(0x8101, "EURUSD");
+  const std::vector<std::int32_t> servedTrend = TrendPricesOf(served, rate);
+  const std::vector<std::int32_t> storedTrend = TrendPricesOf(folder, rate);
+  platform::SetProgramFolder(folder);
+  // A forex market trades around the clock: the open and a point for each of its 1440 minutes.
+  ASSERT_EQ(servedTrend.size(), 1441u);
+  ASSERT_NE(servedTrend, storedTrend) << "the served day and the stored one differ, so that the chart tells which it shows";
+
+  e2e::TerminalProcess terminal(folder);
+  terminal.SetEnvironment("QUOTESERVER_PORT", "0");
+  terminal.SetEnvironment("NEWS_HTTP_PORT", "0");
+  ASSERT_TRUE(terminal.StartThroughScript(kSource + "/tools/quoteserver/run-with-server.sh", {"--probe"}));
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  ASSERT_TRUE(terminal.WaitForLine("source 行情来源：服务器").has_value()) << terminal.StandardError();
+  ASSERT_NE(e2e::OpenInstrument(terminal, "eurusd"), "");
+  const std::string first = std::to_string(servedTrend.front());
+  const std::string last = std::to_string(servedTrend.back());
+  std::vector<std::string> line;
+  for (e2e::Deadline patience; patience.Pending();) {
+    line = Words(terminal.Ask("trendline"));
+    if (line.size() == 11 && line[1] == "EURUSD" && line[2] == "1441" && line[9] == first && line[10] == last) break;
+  }
+  ASSERT_EQ(line.size(), 11u) << terminal.Ask("trendline");
+  EXPECT_EQ(line[2], "1441") << terminal.Ask("trendline");
+  EXPECT_EQ(line[6], "1441") << "the price pane draws every point";
+  EXPECT_EQ(line[9], first);
+  EXPECT_EQ(line[10], last);
+  const auto [lowest, highest] = std::minmax_element(servedTrend.begin(), servedTrend.end());
+  EXPECT_LE(std::stoll(line[7]), *lowest);
+  EXPECT_GE(std::stoll(line[8]), *highest);
+  for (const int point : {1, 360, 720, 1080, 1440}) {
+    const std::vector<std::string> shown = Words(terminal.Ask("trendpt " + std::to_string(point)));
+    ASSERT_EQ(shown.size(), 5u) << point;
+    EXPECT_EQ(std::stoi(shown[2]), servedTrend[static_cast<std::size_t>(point)]) << "point " << point;
+  }
+  Quit(terminal);
+}
+
 // With its engine's helper process missing (the engine would abort the program when the first
 // page is made), the terminal starts all the same, without its HTML pages, and says why once: a
 // message box and a line of the run log.

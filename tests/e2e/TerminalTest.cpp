@@ -1353,7 +1353,8 @@ std::set<std::string> ShownWindows(e2e::TerminalProcess& terminal) {
 }
 
 // 系统 → 打印预览 of a K-line page showed a blank sheet with its header and footer only: the sheet
-// shows the page, whose colour covers most of it as it covers most of the page on the screen.
+// shows the page, whose colour covers most of it as it covers most of the page on the screen, and
+// the picture on the sheet follows the page's own (its grey levels on a small grid correlate).
 TEST_F(TerminalTest, ThePrintPreviewOfAKLinePageShowsTheChart) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
@@ -1372,6 +1373,10 @@ TEST_F(TerminalTest, ThePrintPreviewOfAKLinePageShowsTheChart) {
             std::vector<std::string>(page.begin() + 1, page.end()))
       << terminal.Ask("printpreview") << " / " << terminal.Ask("pageimage");
   EXPECT_GT(std::stoi(preview[4]), 300) << "the sheet is drawn on, not blank";
+  // The sheet draws the page itself: the page's panes, bars and lines where the screen has them.
+  const std::vector<std::string> match = Words(terminal.Ask("previewmatch"));
+  ASSERT_EQ(match.size(), 3u) << terminal.Ask("previewmatch");
+  EXPECT_GT(std::stoi(match[1]), 60) << terminal.Ask("previewmatch");
   ASSERT_TRUE(terminal.Do("key Escape"));
   Quit(terminal);
 }

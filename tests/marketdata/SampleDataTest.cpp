@@ -5,12 +5,17 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <set>
+#include <vector>
 
 #include "marketdata/CIndexedDayFile.h"
+#include "marketdata/CMarketStore.h"
 #include "marketdata/HisFinance.h"
 #include "marketdata/SectorFiles.h"
 #include "marketdata/StockFiles.h"
 #include "marketdata/StockLookup.h"
+#include "marketdata/MarketTables.h"
+#include "marketdata/TradingSessions.h"
 #include "platform/ProgramFolder.h"
 #include "tools/sampledata/SampleData.h"
 
@@ -54,6 +59,40 @@ class SampleData : public StoreTest {
   }
   // A contract's day bars end in its snapshot's day: open, high, low, latest and volume of the
   // snapshot, the bar before closing at the previous close; every bar is whole and in date order.
+  // A forex rate's day in the store's trend: the market trades around the clock (sessions 06:00 to
+  // midnight and on to 06:00), a point for the open and one a minute of its 1440, within the
+  // snapshot's high and low and touching both, closing at its latest price.
+  static void ExpectForexTrend(const CStockRecord& rate, const std::array<std::byte, kSnapshotRecordBytes>& record) {
+    const StockCode code = rate.Code();
+    const std::string text = code.GetCodeText();
+    const auto word = [](const std::byte* at) {
+      std::int32_t value = 0;
+      std::memcpy(&value, at, sizeof value);
+      return value;
+    };
+    const std::int32_t high = word(record.data() + kTypeBlockOffset + 4);
+    const std::int32_t low = word(record.data() + kTypeBlockOffset + 8);
+    const std::int32_t latest = word(record.data() + kTypeBlockOffset + 12);
+    const MarketTypeEntry* entry = GetMarketTypeEntry(code.marketType);
+    ASSERT_NE(entry, nullptr) << text;
+    EXPECT_EQ(entry->tradingMinutes, 1440) << text;
+    EXPECT_EQ(entry->sessions[0].open, 360) << text;
+    EXPECT_EQ(entry->sessions[0].close, 1440) << text;
+    EXPECT_EQ(entry->sessions[1].open, 0) << text;
+    EXPECT_EQ(entry->sessions[1].close, 360) << text;
+    EXPECT_EQ(GetTrendPointCount(code.marketType), 1441) << text;
+    CByteBlock trend;
+    ASSERT_EQ(ReadStockTrend(code, trend), 1441) << text;
+    std::vector<std::int32_t> prices;
+    for (std::size_t i = 0; i < 1441; ++i) prices.push_back(word(trend.Bytes().data() + kDataAreaHeadBytes + i * kStoreTrendPointBytes));
+    EXPECT_EQ(prices.front(), rate.PreviousClose()) << text;
+    EXPECT_EQ(prices.back(), latest) << text;
+    EXPECT_EQ(*std::max_element(prices.begin(), prices.end()), high) << text;
+    EXPECT_EQ(*std::min_element(prices.begin(), prices.end()), low) << text;
+    // The rate moves through the day, not along one price.
+    EXPECT_GT(std::set<std::int32_t>(prices.begin(), prices.end()).size(), 20u) << text;
+  }
+
   static void ExpectFuturesDayBars(const CStockRecord& contract, const std::array<std::byte, kSnapshotRecordBytes>& record) {
     const StockCode code = contract.Code();
     const std::string text = code.GetCodeText();
@@ -175,6 +214,7 @@ TEST_F(SampleData, TheFolderLoadsThroughTheStoresReaders) {
       EXPECT_TRUE(ReadStockSnapshot(other->Code(), record)) << other->GetCodeText();
       EXPECT_GT(other->PreviousClose(), 0) << other->GetCodeText();
       if (marketClass == kMarketClassFutures) ExpectFuturesDayBars(*other, record);
+      if (marketClass == kMarketClassForex) ExpectForexTrend(*other, record);
     }
   }
   ASSERT_GT(LoadCurrentFinance(""), 0);

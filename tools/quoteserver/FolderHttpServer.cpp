@@ -7,9 +7,12 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <vector>
 
 namespace quoteserver {
 namespace {
@@ -21,6 +24,23 @@ void SendAll(int connection, const std::string& bytes) {
     if (n <= 0) return;
     sent += static_cast<std::size_t>(n);
   }
+}
+
+// The page of a folder: its index.html when it has one, else a list of its files, each a link.
+std::string FolderPage(const std::string& folder, const std::string& path) {
+  std::ifstream index(folder + "/index.html", std::ios::binary);
+  if (index) return std::string((std::istreambuf_iterator<char>(index)), std::istreambuf_iterator<char>());
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    names.push_back(entry.path().filename().string() + (entry.is_directory(error) ? "/" : ""));
+  }
+  std::sort(names.begin(), names.end());
+  std::string base = path.substr(0, path.find('?'));
+  if (base.empty() || base.back() != '/') base += '/';
+  std::string page = "<html><head><meta charset=\"utf-8\"><title>本机资讯目录</title></head><body><h3>" + base + "</h3><ul>";
+  for (const std::string& name : names) page += "<li><a href=\"" + base + name + "\">" + name + "</a></li>";
+  return page + "</ul></body></html>";
 }
 
 }  // namespace
@@ -89,13 +109,17 @@ void FolderHttpServer::Answer(int connection) const {
   std::string path;
   line >> method >> path;
   const std::string file = method == "GET" ? FileOfPath(m_folder, path) : std::string();
-  std::ifstream in(file, std::ios::binary);
-  if (file.empty() || !in) {
+  std::error_code error;
+  const bool folder = !file.empty() && std::filesystem::is_directory(file, error);
+  std::ifstream in(folder ? std::string() : file, std::ios::binary);
+  if (file.empty() || (!folder && !in)) {
     SendAll(connection, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     return;
   }
-  const std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const char* type = file.ends_with(".xml") ? "text/xml; charset=utf-8" : "text/html; charset=utf-8";
+  // A folder (the server's root among them) answers its page rather than an empty body.
+  const std::string body = folder ? FolderPage(file, path)
+                                  : std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const char* type = !folder && file.ends_with(".xml") ? "text/xml; charset=utf-8" : "text/html; charset=utf-8";
   SendAll(connection, "HTTP/1.1 200 OK\r\nContent-Type: " + std::string(type) +
                           "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
 }

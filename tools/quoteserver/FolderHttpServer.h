@@ -1,7 +1,8 @@
 #pragma once
 // A plain HTTP server of one folder on 127.0.0.1, beside the quote server: GET of a path answers
-// the file below the folder (the query is ignored), 404 for anything else. A path with ".." or
-// a backslash is refused. One connection at a time, on a thread of its own.
+// the file below the folder (the query is ignored), a folder its index.html or a list of its
+// files, 404 for anything else. A path with ".." or a backslash is refused. One connection at a
+// time, on a thread of its own.
 
 #include <atomic>
 #include <cstdint>

@@ -8,7 +8,9 @@
 # The server serves the market the terminal holds, one trading day on: the sample of the same
 # seed (SAMPLE_SEED, default that of prepare-program-folder) made with --next-day into a folder of
 # its own for this run, so that its day follows the store's last day and its previous closes are
-# the store's last closes. QUOTESERVER_PORT sets its port (default 17709) and NEWS_HTTP_PORT the
+# the store's last closes. Its login grants every market it holds (Hong Kong, futures, spot and
+# forex as well as the shares), so that the terminal asks it for all of them rather than its own
+# store of the day before. QUOTESERVER_PORT sets its port (default 17709) and NEWS_HTTP_PORT the
 # port of the news feeds it serves over HTTP (default 17710; RSSItemData/NewsHosts.ini is pointed
 # at it); a port that is taken (another program, or a terminal started before with this script)
 # is said and a free one taken in its place, 0 takes a free one. The server answers the
@@ -77,7 +79,7 @@ fi
 
 coproc SERVER {
   exec "$bin/quoteserver" --port "$port" --data "$market" --write-sites "$bin/Setting/Communication.ini" \
-    --info "$info" --info-site 1 "${web[@]}"
+    --login-flags 127 --info "$info" --info-site 1 "${web[@]}"
 }
 server_pid=$SERVER_PID
 exec {from_server}<&"${SERVER[0]}" {to_server}>&"${SERVER[1]}"

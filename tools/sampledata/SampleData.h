@@ -1,9 +1,9 @@
 #pragma once
 // The sample data of a program folder: the Shanghai and Shenzhen markets with indices, A and B
 // shares, bonds and funds under Chinese names (and small Hong Kong, futures and forex markets
-// with their code tables and snapshots), their code files, ten years of day bars, recent
-// one- and five-minute bars, the last day's ticks and snapshot, current and history finance
-// records, ex-rights events, the day's big orders of the A shares and a few sectors with the
+// with their code tables, snapshots and the day's minutes), their code files, ten years of day
+// bars, recent one- and five-minute bars, the last day's ticks and snapshot, current and history
+// finance records, ex-rights events, the day's big orders of the A shares and a few sectors with the
 // Shanghai market's sector indexes (market type 0x110E, one named after each sector). Everything
 // is written through the store's own writers and follows from the seed alone: the same options
 // give the same bytes.

@@ -68,13 +68,22 @@ std::vector<OtherMarket> Markets() {
 
 // The minutes of the sample day.
 constexpr int kDayMinutes = 240;
+// A forex market trades around the clock: its day runs from 06:00 to 06:00 the next morning.
+constexpr int kForexDayMinutes = 1440;
+constexpr std::int16_t kForexDayOpen = 360;
+
+// The minutes of an instrument's trading day.
+int DayMinutesOf(MarketType type) {
+  return GetMarketClass(type) == kMarketClassForex ? kForexDayMinutes : kDayMinutes;
+}
 
 // The 24-byte trade part: the whole day's minutes, the last volume (Hong Kong rows: the last
 // minute's, as their trend has it), the volumes at the ask and at the bid (Hong Kong rows: the ask
 // and bid spreads), the previous close and the price-earnings ratio x 100 (Hong Kong rows).
-std::vector<std::byte> TradePart(const OtherInstrument& instrument, std::uint32_t volume, bool hongKong) {
+std::vector<std::byte> TradePart(const OtherInstrument& instrument, std::uint32_t volume, bool hongKong,
+                                 int dayMinutes) {
   platform::ByteWriter writer;
-  writer.WriteU16LE(kDayMinutes);
+  writer.WriteU16LE(static_cast<std::uint16_t>(dayMinutes));
   writer.WriteZeros(2);
   const auto beforeLastMinute = static_cast<std::uint32_t>(std::uint64_t{volume} * (kDayMinutes - 1) / kDayMinutes);
   writer.WriteU32LE(hongKong ? volume - beforeLastMinute : volume / 200);
@@ -100,11 +109,20 @@ struct DayFigures {
   std::int32_t average = 0;  // the day's average price in price units (0 without volume)
 };
 
+// The high and low of a day the snapshot gives without a walk of its own: a percent beyond the
+// previous close and the latest price (a forex day's walk touches both).
+std::int32_t EnvelopeHigh(const OtherInstrument& instrument) {
+  return std::max(instrument.latest, instrument.previousClose) * 101 / 100;
+}
+std::int32_t EnvelopeLow(const OtherInstrument& instrument) {
+  return std::min(instrument.latest, instrument.previousClose) * 99 / 100;
+}
+
 std::vector<std::byte> NowPart(MarketType group, const OtherInstrument& instrument, std::uint32_t volume,
                                const DayFigures* day) {
   const std::int32_t last = instrument.latest;
-  const std::int32_t low = day != nullptr ? day->low : std::min(last, instrument.previousClose) * 99 / 100;
-  const std::int32_t high = day != nullptr ? day->high : std::max(last, instrument.previousClose) * 101 / 100;
+  const std::int32_t low = day != nullptr ? day->low : EnvelopeLow(instrument);
+  const std::int32_t high = day != nullptr ? day->high : EnvelopeHigh(instrument);
   platform::ByteWriter writer;
   writer.WriteI32LE(instrument.previousClose);
   writer.WriteI32LE(high);
@@ -157,11 +175,12 @@ std::vector<std::byte> NowPart(MarketType group, const OtherInstrument& instrume
   return {writer.Bytes().begin(), writer.Bytes().end()};
 }
 
-// The day's minutes of a Hong Kong or futures instrument: the price walks from the previous close
-// to the latest in the market's steps (a step up or down every few minutes around the walk), the
-// day's volume grows evenly to the snapshot's. A futures day swings around its walk, up to about
-// 1 % of the price there and back one and a half times, and trades most near the open and the
-// close.
+// The day's minutes of a Hong Kong, futures or forex instrument: the price walks from the previous
+// close to the latest in the market's steps (a step up or down every few minutes around the walk),
+// the day's volume grows evenly to the snapshot's. A futures day swings around its walk, up to
+// about 1 % of the price there and back one and a half times, and trades most near the open and
+// the close. A forex rate moves in steps of one price unit, swinging once up to the snapshot's
+// high and once down to its low; it has no volume.
 struct MinuteWalk {
   std::int32_t price = 0;
   std::int32_t step = 1;
@@ -187,12 +206,34 @@ std::uint32_t FuturesCumulativeVolume(std::uint32_t volume, int k) {
   return static_cast<std::uint32_t>(static_cast<double>(volume) * before / total);
 }
 
+// The forex minutes at the snapshot's high and low.
+constexpr int kForexHighMinute = kForexDayMinutes / 4 - 1;
+constexpr int kForexLowMinute = kForexDayMinutes * 3 / 4 - 1;
+
 MinuteWalk WalkAt(const StockCode& code, const OtherInstrument& instrument, std::int16_t priceUnit,
                   std::uint32_t volume, int k) {
   const bool futures = GetMarketClass(code.marketType) == kMarketClassFutures;
-  const double share = static_cast<double>(k + 1) / kDayMinutes;
+  const bool forex = GetMarketClass(code.marketType) == kMarketClassForex;
+  const int dayMinutes = DayMinutesOf(code.marketType);
+  const double share = static_cast<double>(k + 1) / dayMinutes;
   double walk = instrument.previousClose + (instrument.latest - instrument.previousClose) * share;
   MinuteWalk minute;
+  if (forex) {
+    // One swing up to the high at the first quarter of the day and down to the low at the third.
+    constexpr double kPi = 3.141592653589793;
+    const auto along = [&instrument](double part) {
+      return instrument.previousClose + (instrument.latest - instrument.previousClose) * part;
+    };
+    const double wave = std::sin(2.0 * kPi * share);
+    const double reach = wave >= 0 ? EnvelopeHigh(instrument) - along(0.25) : along(0.75) - EnvelopeLow(instrument);
+    walk += k + 1 == dayMinutes ? 0.0 : reach * wave;
+    minute.price = static_cast<std::int32_t>(std::lround(walk)) + (k % 7 == 3 ? 1 : 0) - (k % 11 == 5 ? 1 : 0);
+    minute.price = std::clamp(minute.price, EnvelopeLow(instrument), EnvelopeHigh(instrument));
+    if (k + 1 == dayMinutes) minute.price = instrument.latest;
+    if (k == kForexHighMinute) minute.price = EnvelopeHigh(instrument);
+    if (k == kForexLowMinute) minute.price = EnvelopeLow(instrument);
+    return minute;
+  }
   if (futures) {
     // Back on the walk at the last minute, so that the day closes at the latest price.
     constexpr double kPi = 3.141592653589793;
@@ -294,15 +335,19 @@ bool WriteHongKongTrend(CMarketStore& store, const StockCode& code, const OtherI
   return writer.Ok() && store.WriteData(code, area, area.size());
 }
 
-// The day's trend of a futures contract in the market's snapshot store, which the trend answers
-// (0x0301, 0x0E06) and the open-interest answer (0x060B) carry: the newest 18 trades, then a point
-// for the open (the previous close) and one a minute of the day's walk. A point carries the
-// day's volume up to its minute, as a share's does, and the open interest at byte 20.
+// The day's trend of a futures contract or a forex rate in the market's snapshot store, which the
+// trend answers (0x0301, 0x0E06) and the open-interest answer (0x060B) carry: the newest 18
+// trades, then a point for the open (the previous close) and one a minute of the day's walk. A
+// point carries the day's volume up to its minute, as a share's does, and a contract's open
+// interest at byte 20.
 bool WriteFuturesTrend(CMarketStore& store, const StockCode& code, const OtherInstrument& instrument,
                        std::int16_t priceUnit, std::uint32_t volume) {
+  const bool futures = GetMarketClass(code.marketType) == kMarketClassFutures;
+  const auto openInterestAt = [futures](int k) { return futures ? FuturesOpenInterestAt(k) : 0; };
+  const int dayMinutes = DayMinutesOf(code.marketType);
   std::vector<MinuteWalk> minutes;
-  for (int k = 0; k < kDayMinutes; ++k) minutes.push_back(WalkAt(code, instrument, priceUnit, volume, k));
-  std::vector<std::byte> area(kDataAreaHeadBytes + kStoreTrendPointBytes * (kDayMinutes + 1));
+  for (int k = 0; k < dayMinutes; ++k) minutes.push_back(WalkAt(code, instrument, priceUnit, volume, k));
+  std::vector<std::byte> area(kDataAreaHeadBytes + kStoreTrendPointBytes * static_cast<std::size_t>(dayMinutes + 1));
   platform::ByteWriter writer{std::span<std::byte>(area)};
   for (std::size_t k = minutes.size() - kStoreTickCount; k < minutes.size(); ++k) {
     writer.WriteI16LE(static_cast<std::int16_t>(k + 1));
@@ -317,13 +362,13 @@ bool WriteFuturesTrend(CMarketStore& store, const StockCode& code, const OtherIn
   writer.WriteI32LE(instrument.previousClose);
   writer.WriteI32LE(0);
   writer.WriteZeros(12);
-  writer.WriteI32LE(FuturesOpenInterestAt(-1));
+  writer.WriteI32LE(openInterestAt(-1));
   writer.WriteZeros(kStoreTrendPointBytes - 24);
   for (std::size_t k = 0; k < minutes.size(); ++k) {
     writer.WriteI32LE(minutes[k].price);
     writer.WriteU32LE(minutes[k].cumulative);
     writer.WriteZeros(12);
-    writer.WriteI32LE(FuturesOpenInterestAt(static_cast<int>(k)));
+    writer.WriteI32LE(openInterestAt(static_cast<int>(k)));
     writer.WriteZeros(kStoreTrendPointBytes - 24);
   }
   return writer.Ok() && store.WriteData(code, area, area.size());
@@ -430,6 +475,11 @@ int WriteOtherMarkets(std::uint64_t seed, const std::vector<std::uint32_t>& date
       MarketTypeEntry entry = MakeTypeEntry(sub == ownSub ? plan.typeName : plan.lowerTypeNames[sub],
                                             static_cast<MarketType>(plan.group | sub));
       entry.priceUnit = plan.priceUnit;
+      if (GetMarketClass(plan.group) == kMarketClassForex) {
+        entry.tradingMinutes = kForexDayMinutes;
+        entry.sessions[0] = {kForexDayOpen, 1440};
+        entry.sessions[1] = {0, kForexDayOpen};
+      }
       market.entries.push_back(entry);
     }
     for (const OtherInstrument& instrument : plan.instruments) {
@@ -464,7 +514,7 @@ int WriteOtherMarkets(std::uint64_t seed, const std::vector<std::uint32_t>& date
       const std::uint32_t traded = forex ? 0 : volume;
       const bool futures = GetMarketClass(plan.group) == kMarketClassFutures;
       const DayFigures day = hongKong || futures ? DayOfWalk(code, instrument, plan.priceUnit, traded) : DayFigures{};
-      if (!store->WriteRecordPart(code, TradePart(instrument, traded, hongKong), kCommonBlockOffset - kStoreEntryBytes) ||
+      if (!store->WriteRecordPart(code, TradePart(instrument, traded, hongKong, DayMinutesOf(plan.type)), kCommonBlockOffset - kStoreEntryBytes) ||
           !store->WriteRecordPart(code, NowPart(plan.group, instrument, traded, hongKong || futures ? &day : nullptr), kTypeBlockOffset - kStoreEntryBytes)) {
         if (error) *error = std::string("cannot write the snapshot of ") + instrument.name;
         return -1;
@@ -479,7 +529,7 @@ int WriteOtherMarkets(std::uint64_t seed, const std::vector<std::uint32_t>& date
         if (error) *error = std::string("cannot write the trend of ") + instrument.name;
         return -1;
       }
-      if (futures && !WriteFuturesTrend(*store, code, instrument, plan.priceUnit, traded)) {
+      if ((futures || forex) && !WriteFuturesTrend(*store, code, instrument, plan.priceUnit, traded)) {
         if (error) *error = std::string("cannot write the trend of ") + instrument.name;
         return -1;
       }

@@ -2,11 +2,12 @@
 // The small markets of the sample beside Shanghai and Shenzhen: a Hong Kong main board with its
 // stock-option and index-option markets, a futures exchange and a foreign-exchange market, each
 // with its code table, code file and a snapshot of the last day in the layout of its class's
-// real-time rows, so that every quote row of the terminal has instruments to show. The Hong Kong
-// and futures instruments carry the day's minutes (the trend of the intraday page, whose high,
-// low and volume the snapshot repeats) and the day's book records behind the bid/ask panel; the
-// futures contracts also carry the open interest of each minute and about a year of day bars that
-// end in the snapshot's day.
+// real-time rows, so that every quote row of the terminal has instruments to show. Every
+// instrument carries the day's minutes (the trend of the intraday page, whose high, low and
+// volume the snapshot repeats; the forex market trades around the clock, from 06:00 to 06:00 the
+// next morning); the Hong Kong and futures instruments also carry the day's book records behind
+// the bid/ask panel, the futures contracts the open interest of each minute and about a year of
+// day bars that end in the snapshot's day.
 #include <cstdint>
 #include <string>
 #include <vector>

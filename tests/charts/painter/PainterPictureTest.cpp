@@ -258,6 +258,74 @@ TEST_F(PainterPictureTest, TheLastCloseTagLeavesOutTheLabelItWouldCover) {
   }
 }
 
+// Fault pinned: the value scale of an intraday MACD pane (a range of a few hundredths) wrote
+// "0.01" and "0.00" at several rows and "-0.00" at one. A scale's labels take as many decimals as
+// their distance needs, at least the pane's own (two for differences); a difference that rounds
+// to nothing has no minus sign; ordinary ranges keep their labels. Every label of a table reads
+// apart from its neighbours.
+TEST_F(PainterPictureTest, ScaleLabelsOfSmallRangesReadApart) {
+  struct Case {
+    const char* name;
+    bool firstGroup;  // difference labels about the base, else plain values
+    std::uint32_t state;
+    double min, max, base;
+    int divisor, decimals, rows;
+    std::vector<std::string> labels;
+  };
+  const Case cases[] = {
+      {"intraday MACD", true, 0x100, -0.02, 0.02, 0, 1, 2, 8,
+       {"0.020", "0.015", "0.010", "0.005", "0.000", "-0.005", "-0.010", "-0.015"}},
+      {"forex MACD", true, 0x100, -0.0004, 0.0004, 0, 1, 2, 4, {"0.0004", "0.0002", "0.0000", "-0.0002"}},
+      {"MACD of a whole unit", true, 0x100, -4, 4, 0, 1, 2, 4, {"4.00", "2.00", "0.00", "-2.00"}},
+      {"prices in thousandths", false, 0, 12450, 12460, 0, 1000, 2, 4, {"12.457", "12.455", "12.453"}},
+      {"ordinary prices", false, 0, 10000, 20000, 0, 1000, 2, 4, {"17.50", "15.00", "12.50"}},
+      {"whole volumes", false, 0, 0, 3000, 0, 1, 0, 4, {"2250", "1500", "750"}},
+      {"centred pair", false, 0x100 | 0x400, -0.02, 0.02, 0, 1, 2, 4, {"0.02", "0.01", "0.00", "-0.01"}},
+  };
+  for (const Case& c : cases) {
+    const QRect rect(0, 0, 420, 320);
+    FakeOwner* owner = nullptr;
+    auto painter = MakePainter(owner, rect);
+    owner->firstGroup = c.firstGroup;
+    painter->SetStateBits(c.state | 0x10 | (c.firstGroup ? 0 : 0x2000000));
+    painter->SetScaleKind(0);
+    painter->SetScale(c.min, c.max, c.base, c.divisor, c.decimals);
+    painter->SetYDivisions(c.rows);
+    drawntexts::TextDevice device(rect.size());
+    QPainter qp(&device);
+    charts::CChartDC dc(qp);
+    std::int32_t lineHeight = 0;
+    painter->CalcMargins(lineHeight, 0, &qp);
+    painter->SetRect(rect);
+    ASSERT_TRUE(painter->BeginDraw(dc)) << c.name;
+    painter->DrawCurves();
+    painter->EndDraw();
+    qp.end();
+    const std::vector<std::string>& labels = painter->ValueAxisLabels();
+    EXPECT_EQ(labels, c.labels) << c.name;
+    // What the scale reports is what it wrote into the left band.
+    std::vector<std::string> written;
+    for (const drawntexts::DrawnText& drawn : device.Texts()) {
+      if (drawn.at.x() < painter->PlotRect().left()) written.push_back(drawn.text);
+    }
+    EXPECT_EQ(written, labels) << c.name;
+    for (std::size_t i = 1; i < labels.size(); ++i) EXPECT_NE(labels[i], labels[i - 1]) << c.name;
+  }
+}
+
+// The decimals a label distance needs: at least those given, at most eight.
+TEST(PainterLabelDecimalsTest, EnoughToTellNeighboursApart) {
+  struct Case {
+    int decimals;
+    double step;
+    int needed;
+  } cases[] = {{2, 0.25, 2}, {2, 0.01, 2}, {2, 0.005, 3}, {2, 0.0025, 3}, {2, 0.0002, 4}, {0, 750, 0}, {0, 0.5, 1},
+               {3, 5, 3},    {2, 0, 2},    {2, -0.005, 3}, {2, 1e-12, 8},  {2, 0.1 * 0.1, 2}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(charts::CIndicatorPainter::LabelDecimals(c.decimals, c.step), c.needed) << c.decimals << " " << c.step;
+  }
+}
+
 // Fault pinned: a short pane with many rows (an intraday volume pane under a small chart) wrote its
 // labels one over another. Labels closer than a text line are left out; a centred scale keeps its
 // middle row's label.

@@ -414,6 +414,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("shownday"), &ShownDayReport},
       {QStringLiteral("kline"), &KLineReport},
       {QStringLiteral("floatbox"), &FloatBoxReport},
+      {QStringLiteral("floatboxrect"), &FloatBoxRectReport},
       {QStringLiteral("klinenav"), &KLineNavReport},
       {QStringLiteral("klinepanes"), &KLinePanesReport},
       {QStringLiteral("klineshares"), &KLineSharesReport},

@@ -394,6 +394,22 @@ std::string FloatBoxReport() {
   return "floatbox " + std::to_string(box->Kind()) + " " + (box->IsVisible() ? "1" : "0") + " " + items;
 }
 
+// "floatboxrect VISIBLE X Y W H ; pane X Y W H ; plot X Y W H" of the small quote box over the
+// K-line chart of the active page, beside its price pane and the pane's plot (inside the axes);
+// "floatboxrect -" without a box.
+std::string FloatBoxRectReport() {
+  const charts::CCutTechAnalysis* cut = KLineCut(ActivePage());
+  const charts::CZQDrawObj* box = cut != nullptr ? cut->FloatBox() : nullptr;
+  const charts::CDrawTechKLine* main = cut != nullptr ? cut->GetMainPane() : nullptr;
+  if (box == nullptr || main == nullptr) return "floatboxrect -";
+  const auto rect = [](const QRect& r) {
+    return std::to_string(r.x()) + " " + std::to_string(r.y()) + " " + std::to_string(r.width()) + " " +
+           std::to_string(r.height());
+  };
+  return std::string("floatboxrect ") + (box->IsVisible() ? "1 " : "0 ") + rect(box->GetObjectRect()) + " ; pane " +
+         rect(main->GetObjectRect()) + " ; plot " + rect(main->GetPainterRect());
+}
+
 std::string KLineNavReport() {
   const charts::CCutTechAnalysis* cut = KLineCut(ActivePage());
   const charts::CDrawTechKLine* main = cut != nullptr ? cut->GetMainPane() : nullptr;

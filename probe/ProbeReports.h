@@ -145,6 +145,7 @@ std::string ShownDayReport();
 // The K-line page: "kline CODE BARS AREAS PERIOD", AREAS the first panes of its areas joined by ",".
 std::string KLineReport();
 std::string FloatBoxReport();
+std::string FloatBoxRectReport();
 // "klinenav LEVEL SAVED CURSOR START END COUNT".
 std::string KLineNavReport();
 // "klinepanes NAMES DAY": every pane by area ("a,b;c;…") and the day its Enter last asked the

@@ -187,9 +187,16 @@ void CCutBase::CreateFloatBox(std::uint32_t mode) {
   }
 }
 
-int CCutBase::RecalcLayout(const QRect& rect, views::CZQView*, int) {
+int CCutBase::RecalcLayout(const QRect&, views::CZQView* view, int) {
   if (m_floatBox == nullptr) return 0;
-  m_floatBox->SetRect(rect);
+  // A pinned box keeps the top strip that its cut's placement gave it. A floating one keeps its
+  // place beside the cursor pane, whose new rectangle the derived cut has just laid out: given the
+  // cut's whole rectangle, it would spread its values across the panes and hide the chart.
+  if ((m_floatBoxMode & kFloatBoxPinned) != 0) return 1;
+  const CZQMinuteFigure* pane = GetCursorPane();
+  if (pane != nullptr && !pane->GetObjectRect().isEmpty()) {
+    m_floatBox->SetRectInView(FloatBoxPlace(pane->GetObjectRect()), view != nullptr ? view : OwnView());
+  }
   return 1;
 }
 

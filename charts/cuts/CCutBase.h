@@ -143,6 +143,9 @@ class CCutBase : public CZQDrawObj {
   // A pinned floating box that is shown takes the top of the rectangle (at its own width, or at
   // the whole width when asked); the rest of the rectangle, which the panes take.
   QRect PlacePinnedFloatBox(const QRect& rect, views::CZQView* view, bool wholeWidth);
+  // Where the floating box stands beside the pane rectangle for its mode, at its own height: over
+  // the cursor pane's value axis, or at the chart's left edge under the pane's title.
+  QRect FloatBoxPlace(const QRect& rect) const;
   virtual CZQMinuteFigure* GetCursorPane() const { return nullptr; }
   virtual CZQMinuteFigure* GetSecondCursorPane() const { return nullptr; }
   virtual int GetLastPoint() const { return -1; }

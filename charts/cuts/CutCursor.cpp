@@ -293,26 +293,22 @@ void CCutBase::DrawDirect(QPainter& painter, const QRect&) {
   DrawAxisCursorLabels(dc, m_cursorPoint, m_valueLabelText, kLabelValueRight);
 }
 
+QRect CCutBase::FloatBoxPlace(const QRect& rect) const {
+  const int height = m_floatBox->GetObjectRect().height();
+  if ((m_floatBoxMode & kFloatBoxBesidePane) == 0) return QRect(0, rect.y() + 14, kFloatBoxWidth, height);
+  const CZQMinuteFigure* main = GetCursorPane();
+  if (main == nullptr) return QRect(QPoint(CursorRight(rect) - 70, rect.y()), QPoint(CursorRight(rect) - 2, rect.y() + height - 1));
+  const QMargins margins = PaneMargins(main);
+  // Over the value axis, never narrower than the box's own width: a pane whose painter keeps a
+  // narrow margin would leave room for two characters of each price.
+  return QRect(rect.x(), rect.y(), std::max(ValueAxisOnRight() ? margins.right() : margins.left(), kFloatBoxWidth), height);
+}
+
 void CCutBase::PlaceFloatBox(bool show, const QRect& rect) {
   if (m_floatBox == nullptr) return;
   const bool pinned = (m_floatBoxMode & kFloatBoxPinned) != 0;
   if (pinned) show = true;
-  if (!rect.isEmpty() && !pinned) {
-    const int height = m_floatBox->GetObjectRect().height();
-    const CZQMinuteFigure* main = GetCursorPane();
-    QRect place;
-    if ((m_floatBoxMode & kFloatBoxBesidePane) != 0 && main != nullptr) {
-      const QMargins margins = PaneMargins(main);
-      // Over the value axis, never narrower than the box's own width: a pane whose painter keeps
-      // a narrow margin would leave room for two characters of each price.
-      place = QRect(rect.x(), rect.y(), std::max(ValueAxisOnRight() ? margins.right() : margins.left(), kFloatBoxWidth), height);
-    } else if ((m_floatBoxMode & kFloatBoxBesidePane) != 0) {
-      place = QRect(QPoint(CursorRight(rect) - 70, rect.y()), QPoint(CursorRight(rect) - 2, rect.y() + height - 1));
-    } else {
-      place = QRect(0, rect.y() + 14, kFloatBoxWidth, height);
-    }
-    m_floatBox->SetRectInView(place, OwnView());
-  }
+  if (!rect.isEmpty() && !pinned) m_floatBox->SetRectInView(FloatBoxPlace(rect), OwnView());
   m_floatBox->SetVisibleByte(show ? 1 : 0);
 }
 

@@ -152,9 +152,11 @@ int CCutTechAnalysis::ChangeStock(const foundation::CStockRecord* stock) {
     }
   }
   m_cursorBar = -1;
-  // Nothing of the instrument shown before stays: the cursor lines and their labels go, and the
+  // Nothing of the instrument shown before stays: the cursor lines and their labels go, the small
+  // quote box with the values of the bar they stood on waits for the cursor's next bar, and the
   // cost-distribution pane beside the page forgets its bars until the new ones come.
   HideCursor();
+  if (m_floatBox != nullptr && (m_floatBoxMode & kFloatBoxPinned) == 0) m_floatBox->SetVisibleByte(0);
   if (m_pMainPane != nullptr && m_pMainPane->FeedsCostPane()) m_pMainPane->FeedCostPane(-1);
   const bool keepZoom = (settings::GetSysConfig() != nullptr && settings::GetSysConfig()->GetOptionInt(kKeepZoomOption) != 0) ||
                         (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) != 0;

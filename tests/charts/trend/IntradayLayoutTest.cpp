@@ -233,6 +233,13 @@ TEST_F(IntradayCursorTest, TheFloatingBoxShowsTheMinuteUnderTheCrossCursor) {
     EXPECT_EQ(cut.TimeLabelText(), "01/05-09:40");
     // The box stands over the trend pane's left edge; removing the cursor hides it.
     EXPECT_EQ(cut.FloatBox()->GetObjectRect().top(), cut.TrendPane()->GetObjectRect().top() + 14);
+    // Laid out again at other sizes, the cut keeps the box at its own size beside the trend pane:
+    // never spread across the panes.
+    for (const QRect& rect : {QRect(0, 0, 700, 480), QRect(0, 30, 500, 360)}) {
+      cut.SetRectInView(rect, &view);
+      EXPECT_EQ(cut.FloatBox()->GetObjectRect(), QRect(0, cut.TrendPane()->GetObjectRect().top() + 14, 64, 120)) << rect.y();
+      EXPECT_TRUE(cut.FloatBox()->IsVisible());
+    }
     cut.SetCursorPoint(-1, -1, &view);
     EXPECT_FALSE(cut.FloatBox()->IsVisible());
     view.SetMainObject(nullptr);

@@ -1813,6 +1813,17 @@ std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame)
     if (chart == nullptr || chart->GridRect().isEmpty()) return std::nullopt;
     return ScreenPoint(*side, chart->GridRect().center());
   }
+  if (what == QStringLiteral("alarmlist")) {
+    // The middle of the shown alarm, screening or movement list, with rows or without.
+    const pages::CViewCutPage* side = SidePage();
+    if (side == nullptr) return std::nullopt;
+    for (const auto* panel : side->findChildren<pages::rightpanels::CWndAlarmList*>()) {
+      const controls::CListCtrl* list = panel->List();
+      if (!panel->isVisible() || list == nullptr || list->viewport()->height() <= 0) continue;
+      return list->viewport()->mapToGlobal(list->viewport()->rect().center());
+    }
+    return std::nullopt;
+  }
   if (what == QStringLiteral("alarmrow")) {
     // A row of the shown alarm, screening or movement list by its number (from 0).
     const pages::CViewCutPage* side = SidePage();

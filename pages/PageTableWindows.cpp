@@ -332,8 +332,9 @@ bool CViewCutPage::ShowChartOverTable(const std::function<bool()>& show) {
 }
 
 CViewCutPage* CViewCutPage::PageOfListUnderChart(int kind) {
+  // The quote lists alone: a detail table keeps its place beside the chart's side pane.
   TableOfKind table{};
-  if (!TableForKind(kind, table)) return nullptr;
+  if (!TableForKind(kind, table) || table.slot != TableSlot::kReportA) return nullptr;
   for (QWidget* w = this; w != nullptr; w = w->parentWidget()) {
     if (qobject_cast<childframe::CZQChildFrame*>(w) != nullptr) break;
     auto* page = qobject_cast<CViewCutPage*>(w);

@@ -374,6 +374,9 @@ bool COrvGridTableSpe::TakeFocusFrom(grids::CZQGridTable* previous, std::uint32_
     if (key == static_cast<std::uint32_t>(platform::vk::kDown) && cell.row != previous->GetRowCount() - fixed) return false;
     if (key == static_cast<std::uint32_t>(platform::vk::kUp) && cell.row != fixed) return false;
   }
+  // The previous table's row loses its focus marking, and the row taken here gets it: the focus
+  // the user sees moves with the keys.
+  previous->SetRowHighlight(nullptr, cell.row, cell.row, false, 0);
   previous->SetFocusCell(-1, -1);
   previous->RedrawRow(cell.row);
   const int ownFixed = GetFixedRowCount();
@@ -388,7 +391,10 @@ bool COrvGridTableSpe::TakeFocusFrom(grids::CZQGridTable* previous, std::uint32_
   grids::CGridCellId target(row, cell.col);
   if (!IsValid(target)) target = grids::CGridCellId();
   SetFocusCell(target);
-  if (target.IsSet()) RedrawRow(target.row);
+  if (target.IsSet()) {
+    SetRowHighlight(nullptr, target.row, target.row, true, 0);
+    RedrawRow(target.row);
+  }
   previous->update();
   update();
   setFocus();

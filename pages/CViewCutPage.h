@@ -324,7 +324,12 @@ class CViewCutPage : public views::CZQBaseView, public grids::CGridPageHost, pub
   // page frame.
   void GoBackStep(int key);
   // The list an instrument of the page was opened from takes the page again; false without one.
-  bool RestoreListBeforeChart();
+  // With `given` the list shows that record (another market or sector chosen over the chart)
+  // instead of the one it left.
+  bool RestoreListBeforeChart(const settings::CodeRecord* given = nullptr);
+  // The page (this one or one around it) whose quote list a chart stands over, when that list is
+  // the table a record of `kind` goes to; null for none (and for the detail tables).
+  CViewCutPage* PageOfListUnderChart(int kind);
   // Runs `show`, which puts a chart on the page, with the shown table stepped aside: when it did
   // (true), Esc brings the list back; otherwise the table is shown again. Without a table, `show`.
   bool ShowChartOverTable(const std::function<bool()>& show);

@@ -283,6 +283,12 @@ void CViewCutPage::ChangeCode(const settings::CodeRecord& record, bool lookup, b
   // A list or detail record goes to the page's table window of its kind once that table is there.
   const bool tableRecord = !forceIntraday && ShowsTableOfKind(record.kind);
   if (tableRecord) {
+    // A list record on a chart that stands over a list (an instrument opened from the list, its
+    // chart perhaps in the pane beside the side pane): the page of that list drops the chart and
+    // shows the list again with the record, rather than a second table going under the chart.
+    if (CViewCutPage* page = PageOfListUnderChart(record.kind); page != nullptr && page->RestoreListBeforeChart(&record)) {
+      return;
+    }
     AssignCodeRecord(record);
     if (ShowTableOfKind(record) != 0) {
       m_listBeforeChart.reset();
@@ -325,13 +331,26 @@ bool CViewCutPage::ShowChartOverTable(const std::function<bool()>& show) {
   return false;
 }
 
-bool CViewCutPage::RestoreListBeforeChart() {
+CViewCutPage* CViewCutPage::PageOfListUnderChart(int kind) {
+  // The quote lists alone: a detail table keeps its place beside the chart's side pane.
+  TableOfKind table{};
+  if (!TableForKind(kind, table) || table.slot != TableSlot::kReportA) return nullptr;
+  for (QWidget* w = this; w != nullptr; w = w->parentWidget()) {
+    if (qobject_cast<childframe::CZQChildFrame*>(w) != nullptr) break;
+    auto* page = qobject_cast<CViewCutPage*>(w);
+    if (page == nullptr || !page->m_listBeforeChart || page->m_table == nullptr || page->m_table->Window() == nullptr) continue;
+    if (page->m_tableWindows[SlotIndex(table.slot)].get() == page->m_table) return page;
+  }
+  return nullptr;
+}
+
+bool CViewCutPage::RestoreListBeforeChart(const settings::CodeRecord* given) {
   if (!m_listBeforeChart || m_table == nullptr || m_table->Window() == nullptr) return false;
-  settings::CodeRecord list = *m_listBeforeChart;
+  settings::CodeRecord list = given != nullptr ? *given : *m_listBeforeChart;
   m_listBeforeChart.reset();
-  // The instrument shown last: the list moves to its row when it is of the list's market.
+  // The instrument shown last: the list it left moves to its row when it is of the list's market.
   if (const settings::CodeRecord* shown = GetCodeRecord();
-      shown != nullptr && !shown->code.IsNull() && shown->code.marketType == list.code.marketType) {
+      given == nullptr && shown != nullptr && !shown->code.IsNull() && shown->code.marketType == list.code.marketType) {
     list.code = shown->code;
   }
   // The chart and its side pane go; the page is its frame's page again and shows the list whole.

@@ -1474,20 +1474,28 @@ std::string RankingsReport() {
 }
 
 std::string RankingFocusReport() {
-  // "rankfocus INDEX ROW ROWS": the ranking table that has the keyboard focus (its place among the
-  // frame's ranking tables), its focus row (0 the first data row) and its data rows; "rankfocus -"
-  // when none has it.
+  // "rankfocus INDEX ROW ROWS MARKED": the ranking table that has the keyboard focus (its place
+  // among the frame's ranking tables), its focus row (0 the first data row), its data rows and the
+  // rows drawn as focus rows in every table ("TABLE:ROW" joined by ",", "~" for none);
+  // "rankfocus -" when none has the focus.
+  std::string marked;
+  std::string focus;
   int index = 0;
   for (pages::COrvGridTableSpe* table : FrameRankingTables()) {
-    if (table->hasFocus()) {
-      const int fixed = table->GetFixedRowCount();
+    const int fixed = table->GetFixedRowCount();
+    for (int row = fixed; row < table->GetRowCount(); ++row) {
+      if (table->GetColumnCount() == 0 || (table->GetItemState(row, 0) & grids::cell_state::kFocusRow) == 0) continue;
+      marked += (marked.empty() ? "" : ",") + std::to_string(index) + ":" + std::to_string(row - fixed);
+    }
+    if (table->hasFocus() && focus.empty()) {
       const grids::CGridCellId cell = table->GetFocusCell();
-      return "rankfocus " + std::to_string(index) + " " + std::to_string(table->IsValid(cell) ? cell.row - fixed : -1) +
-             " " + std::to_string(table->GetRowCount() - fixed);
+      focus = std::to_string(index) + " " + std::to_string(table->IsValid(cell) ? cell.row - fixed : -1) + " " +
+              std::to_string(table->GetRowCount() - fixed);
     }
     ++index;
   }
-  return "rankfocus -";
+  if (focus.empty()) return "rankfocus -";
+  return "rankfocus " + focus + " " + (marked.empty() ? std::string("~") : marked);
 }
 
 // A pane's table as rows/rows with a price/the sector its record names; "-" without a table.
@@ -1834,6 +1842,17 @@ std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame)
     const charts::CDrawRStockPrice* chart = bottom->StockPrice();
     if (chart == nullptr || chart->GridRect().isEmpty()) return std::nullopt;
     return ScreenPoint(*side, chart->GridRect().center());
+  }
+  if (what == QStringLiteral("alarmlist")) {
+    // The middle of the shown alarm, screening or movement list, with rows or without.
+    const pages::CViewCutPage* side = SidePage();
+    if (side == nullptr) return std::nullopt;
+    for (const auto* panel : side->findChildren<pages::rightpanels::CWndAlarmList*>()) {
+      const controls::CListCtrl* list = panel->List();
+      if (!panel->isVisible() || list == nullptr || list->viewport()->height() <= 0) continue;
+      return list->viewport()->mapToGlobal(list->viewport()->rect().center());
+    }
+    return std::nullopt;
   }
   if (what == QStringLiteral("alarmrow")) {
     // A row of the shown alarm, screening or movement list by its number (from 0).

@@ -1879,6 +1879,13 @@ ranking_steps() {
   echo "$reply" >&2
   sleep 2
   shot 25-nine-rankings
+  # A right click on a ranking's row: the rankings' own menu (返回, the instrument's pages, 加入到板块).
+  menu_on_screen
+  click_on right "rankrow 0 0"
+  sleep 0.7
+  shot 25a-nine-rankings-row-menu
+  xdotool key Escape
+  sleep 0.3
   act "menu 系统>关闭页面"
   act "menu 系统>拆分页面"
   act "pick 插入内容>排名报价表>快速涨幅排名"
@@ -3462,6 +3469,14 @@ alarm_panel_steps() {
   ask "await alarmlist =40038" "alarmlist "; echo "$reply" >&2
   act "pick 预警"
   click_on right "tab 笔"
+  # The alarm list's menu, its rows or none: 数据导出 and 清空列表.
+  ask "await alarmlist =40036" "alarmlist " || true
+  menu_on_screen
+  click_on right "alarmlist"
+  sleep 0.7
+  shot 20p2-alarm-list-menu
+  xdotool key Escape
+  sleep 0.3
   act "pick +"
   click_on left "panebutton 8"
   await "popup " || true
@@ -4071,6 +4086,13 @@ analysis_report_steps() {
   ask "analysisreport" "analysisreport "; echo "$reply" >&2
   sleep 1
   shot 27b-interval-report-change
+  # The interval report's rows offer 更改参数设置 beside the sector and table items.
+  menu_on_screen
+  click_on right "quoterow 0"
+  sleep 0.7
+  shot 27b2-interval-report-row-menu
+  xdotool key Escape
+  sleep 0.3
   act "menu 分析>强弱分析报表"
   # The prompt shows while the run lasts: the picture is taken once the report runs.
   for _ in $(seq 1 100); do
@@ -4095,6 +4117,12 @@ analysis_report_steps() {
   sleep 0.7
   shot 27d2-strength-report-row-menu
   act "key Escape"
+  # 表格线 → 纵横表格线 chosen there draws the report's lines both ways.
+  act "pick 表格线>纵横表格线"
+  click_on right "quoterow 0"
+  await "chose " || true
+  sleep 0.7
+  shot 27d2b-strength-report-grid-lines
   # A right click on the menu bar: the default menu of the page shown, here the table pages' menu.
   menu_on_screen
   click_on right menubar
@@ -4636,6 +4664,13 @@ info_tree_steps() {
   ask "await infoindex =caption=历史信息地雷" "infoindex "; echo "$reply" >&2
   sleep 1
   shot 21o-info-mines-unit
+  # The index's menu: its own items, then the unit's (单元操作, 插入内容).
+  menu_on_screen
+  click_on right "indexrow 1"
+  sleep 0.7
+  shot 21o1-info-mines-menu
+  xdotool key Escape
+  sleep 0.3
   # A double-clicked title opens the information browser on the mines, that title selected.
   click_on double "indexrow 2"
   ask "await infobrowser =-信息地雷" "infobrowser "; echo "$reply" >&2

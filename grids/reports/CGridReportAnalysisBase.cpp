@@ -20,10 +20,13 @@
 #include "grids/controls/CGridColumn.h"
 #include "grids/controls/WaitCursor.h"
 #include "grids/reports/AnalysisEvaluators.h"
+#include "foundation/StockCode.h"
+#include "marketdata/CLocalDataProvider.h"
 #include "marketdata/CMarketTable.h"
 #include "marketdata/MarketTables.h"
 #include "marketdata/StockLookup.h"
 #include "marketdata/TradingSessions.h"
+#include "platform/ByteWriter.h"
 #include "platform/MessageBox.h"
 #include "platform/VirtualKeys.h"
 #include "settings/BlockStore.h"
@@ -127,10 +130,25 @@ std::int32_t DaysBefore(std::int32_t date, int days) {
   return day.isValid() ? NumberOf(day.addDays(-days)) : 0;
 }
 
+// The day of the last stored day bar of the Shanghai composite index (000001 of the index market),
+// 0 without one.
+std::int32_t LastStoredIndexDay() {
+  platform::ByteWriter record;
+  record.WriteZeros(20);
+  foundation::WriteStockCode(record, foundation::StockCode(0x1100, "000001"));
+  const std::vector<marketdata::DayRecord>* bars = marketdata::CLocalDataProvider::ReadAllDayBars(record.Bytes());
+  return bars != nullptr && !bars->empty() ? static_cast<std::int32_t>(bars->back().date) : 0;
+}
+
 std::int32_t DefaultAnalysisEndDate() {
   const marketdata::CMarketTable* table = marketdata::GetMarketTable(0x1100);
   if (table == nullptr || table->Head().date < 1) return 0;
-  return WeekdayBefore(table->Head().date);
+  const std::int32_t end = WeekdayBefore(table->Head().date);
+  // The weekday before the trading date may be a day without trading (the trading date follows a
+  // holiday): the last day of the stored history before it is the day the reports end on, since a
+  // report ending after the last bar finds no bars to compute.
+  const std::int32_t stored = IsDateNumber(end) ? LastStoredIndexDay() : 0;
+  return IsDateNumber(stored) && stored < end ? stored : end;
 }
 
 CGridReportAnalysisBase::CGridReportAnalysisBase() {

@@ -43,6 +43,33 @@ int Computed(const std::vector<std::string>& cells) {
   return filled;
 }
 
+// Beside the test quote server, whose trading day (2025-01-02) follows the New Year holiday: the
+// weekday before it has no bar, and the report ends on the last day of the stored history (the
+// day before the holiday), with its values; the Shanghai B shares chosen from the menu the same.
+TEST_F(TerminalTest, TheStrengthReportOnTheDayAfterAHolidayComputesOverTheBarsBeforeIt) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
+  ASSERT_NE(terminal.Ask("await marketdate 000001 =20250102", "marketdate ").find(" 20250102 "), std::string::npos);
+  ASSERT_TRUE(terminal.Do("menu 分析>强弱分析报表"));
+  std::vector<std::string> report = Words(terminal.Ask("await analysisreport =CGridIntensityReport idle", "analysisreport "));
+  ASSERT_EQ(report.size(), 8u) << terminal.StandardError();
+  EXPECT_GT(Computed(Cells(report[7])), 10) << report[7];
+  const std::vector<std::string> bar = Words(terminal.Ask("titlebar", "titlebar "));
+  ASSERT_EQ(bar.size(), 7u);
+  EXPECT_EQ(bar[5], "时间：2024年12月31日");
+  ASSERT_TRUE(terminal.Do("menu 报价>分类报价>上海Ｂ股"));
+  for (e2e::Deadline patience; patience.Pending();) {
+    report = Words(terminal.Ask("await analysisreport =股票:上海Ｂ股", "analysisreport "));
+    if (report.size() == 8 && report[2] == "idle" && report[6] == "股票:上海Ｂ股") break;
+  }
+  ASSERT_EQ(report.size(), 8u);
+  EXPECT_EQ(report[6], "股票:上海Ｂ股");
+  EXPECT_NE(report[7].find(",900"), std::string::npos) << report[7];
+  EXPECT_GT(Computed(Cells(report[7])), 10) << report[7];
+  Quit(terminal);
+}
+
 TEST_F(TerminalTest, StrengthAndIntervalReportsFromTheAnalysisMenu) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));

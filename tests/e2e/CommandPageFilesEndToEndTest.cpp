@@ -3,7 +3,8 @@
 // its intraday chart where it stands. A page the user saved under the name (系统 → 页面另存为, over
 // the sample's record) is the one F5 opens from then on, after a restart too; a name the page
 // store lost opens the new-page dialog filled in with it, and cancelled, the user is told that the
-// page file is missing and the chart stays.
+// page file is missing and the chart stays. A page of the name already open in another frame comes
+// to the front with the instrument and keeps its own chart kind and period.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 namespace {
 
 using e2e::AwaitPageReport;
+using e2e::ClickAt;
 using e2e::ControlText;
 using e2e::OpenInstrument;
 using e2e::PageKind;
@@ -88,6 +90,74 @@ TEST_F(TerminalTest, F5WithThePageOfItsNameMissingOffersTheNewPageDialogAndCance
   // The switch ended there: the chart and the pages are as they were.
   EXPECT_EQ(PageKind(terminal.Ask("page")).rfind("96 ", 0), 0u) << terminal.Ask("page");
   EXPECT_EQ(terminal.Ask("pages"), pages);
+  Quit(terminal);
+}
+
+// The named page (its day bars turned to week bars) open beside the quote list: F5 and 报价 →
+// 技术分析 on the list's intraday chart bring that page to the front with the list's instrument, on
+// its week bars (the in-place switch gives day bars); 报价 → 分时走势 and F5 on its day bars bring
+// the user's "股票分时" page, open in another frame, to the front the same way.
+TEST_F(TerminalTest, ThePageOfTheCommandsNameOpenInAnotherFrameComesToTheFrontWithTheInstrument) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  // 分析 → 周线 on the list: the technical-analysis page of its row, in a frame of its own.
+  ASSERT_TRUE(terminal.Do("type 600000"));
+  ASSERT_TRUE(terminal.Do("key Return"));
+  ASSERT_TRUE(terminal.Do("menu 分析>周线"));
+  ASSERT_EQ(PageKind(terminal.Ask("await page =CCutTechAnalysis", "page ")).rfind("105 7 600000", 0), 0u)
+      << terminal.Ask("page");
+  const auto saveAs = [&terminal](const std::string& name) {
+    ASSERT_TRUE(terminal.Do("box 6"));
+    ASSERT_TRUE(terminal.Do("menu 系统>页面另存为"));
+    ASSERT_EQ(terminal.Ask("await window 版面另保存为...", "window "), "window 版面另保存为... 1");
+    ASSERT_TRUE(terminal.Do("type " + name));
+    ASSERT_TRUE(terminal.Do("key Return"));
+    EXPECT_EQ(terminal.WaitForLine("box 版面").value_or(""), "box 版面\" " + name + " \"已经存在，是否覆盖？");
+    ASSERT_NE(terminal.Ask("await pagetabs =" + name, "pagetabs ").find(name + ":"), std::string::npos);
+  };
+  ASSERT_NO_FATAL_FAILURE(saveAs("股票技术"));
+  const auto toList = [&terminal] {
+    ASSERT_TRUE(ClickAt(terminal, "left", "pagetab 动态显示牌"));
+    ASSERT_EQ(terminal.Ask("await pagetabsel =动态显示牌", "pagetabsel "), "pagetabsel 动态显示牌");
+  };
+  ASSERT_NO_FATAL_FAILURE(toList());
+  ASSERT_EQ(PageKind(OpenInstrument(terminal, "600001")).rfind("96 ", 0), 0u) << terminal.Ask("page");
+  const std::string pages = terminal.Ask("pages");
+
+  struct Case {
+    const char* input;  // on the page shown: a code typed first, then the key or menu command
+    const char* code;
+    const char* tab;    // the page that comes to the front
+    const char* shown;  // its kind and period with the instrument
+  };
+  const auto run = [&](const Case& c) {
+    SCOPED_TRACE(c.input);
+    if (std::string(c.code) != "-") ASSERT_NE(OpenInstrument(terminal, c.code), "");
+    ASSERT_TRUE(terminal.Do(c.input));
+    EXPECT_EQ(terminal.Ask(std::string("await pagetabsel =") + c.tab, "pagetabsel "), std::string("pagetabsel ") + c.tab);
+    const std::string page = terminal.Ask(std::string("await page =") + c.shown, "page ");
+    EXPECT_EQ(PageKind(page).rfind(c.shown, 0), 0u) << page;
+    EXPECT_EQ(terminal.Ask("pages"), pages);
+  };
+  // The technical-analysis page keeps its week bars (the switch in place would set day bars).
+  ASSERT_NO_FATAL_FAILURE(run({"key F5", "-", "股票技术", "105 7 600001"}));
+  ASSERT_NO_FATAL_FAILURE(toList());
+  // The list's frame still shows its own chart.
+  EXPECT_EQ(PageKind(terminal.Ask("page")).rfind("96 ", 0), 0u) << terminal.Ask("page");
+  ASSERT_NO_FATAL_FAILURE(run({"menu 报价>技术分析", "600004", "股票技术", "105 7 600004"}));
+
+  // The list's frame, its intraday chart of 600004, becomes the user's "股票分时".
+  ASSERT_NO_FATAL_FAILURE(toList());
+  ASSERT_NO_FATAL_FAILURE(saveAs("股票分时"));
+  ASSERT_TRUE(ClickAt(terminal, "left", "pagetab 股票技术"));
+  ASSERT_EQ(terminal.Ask("await pagetabsel =股票技术", "pagetabsel "), "pagetabsel 股票技术");
+  ASSERT_NO_FATAL_FAILURE(run({"menu 报价>分时走势", "600001", "股票分时", "96 "}));
+  EXPECT_NE(terminal.Ask("page").find(" 600001 "), std::string::npos) << terminal.Ask("page");
+  ASSERT_TRUE(ClickAt(terminal, "left", "pagetab 股票技术"));
+  ASSERT_EQ(terminal.Ask("await pagetabsel =股票技术", "pagetabsel "), "pagetabsel 股票技术");
+  EXPECT_EQ(PageKind(terminal.Ask("page")).rfind("105 7 600001", 0), 0u) << terminal.Ask("page");
+  ASSERT_NO_FATAL_FAILURE(run({"key F5", "600000", "股票分时", "96 "}));
+  EXPECT_NE(terminal.Ask("page").find(" 600000 "), std::string::npos) << terminal.Ask("page");
   Quit(terminal);
 }
 

@@ -350,16 +350,22 @@ TEST_F(TerminalTest, TheArrowKeysMoveBetweenTheNineRankings) {
   ASSERT_NE(terminal.Ask("await rankings !排名:0", "rankings "), "");
   ASSERT_TRUE(ClickAt(terminal, "left", "rankrow 0 -1"));
   const std::vector<std::string> last = e2e::Words(terminal.Ask("rankfocus"));
-  ASSERT_EQ(last.size(), 4u) << terminal.Ask("rankfocus");
+  ASSERT_EQ(last.size(), 5u) << terminal.Ask("rankfocus");
   EXPECT_EQ(last[1], "0");
   EXPECT_EQ(std::stoi(last[2]), std::stoi(last[3]) - 1) << "the click chose the last row";
+  // The row the focus is on is the one drawn as the focus row, in that table alone.
+  EXPECT_EQ(last[4], "0:" + last[2]);
   ASSERT_TRUE(terminal.Do("key Down"));
   const std::vector<std::string> next = e2e::Words(terminal.Ask("rankfocus"));
-  ASSERT_EQ(next.size(), 4u);
+  ASSERT_EQ(next.size(), 5u);
   EXPECT_EQ(next[1], "1");
   EXPECT_EQ(next[2], "0");
+  EXPECT_EQ(next[4], "1:0") << "the first table's row no longer shows the focus";
   ASSERT_TRUE(terminal.Do("key Down"));
-  EXPECT_EQ(e2e::Words(terminal.Ask("rankfocus"))[2], "1") << "within a table Down moves a row";
+  const std::vector<std::string> within = e2e::Words(terminal.Ask("rankfocus"));
+  ASSERT_EQ(within.size(), 5u);
+  EXPECT_EQ(within[2], "1") << "within a table Down moves a row";
+  EXPECT_EQ(within[4], "1:1");
   ASSERT_TRUE(terminal.Do("key Up"));
   ASSERT_TRUE(terminal.Do("key Up"));
   EXPECT_EQ(e2e::Words(terminal.Ask("rankfocus")), last);

@@ -22,7 +22,17 @@ std::atomic<std::int32_t> g_nextHandle{1};
 // The site file the program named at its last OrvCommInit: what the library's windows edit.
 std::string g_settingsPath;
 
+// Set once the links above are destroyed with the process's statics: a program that lets its
+// channels go later (its own statics destroyed after these) finds no link instead of a freed map.
+std::atomic<bool> g_linksGone{false};
+struct LinksGoneMark {
+  ~LinksGoneMark() { g_linksGone = true; }
+};
+// Destroyed before g_links (statics go in the reverse order of their definitions).
+LinksGoneMark g_linksGoneMark;
+
 std::shared_ptr<palomi::Link> Find(std::int32_t handle) {
+  if (g_linksGone) return nullptr;
   std::lock_guard lock(g_mutex);
   const auto it = g_links.find(handle);
   return it == g_links.end() ? nullptr : it->second;
@@ -31,6 +41,7 @@ std::shared_ptr<palomi::Link> Find(std::int32_t handle) {
 // Removes the link and stops it outside the lock: while the owner waits for the link's thread
 // it serves the events that thread sends, and their handlers may call back in here.
 bool Remove(std::int32_t handle) {
+  if (g_linksGone) return false;
   std::shared_ptr<palomi::Link> link;
   {
     std::lock_guard lock(g_mutex);
@@ -49,14 +60,14 @@ extern "C" {
 
 __attribute__((visibility("default"))) int OrvCommInit(const char* settingsPath,
                                                        CommParams* params) {
-  if (settingsPath == nullptr || params == nullptr) return 0;
+  if (settingsPath == nullptr || params == nullptr || g_linksGone) return 0;
   std::lock_guard lock(g_mutex);
   g_settingsPath = settingsPath;
   return 1;
 }
 
 __attribute__((visibility("default"))) int OrvConnect(CommParams* params) {
-  if (params == nullptr || params->handleSlot == nullptr) return 0;
+  if (params == nullptr || params->handleSlot == nullptr || g_linksGone) return 0;
   if (*params->handleSlot != 0) Remove(*params->handleSlot);
   *params->handleSlot = 0;
   const std::int32_t handle = g_nextHandle.fetch_add(1);
@@ -111,7 +122,7 @@ __attribute__((visibility("default"))) int OrvSetCommOptions(std::int32_t, CommP
                                                              std::uint32_t, std::int32_t mode,
                                                              CommParams*) {
   std::string file;
-  {
+  if (!g_linksGone) {
     std::lock_guard lock(g_mutex);
     file = g_settingsPath;
   }

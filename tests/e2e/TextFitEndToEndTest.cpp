@@ -108,6 +108,10 @@ bool ShowKLine(e2e::TerminalProcess& terminal) {
   return ShowInstrumentPage(terminal, {"报价>分时走势", "报价>技术分析"}, " 600000 CCutTechAnalysis");
 }
 
+bool ShowInformation(e2e::TerminalProcess& terminal) {
+  return ShowInstrumentPage(terminal, {"报价>技术分析", "报价>个股资料"}, "CViewInfo 80 96 600000 ");
+}
+
 ShowPage ShowList(const std::string& menu, const std::string& await) {
   return [menu, await](e2e::TerminalProcess& terminal) {
     return terminal.Do("menu " + menu) && terminal.Ask("await " + await, e2e::Words(await).front() + " ").find(' ') != std::string::npos;
@@ -269,6 +273,7 @@ TEST_P(TextFitTest, ThePagesContextMenusAndTheWindowsOfTheirItemsShowTheirTextsW
       {"strength report", ShowList("分析>强弱分析报表", "analysisreport =CGridIntensityReport"), "right quoterow 0"},
       {"nine rankings", ShowList("报价>沪深综合排名>上海Ａ股", "rankings !排名:0"), "right rankrow 0 0"},
       {"hot sector report", ShowList("分析>热门板块分析", "analysisreport =CGridBlockReport"), "right quoterow 0"},
+      {"information page", ShowInformation, "right view"},
   };
   // Items that page on by themselves until stopped, and the panning mode that holds the pointer and
   // the keys until it is left: they open nothing. The interval statistics' window is walked from

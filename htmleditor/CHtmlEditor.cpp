@@ -245,6 +245,22 @@ void CHtmlEditor::OnPollAnswered() {
     if (clean) m_document.ReportRemovedTags();
     Notify(kNotifyPolled, true);
   });
+  // What the user typed while the first document was coming goes into it now, behind the
+  // defaults: the click that went before the keys was on the page the start document replaced,
+  // so the caret is put at the document's end for them first.
+  if (first && m_server && m_server->HeldKeyCount() > 0) {
+    RunEditorTask(this, [this] { PlaceCaretAtEnd(); });
+    m_server->ReleaseHeldKeys();
+  }
+}
+
+void CHtmlEditor::PlaceCaretAtEnd() {
+  DomBridge* bridge = m_document.Bridge();
+  if (bridge == nullptr) return;
+  bridge->Call(QStringLiteral("var b=document.body;if(!b)return false;var n=b;"
+                              "while(n.lastChild&&n.lastChild.nodeType===1)n=n.lastChild;"
+                              "window.focus();b.focus();var r=document.createRange();r.selectNodeContents(n);"
+                              "r.collapse(false);var s=window.getSelection();s.removeAllRanges();s.addRange(r);return true;"));
 }
 
 void CHtmlEditor::StartRefreshTimer() {

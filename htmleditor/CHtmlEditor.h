@@ -116,6 +116,8 @@ class CHtmlEditor : public QObject, public platform::CObject {
  private:
   void OnPoll();
   void OnPollAnswered();
+  // The caret at the end of the document's text, the page focused (a page call: in an editor task).
+  void PlaceCaretAtEnd();
   void ApplyUserStyleSheet();
   void ApplyDesignModeScript();
   QString StartDocument() const;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QWebEngineView>
 #include <QWidget>
 
 #include "htmleditor/CHtmlEditor.h"
@@ -79,17 +80,33 @@ bool CHtmlServerWnd::PreTranslateKey(int key, Qt::KeyboardModifiers modifiers) {
   return true;
 }
 
+namespace {
+
+std::unique_ptr<QKeyEvent> CopyOfKey(const QKeyEvent& key) {
+  return std::make_unique<QKeyEvent>(key.type(), key.key(), key.modifiers(), key.nativeScanCode(), key.nativeVirtualKey(),
+                                     key.nativeModifiers(), key.text(), key.isAutoRepeat(), key.count());
+}
+
+}  // namespace
+
+void CHtmlServerWnd::ReleaseHeldKeys() {
+  std::vector<std::unique_ptr<QKeyEvent>> held = std::move(m_held);
+  m_held.clear();
+  for (const std::unique_ptr<QKeyEvent>& key : held) DeferKey(*key);
+}
+
 void CHtmlServerWnd::DeferKey(const QKeyEvent& key) {
-  auto copy = std::make_shared<QKeyEvent>(key.type(), key.key(), key.modifiers(), key.nativeScanCode(),
-                                          key.nativeVirtualKey(), key.nativeModifiers(), key.text(),
-                                          key.isAutoRepeat(), key.count());
+  std::shared_ptr<QKeyEvent> copy = CopyOfKey(key);
   QPointer<QWidget> target = m_watched;
   QPointer<CHtmlServerWnd> self = this;
   RunEditorTask(this, [self, target, copy] {
-    if (!self || !target || self->m_editor == nullptr) return;
+    if (!self || self->m_editor == nullptr) return;
+    // The widget that takes the view's keys now (the engine makes a new one for a new page).
+    QWidget* keys = self->m_watched ? self->m_watched.data() : target.data();
+    if (keys == nullptr) return;
     // One of the editor's keys does its work here, in this task; any other goes to the engine.
     if (copy->type() == QEvent::KeyPress && copy->key() == Qt::Key_Space && IsEditorKey(copy->key(), copy->modifiers())) {
-      SendNonBreakingSpace(target, self->m_replayed);
+      SendNonBreakingSpace(keys, self->m_replayed);
       return;
     }
     if (copy->type() == QEvent::KeyPress && IsEditorKey(copy->key(), copy->modifiers())) {
@@ -97,7 +114,7 @@ void CHtmlServerWnd::DeferKey(const QKeyEvent& key) {
       return;
     }
     self->m_replayed = copy.get();
-    QApplication::sendEvent(target, copy.get());
+    QApplication::sendEvent(keys, copy.get());
     if (self) self->m_replayed = nullptr;
   });
 }
@@ -105,6 +122,21 @@ void CHtmlServerWnd::DeferKey(const QKeyEvent& key) {
 bool CHtmlServerWnd::eventFilter(QObject* watched, QEvent* event) {
   if (m_editor == nullptr) return false;
   const auto design = [this] { return m_editor->GetEditMode() == cmd::kEditMode; };
+  // The engine makes the widget that takes the view's keys as it shows its first page: it is
+  // watched from then on, so that no key reaches that page unseen.
+  if (watched == m_editor->View() && event->type() == QEvent::ChildPolished) {
+    QWidget* keys = m_editor->View()->focusProxy();
+    if (keys != nullptr && keys != m_watched) SubclassWindow(keys);
+  }
+  // Before the editor's first document is in place the keys typed into the view wait for it
+  // (Escape still goes to the window at once).
+  const bool early = (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && event != m_replayed &&
+                     !m_editor->IsEditorReady() && (watched == m_watched || watched == m_editor->View()) &&
+                     static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape;
+  if (early) {
+    m_held.push_back(CopyOfKey(*static_cast<QKeyEvent*>(event)));
+    return true;
+  }
   switch (event->type()) {
     case QEvent::ContextMenu:
       return design();

@@ -5,10 +5,16 @@
 // redo, Ctrl+Z undo, Ctrl+N nothing, Space a fixed blank); it tells the owner when the view loses
 // the focus and arms the editor's poll after the engine's paste. A key typed while a command of
 // the editor is out to the page waits its turn behind it (as an editor task), so that typed text
-// lands where the command left the cursor.
+// lands where the command left the cursor. A key typed before the editor's first document is in
+// place (the engine still starting, its blank page showing) is held and handed on, in the order
+// typed, once the editor is ready: the start document would otherwise take the place of what the
+// keys wrote.
 
 #include <QObject>
 #include <QPointer>
+
+#include <memory>
+#include <vector>
 
 class QKeyEvent;
 class QWidget;
@@ -29,6 +35,9 @@ class CHtmlServerWnd : public QObject {
 
   // Carries out the shortcut of a key pressed in design mode; true when the key is used up.
   bool PreTranslateKey(int key, Qt::KeyboardModifiers modifiers);
+  // Hands the keys held before the editor was ready on, each behind the commands before it.
+  void ReleaseHeldKeys();
+  std::size_t HeldKeyCount() const { return m_held.size(); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -40,6 +49,7 @@ class CHtmlServerWnd : public QObject {
   CHtmlEditor* m_editor;
   QPointer<QWidget> m_watched;
   const QEvent* m_replayed = nullptr;  // the deferred key being handed on now
+  std::vector<std::unique_ptr<QKeyEvent>> m_held;  // typed before the editor was ready
 };
 
 }  // namespace htmleditor

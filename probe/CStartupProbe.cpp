@@ -156,6 +156,7 @@ CStartupProbe::CStartupProbe(CMainFrame& frame) : m_frame(frame) {
   });
   platform::SetPopupMenuAnswerer([this](const QMenu& menu, QPoint at) -> std::uint32_t {
     Print("popup " + MenuItemTexts(menu, true));
+    m_popupFit = PopupFitText(const_cast<QMenu&>(menu));
     if (m_pickOnScreen) {
       // The menu opens on the screen, and the keys or clicks given to it choose (the picture steps).
       m_pickOnScreen = false;
@@ -451,6 +452,8 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("lvl2info"), &Level2InfoReport},
       {QStringLiteral("lvl2book"), &Level2BookReport},
       {QStringLiteral("quotetabs"), &QuoteTabsReport},
+      {QStringLiteral("quotestrip"), &QuoteStripReport},
+      {QStringLiteral("pagetools"), &PageToolsReport},
       {QStringLiteral("rightpictures"), &RightPicturesReport},
       {QStringLiteral("rgrid"), &RightGridReport},
       {QStringLiteral("alarmlist"), &AlarmListReport},
@@ -575,6 +578,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
   }
   if (verb == QStringLiteral("menufit") && words.size() == 1) return MenuFitReport(*m_frame.menuBar());
   if (verb == QStringLiteral("statusfit") && words.size() == 1) return StatusFitReport(m_frame);
+  if (verb == QStringLiteral("popupfit") && words.size() == 1) return "popupfit " + (m_popupFit.empty() ? std::string("-") : m_popupFit);
   if (verb == QStringLiteral("listrows") && words.size() >= 2) return ListRowsReport(words.mid(1).join(u' '));
   // The report list (listkits) of a window: rows, columns, header and tip.
   if (verb == QStringLiteral("reportlist") && words.size() >= 2) return ReportListReport(words.mid(1).join(u' '));

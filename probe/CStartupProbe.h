@@ -110,6 +110,7 @@ class CStartupProbe : public QObject {
   QStringList m_pick;        // the answer of the next pop-up menu
   bool m_pickSet = false;
   bool m_pickOnScreen = false;  // "pick +": the next pop-up menu opens on the screen
+  std::string m_popupFit;       // "popupfit": the fit of the last pop-up menu answered
   int m_boxAnswer = 0;       // "box <answer>": the next message box's answer (0: its default)
   bool m_boxOnScreen = false;  // "box +": the next message box opens on the screen
   bool m_boxChecked = false;   // "box N checked": the next message box's check box ticked

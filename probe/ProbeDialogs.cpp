@@ -1,6 +1,7 @@
 // The probe's look at a dialog a menu item opened (the control with the focus and what each
 // control shows), and at the windows, tool bars, focus and keyboard entry around it.
 
+#include <QtGui/QAction>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QAbstractButton>
@@ -145,6 +146,20 @@ std::string ToolBarsReport(const CMainFrame& frame) {
             (bar->isVisible() ? std::to_string(bar->ResourceNumber()) : std::string("-"));
   }
   return "toolbars " + (bars.empty() ? std::string("-") : bars);
+}
+
+std::string PageToolsReport() {
+  const childframe::CZQChildFrame* child = childframe::GetActiveChildFrame();
+  const controls::CFrameToolBar* bar = child != nullptr ? child->ToolBar() : nullptr;
+  if (bar == nullptr || !bar->isVisible()) return "pagetools -";
+  std::string tools;
+  for (QAction* action : bar->actions()) {
+    const QWidget* button = bar->widgetForAction(action);
+    if (action->isSeparator() || !action->isVisible() || !action->isEnabled() || button == nullptr || !button->isVisible()) continue;
+    const QString text = !action->text().isEmpty() ? action->text() : action->toolTip();
+    if (!text.isEmpty()) tools += (tools.empty() ? "" : "|") + text.toStdString();
+  }
+  return "pagetools " + (tools.empty() ? std::string("~") : tools);
 }
 
 std::string FocusReport() {

@@ -1091,6 +1091,39 @@ const grids::CTableBaseWnd* ShownTableWindow() {
   return frame != nullptr && frame->IsMultiViewFrame() ? lastShown(frame) : nullptr;
 }
 
+}  // namespace
+
+namespace {
+
+// A caption as "quotetab" names it: its blanks as "_".
+std::string Underscored(std::string text) {
+  std::replace(text.begin(), text.end(), ' ', '_');
+  return text;
+}
+
+}  // namespace
+
+std::string QuoteStripReport() {
+  const grids::CTableBaseWnd* window = ShownTableWindow();
+  const grids::COrvCoolTab* strip = window != nullptr ? window->TabStrip() : nullptr;
+  if (strip == nullptr || !strip->isVisible()) return "quotestrip -";
+  std::string fixed;
+  for (int i = 0; i < strip->GetFixedItemCount(); ++i) {
+    if (const grids::CCoolTabItem* item = strip->GetFixedItem(i); item != nullptr && !item->rect.isEmpty()) {
+      fixed += (fixed.empty() ? "" : "|") + Underscored(item->text);
+    }
+  }
+  std::string items;
+  for (int i = 0; i < strip->GetItemCount(); ++i) {
+    const grids::CCoolTabItem* item = strip->GetItemPtr(i);
+    if (item->rect.isEmpty()) continue;
+    items += (items.empty() ? "" : "|") + Underscored(item->text) + (item->dropDownWidth > 0 ? "▾" : "");
+  }
+  return "quotestrip " + (fixed.empty() ? std::string("~") : fixed) + " " + (items.empty() ? std::string("~") : items);
+}
+
+namespace {
+
 // The caption a column's title shows: the market's own name of the field where it has one, else
 // the header cell's text.
 std::string ShownColumnTitle(const grids::CZQGridTable& table, int col) {

@@ -210,6 +210,10 @@ std::string LoginSiteTestReport();
 // The strip under the active quote page's chart: "quotetabs KIND FIXED|… ITEMS|…" (a chosen item
 // marked "*", "~" for none), "quotetabs -" when no strip shows.
 std::string QuoteTabsReport();
+// The tab strip of the shown quote table: "quotestrip FIXED|… ITEMS|…", each caption as
+// "quotetab" names it (blanks as "_"), an item with a drop-down marker ending in "▾", "~" for
+// none; "quotestrip -" without one.
+std::string QuoteStripReport();
 // The right-hand pages shown in the active page frame (side panes and units): "rightpictures
 // ID|ID…" with the picture each shows, "rightpictures -" without one.
 std::string RightPicturesReport();
@@ -301,6 +305,9 @@ std::string WindowReport(const QString& title);
 // "status TEXT" of the main window's status bar; "toolbars NAME:0|1…".
 std::string StatusReport(const CMainFrame& frame);
 std::string ToolBarsReport(const CMainFrame& frame);
+// "pagetools TEXT|…": the buttons a user can press on the active page frame's own bar (each its
+// text, else its tip; "~" for none), "pagetools -" without a shown bar.
+std::string PageToolsReport();
 // "focus CLASS TITLE" of the widget that takes the keys.
 std::string FocusReport();
 // "entrylist ROW|…" of the matches the open keyboard entry box lists, in its order, the current
@@ -348,6 +355,10 @@ std::string TextFitReport(const QString& title);
 // "menufit ok" or the main menu's items that are cut, English or show a raw "&", and its menus laid
 // out in more than one column.
 std::string MenuFitReport(QMenuBar& bar);
+// "ok" or the items of a pop-up menu (as "PATH>TEXT" below its own items) that are cut, English or
+// show a raw "&", and the menus laid out in more than one column ("columns:PATH", "columns:" the
+// menu itself).
+std::string PopupFitText(QMenu& menu);
 // "statusfit WIDTH ok" (the main window's width) or the status bar's cells that are cut or reach past its right edge.
 std::string StatusFitReport(const QMainWindow& frame);
 // "listrows TITLE N ROW|ROW…" of the first visible list in the shown window of that title, each row

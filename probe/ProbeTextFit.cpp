@@ -4,7 +4,8 @@
 // "textfit TITLE ok" when there is none, "-" when no such window shows; "textfit" alone reports
 // the window a user works in (the modal dialog, else the active window).
 // "menufit": the same of the main menu's menus, and a menu too tall for the screen that lays its
-// items out in more than one column ("columns:PATH").
+// items out in more than one column ("columns:PATH"); "popupfit" the same of the last pop-up menu
+// the probe answered.
 // "statusfit WIDTH": the cells of the main window's status bar that are cut or reach past its right
 // edge, after the main window's width.
 
@@ -165,8 +166,10 @@ bool MenuShowsAmpersand(const QString& text) {
   return text.contains(QRegularExpression(QStringLiteral("(^|[^&])&(\\s|$)")));
 }
 
-void CheckMenu(QMenu* menu, const QString& path, std::string& found) {
-  Q_EMIT menu->aboutToShow();
+// `opening`: the menu hears it opens (a main menu fills its items then); a pop-up menu comes
+// filled as its owner shows it.
+void CheckMenu(QMenu* menu, const QString& path, std::string& found, bool opening = true) {
+  if (opening) Q_EMIT menu->aboutToShow();
   // The menu lays its items out for the screen it opens on.
   (void)menu->sizeHint();
   std::set<int> columns;
@@ -181,10 +184,10 @@ void CheckMenu(QMenu* menu, const QString& path, std::string& found) {
     const QString shortcut = text.section(u'\t', 1);
     const int need = metrics.horizontalAdvance(caption) + (shortcut.isEmpty() ? 0 : metrics.horizontalAdvance(shortcut));
     if (need > menu->actionGeometry(action).width()) Note(found, "cut", path + caption);
-    if (action->menu() != nullptr) CheckMenu(action->menu(), path + caption + u'>', found);
+    if (action->menu() != nullptr) CheckMenu(action->menu(), path + caption + u'>', found, opening);
   }
   if (columns.size() > 1) Note(found, "columns", path);
-  Q_EMIT menu->aboutToHide();
+  if (opening) Q_EMIT menu->aboutToHide();
 }
 
 }  // namespace
@@ -200,6 +203,12 @@ std::string MenuFitReport(QMenuBar& bar) {
     CheckMenu(action->menu(), title + u'>', found);
   }
   return "menufit " + (found.empty() ? std::string("ok") : found);
+}
+
+std::string PopupFitText(QMenu& menu) {
+  std::string found;
+  CheckMenu(&menu, QString(), found, false);
+  return found.empty() ? std::string("ok") : found;
 }
 
 std::string StatusFitReport(const QMainWindow& frame) {

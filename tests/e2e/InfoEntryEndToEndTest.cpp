@@ -185,6 +185,31 @@ TEST_F(InfoEntryEndToEnd, AReturnedItemLoadsWithItsAttachmentsAndOnlyUnauditedIt
   Quit(terminal);
 }
 
+// Words typed into the editor the moment the dialog opens, while its page is still coming (the
+// engine starting, its blank page first, then the editor's start document): they wait for the
+// document and land in it whole and in the order typed, the space among them. (The start
+// document once took the place of what the first keys had written: "Market news" became "ews".)
+TEST_F(InfoEntryEndToEnd, WordsTypedWhileTheEditorsPageIsComingLandInItInOrder) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideInfoServer(server, terminal));
+  ASSERT_TRUE(terminal.Do("menu 系统>资讯发布>资讯录入..."));
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "infoeditor"));
+  ASSERT_TRUE(terminal.Do("type Market news"));
+  ASSERT_TRUE(terminal.Do("key Return"));
+  ASSERT_TRUE(terminal.Do("type banks led"));
+  std::string shown = terminal.Ask("await infosend =led", "infosend ");
+  std::string html = Part(shown, "html");
+  for (std::size_t at; (at = html.find("&nbsp;")) != std::string::npos;) html.replace(at, 6, " ");
+  const std::size_t first = html.find("Market news");
+  EXPECT_NE(first, std::string::npos) << shown;
+  EXPECT_NE(html.find("banks led", first == std::string::npos ? 0 : first), std::string::npos) << shown;
+  // The dialog lists its items as ever after it.
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 10396"));
+  EXPECT_NE(terminal.Ask("await infosend =rows:3 ", "infosend "), "");
+  Quit(terminal);
+}
+
 TEST_F(InfoEntryEndToEnd, AttachmentsAreRefusedBeyondFourOrBeyondTheSpace) {
   e2e::QuoteServerProcess server;
   e2e::TerminalProcess terminal(folder);

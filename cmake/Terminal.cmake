@@ -95,12 +95,31 @@ function(terminal_unity target)
       UNITY_BUILD ${TERMINAL_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${TERMINAL_UNITY_BATCH})
 endfunction()
 
-# terminal_library(<name> SOURCES <files...> [DEPS <libraries...>] [QT <extra Qt targets...>] [PCH qt])
+# Compiles the sources of a library as one unit when unity builds are on, each source listed in
+# <apart> (whose file-local names meet names of the others) on its own. Every unit of a library
+# compiles the same standard and Qt templates and inline functions again, optimised and
+# instrumented: a library in batches of a dozen sources spent about a third of its compile time on
+# these copies.
+function(terminal_unity_whole target sources apart)
+  if(NOT TERMINAL_UNITY_BUILD)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  set_property(SOURCE ${sources} PROPERTY UNITY_GROUP ${target})
+  if(apart)
+    list(TRANSFORM apart PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    set_property(SOURCE ${apart} PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
+endfunction()
+
+# terminal_library(<name> SOURCES <files...> [DEPS <libraries...>] [QT <extra Qt targets...>] [PCH qt]
+#                  [APART <files...>])
 # DEPS: exactly the libraries whose headers the library's own files include, linked PRIVATE
 # (tools/check-links.py holds every library to that). PCH qt: most sources of the library include
-# Qt headers; the others get the plain header.
+# Qt headers; the others get the plain header. APART: sources (relative to the folder) compiled each
+# on its own beside the library's unit, as their file-local names meet those of others.
 function(terminal_library name)
-  cmake_parse_arguments(ARG "" "PCH" "SOURCES;DEPS;QT" ${ARGN})
+  cmake_parse_arguments(ARG "" "PCH" "SOURCES;DEPS;QT;APART" ${ARGN})
   if(NOT ARG_PCH)
     set(ARG_PCH std)
   endif()
@@ -108,7 +127,7 @@ function(terminal_library name)
   target_link_libraries(${name} PUBLIC terminal_common ${ARG_QT} PRIVATE ${ARG_DEPS})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_precompile_headers(${name} REUSE_FROM terminal_pch_${ARG_PCH})
-  terminal_unity(${name})
+  terminal_unity_whole(${name} "${ARG_SOURCES}" "${ARG_APART}")
 endfunction()
 
 # CTest counts two slots per core (tools/test.sh runs `ctest -j` with twice the cores): a test that
@@ -167,15 +186,16 @@ function(terminal_test name)
   endforeach()
 endfunction()
 
-# terminal_folder_library(<name> [DEPS <libraries...>] [QT <extra Qt targets...>] [PCH qt])
+# terminal_folder_library(<name> [DEPS <libraries...>] [QT <extra Qt targets...>] [PCH qt]
+#                         [APART <files...>])
 # The library of the current folder, made of every .cpp in it (subfolders are their own libraries).
 function(terminal_folder_library name)
-  cmake_parse_arguments(ARG "" "PCH" "DEPS;QT" ${ARGN})
+  cmake_parse_arguments(ARG "" "PCH" "DEPS;QT;APART" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     set(sources ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)  # a folder that has no sources yet
   endif()
-  terminal_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS} QT ${ARG_QT} PCH ${ARG_PCH})
+  terminal_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS} QT ${ARG_QT} PCH ${ARG_PCH} APART ${ARG_APART})
 endfunction()
 
 # terminal_folder_test(<name> [DEPS <libraries...>] [LABELS <labels...>] [SHARDS <n>] [WAITING])

@@ -142,13 +142,16 @@ set(TERMINAL_TEST_COST_BUSY 100)
 set(TERMINAL_TEST_COST_WAITING 1000)
 
 # terminal_test(<name> SOURCES <files...> DEPS <libraries...> [LABELS <labels...>] [SHARDS <n>]
-#               [WAITING])
+#               [WAITING] [APART <files...>])
 # One CTest test per executable (or per shard of it): starting a sanitized Qt process costs more than
 # most tests, so tests of one library share a process. Each test still runs headless in a fresh
 # temporary program folder (see tests/support). WAITING: the tests spend about half their time
 # waiting on other processes; they take one CTest slot instead of two and start before the others.
+# The sources compile as one unit, those in APART (whose file-local names meet others') each on its
+# own, like a library's; an executable run in shards keeps its batches, so its shards keep their
+# tests.
 function(terminal_test name)
-  cmake_parse_arguments(ARG "WAITING" "SHARDS" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "WAITING" "SHARDS" "SOURCES;DEPS;LABELS;APART" ${ARGN})
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS 1)
   endif()
@@ -164,7 +167,11 @@ function(terminal_test name)
   # Compiled as position-independent code like the libraries, so the one test header serves all.
   target_compile_options(${name} PRIVATE -fPIC)
   target_precompile_headers(${name} REUSE_FROM terminal_pch_test)
-  terminal_unity(${name})
+  if(ARG_SHARDS EQUAL 1)
+    terminal_unity_whole(${name} "${ARG_SOURCES}" "${ARG_APART}")
+  else()
+    terminal_unity(${name})
+  endif()
   set(env
       "QT_QPA_PLATFORM=offscreen"
       "TZ=Asia/Shanghai"
@@ -198,10 +205,11 @@ function(terminal_folder_library name)
   terminal_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS} QT ${ARG_QT} PCH ${ARG_PCH} APART ${ARG_APART})
 endfunction()
 
-# terminal_folder_test(<name> [DEPS <libraries...>] [LABELS <labels...>] [SHARDS <n>] [WAITING])
+# terminal_folder_test(<name> [DEPS <libraries...>] [LABELS <labels...>] [SHARDS <n>] [WAITING]
+#                      [APART <files...>])
 # The test executable of the current tests folder, made of every .cpp in it.
 function(terminal_folder_test name)
-  cmake_parse_arguments(ARG "WAITING" "SHARDS" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "WAITING" "SHARDS" "DEPS;LABELS;APART" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -210,7 +218,8 @@ function(terminal_folder_test name)
   if(ARG_WAITING)
     set(waiting WAITING)
   endif()
-  terminal_test(${name} SOURCES ${sources} DEPS ${ARG_DEPS} LABELS ${ARG_LABELS} SHARDS ${ARG_SHARDS} ${waiting})
+  terminal_test(${name} SOURCES ${sources} DEPS ${ARG_DEPS} LABELS ${ARG_LABELS} SHARDS ${ARG_SHARDS} ${waiting}
+      APART ${ARG_APART})
 endfunction()
 
 # terminal_fuzz_target(<name> SOURCES <files...> DEPS <libraries...> [SECONDS <n>])

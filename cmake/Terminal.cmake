@@ -1,11 +1,11 @@
 # Build helpers shared by every folder: one static library per folder, one test executable per
-# library. Libraries are unity builds (file-local names must differ between the sources of one
-# library); each library uses the plain precompiled header unless it asks for the Qt one, and all
-# targets that use the same header share one build of it.
+# library. Libraries are unity builds, one unit each (file-local names must differ between the
+# sources of one library); each library uses the plain precompiled header unless it asks for the Qt
+# one, and all targets that use the same header share one build of it.
 
-option(TERMINAL_UNITY_BUILD "Compile each library and test executable in batches of sources" ON)
+option(TERMINAL_UNITY_BUILD "Compile each library and test executable as unity builds" ON)
 option(TERMINAL_WERROR "Treat compiler warnings as errors" OFF)
-set(TERMINAL_UNITY_BATCH 12 CACHE STRING "Sources per unity batch")
+set(TERMINAL_UNITY_BATCH 12 CACHE STRING "Sources per unity batch of the sharded test executables and the program")
 
 function(terminal_common_target)
   add_library(terminal_common INTERFACE)

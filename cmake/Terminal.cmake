@@ -1,11 +1,11 @@
 # Build helpers shared by every folder: one static library per folder, one test executable per
-# library. Libraries are unity builds (file-local names must differ between the sources of one
-# library); each library uses the plain precompiled header unless it asks for the Qt one, and all
-# targets that use the same header share one build of it.
+# library. Libraries are unity builds, one unit each (file-local names must differ between the
+# sources of one library); each library uses the plain precompiled header unless it asks for the Qt
+# one, and all targets that use the same header share one build of it.
 
-option(TERMINAL_UNITY_BUILD "Compile each library and test executable in batches of sources" ON)
+option(TERMINAL_UNITY_BUILD "Compile each library and test executable as unity builds" ON)
 option(TERMINAL_WERROR "Treat compiler warnings as errors" OFF)
-set(TERMINAL_UNITY_BATCH 12 CACHE STRING "Sources per unity batch")
+set(TERMINAL_UNITY_BATCH 12 CACHE STRING "Sources per unity batch of the sharded test executables and the program")
 
 function(terminal_common_target)
   add_library(terminal_common INTERFACE)
@@ -95,12 +95,31 @@ function(terminal_unity target)
       UNITY_BUILD ${TERMINAL_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${TERMINAL_UNITY_BATCH})
 endfunction()
 
-# terminal_library(<name> SOURCES <files...> [DEPS <libraries...>] [QT <extra Qt targets...>] [PCH qt])
+# Compiles the sources of a library as one unit when unity builds are on, each source listed in
+# <apart> (whose file-local names meet names of the others) on its own. Every unit of a library
+# compiles the same standard and Qt templates and inline functions again, optimised and
+# instrumented: a library in batches of a dozen sources spent about a third of its compile time on
+# these copies.
+function(terminal_unity_whole target sources apart)
+  if(NOT TERMINAL_UNITY_BUILD)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  set_property(SOURCE ${sources} PROPERTY UNITY_GROUP ${target})
+  if(apart)
+    list(TRANSFORM apart PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    set_property(SOURCE ${apart} PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
+endfunction()
+
+# terminal_library(<name> SOURCES <files...> [DEPS <libraries...>] [QT <extra Qt targets...>] [PCH qt]
+#                  [APART <files...>])
 # DEPS: exactly the libraries whose headers the library's own files include, linked PRIVATE
 # (tools/check-links.py holds every library to that). PCH qt: most sources of the library include
-# Qt headers; the others get the plain header.
+# Qt headers; the others get the plain header. APART: sources (relative to the folder) compiled each
+# on its own beside the library's unit, as their file-local names meet those of others.
 function(terminal_library name)
-  cmake_parse_arguments(ARG "" "PCH" "SOURCES;DEPS;QT" ${ARGN})
+  cmake_parse_arguments(ARG "" "PCH" "SOURCES;DEPS;QT;APART" ${ARGN})
   if(NOT ARG_PCH)
     set(ARG_PCH std)
   endif()
@@ -108,7 +127,7 @@ function(terminal_library name)
   target_link_libraries(${name} PUBLIC terminal_common ${ARG_QT} PRIVATE ${ARG_DEPS})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_precompile_headers(${name} REUSE_FROM terminal_pch_${ARG_PCH})
-  terminal_unity(${name})
+  terminal_unity_whole(${name} "${ARG_SOURCES}" "${ARG_APART}")
 endfunction()
 
 # CTest counts two slots per core (tools/test.sh runs `ctest -j` with twice the cores): a test that
@@ -123,13 +142,16 @@ set(TERMINAL_TEST_COST_BUSY 100)
 set(TERMINAL_TEST_COST_WAITING 1000)
 
 # terminal_test(<name> SOURCES <files...> DEPS <libraries...> [LABELS <labels...>] [SHARDS <n>]
-#               [WAITING])
+#               [WAITING] [APART <files...>])
 # One CTest test per executable (or per shard of it): starting a sanitized Qt process costs more than
 # most tests, so tests of one library share a process. Each test still runs headless in a fresh
 # temporary program folder (see tests/support). WAITING: the tests spend about half their time
 # waiting on other processes; they take one CTest slot instead of two and start before the others.
+# The sources compile as one unit, those in APART (whose file-local names meet others') each on its
+# own, like a library's; an executable run in shards keeps its batches, so its shards keep their
+# tests.
 function(terminal_test name)
-  cmake_parse_arguments(ARG "WAITING" "SHARDS" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "WAITING" "SHARDS" "SOURCES;DEPS;LABELS;APART" ${ARGN})
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS 1)
   endif()
@@ -145,7 +167,11 @@ function(terminal_test name)
   # Compiled as position-independent code like the libraries, so the one test header serves all.
   target_compile_options(${name} PRIVATE -fPIC)
   target_precompile_headers(${name} REUSE_FROM terminal_pch_test)
-  terminal_unity(${name})
+  if(ARG_SHARDS EQUAL 1)
+    terminal_unity_whole(${name} "${ARG_SOURCES}" "${ARG_APART}")
+  else()
+    terminal_unity(${name})
+  endif()
   set(env
       "QT_QPA_PLATFORM=offscreen"
       "TZ=Asia/Shanghai"
@@ -167,21 +193,23 @@ function(terminal_test name)
   endforeach()
 endfunction()
 
-# terminal_folder_library(<name> [DEPS <libraries...>] [QT <extra Qt targets...>] [PCH qt])
+# terminal_folder_library(<name> [DEPS <libraries...>] [QT <extra Qt targets...>] [PCH qt]
+#                         [APART <files...>])
 # The library of the current folder, made of every .cpp in it (subfolders are their own libraries).
 function(terminal_folder_library name)
-  cmake_parse_arguments(ARG "" "PCH" "DEPS;QT" ${ARGN})
+  cmake_parse_arguments(ARG "" "PCH" "DEPS;QT;APART" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     set(sources ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)  # a folder that has no sources yet
   endif()
-  terminal_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS} QT ${ARG_QT} PCH ${ARG_PCH})
+  terminal_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS} QT ${ARG_QT} PCH ${ARG_PCH} APART ${ARG_APART})
 endfunction()
 
-# terminal_folder_test(<name> [DEPS <libraries...>] [LABELS <labels...>] [SHARDS <n>] [WAITING])
+# terminal_folder_test(<name> [DEPS <libraries...>] [LABELS <labels...>] [SHARDS <n>] [WAITING]
+#                      [APART <files...>])
 # The test executable of the current tests folder, made of every .cpp in it.
 function(terminal_folder_test name)
-  cmake_parse_arguments(ARG "WAITING" "SHARDS" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "WAITING" "SHARDS" "DEPS;LABELS;APART" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -190,7 +218,8 @@ function(terminal_folder_test name)
   if(ARG_WAITING)
     set(waiting WAITING)
   endif()
-  terminal_test(${name} SOURCES ${sources} DEPS ${ARG_DEPS} LABELS ${ARG_LABELS} SHARDS ${ARG_SHARDS} ${waiting})
+  terminal_test(${name} SOURCES ${sources} DEPS ${ARG_DEPS} LABELS ${ARG_LABELS} SHARDS ${ARG_SHARDS} ${waiting}
+      APART ${ARG_APART})
 endfunction()
 
 # terminal_fuzz_target(<name> SOURCES <files...> DEPS <libraries...> [SECONDS <n>])
@@ -204,6 +233,9 @@ function(terminal_fuzz_target name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE terminal_common ${ARG_DEPS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  # Compiled like the libraries (position-independent), so it reads the libraries' Qt header.
+  target_compile_options(${name} PRIVATE -fPIC)
+  target_precompile_headers(${name} REUSE_FROM terminal_pch_qt)
   add_dependencies(fuzz_all ${name})
   set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
   set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})

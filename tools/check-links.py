@@ -28,7 +28,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 SET = re.compile(r"\bset\s*\(\s*(\w+)([^)]*)\)", re.S)
 CALL = re.compile(r"\b(terminal_folder_library|terminal_library|add_library|add_executable|target_link_libraries)\s*\(([^)]*)\)", re.S)
 KEYWORDS = {"PUBLIC", "PRIVATE", "INTERFACE", "STATIC", "SHARED", "MODULE", "OBJECT", "SOURCES", "DEPS", "QT",
-            "PCH", "LABELS", "SHARDS"}
+            "PCH", "APART", "LABELS", "SHARDS"}
 
 
 def strip_comments(text):

@@ -201,6 +201,7 @@ void CDrawTechKLine::RecalAxisScalePos(int mode) {
 
 void CDrawTechKLine::LayoutBars(int keepCursor) {
   const int oldEnd = GetEndIndex();
+  const int oldVisible = m_visibleCount;
   m_pointX.clear();
   const QRect area = GetPainterRect();
   const int width = area.width();
@@ -245,7 +246,10 @@ void CDrawTechKLine::LayoutBars(int keepCursor) {
     } else if (m_pointCount - m_firstPoint < m_visibleCount) {
       start = m_pointCount - m_visibleCount;
     }
-  } else {
+  } else if (m_visibleCount != oldVisible || m_firstPoint >= m_pointCount) {
+    // Another number of bars (or fewer bars than the window began at) keeps the window's end. A
+    // layout that leaves the number as it was moves nothing: a window that shows the last bar
+    // keeps the room after it, which its end, counted only up to the last bar, would take away.
     start = oldEnd - m_visibleCount;
   }
   const int before = m_firstPoint;

@@ -560,6 +560,44 @@ TEST_F(TechCutDailyPage, EveryPaneShowsThePriceWindowWithItsOwnRange) {
 
 // The first page of a share showed its prices with three decimals (the configured limit) until
 // the next instrument: the page as it opens has the instrument's decimals in every price pane.
+// The room after the last bar ("K线右边边界宽度" in pixels, in whole bars) stands through every
+// layout that leaves the window's number of bars as it was, and through an answer that brings the
+// bars the page holds already: the page looks the same whether the answer came before or after
+// such a layout (a printout of the page drew the window one bar apart from the screen's).
+TEST_F(TechCutDailyPage, TheRoomAfterTheLastBarStaysThroughLayoutsThatKeepTheNumberOfBars) {
+  CDrawTechKLine* main = cut_->GetMainPane();
+  const int count = main->GetTotalCount();
+  const int visible = main->VisibleCount();
+  ASSERT_GT(main->GetBarWidth(), 0.0f);
+  const int margin = config_.GetOptionInt(CCutTechAnalysis::kOptionRightMargin);
+  const int room = std::min(static_cast<int>(static_cast<float>(margin) / main->GetBarWidth()), visible - 1);
+  ASSERT_GT(room, 0) << margin << " pixels over bars " << main->GetBarWidth() << " wide";
+  QRect rect;
+  view_.GetDrawRect(rect);
+  const auto answer = [&] { cut_->MergeBars(cut_->MainData(), bars_, &view_, false); };
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"the page's bars answered", answer},
+      {"laid out again at its size", [&] { cut_->SetRectInView(rect, &view_); }},
+      {"the same bars answered again", answer},
+      {"laid out again after the answer", [&] { cut_->RecalcLayout(rect, &view_, 0); }},
+  };
+  for (const auto& [what, step] : steps) {
+    SCOPED_TRACE(what);
+    step();
+    EXPECT_EQ(main->VisibleCount(), visible);
+    for (CDrawTechKLine* pane : ShownPanes()) EXPECT_EQ(pane->FirstVisible(), count - visible + room) << pane->Name();
+  }
+  // A window the user moved back through the history stays where it is through such layouts.
+  main->Scroll(nullptr, count / 2, kScrollWindow);
+  const int moved = main->FirstVisible();
+  ASSERT_LT(moved + visible, count);
+  for (const auto& [what, step] : {steps[1], steps[3]}) {
+    SCOPED_TRACE(std::string("moved back, ") + what);
+    step();
+    for (CDrawTechKLine* pane : ShownPanes()) EXPECT_EQ(pane->FirstVisible(), moved) << pane->Name();
+  }
+}
+
 TEST_F(TechCutDailyPage, ThePageAsItOpensShowsTheInstrumentsDecimals) {
   const foundation::StockCode code = stock_->Code();
   const int decimals = marketdata::GetCodeDecimals(&code);

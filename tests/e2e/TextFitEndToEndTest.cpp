@@ -393,7 +393,8 @@ TEST_P(TextFitTest, TheWindowsAndMenusOfThePagesButtonsAndTabsShowTheirTextsWhol
     }
   }
   EXPECT_GT(presses, 30);
-  EXPECT_GT(windows, 5);
+  // 分类打开, 系统板块 and 批量加入板块 of the quote list's bar, 区间统计 and 历史重演 of the K-line's.
+  EXPECT_GE(windows, 5);
   Quit(terminal);
 }
 

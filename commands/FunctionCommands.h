@@ -18,7 +18,7 @@ namespace commands {
 
 // The quote page view's function-command operation (the quote lists, rankings and their tables);
 // true when the view carried the command out. The quote report pages install it with their report
-// tables; until then such a command says "「行情报价」暂不可用".
+// tables at start-up; without it such a command says "「行情报价」暂不可用".
 using FunctionCommandHook = std::function<bool(views::CZQBaseView& view, std::uint32_t command)>;
 void InstallFunctionCommandHook(FunctionCommandHook hook);
 

@@ -25,13 +25,12 @@ namespace {
 constexpr int kScreeningTableId = 1001;
 constexpr const char* kScreeningTitle = "条件选股结果";
 constexpr std::int32_t kAnalysisPageCommand = 26024;
-constexpr std::uint32_t kStageSortCommand = 29917;
 
 int KindOfCommand(std::uint32_t command) {
   if (command == 29870) return 134;
   if (command == grids::kCommandHotSectorReport || command == grids::kCommandRecompute) return 144;
   if (command == 29897) return 135;
-  if (command >= 29913 && command <= 29917) return 136;
+  if (command >= 29913 && command <= 29916) return 136;
   return 0;
 }
 
@@ -130,12 +129,6 @@ bool RunAnalysisReportCommand(childframe::CZQChildFrame& frame, std::uint32_t co
   const int kind = KindOfCommand(command);
   CViewCutPage* page = FramePageView(frame);
   if (kind == 0 || page == nullptr) return false;
-  // The stage sort ranks by an indicator that the formula library's chooser gives, which is not
-  // there yet.
-  if (command == kStageSortCommand) {
-    platform::MessageBox(page, "「阶段排序」暂不可用");
-    return true;
-  }
   const platform::MessageId compileData = frame::CompileDataMessage();
   grids::CGridReportAnalysisBase* shown = ShownReport();
   if (childframe::IsCalcRunning() || (shown != nullptr && shown->IsRunning())) {

@@ -1,8 +1,10 @@
 #pragma once
 // The analysis report commands of the main menu and of the analysis page's context menu: 29897
-// (strength), 29913 to 29917 (interval, one sub-kind each), 29870 (indicator ranking) and 29896 and
+// (strength), 29913 to 29916 (interval, one sub-kind each), 29870 (indicator ranking) and 29896 and
 // 29872 (hot sectors, open and recompute) show their report on the analysis page and start its
-// run; 29919 to 29921, 29935 and 29936 reach the report shown.
+// run; 29919 to 29921, 29935 and 29936 reach the report shown. The stage sort 29917 asks for its
+// dates and indicator first: its dialog hands the interval parameters to the page frame's host
+// command, which shows the report.
 
 #include <cstdint>
 #include <cstddef>

@@ -1024,13 +1024,13 @@ std::string MissingPageFileText(const std::string& name);
 // --- Enlarged units, the multi-chart grid and page services ---
 // The class of the multi-chart page, whose views make the grids of 29856 and 29857.
 inline constexpr const char* kMultiChartPageClass = "CViewMulti";
-// 多股票组合 and 多周期组合: the current page's instrument in a grid of the multi-chart page. Until
-// that page is there they say "「多股票组合」暂不可用" (or 多周期组合) and open nothing.
+// 多股票组合 and 多周期组合: the current page's instrument in a grid of the multi-chart page. Without
+// that page's class they say "「多股票组合」暂不可用" (or 多周期组合) and open nothing.
 bool RunMultiChartCommand(childframe::CZQChildFrame& frame, std::uint32_t command);
 // 29974 "隐藏/显示右边信息栏": the active chart page shows or hides its right-hand information bar as
 // the display option (0x80) now says; true when a page took it.
 bool RunRightInfoBarCommand(childframe::CZQChildFrame& frame, std::uint32_t command);
-// 财务图示: the finance-graphics page of the current instrument; until that page is there the
+// 财务图示: the finance-graphics page of the current instrument; without that page's class the
 // command says "「财务图示」暂不可用" and opens nothing.
 inline constexpr std::uint32_t kCommandFinanceGraphics = 30648;
 inline constexpr std::int32_t kFinanceGraphicsPage = 30649;
@@ -1038,7 +1038,7 @@ inline constexpr const char* kFinanceGraphicsPageClass = "CZQGraphicFinanceView"
 bool RunFinanceGraphicsCommand(childframe::CZQChildFrame& frame, std::uint32_t command);
 // The Gann parameter dialogs: kind 112 the square, 113 the hexagon, run modally over the parent on
 // the caller's parameter record; true when the user confirmed. Installed with the Gann tools'
-// dialogs; until then OpenGannDialog says "「江恩参数设置」暂不可用" and answers 0.
+// dialogs at start-up; without them OpenGannDialog says "「江恩参数设置」暂不可用" and answers 0.
 inline constexpr int kGannSquareDialog = 112;
 inline constexpr int kGannHexagonDialog = 113;
 using GannDialogHook = std::function<bool(QWidget* parent, int kind, void* parameter)>;
@@ -1071,7 +1071,7 @@ struct TemplateNameChoice {
 };
 // The dialog that names a new indicator template ("保存指标模板"): the section and the page's
 // instrument in, the choice out; false when the user cancelled. Installed with the settings
-// dialogs; until then saving says "「保存指标模板」暂不可用" and stores nothing.
+// dialogs at start-up; without them saving says "「保存指标模板」暂不可用" and stores nothing.
 using TemplateNameDialogHook = std::function<bool(CViewCutPage& page, const std::string& section,
                                                   const foundation::CStockRecord* stock, TemplateNameChoice& choice)>;
 void InstallTemplateNameDialog(TemplateNameDialogHook hook);
@@ -1161,7 +1161,7 @@ struct QuickAlarmPeriod {
   int count = 0;
   int unit = 0;
 };
-// The dialogs and windows of the requests, installed with their units; until then each says
+// The dialogs and windows of the requests, installed with their units at start-up; without one each says
 // "「…」暂不可用" and opens nothing.
 struct ObjectRequestServices {
   // The interval statistics of the instrument (mode 0 on other pages, 1 or 2 on K-line pages).

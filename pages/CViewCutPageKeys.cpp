@@ -105,7 +105,7 @@ PageKindOpener& KindOpener() {
 
 void InstallPageKindOpener(PageKindOpener opener) { KindOpener() = std::move(opener); }
 
-// A page of a kind that a later unit shows: the opener when installed, else the user is told.
+// A page of a kind that another unit shows: the opener the start-up installs, else the user is told.
 static bool OpenLaterPage(CViewCutPage& page, const char* name, const settings::CodeRecord& record) {
   if (KindOpener()) return KindOpener()(page, name, record);
   platform::MessageBox(&page, std::string("「") + name + "」暂不可用");

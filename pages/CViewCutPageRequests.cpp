@@ -1,7 +1,7 @@
 // What the chart objects of a page ask of it: the menus of a cut's buttons, the indicator tabs of
 // the strip, the small page of the right-hand panel, tips, the object menus, the interval
 // statistics, the quick alarms, the line-study list, the data editor and the trading window. The
-// dialogs of other units answer "暂不可用" until they are there.
+// dialogs of other units are installed at start-up; a request without one says "暂不可用".
 
 #include <QtGui/QCursor>
 #include <QtWidgets/QMenu>

@@ -39,7 +39,7 @@ using InfoMineBarNotifier =
 void InstallInfoMineBarNotifier(InfoMineBarNotifier notifier);
 
 // The colour dialog of an indicator's lines (28707 "修改颜色..."), run modally over the page for the
-// indicator of its current pane. Installed with the tool dialogs; until then the command says
+// indicator of its current pane. Installed with the tool dialogs at start-up; without it the command says
 // "「修改颜色」暂不可用".
 using IndicatorColourDialog = std::function<void(CViewCutPage& page, charts::CTechAnalysisObj* indicator)>;
 void InstallIndicatorColourDialog(IndicatorColourDialog dialog);

@@ -52,8 +52,8 @@ inline constexpr const char* kEmptyUnitPrompt = "请用鼠标右键选择分析�
 enum class UnitSplit : std::uint8_t { kNone = 0, kRows = 1, kColumns = 2 };
 
 // The linkage settings dialog (template 30850), run modally over the page while its units show
-// as linkage candidates; its modal result. Installed by the dialog's own unit; until then the
-// command says "「联动设置」暂不可用".
+// as linkage candidates; its modal result. Installed by the dialog's own unit at start-up; without it
+// the command says "「联动设置」暂不可用".
 using LinkageDialogHook = std::function<int(QWidget* parent)>;
 void InstallLinkageDialog(LinkageDialogHook hook);
 

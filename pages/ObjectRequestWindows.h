@@ -2,7 +2,7 @@
 // The windows of other units that a page opens when its chart objects ask for them (the page's
 // object requests): the small HTML page of the right-hand panel, the floating list of the stored
 // indicator combinations, the K-line data editor and the history replay window. Each unit
-// installs its member at start-up; until then the request says "「…」暂不可用" (the history window
+// installs its member at start-up; without it the request says "「…」暂不可用" (the history window
 // stays silent: its request answers 0 either way). User-interface thread only.
 
 #include <QtCore/QPoint>

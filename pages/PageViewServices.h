@@ -51,7 +51,7 @@ void InstallRightPanel(RightPanelHook hook);
 int RunRightPanel(CViewCutPage& page, int kind, const foundation::CStockRecord* stock, bool noStockSync);
 // The export dialog "导出文件": false when cancelled, else the path and the export kind. `kind`
 // comes in as the mask of the kinds to offer (0: every kind a page exports). Installed
-// with the data-maintenance dialogs; until then exporting says "「导出文件」暂不可用".
+// with the data-maintenance dialogs at start-up; without them exporting says "「导出文件」暂不可用".
 using ExportDialogHook = std::function<bool(QWidget* parent, std::string& path, int& kind)>;
 void InstallExportDialog(ExportDialogHook hook);
 // Writes the main chart object's data as text; installed by the chart libraries.

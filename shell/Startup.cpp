@@ -764,8 +764,8 @@ void CTerminalStartup::CreateMainFrame() {
   commands::InstallCommandTarget(pages::kCommandFinanceGraphics, &pages::RunFinanceGraphicsCommand);
   commands::InstallCommandTarget(static_cast<std::uint32_t>(pages::kComparePage), &pages::RunComparePageCommand);
   // The analysis reports of the analysis page and the commands of its context menu.
-  for (std::uint32_t command : {29870u, 29872u, 29896u, 29897u, 29913u, 29914u, 29915u, 29916u, 29917u, 29919u, 29920u,
-                                29921u, 29935u, 29936u}) {
+  for (std::uint32_t command : {29870u, 29872u, 29896u, 29897u, 29913u, 29914u, 29915u, 29916u, 29919u, 29920u, 29921u,
+                                29935u, 29936u}) {
     commands::InstallCommandTarget(command, &pages::RunAnalysisReportCommand);
   }
   childframe::InstallReportHostHook(&pages::RunReportHostCommand);

@@ -40,8 +40,8 @@ inline constexpr std::uint32_t kStarPriceField = 29179;
 inline constexpr std::uint32_t kStarChangeField = 29180;
 // "参数设置...": the dialog that chooses the fields the two axis menus offer.
 inline constexpr std::uint32_t kStarAxisSettings = 29232;
-// The axis dialog, run over the chart's window; true on OK. Installed by the settings dialogs;
-// until then the command says "「参数设置」暂不可用".
+// The axis dialog, run over the chart's window; true on OK. Installed by the settings dialogs at
+// start-up; without it the command says "「参数设置」暂不可用".
 using StarAxisDialogHook = std::function<bool(QWidget* parent)>;
 void InstallStarAxisDialog(StarAxisDialogHook hook);
 // The profile sections of the two axes and their key of the current field.

@@ -2,9 +2,9 @@
 // What a tab strip asks of the windows and records around it, as interfaces that those windows
 // and records implement: the report-table window that hosts a strip of report tabs, the report-tab
 // records behind drop-down and market items, and a tabbed page view that saves its pages with the
-// strip's tabs. Also the slots of parts that come with later units (the tab-definition and
-// sector-wizard dialogs, the HTML page, the information page, the page-layout menu): an empty slot
-// answers "not available" and the strip says "「…」暂不可用". User-interface thread only.
+// strip's tabs. Also the slots of the other units' parts (the tab-definition and sector-wizard
+// dialogs, the HTML page, the information page, the page-layout menu), which the program's start-up
+// fills: an empty slot answers "not available" and the strip says "「…」暂不可用". User-interface thread only.
 
 #include <QtCore/QPoint>
 

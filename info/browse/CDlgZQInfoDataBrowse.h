@@ -65,7 +65,6 @@ inline constexpr std::uint16_t kReadReportFunction = 20096;
 inline constexpr char kCaption[] = "资讯浏览";
 inline constexpr char kSection[] = "信息地雷";
 inline constexpr char kFavouritesFile[] = "最近收藏.fav";
-inline constexpr char kNotAvailable[] = "暂不可用";
 inline constexpr std::uint32_t kUpgradeGrade = 34485;
 inline constexpr std::uint32_t kDeleteSelected = 1;
 inline constexpr std::uint32_t kDeleteAll = 2;

@@ -32,7 +32,11 @@ constexpr int kFunctionPaletteHeight = 420;
 constexpr std::string_view kPaletteMenuTitles[] = {"功能(&F)", "报价(&B)", "分析(&A)", "工具(&T)"};
 constexpr char kUserSectorsLabel[] = "用户板块";
 constexpr char kCategorySectorsLabel[] = "系统板块";
-constexpr char kFormulasUnavailable[] = "「公式」暂不可用";
+// The commands of the main menus that open the formula library's windows, in the order the formulas
+// folder lists them: the formula manager and finder, the indicator choosers of the chart pages and
+// the library's screening and testing windows.
+constexpr std::uint32_t kPaletteFormulaCommands[] = {30006, 29886, 29862, 29874, 29900, 29901,
+                                                     29898, 29864, 29866, 29873, 29876};
 
 QPointer<CDlgFunctionPalette>& PaletteSlot() {
   static QPointer<CDlgFunctionPalette> palette;
@@ -92,6 +96,20 @@ void AddPaletteSectorItems(const std::vector<controls::BuiltMenuItem>& items, QT
   }
 }
 
+// The first visible item of the menus (sub-menus followed) that carries the command; null when none.
+const QAction* FindMenuCommand(const QMenu& menu, std::uint32_t command) {
+  for (const QAction* action : menu.actions()) {
+    if (action->isSeparator() || !action->isVisible()) continue;
+    if (const QMenu* sub = action->menu()) {
+      if (const QAction* found = FindMenuCommand(*sub, command)) return found;
+      continue;
+    }
+    bool ok = false;
+    if (action->data().toUInt(&ok) == command && ok) return action;
+  }
+  return nullptr;
+}
+
 CNewsTreeCtrl* MakePaletteTree(QWidget* parent, int controlId) {
   auto* tree = new CNewsTreeCtrl(parent);
   tree->SetTreeMode(kModePalette);
@@ -127,8 +145,7 @@ CDlgFunctionPalette::CDlgFunctionPalette(QWidget* parent, const QMenuBar* menus)
                  AddPaletteRoot(*m_sectors, QString::fromUtf8(kUserSectorsLabel), kPaletteBlockCommand1));
   BuildBlockMenu(*m_sectors, kPaletteBlockCommand2,
                  AddPaletteRoot(*m_sectors, QString::fromUtf8(kCategorySectorsLabel), kPaletteBlockCommand2));
-  // The formula lists come with the formula library's windows; until then the folder says so.
-  AddPaletteRoot(*m_formulas, QString::fromUtf8(kFormulasUnavailable), 0);
+  if (menus != nullptr) FillFormulaTree(*m_formulas, *menus);
   m_bar->SetSelFolder(0);
 }
 
@@ -177,6 +194,19 @@ void CDlgFunctionPalette::FillFunctionTree(CNewsTreeCtrl& tree, const QMenuBar& 
     if (AddPaletteMenuItems(*menu, branch) == 0) delete branch;
   }
   if (tree.topLevelItemCount() > 0) tree.topLevelItem(0)->setExpanded(true);
+}
+
+void CDlgFunctionPalette::FillFormulaTree(CNewsTreeCtrl& tree, const QMenuBar& menus) {
+  tree.clear();
+  for (const std::uint32_t command : kPaletteFormulaCommands) {
+    const QAction* found = nullptr;
+    for (const QAction* action : menus.actions()) {
+      if (const QMenu* menu = action->menu(); menu != nullptr && found == nullptr) found = FindMenuCommand(*menu, command);
+    }
+    if (found == nullptr) continue;
+    const QString label = PaletteLabelOf(found->text());
+    if (!label.isEmpty()) AddPaletteRoot(tree, label, command);
+  }
 }
 
 void CDlgFunctionPalette::resizeEvent(QResizeEvent* event) {

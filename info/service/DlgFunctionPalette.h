@@ -4,7 +4,8 @@
 // "功能" (control 32801: the commands of the main menus 功能, 报价, 分析 and 工具, a double click
 // runs the item's command), "板块" (control 32802: the user's sectors under 241 and the sectors by
 // category under 242, a double click opens the sector; on 241 and 242 themselves the list below is
-// built anew) and "公式" (control 32803). One palette for the run, created on first use; closing
+// built anew) and "公式" (control 32803: the menus' commands that open the formula library's
+// windows, a double click runs the item's command). One palette for the run, created on first use; closing
 // it only hides it. User-interface thread only.
 
 #include <QtWidgets/QWidget>
@@ -42,6 +43,10 @@ class CDlgFunctionPalette : public QWidget {
   // The functions tree from the menus 功能, 报价, 分析 and 工具 of a menu bar: one branch per menu
   // (command 1, which runs nothing), an item per command, a branch per non-empty sub-menu.
   static void FillFunctionTree(CNewsTreeCtrl& tree, const QMenuBar& menus);
+  // The formulas tree from a menu bar: an item per command of the formula library's windows (the
+  // formula manager and finder, the indicator choosers, screening and testing) that the menus
+  // offer, labelled as its menu item; a command no menu offers is left out.
+  static void FillFormulaTree(CNewsTreeCtrl& tree, const QMenuBar& menus);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

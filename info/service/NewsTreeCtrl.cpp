@@ -563,7 +563,7 @@ bool CNewsTreeCtrl::RunItemCommand(QTreeWidgetItem* item) {
   const std::uint32_t command = ItemCommand(item);
   const int control = controls::ControlId(this);
   if (command == 0) return false;
-  if (control == kPaletteFunctionsId) {
+  if (control == kPaletteFunctionsId || control == kPaletteFormulasId) {
     if (command == kPaletteNoCommand) return false;
     platform::SendMessage(frame->Handle(), platform::kMsgCommand, command, 0);
     return true;

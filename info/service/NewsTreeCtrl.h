@@ -42,8 +42,9 @@ inline constexpr std::int8_t kKindAddress = 6;      // a web address in the info
 inline constexpr std::int8_t kKindStockPick = 7;    // a stock pick that becomes a user sector
 
 inline constexpr int kControlId = 1001;
-// The function palette's trees: functions (a double click runs the item's command unless it is 1),
-// sectors (always runs it; 241 and 242 also refill the sector list below the item) and formulas.
+// The function palette's trees: functions and formulas (a double click runs the item's command
+// unless it is 1) and sectors (always runs it; 241 and 242 also refill the sector list below the
+// item).
 inline constexpr int kPaletteFunctionsId = 32801;
 inline constexpr int kPaletteSectorsId = 32802;
 inline constexpr int kPaletteFormulasId = 32803;

@@ -136,9 +136,10 @@ std::vector<std::string> PopupItems(const std::string& line) {
 }
 
 // Every picture on the menu of the side pane's tab strip beside a stock's intraday page, chosen in
-// turn with a right click on the strip: afterwards the menu marks it as the one shown, or a box has
-// said that it is not available yet. None does nothing.
-TEST_F(TerminalTest, EachPictureOfTheSideStripMenuShowsOrSaysItIsNotAvailable) {
+// turn with a right click on the strip: afterwards the menu marks it as the one shown. None does
+// nothing, and none says that it is not available: the program makes the window of every window
+// picture.
+TEST_F(TerminalTest, EachPictureOfTheSideStripMenuShows) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
   ASSERT_NE(OpenInstrument(terminal, "600000"), "");
@@ -177,6 +178,7 @@ TEST_F(TerminalTest, EachPictureOfTheSideStripMenuShowsOrSaysItIsNotAvailable) {
     }
   }
   EXPECT_GE(shown, 9);
+  EXPECT_EQ(unavailable, 0);
   RecordProperty("shown", shown);
   RecordProperty("not_available", unavailable);
   Quit(terminal);

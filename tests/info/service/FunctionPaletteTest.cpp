@@ -1,5 +1,5 @@
 // The floating function palette: its three trees of mode 1 (the main menus' commands, the sector
-// lists, the formulas), a double-clicked item's command sent to the page frame, the sector lists
+// lists, the commands of the formula library's windows), a double-clicked item's command sent to the page frame, the sector lists
 // built anew on 241 and 242, and command 29884 showing and hiding the one palette with its menu
 // item checked while it shows.
 
@@ -78,10 +78,14 @@ class FunctionPaletteTest : public testing::Test {
   }
 
   // Menus as the main window has them: one not listed, one with a separator, a hidden place of a
-  // built list, accelerators and mnemonics, a sub-menu with commands and an empty one.
+  // built list, accelerators and mnemonics, a sub-menu with commands and an empty one; commands of
+  // the formula library's windows in a menu not listed, in a sub-menu and hidden.
   static void FillMenus(QMenuBar& bar) {
     QMenu* system = bar.addMenu(QStringLiteral("系统(&S)"));
     AddCommand(system, "连接主站(&C)...", 30034);
+    AddCommand(system, "选择指标...\tCtrl+I", 29862);
+    AddCommand(system, "五彩K线指示", 29901)->setVisible(false);
+    AddCommand(system->addMenu(QStringLiteral("公式")), "公式管理(&G)...\tCtrl+F", 30006);
     QMenu* functions = bar.addMenu(QStringLiteral("功能(&F)"));
     AddCommand(functions, "选股系统...", 29864);
     functions->addSeparator();
@@ -95,7 +99,7 @@ class FunctionPaletteTest : public testing::Test {
   }
 };
 
-TEST_F(FunctionPaletteTest, TheTreesListTheMenuCommandsTheSectorsAndNoFormulasYet) {
+TEST_F(FunctionPaletteTest, TheTreesListTheMenuCommandsTheSectorsAndTheFormulaWindows) {
   QMenuBar menus;
   FillMenus(menus);
   CDlgFunctionPalette palette(nullptr, &menus);
@@ -121,7 +125,9 @@ TEST_F(FunctionPaletteTest, TheTreesListTheMenuCommandsTheSectorsAndNoFormulasYe
   EXPECT_EQ(PaletteShape(*palette.Tree(kPaletteSectorsId)),
             "用户板块(241)[自选板块(26237),我的1(26238),我的2(26239)] "
             "系统板块(242)[行业[银行(26265),保险(26266)],概念[芯片(26267)]]");
-  EXPECT_EQ(PaletteShape(*palette.Tree(kPaletteFormulasId)), "「公式」暂不可用");
+  // The formula windows' commands in their fixed order, labelled as their menu items; a hidden one
+  // and those no menu offers are left out.
+  EXPECT_EQ(PaletteShape(*palette.Tree(kPaletteFormulasId)), "公式管理...(30006) 选择指标...(29862) 选股系统...(29864)");
 }
 
 TEST_F(FunctionPaletteTest, AnItemSendsItsCommandAndTheSectorListsAreBuiltAnew) {
@@ -135,11 +141,11 @@ TEST_F(FunctionPaletteTest, AnItemSendsItsCommandAndTheSectorListsAreBuiltAnew) 
   EXPECT_TRUE(functions.RunItemCommand(functions.FindNodeByText("多股票组合")));
   EXPECT_FALSE(functions.RunItemCommand(functions.topLevelItem(0)));
   EXPECT_TRUE(sectors.RunItemCommand(sectors.FindNodeByText("保险")));
-  // A category runs nothing; the formulas' placeholder neither.
+  // A category runs nothing; a formula window's item runs its command.
   EXPECT_FALSE(sectors.RunItemCommand(sectors.FindNodeByText("概念")));
   CNewsTreeCtrl& formulas = *palette.Tree(kPaletteFormulasId);
-  EXPECT_FALSE(formulas.RunItemCommand(formulas.topLevelItem(0)));
-  EXPECT_EQ(frame.commands, (std::vector<std::uint32_t>{29856, 26266}));
+  EXPECT_TRUE(formulas.RunItemCommand(formulas.FindNodeByText("公式管理...")));
+  EXPECT_EQ(frame.commands, (std::vector<std::uint32_t>{29856, 26266, 30006}));
 
   // The sector files change: 241 and 242 send their command and list the sectors anew.
   WriteSectorFile("Block/UsrDefblock.def", "[自定义板块]\r\n新的=\r\n");

@@ -139,7 +139,9 @@ TEST_F(NewsTreeTest, PaletteTreesRunTheCommandOfTheItem) {
       {kModePalette, kPaletteSectorsId, kPaletteNoCommand, true, false},
       {kModePalette, kPaletteSectorsId, kPaletteBlockCommand1, true, true},
       {kModePalette, kPaletteSectorsId, kPaletteBlockCommand2, true, true},
-      {kModePalette, kPaletteFormulasId, 29884, false, false},
+      {kModePalette, kPaletteFormulasId, 30006, true, false},
+      {kModePalette, kPaletteFormulasId, kPaletteNoCommand, false, false},
+      {kModePalette, kControlId, 29884, false, false},
       {kModeInfo, kPaletteFunctionsId, 29884, false, false},
       {kModeStockPick, kControlId, 29884, false, false},
   };

@@ -270,7 +270,8 @@ void CZQIEView::DownloadReportLink(const std::string& address, std::uint32_t fla
       if (!page.isNull()) page->OnClickUrl(0, reinterpret_cast<platform::LParam>(address.c_str()));
     });
   } else if (!DownloadViewLink(address)) {
-    platform::MessageBox(this, "「下载」暂不可用");
+    // The download dialog refuses an address that lacks its file fields.
+    platform::MessageBox(this, HasViewLinkDownloader() ? "下载地址不完整，不能下载。" : "「下载」暂不可用");
   }
 }
 

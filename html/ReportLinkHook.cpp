@@ -21,6 +21,8 @@ bool HandleReportLink(const std::string& address) { return ReportLinkSlot() && R
 
 void InstallViewLinkDownloader(ViewLinkDownloader downloader) { ViewLinkSlot() = std::move(downloader); }
 
+bool HasViewLinkDownloader() { return static_cast<bool>(ViewLinkSlot()); }
+
 bool DownloadViewLink(const std::string& address) { return ViewLinkSlot() && ViewLinkSlot()(address); }
 
 }  // namespace html

@@ -18,6 +18,7 @@ bool HandleReportLink(const std::string& address);
 // start-up installs the opener of the download dialog "下载...". true when it took the address.
 using ViewLinkDownloader = std::function<bool(const std::string& address)>;
 void InstallViewLinkDownloader(ViewLinkDownloader downloader);
+bool HasViewLinkDownloader();
 bool DownloadViewLink(const std::string& address);
 
 }  // namespace html

@@ -606,8 +606,8 @@ TEST(BrowserPopups, TheMessagePopUpIsMadeOnceAndTakesEachMessage) {
 }
 
 // A browser view that is no tab of the browser page: a report link goes to the installed downloader
-// (the download dialog of the start-up) as it was clicked; without one the user is told it is not
-// there; a link of one field only cancels.
+// (the download dialog of the start-up) as it was clicked; one it refuses is told to be incomplete,
+// without a downloader the user is told it is not there; a link of one field only cancels.
 TEST(BrowserViewOutsideAPage, AReportLinkGoesToTheDownloaderOrIsSaidToBeMissing) {
   FakeHostScope hosts;
   CZQIEView view;
@@ -631,11 +631,16 @@ TEST(BrowserViewOutsideAPage, AReportLinkGoesToTheDownloaderOrIsSaidToBeMissing)
   view.OnBeforeNavigate2("http://s/getdoc?ZQINFOZQURL", 1, "", "", "", cancel);
   EXPECT_TRUE(cancel);
   EXPECT_EQ(taken.size(), 1u);
+  // A downloader that refuses the address (the download dialog takes none without its fields).
+  html::InstallViewLinkDownloader([](const std::string&) { return false; });
+  cancel = false;
+  view.OnBeforeNavigate2(link, 1, "", "", "", cancel);
+  EXPECT_TRUE(cancel);
   html::InstallViewLinkDownloader({});
   cancel = false;
   view.OnBeforeNavigate2(link, 1, "", "", "", cancel);
   EXPECT_TRUE(cancel);
-  EXPECT_EQ(boxes, std::vector<std::string>{"「下载」暂不可用"});
+  EXPECT_EQ(boxes, (std::vector<std::string>{"下载地址不完整，不能下载。", "「下载」暂不可用"}));
   platform::SetMessageBoxAnswerer(std::move(before));
 }
 

@@ -1,5 +1,7 @@
 #include "childframe/FrameKeys.h"
 
+#include <QtGui/QGuiApplication>
+#include <QtGui/QWindow>
 #include <QtWidgets/QAbstractSpinBox>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -91,6 +93,14 @@ bool TakeSkipNextCharacter() {
 
 bool IsTextFieldFocused() {
   const QWidget* focus = QApplication::focusWidget();
+  if (focus == nullptr) {
+    // While no window of the program is active the keys given to one go to its focus widget.
+    if (const QWindow* window = QGuiApplication::focusWindow()) {
+      for (const QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->windowHandle() == window) focus = top->focusWidget();
+      }
+    }
+  }
   if (focus == nullptr) return false;
   if (const auto* line = qobject_cast<const QLineEdit*>(focus)) return !line->isReadOnly();
   if (const auto* text = qobject_cast<const QTextEdit*>(focus)) return !text->isReadOnly();

@@ -2,6 +2,7 @@
 
 #include <QtCore/QString>
 #include <QtGui/QFocusEvent>
+#include <QtGui/QKeyEvent>
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
@@ -134,6 +135,20 @@ void CTableBaseWnd::OnDestroy() {
 void CTableBaseWnd::focusInEvent(QFocusEvent* event) {
   platform::Window::focusInEvent(event);
   if (m_table != nullptr && m_table->isVisible()) m_table->setFocus(event->reason());
+}
+
+void CTableBaseWnd::keyPressEvent(QKeyEvent* event) {
+  if (m_passingKeyToTable || m_table == nullptr || !m_table->isVisible() || window()->focusWidget() != this) {
+    platform::Window::keyPressEvent(event);
+    return;
+  }
+  m_table->setFocus(Qt::OtherFocusReason);
+  QKeyEvent press(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(), event->count());
+  m_passingKeyToTable = true;
+  // A key the table passes on comes back here as it does from the table with the focus.
+  QCoreApplication::sendEvent(m_table, &press);
+  m_passingKeyToTable = false;
+  event->accept();
 }
 
 void CTableBaseWnd::DeleteTable() {

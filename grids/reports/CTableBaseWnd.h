@@ -221,6 +221,9 @@ class CTableBaseWnd : public platform::Window,
   void OnSize(int width, int height) override;
   // The keys given to the window go to its table.
   void focusInEvent(QFocusEvent* event) override;
+  // A key that reaches the window itself goes to its table as a key press of its own: the focus
+  // set here while the main window was inactive never came in, so it never moved on to the table.
+  void keyPressEvent(QKeyEvent* event) override;
   void OnDestroy() override;
   // Sends a key to the table (only while its window exists).
   void ForwardKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags);
@@ -244,6 +247,7 @@ class CTableBaseWnd : public platform::Window,
 
   QPointer<CZQGridTable> m_table;
   QPointer<QWidget> m_parent;
+  bool m_passingKeyToTable = false;
   std::vector<std::string> m_tabLines;
   QPointer<QWidget> m_htmlView;
   COrvCoolTab* m_strip = nullptr;

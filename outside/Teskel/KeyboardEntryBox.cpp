@@ -151,6 +151,7 @@ void CKeyboardEntryBox::Start(std::uint32_t owner, const std::string& text, QPoi
 
 void CKeyboardEntryBox::Refill() {
   const std::string text = m_edit->text().trimmed().toStdString();
+  m_listedText = text;
   m_rows.clear();
   m_list->clear();
   // A page whose hot key is the whole text comes first; the instruments and formulas follow, then
@@ -182,6 +183,8 @@ void CKeyboardEntryBox::Refill() {
 }
 
 void CKeyboardEntryBox::Accept() {
+  // The choice is one of the rows of the whole text typed, never of a list left from before.
+  if (m_edit->text().trimmed().toStdString() != m_listedText) Refill();
   KeyboardEntryChoice choice;
   choice.text = m_edit->text().trimmed().toStdString();
   choice.typed = choice.text;
@@ -209,6 +212,7 @@ void CKeyboardEntryBox::Accept() {
   m_edit->clear();
   m_list->clear();
   m_rows.clear();
+  m_listedText.clear();
   if (choice.text.empty()) return;
   static const platform::MessageId message = platform::RegisterMessage("Compile Data");
   platform::SendMessage(owner, message, kHostKeyboardEntryChosen, reinterpret_cast<platform::LParam>(&choice));

@@ -77,6 +77,8 @@ class CKeyboardEntryBox : public QFrame {
   // The window that had the focus when the box opened: it takes the focus back when the box goes.
   QPointer<QWidget> m_focusBefore;
   std::vector<Row> m_rows;
+  // The text the rows were found for: Enter on a text typed since finds its rows first.
+  std::string m_listedText;
 };
 
 // Opens (or continues) the one entry box of the owner window's top-level window; null when the

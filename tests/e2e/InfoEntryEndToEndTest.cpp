@@ -198,7 +198,12 @@ TEST_F(InfoEntryEndToEnd, WordsTypedWhileTheEditorsPageIsComingLandInItInOrder) 
   ASSERT_TRUE(terminal.Do("type Market news"));
   ASSERT_TRUE(terminal.Do("key Return"));
   ASSERT_TRUE(terminal.Do("type banks led"));
+  // The held keys reach the document once it is in place, which a loaded machine may take longer
+  // for than one await of the probe.
   std::string shown = terminal.Ask("await infosend =led", "infosend ");
+  for (e2e::Deadline patience; Part(shown, "html").find("led") == std::string::npos && patience.Pending();) {
+    shown = terminal.Ask("await infosend =led", "infosend ");
+  }
   std::string html = Part(shown, "html");
   for (std::size_t at; (at = html.find("&nbsp;")) != std::string::npos;) html.replace(at, 6, " ");
   const std::size_t first = html.find("Market news");

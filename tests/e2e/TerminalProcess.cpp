@@ -84,8 +84,16 @@ bool PrepareProgramFolder(const std::string& folder, std::uint64_t seed, std::st
   QStringList arguments = {QString::fromStdString(folder), QStringLiteral("--seed"), QString::number(seed), QStringLiteral("--no-flush")};
   for (const std::string& option : options) arguments.push_back(QString::fromStdString(option));
   prepare.start(QString::fromStdString(kBin + "/prepare-program-folder"), arguments);
-  if (!prepare.waitForFinished(kWaitMs) || prepare.exitCode() != 0) {
-    *error = "prepare-program-folder: " + prepare.readAllStandardError().toStdString();
+  // Writing a folder of the full sample (5,000 instruments) takes the sanitized tool more than the
+  // end-to-end wait on two loaded cores: the tool works alone, so it gets a bound of its own.
+  constexpr int kPrepareWaitMs = 5 * kWaitMs;
+  if (!prepare.waitForFinished(kPrepareWaitMs) || prepare.exitCode() != 0) {
+    if (prepare.state() != QProcess::NotRunning) {
+      prepare.kill();
+      prepare.waitForFinished();
+      *error = "prepare-program-folder did not finish in time; ";
+    }
+    *error += "prepare-program-folder: " + prepare.readAllStandardError().toStdString();
     return false;
   }
   return true;

@@ -248,8 +248,8 @@ void CHtmlEditor::OnPollAnswered() {
   // What the user typed while the first document was coming goes into it now, behind the
   // defaults: the click that went before the keys was on the page the start document replaced,
   // so the caret is put at the document's end for them first.
-  if (first && m_server && m_server->HeldKeyCount() > 0) {
-    RunEditorTask(this, [this] { PlaceCaretAtEnd(); });
+  if (first && m_server) {
+    if (m_server->HeldKeyCount() > 0) RunEditorTask(this, [this] { PlaceCaretAtEnd(); });
     m_server->ReleaseHeldKeys();
   }
 }

@@ -1,8 +1,11 @@
 #include "htmleditor/CHtmlServerWnd.h"
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QWebEngineView>
@@ -14,8 +17,56 @@
 
 namespace htmleditor {
 
+namespace {
+
+std::unique_ptr<QKeyEvent> CopyOfKey(const QKeyEvent& key) {
+  return std::make_unique<QKeyEvent>(key.type(), key.key(), key.modifiers(), key.nativeScanCode(), key.nativeVirtualKey(),
+                                     key.nativeModifiers(), key.text(), key.isAutoRepeat(), key.count());
+}
+
+// The program-wide watcher of the keys typed before the editor is ready.
+class EarlyKeyWatcher : public QObject {
+ public:
+  using Hold = std::function<bool(QObject*, QEvent*)>;
+  explicit EarlyKeyWatcher(Hold hold) : m_hold(std::move(hold)) { QCoreApplication::instance()->installEventFilter(this); }
+  ~EarlyKeyWatcher() override {
+    if (QCoreApplication* application = QCoreApplication::instance()) application->removeEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    return m_hold(watched, event);
+  }
+
+ private:
+  Hold m_hold;
+};
+
+}  // namespace
+
+CHtmlServerWnd::CHtmlServerWnd(CHtmlEditor* editor) : m_editor(editor) {
+  if (QCoreApplication::instance() != nullptr) {
+    m_earlyKeys = std::make_unique<EarlyKeyWatcher>([this](QObject* receiver, QEvent* event) { return HoldEarlyKey(receiver, event); });
+  }
+}
+
 CHtmlServerWnd::~CHtmlServerWnd() {
+  m_earlyKeys.reset();
   if (m_watched) m_watched->removeEventFilter(this);
+}
+
+// Before the editor's first document is in place the keys typed into the view (or into the widget
+// the engine gave it) wait for it; Escape still goes to the window at once.
+bool CHtmlServerWnd::HoldEarlyKey(QObject* receiver, QEvent* event) {
+  if (m_editor == nullptr || event == m_replayed || m_editor->IsEditorReady()) return false;
+  QWidget* view = m_editor->View();
+  auto* widget = qobject_cast<QWidget*>(receiver);
+  if (view == nullptr || widget == nullptr || (widget != view && !view->isAncestorOf(widget))) return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (key->key() == Qt::Key_Escape) return false;
+  m_held.push_back(CopyOfKey(*key));
+  return true;
 }
 
 bool CHtmlServerWnd::SubclassWindow(QWidget* widget) {
@@ -80,16 +131,12 @@ bool CHtmlServerWnd::PreTranslateKey(int key, Qt::KeyboardModifiers modifiers) {
   return true;
 }
 
-namespace {
-
-std::unique_ptr<QKeyEvent> CopyOfKey(const QKeyEvent& key) {
-  return std::make_unique<QKeyEvent>(key.type(), key.key(), key.modifiers(), key.nativeScanCode(), key.nativeVirtualKey(),
-                                     key.nativeModifiers(), key.text(), key.isAutoRepeat(), key.count());
-}
-
-}  // namespace
-
 void CHtmlServerWnd::ReleaseHeldKeys() {
+  // The editor is ready: its view's keys are watched where they arrive from now on.
+  m_earlyKeys.reset();
+  if (m_editor != nullptr && m_editor->View() != nullptr && m_editor->View()->focusProxy() != nullptr) {
+    SubclassWindow(m_editor->View()->focusProxy());
+  }
   std::vector<std::unique_ptr<QKeyEvent>> held = std::move(m_held);
   m_held.clear();
   for (const std::unique_ptr<QKeyEvent>& key : held) DeferKey(*key);
@@ -128,15 +175,8 @@ bool CHtmlServerWnd::eventFilter(QObject* watched, QEvent* event) {
     QWidget* keys = m_editor->View()->focusProxy();
     if (keys != nullptr && keys != m_watched) SubclassWindow(keys);
   }
-  // Before the editor's first document is in place the keys typed into the view wait for it
-  // (Escape still goes to the window at once).
-  const bool early = (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && event != m_replayed &&
-                     !m_editor->IsEditorReady() && (watched == m_watched || watched == m_editor->View()) &&
-                     static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape;
-  if (early) {
-    m_held.push_back(CopyOfKey(*static_cast<QKeyEvent*>(event)));
-    return true;
-  }
+  // Before the editor's first document is in place the keys typed into the view wait for it.
+  if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && HoldEarlyKey(watched, event)) return true;
   switch (event->type()) {
     case QEvent::ContextMenu:
       return design();

@@ -25,7 +25,7 @@ class CHtmlEditor;
 
 class CHtmlServerWnd : public QObject {
  public:
-  explicit CHtmlServerWnd(CHtmlEditor* editor) : m_editor(editor) {}
+  explicit CHtmlServerWnd(CHtmlEditor* editor);
   ~CHtmlServerWnd() override;
 
   // Watches the widget (again after the engine replaced it); false for none.
@@ -45,11 +45,17 @@ class CHtmlServerWnd : public QObject {
  private:
   // Hands the key to the watched widget again once the commands before it are over.
   void DeferKey(const QKeyEvent& key);
+  // Keeps a key typed into the view (or the widget the engine gave it) before the editor is
+  // ready; true when it is kept.
+  bool HoldEarlyKey(QObject* receiver, QEvent* event);
 
   CHtmlEditor* m_editor;
   QPointer<QWidget> m_watched;
   const QEvent* m_replayed = nullptr;  // the deferred key being handed on now
   std::vector<std::unique_ptr<QKeyEvent>> m_held;  // typed before the editor was ready
+  // Watches the whole program's keys until the editor is ready: the engine gives the view the
+  // widget that takes its keys when it likes, and a key can reach that widget before it is watched.
+  std::unique_ptr<QObject> m_earlyKeys;
 };
 
 }  // namespace htmleditor

@@ -466,7 +466,7 @@ std::string KLineMarksReport() {
     return (bar.flags & charts::kMarkerMemo) != 0 && (bar.flags & marketdata::kBarFlagNoteAttached) != 0;
   });
   return "klinemarks " + std::to_string(bars.size()) + " " + std::to_string(memos) + " " +
-         (cut->DataSource().HasTickList() ? "1" : "0");
+         (cut->DataSource().HasTickList() ? "1" : "0") + " " + std::to_string(cut->MarkListReads());
 }
 
 std::string KLineTipReport() {

@@ -156,8 +156,8 @@ std::string KLineSharesReport();
 // "klinelive BARS START ROWS RECEIVED": the bars, the first bar the server sent, the pushed rows taken
 // and the bars the store's answers brought.
 std::string KLineLiveReport();
-// "klinemarks BARS MEMOS TICKS": bars, bars marked from the memo book, whether the data source
-// keeps a tick list.
+// "klinemarks BARS MEMOS TICKS READS": bars, bars marked from the memo book, whether the data
+// source keeps a tick list, how often the page read its memo book and marker lists.
 std::string KLineMarksReport();
 // "klinetip TITLE" of the tip the K-line page shows.
 std::string KLineTipReport();

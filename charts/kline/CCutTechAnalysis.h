@@ -313,6 +313,8 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   CDrawTechKLine* GetMainPane() const { return m_pMainPane; }
   CDrawTechKLine* GetSecondPane() const { return m_pSecondPane; }
   CKLineData* MainData() const { return m_pData; }
+  // How often the memo book and the marker lists were read for the bars.
+  int MarkListReads() const { return m_markListReads; }
   const std::vector<std::unique_ptr<CKLineData>>& Series() const { return m_klineData; }
   int PageMode() const { return m_nPageMode; }
   std::uint8_t PageFlag() const { return m_bytePageFlag; }
@@ -883,6 +885,7 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   // The instrument and period block the lists above were read for: they are read again when either
   // changes or when the page is told its data was edited elsewhere, not at every bar update.
   bool m_markListsRead = false;
+  int m_markListReads = 0;  // how often they were read, for the probe
   foundation::StockCode m_markListsCode;
   std::array<std::byte, 20> m_markListsBlock{};
   // Reads the memo book's records and the outside marker lists of the instrument and period.

@@ -103,6 +103,7 @@ void CCutTechAnalysis::ReadMarkLists(const foundation::StockCode& code) {
   }
   std::sort(m_memoDates.begin(), m_memoDates.end());
   m_markListsRead = true;
+  ++m_markListReads;
   m_markListsCode = code;
   m_markListsBlock = m_periodBlock;
 }

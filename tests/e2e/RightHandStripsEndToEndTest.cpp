@@ -65,13 +65,20 @@ TEST_F(TerminalTest, TheRightHandStripOfEachMarketKindShowsTheTabsOfTheOneRule) 
   Quit(terminal);
 }
 
-// The memo marks of the K-line page: "klinemarks BARS MARKED TICKS".
-int MarkedBars(e2e::TerminalProcess& terminal) {
+// The memo marks of the K-line page: "klinemarks BARS MARKED TICKS READS" (READS: how often the
+// page read its memo book).
+struct Marks {
+  int marked = -1;
+  int reads = -1;
+};
+Marks MarksOf(e2e::TerminalProcess& terminal) {
   const std::string line = terminal.Ask("klinemarks");
-  int bars = 0, marked = -1, ticks = 0;
-  if (std::sscanf(line.c_str(), "klinemarks %d %d %d", &bars, &marked, &ticks) != 3) return -1;
-  return marked;
+  int bars = 0, ticks = 0;
+  Marks marks;
+  if (std::sscanf(line.c_str(), "klinemarks %d %d %d %d", &bars, &marks.marked, &ticks, &marks.reads) != 4) return Marks{};
+  return marks;
 }
+int MarkedBars(e2e::TerminalProcess& terminal) { return MarksOf(terminal).marked; }
 
 TEST_F(TerminalTest, TheCostTabOfTheRightHandPageReloadsTheKLineChartBesideIt) {
   e2e::TerminalProcess terminal(folder);
@@ -92,17 +99,21 @@ TEST_F(TerminalTest, TheCostTabOfTheRightHandPageReloadsTheKLineChartBesideIt) {
   }
   testsupport::WriteFile("Memo/600000/" + std::to_string(stamp) + ".cnt", "净利润同比增长");
   testsupport::WriteFile("Memo/600000/600000.idx", record);
-  ASSERT_EQ(MarkedBars(terminal), 0);
+  // The page may read its book again of its own (a notice that its data changed): the click must
+  // make it read again whatever happened before.
+  const Marks before = MarksOf(terminal);
+  ASSERT_GE(before.reads, 1);
 
   ASSERT_TRUE(ClickAt(terminal, "left", "tab 成"));
   EXPECT_NE(terminal.Ask("await rtabs =成*", "rtabs ").find("成*"), std::string::npos);
-  int marked = MarkedBars(terminal);
+  Marks marks = MarksOf(terminal);
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(e2e::kWaitMs);
-  while (marked != 1 && std::chrono::steady_clock::now() < until) {
+  while ((marks.marked != 1 || marks.reads <= before.reads) && std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    marked = MarkedBars(terminal);
+    marks = MarksOf(terminal);
   }
-  EXPECT_EQ(marked, 1) << "the chart read its marks again";
+  EXPECT_GT(marks.reads, before.reads) << "the chart read its marks again";
+  EXPECT_EQ(marks.marked, 1);
   Quit(terminal);
 }
 

@@ -36,10 +36,11 @@ void SetCommandId(QAction* action, std::uint32_t id) {
   if (action != nullptr) action->setData(static_cast<uint>(id));
 }
 
-QAction* FindCommandAction(const QMenu& menu, std::uint32_t id) {
+QAction* FindCommandAction(const QMenu& menu, std::uint32_t id, bool shownOnly) {
   for (QAction* action : menu.actions()) {
+    if (shownOnly && !action->isVisible()) continue;
     if (QMenu* sub = action->menu()) {
-      if (QAction* found = FindCommandAction(*sub, id)) return found;
+      if (QAction* found = FindCommandAction(*sub, id, shownOnly)) return found;
       continue;
     }
     if (!action->isSeparator() && CommandIdOf(action) == id) return action;

@@ -13,8 +13,9 @@ namespace platform {
 
 std::uint32_t CommandIdOf(const QAction* action);
 void SetCommandId(QAction* action, std::uint32_t id);
-// The enabled or disabled item with the command number, sub-menus included; null when none has it.
-QAction* FindCommandAction(const QMenu& menu, std::uint32_t id);
+// The enabled or disabled item with the command number, sub-menus included (with `shownOnly` only
+// the items and sub-menus that are not hidden); null when none has it.
+QAction* FindCommandAction(const QMenu& menu, std::uint32_t id, bool shownOnly = false);
 
 // Chooses an item of a menu opened at a screen point: its command number, or 0 for none.
 using PopupMenuAnswerer = std::function<std::uint32_t(const QMenu& menu, QPoint screenPoint)>;

@@ -18,6 +18,7 @@
 #include "controls/dialogs/DialogTip.h"
 #include "info/service/NewsTreeCtrl.h"
 #include "pages/BlockMenu.h"
+#include "platform/PopupMenu.h"
 #include "frame/CMainFrame.h"
 
 namespace info {
@@ -94,20 +95,6 @@ void AddPaletteSectorItems(const std::vector<controls::BuiltMenuItem>& items, QT
       CNewsTreeCtrl::SetItemCommand(item, built.command);
     }
   }
-}
-
-// The first visible item of the menus (sub-menus followed) that carries the command; null when none.
-const QAction* FindMenuCommand(const QMenu& menu, std::uint32_t command) {
-  for (const QAction* action : menu.actions()) {
-    if (action->isSeparator() || !action->isVisible()) continue;
-    if (const QMenu* sub = action->menu()) {
-      if (const QAction* found = FindMenuCommand(*sub, command)) return found;
-      continue;
-    }
-    bool ok = false;
-    if (action->data().toUInt(&ok) == command && ok) return action;
-  }
-  return nullptr;
 }
 
 CNewsTreeCtrl* MakePaletteTree(QWidget* parent, int controlId) {
@@ -201,7 +188,7 @@ void CDlgFunctionPalette::FillFormulaTree(CNewsTreeCtrl& tree, const QMenuBar& m
   for (const std::uint32_t command : kPaletteFormulaCommands) {
     const QAction* found = nullptr;
     for (const QAction* action : menus.actions()) {
-      if (const QMenu* menu = action->menu(); menu != nullptr && found == nullptr) found = FindMenuCommand(*menu, command);
+      if (const QMenu* menu = action->menu(); menu != nullptr && found == nullptr) found = platform::FindCommandAction(*menu, command, true);
     }
     if (found == nullptr) continue;
     const QString label = PaletteLabelOf(found->text());

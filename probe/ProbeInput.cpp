@@ -12,6 +12,7 @@
 #include <QtWidgets/QWidget>
 
 #include <map>
+#include <optional>
 #include <utility>
 
 // The window system's entry points of Qt's own test support: the event goes through the window,
@@ -140,6 +141,22 @@ bool SendMouse(QPoint global, Qt::MouseButton button, QEvent::Type type, int gap
   return true;
 }
 
+// A click whose press is still being handled: a menu or a modal window the press opened runs its
+// own event loop, in which the probe takes the next commands. The hand let go of the button at
+// once, so the release comes before anything the user does next (a click on that window), as the
+// desktop delivers it, instead of after the press's window is done and the button held meanwhile.
+struct PendingRelease {
+  QPoint global;
+  Qt::MouseButton button = Qt::NoButton;
+};
+std::optional<PendingRelease> g_pendingRelease;
+
+void DeliverPendingRelease() {
+  if (!g_pendingRelease) return;
+  const PendingRelease release = *std::exchange(g_pendingRelease, std::nullopt);
+  SendMouse(release.global, release.button, QEvent::MouseButtonRelease, 10);
+}
+
 }  // namespace
 
 std::optional<KeySpec> ParseKey(const QString& spec) {
@@ -199,6 +216,7 @@ KeySpec KeyOfCharacter(QChar character) {
 }
 
 bool PressKey(const KeySpec& key) {
+  DeliverPendingRelease();
   QWindow* window = KeyWindow();
   if (window == nullptr) return false;
   qt_handleKeyEvent(window, QEvent::KeyPress, key.key, key.modifiers, key.text, false, 1);
@@ -228,25 +246,31 @@ bool PressKey(const KeySpec& key) {
 
 bool Click(QPoint global, MouseButton button, bool twice) {
   const Qt::MouseButton which = ButtonOf(button);
+  DeliverPendingRelease();
   if (!SendMouse(global, Qt::NoButton, QEvent::MouseMove, 1)) return false;
   for (int click = 0; click < (twice ? 2 : 1); ++click) {
     // Presses of one double click lie 10 ms apart; separate clicks a second apart.
+    g_pendingRelease = PendingRelease{global, which};
     SendMouse(global, which, QEvent::MouseButtonPress, click == 0 ? 1000 : 10);
-    SendMouse(global, which, QEvent::MouseButtonRelease, 10);
+    // Released here unless a command taken while the press was handled released it before.
+    DeliverPendingRelease();
   }
   return true;
 }
 
 bool MoveMouse(QPoint global) {
+  DeliverPendingRelease();
   return SendMouse(global, Qt::NoButton, QEvent::MouseMove, 10);
 }
 
 bool PressMouse(QPoint global, MouseButton button) {
+  DeliverPendingRelease();
   SendMouse(global, Qt::NoButton, QEvent::MouseMove, 1000);
   return SendMouse(global, ButtonOf(button), QEvent::MouseButtonPress, 10);
 }
 
 bool ReleaseMouse(QPoint global, MouseButton button) {
+  DeliverPendingRelease();
   return SendMouse(global, ButtonOf(button), QEvent::MouseButtonRelease, 10);
 }
 
@@ -261,6 +285,7 @@ bool Drag(QPoint from, QPoint to, int steps) {
 }
 
 bool Wheel(QPoint global, int delta) {
+  DeliverPendingRelease();
   QWidget* under = QApplication::widgetAt(global);
   if (under == nullptr) return false;
   QWheelEvent event(QPointF(under->mapFromGlobal(global)), QPointF(global), QPoint(), QPoint(0, delta), Qt::NoButton,

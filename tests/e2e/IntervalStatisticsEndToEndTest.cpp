@@ -69,6 +69,33 @@ TEST_F(TerminalTest, IntervalStatisticsOfTheIntradayTicksFromThePageMenu) {
   Quit(terminal);
 }
 
+// The page's own menu from a right press on the menu bar opens while the button is down and the
+// item's window runs before the press is done: 阶段统计 and 区间统计 of the intraday and of the
+// K-line page each show the statistics, and a click on their 关闭 closes them.
+TEST_F(TerminalTest, TheStatisticsOfTheMenuBarsPageMenuCloseByAClickOnClose) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NE(OpenInstrument(terminal, "600000"), "");
+  struct Case {
+    const char* page;
+    const char* item;
+  };
+  const Case cases[] = {{"CCutStockTrend", "阶段统计"}, {"CCutStockTrend", "区间统计"},
+                        {"CCutTechAnalysis", "阶段统计"}, {"CCutTechAnalysis", "区间统计"}};
+  for (const Case& c : cases) {
+    if (terminal.Ask("page").find(c.page) == std::string::npos) ASSERT_TRUE(terminal.Do("key F5"));
+    ASSERT_NE(terminal.Ask(std::string("await page =") + c.page, "page ").find(c.page), std::string::npos) << c.item;
+    ASSERT_TRUE(terminal.Do(std::string("pick ") + c.item));
+    ASSERT_TRUE(ClickAt(terminal, "right", "menubar"));
+    ASSERT_EQ(terminal.WaitForLine("chose ").value_or(""), std::string("chose ") + c.item) << c.page;
+    const std::string title = WindowWith(terminal, "区间统计");
+    ASSERT_NE(title, "") << c.page << " " << c.item;
+    ASSERT_TRUE(ClickAt(terminal, "left", "control 2"));
+    EXPECT_EQ(terminal.Ask("await window " + title + " !1", "window "), "window " + title + " 0") << c.page << " " << c.item;
+  }
+  Quit(terminal);
+}
+
 TEST_F(TerminalTest, PhaseStatisticsOfTheDayBarsLeadToThePhaseSort) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));

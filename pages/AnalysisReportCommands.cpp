@@ -142,8 +142,11 @@ bool RunAnalysisReportCommand(childframe::CZQChildFrame& frame, std::uint32_t co
     platform::SendMessage(shown->Handle(), compileData, command, -1);
     return true;
   }
-  // An interval report on this page changes its sub-kind without computing again.
-  if (kind == 136 && dynamic_cast<grids::CGridPhaseReport*>(shown) != nullptr && page->isAncestorOf(shown)) {
+  // An interval report on this page changes its sub-kind without computing again. One without
+  // rows (the page brought back by Esc from a chart opened off its rows shows its report anew,
+  // empty) computes: re-laid out it would stay empty whatever the user chose.
+  if (kind == 136 && dynamic_cast<grids::CGridPhaseReport*>(shown) != nullptr && page->isAncestorOf(shown) &&
+      shown->ResultRowCount() > 0) {
     platform::SendMessage(shown->Handle(), compileData, command, -2);
     return true;
   }

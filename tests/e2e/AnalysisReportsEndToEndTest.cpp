@@ -132,6 +132,29 @@ TEST_F(TerminalTest, StrengthAndIntervalReportsFromTheAnalysisMenu) {
   Quit(terminal);
 }
 
+// A row's chart opened from the interval report's context menu and left again by Esc brings the
+// report's page back empty; an interval sub-kind chosen from the 分析 menu then computes the report
+// anew instead of re-laying out its missing rows.
+TEST_F(TerminalTest, TheIntervalReportBackFromARowsChartComputesAgainFromTheMenu) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_TRUE(terminal.Do("menu 分析>区间分析-涨跌幅度"));
+  ASSERT_EQ(AwaitReport(terminal, "CGridPhaseReport").size(), 8u) << terminal.StandardError();
+  ASSERT_TRUE(terminal.Do("pick 技术分析"));
+  ASSERT_TRUE(ClickAt(terminal, "right", "quoterow 0"));
+  ASSERT_EQ(terminal.WaitForLine("chose ").value_or(""), "chose 技术分析");
+  ASSERT_NE(terminal.Ask("await page =CCutTechAnalysis", "page ").find("CCutTechAnalysis"), std::string::npos);
+  ASSERT_TRUE(terminal.Do("key Escape"));
+  ASSERT_NE(terminal.Ask("await page =CViewReportAnalysis", "page ").find("CViewReportAnalysis"), std::string::npos);
+  ASSERT_TRUE(terminal.Do("menu 分析>区间分析-换手率排名"));
+  const std::vector<std::string> turnover = AwaitReport(terminal, "CGridPhaseReport");
+  ASSERT_EQ(turnover.size(), 8u) << terminal.Ask("analysisreport");
+  EXPECT_GT(std::stoi(turnover[3]), 0);
+  EXPECT_EQ(turnover[4], "换手(%)");
+  EXPECT_NE(turnover[7], "-");
+  Quit(terminal);
+}
+
 TEST_F(TerminalTest, IndicatorRankingAsksForAnIndicatorFirst) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));

@@ -128,12 +128,16 @@ bool RankingList(e2e::TerminalProcess& terminal) {
 }
 
 // Escape closes the window an item or a button opened; the interval statistics keep Esc and close
-// by 关闭; the grade wizard asks before it closes. A window still there after Escape closes by its
-// cancel button.
+// by a click on 关闭 (also where a right press opened them); the grade wizard asks before it
+// closes. A window still there after Escape closes by its cancel button.
 void CloseOpened(e2e::TerminalProcess& terminal, const std::set<std::string>& before = {}) {
   if (terminal.Ask("windows").find("用户等级申请向导") != std::string::npos) ASSERT_TRUE(terminal.Do("box 6"));
   ASSERT_TRUE(terminal.Do("key Escape"));
-  if (terminal.Ask("windows").find("区间统计") != std::string::npos) ASSERT_TRUE(ClickAt(terminal, "left", "control 2"));
+  if (terminal.Ask("windows").find("区间统计") != std::string::npos) {
+    ASSERT_TRUE(ClickAt(terminal, "left", "control 2"));
+    const std::string left = terminal.Ask("await windows !区间统计", "windows ");
+    ASSERT_EQ(left.find("区间统计"), std::string::npos) << "关闭 left the interval statistics open: " << left;
+  }
   if (before.empty()) return;
   const auto opened = [&terminal, &before] {
     for (const std::string& title : ShownTitles(terminal)) {
@@ -271,16 +275,15 @@ TEST_P(TextFitTest, ThePagesContextMenusAndTheWindowsOfTheirItemsShowTheirTextsW
       {"K-line price pane", ShowKLine, "right area 0"},
       {"K-line indicator pane", ShowKLine, "right area 1"},
       {"strength report", ShowList("分析>强弱分析报表", "analysisreport =CGridIntensityReport"), "right quoterow 0"},
+      {"interval report", ShowList("分析>区间分析-涨跌幅度", "analysisreport =CGridPhaseReport"), "right quoterow 0"},
       {"nine rankings", ShowList("报价>沪深综合排名>上海Ａ股", "rankings !排名:0"), "right rankrow 0 0"},
       {"hot sector report", ShowList("分析>热门板块分析", "analysisreport =CGridBlockReport"), "right quoterow 0"},
       {"information page", ShowInformation, "right view"},
   };
   // Items that page on by themselves until stopped, and the panning mode that holds the pointer and
-  // the keys until it is left: they open nothing. The interval statistics' window is walked from
-  // the main menu.
+  // the keys until it is left: they open nothing.
   const auto skipped = [](const std::string& item) {
-    return item.starts_with("自动换页>") || item.starts_with("翻屏>") || item == "平移画面" || item == "阶段统计" ||
-           item == "区间统计";
+    return item.starts_with("自动换页>") || item.starts_with("翻屏>") || item == "平移画面";
   };
   const auto open = [&terminal](const std::string& opener, const std::string& pick) {
     if (!terminal.Do("pick " + pick)) return std::string();

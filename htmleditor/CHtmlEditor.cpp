@@ -250,6 +250,8 @@ void CHtmlEditor::OnPollAnswered() {
   // so the caret is put at the document's end for them first.
   if (first && m_server) {
     if (m_server->HeldKeyCount() > 0) RunEditorTask(this, [this] { PlaceCaretAtEnd(); });
+    // They go to the widget that takes the view's keys now, watched from here on.
+    AttachServerWindow();
     m_server->ReleaseHeldKeys();
   }
 }

@@ -45,11 +45,10 @@ class EarlyKeyWatcher : public QObject {
 
 }  // namespace
 
-CHtmlServerWnd::CHtmlServerWnd(CHtmlEditor* editor) : m_editor(editor) {
-  if (QCoreApplication::instance() != nullptr) {
-    m_earlyKeys = std::make_unique<EarlyKeyWatcher>([this](QObject* receiver, QEvent* event) { return HoldEarlyKey(receiver, event); });
-  }
-}
+// The editor's view exists before its watcher: so does the program's application object.
+CHtmlServerWnd::CHtmlServerWnd(CHtmlEditor* editor)
+    : m_editor(editor),
+      m_earlyKeys(std::make_unique<EarlyKeyWatcher>([this](QObject* receiver, QEvent* event) { return HoldEarlyKey(receiver, event); })) {}
 
 CHtmlServerWnd::~CHtmlServerWnd() {
   m_earlyKeys.reset();
@@ -134,9 +133,6 @@ bool CHtmlServerWnd::PreTranslateKey(int key, Qt::KeyboardModifiers modifiers) {
 void CHtmlServerWnd::ReleaseHeldKeys() {
   // The editor is ready: its view's keys are watched where they arrive from now on.
   m_earlyKeys.reset();
-  if (m_editor != nullptr && m_editor->View() != nullptr && m_editor->View()->focusProxy() != nullptr) {
-    SubclassWindow(m_editor->View()->focusProxy());
-  }
   std::vector<std::unique_ptr<QKeyEvent>> held = std::move(m_held);
   m_held.clear();
   for (const std::unique_ptr<QKeyEvent>& key : held) DeferKey(*key);
@@ -175,8 +171,6 @@ bool CHtmlServerWnd::eventFilter(QObject* watched, QEvent* event) {
     QWidget* keys = m_editor->View()->focusProxy();
     if (keys != nullptr && keys != m_watched) SubclassWindow(keys);
   }
-  // Before the editor's first document is in place the keys typed into the view wait for it.
-  if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && HoldEarlyKey(watched, event)) return true;
   switch (event->type()) {
     case QEvent::ContextMenu:
       return design();

@@ -4093,6 +4093,17 @@ analysis_report_steps() {
   shot 27b2-interval-report-row-menu
   xdotool key Escape
   sleep 0.3
+  # A row's chart (技术分析 of the row menu) and Esc back bring the report's page back empty: an
+  # interval item of 分析 computes it again.
+  act "pick 技术分析"
+  click_on right "quoterow 0"
+  ask "await page =CCutTechAnalysis" "page "; echo "$reply" >&2
+  act "key Escape"
+  ask "await page =CViewReportAnalysis" "page "
+  act "menu 分析>区间分析-换手率排名"
+  ask "await analysisreport =CGridPhaseReport" "analysisreport "; echo "$reply" >&2
+  sleep 1
+  shot 27b3-interval-report-back-from-a-rows-chart
   act "menu 分析>强弱分析报表"
   # The prompt shows while the run lasts: the picture is taken once the report runs.
   for _ in $(seq 1 100); do
